@@ -1,0 +1,110 @@
+#include "aboutbox.h"
+#include "picture.h"
+#include "screen.h"
+
+#include "toolkit/activation.h"
+#include "toolkit/dispatch.h"
+#include "toolkit/services.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+// A small picture of the program: a lamp of ideas over a book.
+QPixmap programPicture()
+{
+    QPixmap pm(72, 145);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x80, 0x00, 0x00), 2));
+    p.setBrush(QColor(0xFF, 0xD8, 0x4D));
+    p.drawEllipse(QRectF(12, 8, 48, 48));
+    p.setBrush(QColor(0xB0, 0xB0, 0xB0));
+    p.drawRect(QRectF(26, 56, 20, 16));
+    p.setPen(QPen(QColor(0xFF, 0xA5, 0x00), 2));
+    for (int i = 0; i < 5; ++i)
+        p.drawLine(QPointF(36, 4 - 2), QPointF(36 + (i - 2) * 14, -2));
+    p.setPen(QPen(QColor(0x80, 0x00, 0x00), 2));
+    p.setBrush(QColor(0x4A, 0x90, 0xD9));
+    p.drawRect(QRectF(6, 90, 60, 46));
+    p.drawLine(QPointF(36, 90), QPointF(36, 136));
+    p.setPen(QPen(Qt::white, 1));
+    for (int y = 98; y < 132; y += 6) {
+        p.drawLine(QPointF(10, y), QPointF(32, y));
+        p.drawLine(QPointF(40, y), QPointF(62, y));
+    }
+    return pm;
+}
+} // namespace
+
+TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("AboutBox"));
+    setAccessibleName(QStringLiteral("О программе"));
+    setWindowTitle(QStringLiteral("Мыслебор"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setModal(false);
+    setFixedSize(298, 213);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, look::infoBk());
+    pal.setColor(QPalette::WindowText, look::maroon());
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFont(look::screenFont(true));
+
+    Image1 = look::named(new QLabel(this), QStringLiteral("Image1"), QStringLiteral("Фоновый рисунок"));
+    Image1->setGeometry(0, 0, 298, 213);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setPixmap(builtinPicture().copy(0, 0, 1023, 765));
+
+    Panel1 = look::named(new QFrame(this), QStringLiteral("Panel1"), QStringLiteral("Сведения о программе"));
+    Panel1->setGeometry(8, 8, 281, 161);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setLineWidth(2);
+    Panel1->setAutoFillBackground(true);
+    Panel1->setPalette(pal);
+
+    Image2 = look::named(new QLabel(Panel1), QStringLiteral("Image2"), QStringLiteral("Рисунок программы"));
+    Image2->setGeometry(8, 8, 81, 145);
+    Image2->setPixmap(programPicture());
+    Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    ProductName = look::named(new QLabel(QStringLiteral("Мыслебор"), Panel1), QStringLiteral("ProductName"),
+                              QStringLiteral("Название программы"));
+    ProductName->move(88, 16);
+    ProductName->adjustSize();
+    Version = look::named(new QLabel(QStringLiteral("Version 1.0"), Panel1), QStringLiteral("Version"),
+                          QStringLiteral("Версия"));
+    Version->move(88, 40);
+    Version->adjustSize();
+    Comments = look::named(new QLabel(QStringLiteral("Программа предназначена для развития логического мышления детей младшего и среднего возраста."), Panel1),
+                           QStringLiteral("Comments"), QStringLiteral("Описание"));
+    Comments->setGeometry(88, 88, 179, 52);
+    Comments->setWordWrap(true);
+    Comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    BitBtn1 = look::named(new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("OK"), this),
+                          QStringLiteral("BitBtn1"), QStringLiteral("OK"));
+    BitBtn1->setGeometry(112, 176, 75, 25);
+    BitBtn1->setDefault(true);
+    BitBtn1->setAutoDefault(true);
+    toolkit::handle(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+}
+
+void TAboutBox::BitBtn1Click()
+{
+    hide();
+}
+
+void TAboutBox::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // the screen beneath becomes the active window again
+    toolkit::Activation &a = toolkit::Activation::get();
+    if (a.current() == this)
+        a.activate(a.top());
+}

@@ -1,0 +1,54 @@
+#include "application.h"
+#include "aboutbox.h"
+#include "forms.h"
+#include "tform1.h"
+#include "tform7.h"
+#include "tform8.h"
+#include "tform9.h"
+
+#include "editor/tform6.h"
+#include "levels/tform2.h"
+#include "levels/tform3.h"
+#include "levels/tform4.h"
+#include "levels/tform5.h"
+
+#include "toolkit/activation.h"
+#include "toolkit/services.h"
+
+void createScreens()
+{
+    toolkit::Activation::get().reset();
+    Form1 = new TForm1;
+    toolkit::Activation::get().setMain(Form1);
+    Form2 = new TForm2;
+    Form3 = new TForm3;
+    Form4 = new TForm4;
+    Form5 = new TForm5;
+    auto *about = new TAboutBox;
+    AboutBox = about;
+    toolkit::Activation::get().setFloating(about);
+    placeAboutBox();
+    Form6 = new TForm6;
+    Form7 = new TForm7;
+    Form8 = new TForm8;
+    Form9 = new TForm9;
+}
+
+void placeAboutBox()
+{
+    const QSize screen = toolkit::Services::get().screenSize();
+    AboutBox->move((screen.width() - AboutBox->width()) / 2, (screen.height() - AboutBox->height()) / 2);
+}
+
+void destroyScreens()
+{
+    for (QWidget **w : {reinterpret_cast<QWidget **>(&Form9), reinterpret_cast<QWidget **>(&Form8),
+                        reinterpret_cast<QWidget **>(&Form7), reinterpret_cast<QWidget **>(&Form6), &AboutBox,
+                        reinterpret_cast<QWidget **>(&Form5), reinterpret_cast<QWidget **>(&Form4),
+                        reinterpret_cast<QWidget **>(&Form3), reinterpret_cast<QWidget **>(&Form2),
+                        reinterpret_cast<QWidget **>(&Form1)}) {
+        delete *w;
+        *w = nullptr;
+    }
+    toolkit::Activation::get().reset();
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+// Creates the program's ten screens once, in their fixed order, and sets the
+// program-wide references to them. Only the main window is to be shown.
+void createScreens();
+// Destroys them (tests).
+void destroyScreens();
+// Centres the About box on the screen.
+void placeAboutBox();

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "screen.h"
+
+namespace toolkit { class RichView; }
+
+// A help page: one rich-text document, full screen, reloaded and laid out on
+// every activation.
+class HelpPage : public Screen {
+    Q_OBJECT
+public:
+    HelpPage(const QString &name, const QString &document, const QString &disabledItem,
+             QWidget *parent = nullptr);
+
+    void FormActivate() override;
+
+    toolkit::RichView *RichEdit1; // the document viewer
+    QString document() const { return m_document; }
+
+private:
+    QString m_document;
+};

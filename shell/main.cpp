@@ -1,0 +1,28 @@
+#include "application.h"
+#include "forms.h"
+#include "screen.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("myslebor"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Мыслебор"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // Qt's own dialog buttons speak Russian
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    createScreens();
+    Form1->showScreen();
+    const int code = QApplication::exec();
+    destroyScreens();
+    return code;
+}

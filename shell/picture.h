@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+// The 1024 x 768 background picture built into the program.
+QPixmap builtinPicture();
+// A JPEG picture from a file; a missing or unreadable file raises an error.
+QPixmap loadPicture(const QString &path);

@@ -1,0 +1,155 @@
+#include "screen.h"
+#include "forms.h"
+
+#include "toolkit/activation.h"
+#include "toolkit/dispatch.h"
+#include "toolkit/services.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QResizeEvent>
+
+Screen *Form1 = nullptr;
+Screen *Form2 = nullptr;
+Screen *Form3 = nullptr;
+Screen *Form4 = nullptr;
+Screen *Form5 = nullptr;
+QWidget *AboutBox = nullptr;
+Screen *Form6 = nullptr;
+Screen *Form7 = nullptr;
+Screen *Form8 = nullptr;
+Screen *Form9 = nullptr;
+
+namespace look {
+QColor infoBk() { return QColor(0xFF, 0xFF, 0xE1); }
+QColor maroon() { return QColor(0x80, 0x00, 0x00); }
+QFont screenFont(bool bold)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    f.setPixelSize(11);
+    f.setBold(bold);
+    return f;
+}
+} // namespace look
+
+Screen::Screen(const QString &name, const QString &disabledItem, QWidget *parent)
+    : toolkit::Form(name, parent)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, look::infoBk());
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFont(look::screenFont(false));
+
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(m_client);
+    Image1 = look::named(new QLabel(m_client), QStringLiteral("Image1"), QStringLiteral("Фоновый рисунок"));
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->lower();
+
+    buildMenu(disabledItem);
+}
+
+void Screen::setBackground(const QPixmap &picture)
+{
+    Image1->setPixmap(picture);
+}
+
+void Screen::resizeEvent(QResizeEvent *event)
+{
+    toolkit::Form::resizeEvent(event);
+    Image1->setGeometry(0, 0, m_client->width(), m_client->height());
+}
+
+void Screen::buildMenu(const QString &disabledItem)
+{
+    MainMenu1 = look::named(new QMenuBar(this), QStringLiteral("MainMenu1"), QStringLiteral("Главное меню"));
+    setMenuBar(MainMenu1);
+
+    struct Item {
+        const char *name;
+        const char *caption;
+        void (Screen::*command)();
+    };
+    auto submenu = [this](const char *name, const char *caption, std::initializer_list<Item> items) {
+        QMenu *menu = MainMenu1->addMenu(QString::fromUtf8(caption));
+        menu->setObjectName(QString::fromLatin1(name));
+        menu->setAccessibleName(QString::fromUtf8(caption));
+        menu->menuAction()->setObjectName(QString::fromLatin1(name));
+        m_items.insert(QString::fromLatin1(name), menu->menuAction());
+        for (const Item &item : items) {
+            QAction *action = nullptr;
+            if (qstrcmp(item.caption, "-") == 0) {
+                action = menu->addSeparator();
+                action->setText(QStringLiteral("-"));
+            } else {
+                action = menu->addAction(QString::fromUtf8(item.caption));
+            }
+            action->setObjectName(QString::fromLatin1(item.name));
+            m_items.insert(QString::fromLatin1(item.name), action);
+            if (item.command) {
+                auto command = item.command;
+                toolkit::handle(action, &QAction::triggered, this, [this, command] { (this->*command)(); });
+            }
+        }
+    };
+    submenu("N1", "Игра",
+            {{"N11", "Уровень 1", &Screen::N11Click},
+             {"N21", "Уровень 2", &Screen::N21Click},
+             {"N31", "Уровень 3", &Screen::N31Click},
+             {"N2", "Прозорлин", &Screen::N2Click},
+             {"N3", "-", nullptr},
+             {"N4", "Результаты", nullptr},
+             {"N13", "-", nullptr},
+             {"N14", "Выход", &Screen::N14Click}});
+    submenu("N5", "Данные",
+            {{"N7", "Заполнение БД", &Screen::N7Click},
+             {"N15", "Структура БД", &Screen::N15Click}});
+    submenu("N8", "Помощь",
+            {{"N9", "Правила работы", &Screen::N9Click},
+             {"N10", "Методы решения", &Screen::N10Click},
+             {"N12", "-", nullptr},
+             {"N6", "О программе", &Screen::N6Click}});
+    if (QAction *own = m_items.value(disabledItem))
+        own->setEnabled(false);
+}
+
+void Screen::go(QWidget *target)
+{
+    auto *screen = qobject_cast<toolkit::Form *>(target);
+    if (!screen)
+        return;
+    if (!isMainWindow())
+        hideScreen();
+    screen->showScreen();
+}
+
+void Screen::N11Click() { go(Form2); }
+void Screen::N21Click() { go(Form3); }
+void Screen::N31Click() { go(Form4); }
+void Screen::N2Click() { go(Form5); }
+void Screen::N7Click() { go(Form6); }
+void Screen::N15Click() { go(Form9); }
+void Screen::N9Click() { go(Form8); }
+void Screen::N10Click() { go(Form7); }
+
+void Screen::N14Click()
+{
+    if (Form1)
+        Form1->close();
+    toolkit::Services::get().quit();
+}
+
+void Screen::N6Click()
+{
+    if (!AboutBox)
+        return;
+    AboutBox->show();
+    AboutBox->raise();
+    AboutBox->activateWindow();
+    toolkit::Activation::get().activate(AboutBox);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "toolkit/form.h"
+
+#include <QHash>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+
+// The look every screen shares.
+namespace look {
+QColor infoBk();   // clInfoBk, the screens' background
+QColor maroon();   // clMaroon, the screens' text
+// "MS Sans Serif" 8 point where it exists, a sans-serif face with Cyrillic elsewhere
+QFont screenFont(bool bold);
+// sets a widget's object name and the name a screen reader speaks
+template<typename W>
+W *named(W *w, const QString &objectName, const QString &accessible)
+{
+    w->setObjectName(objectName);
+    w->setAccessibleName(accessible);
+    return w;
+}
+} // namespace look
+
+// A full-screen screen of the program carrying the main menu MainMenu1.
+// On the main window a menu command only shows its target; on every other
+// screen it hides the current screen first. disabledItem names the one item
+// that would lead to the screen itself.
+class Screen : public toolkit::Form {
+    Q_OBJECT
+public:
+    Screen(const QString &name, const QString &disabledItem, QWidget *parent = nullptr);
+
+    QMenuBar *MainMenu1;
+    QLabel *Image1; // the background picture, drawn unscaled from the top-left corner
+    // the menu item (or submenu) of that component name
+    QAction *menuItem(const QString &name) const { return m_items.value(name); }
+
+    // the area below the menu where the controls are placed
+    QWidget *client() const { return m_client; }
+
+    void N11Click(); // "Уровень 1"
+    void N21Click(); // "Уровень 2"
+    void N31Click(); // "Уровень 3"
+    void N2Click();  // "Прозорлин"
+    void N14Click(); // "Выход"
+    void N7Click();  // "Заполнение БД"
+    void N15Click(); // "Структура БД"
+    void N9Click();  // "Правила работы"
+    void N10Click(); // "Методы решения"
+    void N6Click();  // "О программе"
+
+protected:
+    // the main window only shows targets; other screens hide themselves first
+    virtual bool isMainWindow() const { return false; }
+    void setBackground(const QPixmap &picture);
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildMenu(const QString &disabledItem);
+    void go(QWidget *target);
+    QWidget *m_client;
+    QHash<QString, QAction *> m_items;
+};

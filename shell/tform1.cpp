@@ -1,0 +1,48 @@
+#include "tform1.h"
+#include "picture.h"
+
+#include "toolkit/dialogs.h"
+#include "toolkit/dispatch.h"
+#include "toolkit/services.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+
+TForm1::TForm1(QWidget *parent) : Screen(QStringLiteral("Form1"), QString(), parent)
+{
+    setBackground(builtinPicture());
+    toolkit::dispatch(this, [this] { FormCreate(); });
+}
+
+void TForm1::FormCreate()
+{
+    welcomeShown = false;
+    const QSize size = toolkit::Services::get().screenSize();
+    if (size == QSize(800, 600))
+        setBackground(loadPicture(toolkit::programFile(QStringLiteral("fon800.jpg"))));
+    else if (size == QSize(1024, 768))
+        setBackground(loadPicture(toolkit::programFile(QStringLiteral("fon1024.jpg"))));
+}
+
+QStringList TForm1::welcomeLines()
+{
+    return {QStringLiteral("Начните работу с программой, используя главное меню!"),
+            QStringLiteral("Перед игрой внимательно изучите раздел \"Помощь\"!"),
+            QStringLiteral("Рекомендуется сначала разобраться с задачами первых трёх уровней, а затем приступить к уровню \"Прозорлин\""),
+            QStringLiteral("Внимание!"),
+            QStringLiteral("Для корректной работы программы убедитесь, что на Вашем компьтере установлена программа Microsoft Access")};
+}
+
+void TForm1::FormActivate()
+{
+    if (welcomeShown)
+        return;
+    toolkit::showMessage(this, welcomeLines().join(QLatin1Char('\n')));
+    welcomeShown = true;
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    toolkit::Services::get().quit();
+}

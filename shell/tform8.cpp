@@ -1,0 +1,6 @@
+#include "tform8.h"
+
+TForm8::TForm8(QWidget *parent)
+    : HelpPage(QStringLiteral("Form8"), QStringLiteral("rules.rtf"), QStringLiteral("N9"), parent)
+{
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "helppage.h"
+
+// The help page "Структура БД".
+class TForm9 : public HelpPage {
+    Q_OBJECT
+public:
+    explicit TForm9(QWidget *parent = nullptr);
+};

@@ -1,0 +1,48 @@
+#include "testsupport.h"
+
+#include "toolkit/services.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+void copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::remove(target);
+        QFile::copy(file, target);
+    }
+}
+
+FakeServices::FakeServices(QSize size) : screen(size)
+{
+    copyTree(QStringLiteral(PROGRAM_DIR "help"), m_dir.path() + QStringLiteral("/help"));
+    copyTree(QStringLiteral(PROGRAM_DIR "db"), m_dir.path() + QStringLiteral("/db"));
+    for (const char *pic : {"fon800.jpg", "fon1024.jpg", "fon.jpg"})
+        QFile::copy(QStringLiteral(PROGRAM_DIR) + QLatin1String(pic), m_dir.path() + QLatin1Char('/') + QLatin1String(pic));
+
+    toolkit::Services &s = toolkit::Services::get();
+    s.screenSize = [this] { return screen; };
+    s.programFolder = [this] { return folder(); };
+    s.messageBox = [this](QWidget *, const QString &text) { messages.append(text); };
+    s.errorBox = [this](QWidget *, const QString &text) { errors.append(text); };
+    s.inputBox = [this](QWidget *, const QString &, const QString &prompt, const QString &def) {
+        inputPrompts.append(prompt);
+        if (inputAnswers.isEmpty())
+            return def;
+        const QString answer = inputAnswers.takeFirst();
+        return answer.isNull() ? def : answer;
+    };
+    s.quit = [this] { ++quitCalls; };
+    s.manualClock = true;
+}
+
+FakeServices::~FakeServices()
+{
+    toolkit::Services::installDefaults();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Replaces the platform's services for a test: a chosen screen size, boxes
+// that record what they were asked to show, a clock that never ticks by
+// itself and a program folder of the test's own.
+class FakeServices {
+public:
+    explicit FakeServices(QSize screen = QSize(1024, 768));
+    ~FakeServices();
+
+    void setScreen(QSize size) { screen = size; }
+
+    QSize screen;
+    QStringList messages;      // texts of message boxes, in order
+    QStringList errors;        // texts of error boxes, in order
+    QStringList inputAnswers;  // what the next input boxes return (empty: the default)
+    QStringList inputPrompts;
+    int quitCalls = 0;
+
+    // a fresh program folder holding a copy of the built program folder's files
+    QString folder() const { return m_dir.path() + QLatin1Char('/'); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Copies a folder tree (files only).
+void copyTree(const QString &from, const QString &to);

@@ -1,0 +1,391 @@
+#include "support/testsupport.h"
+
+#include "shell/aboutbox.h"
+#include "shell/application.h"
+#include "shell/forms.h"
+#include "shell/helppage.h"
+#include "shell/screen.h"
+#include "shell/tform1.h"
+#include "toolkit/activation.h"
+#include "toolkit/richview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+QList<Screen *> screens()
+{
+    return {Form1, Form2, Form3, Form4, Form5, Form6, Form7, Form8, Form9};
+}
+
+// Records the order in which screens are hidden and shown.
+class ShowHideLog : public QObject {
+public:
+    QStringList events;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow())
+            events << QStringLiteral("show ") + o->objectName();
+        if (e->type() == QEvent::Hide && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow())
+            events << QStringLiteral("hide ") + o->objectName();
+        return false;
+    }
+};
+
+void trigger(Screen *s, const char *item)
+{
+    QAction *a = s->menuItem(QString::fromLatin1(item));
+    QVERIFY2(a, item);
+    a->trigger();
+}
+
+HelpPage *page(Screen *s) { return qobject_cast<HelpPage *>(s); }
+
+} // namespace
+
+class TstShell : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void createsTenScreensOnlyMainShown();
+    void menuTableOnEveryScreen();
+    void disabledItemPerScreen_data();
+    void disabledItemPerScreen();
+    void navigationHidesBeforeShowing();
+    void mainWindowMenuOnlyShows();
+    void resultsDoesNothing();
+    void exitEndsProgram();
+    void welcomeOncePerRun();
+    void helpPageLayout_data();
+    void helpPageLayout();
+    void helpPageReloadsAfterAboutBox();
+    void otherApplicationDoesNotActivate();
+    void missingHelpDocument();
+    void aboutBoxContentsAndEnter();
+    void background_data();
+    void background();
+    void everyControlHasAccessibleName();
+
+private:
+    std::unique_ptr<FakeServices> fake;
+};
+
+void TstShell::init()
+{
+    fake = std::make_unique<FakeServices>(QSize(1024, 768));
+    createScreens();
+}
+
+void TstShell::cleanup()
+{
+    destroyScreens();
+    fake.reset();
+}
+
+void TstShell::createsTenScreensOnlyMainShown()
+{
+    const QStringList names = {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "Form8", "Form9"};
+    for (int i = 0; i < screens().size(); ++i)
+        QCOMPARE(screens()[i]->objectName(), names[i]);
+    QCOMPARE(AboutBox->objectName(), QStringLiteral("AboutBox"));
+    Form1->showScreen();
+    QVERIFY(Form1->isVisible());
+    for (QWidget *w : QList<QWidget *>{Form2, Form3, Form4, Form5, AboutBox, Form6, Form7, Form8, Form9})
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    QCOMPARE(Form1->geometry(), QRect(0, 0, 1024, 768));
+}
+
+void TstShell::menuTableOnEveryScreen()
+{
+    struct Row { const char *name, *caption, *parent; };
+    const Row table[] = {
+        {"N1", "Игра", ""}, {"N11", "Уровень 1", "N1"}, {"N21", "Уровень 2", "N1"}, {"N31", "Уровень 3", "N1"},
+        {"N2", "Прозорлин", "N1"}, {"N3", "-", "N1"}, {"N4", "Результаты", "N1"}, {"N13", "-", "N1"},
+        {"N14", "Выход", "N1"}, {"N5", "Данные", ""}, {"N7", "Заполнение БД", "N5"}, {"N15", "Структура БД", "N5"},
+        {"N8", "Помощь", ""}, {"N9", "Правила работы", "N8"}, {"N10", "Методы решения", "N8"}, {"N12", "-", "N8"},
+        {"N6", "О программе", "N8"},
+    };
+    for (Screen *s : screens()) {
+        QStringList got, want;
+        for (QAction *top : s->MainMenu1->actions()) {
+            got << top->objectName() + QLatin1Char('=') + top->text() + QLatin1Char('@');
+            for (QAction *a : top->menu()->actions())
+                got << a->objectName() + QLatin1Char('=') + (a->isSeparator() ? QStringLiteral("-") : a->text()) + QLatin1Char('@') + top->objectName();
+        }
+        for (const Row &r : table)
+            want << QString::fromLatin1(r.name) + QLatin1Char('=') + QString::fromUtf8(r.caption) + QLatin1Char('@') + QString::fromLatin1(r.parent);
+        QCOMPARE(got, want);
+        QVERIFY(s->menuItem(QStringLiteral("N3"))->isSeparator());
+    }
+}
+
+void TstShell::disabledItemPerScreen_data()
+{
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QString>("disabled");
+    QTest::newRow("Form1") << 1 << QString();
+    QTest::newRow("Form2") << 2 << "N11";
+    QTest::newRow("Form3") << 3 << "N21";
+    QTest::newRow("Form4") << 4 << "N31";
+    QTest::newRow("Form5") << 5 << "N2";
+    QTest::newRow("Form6") << 6 << "N7";
+    QTest::newRow("Form7") << 7 << "N10";
+    QTest::newRow("Form8") << 8 << "N9";
+    QTest::newRow("Form9") << 9 << "N15";
+}
+
+void TstShell::disabledItemPerScreen()
+{
+    QFETCH(int, screen);
+    QFETCH(QString, disabled);
+    Screen *s = screens()[screen - 1];
+    QStringList off;
+    for (const char *n : {"N1", "N11", "N21", "N31", "N2", "N4", "N14", "N5", "N7", "N15", "N8", "N9", "N10", "N6"})
+        if (!s->menuItem(QString::fromLatin1(n))->isEnabled())
+            off << QString::fromLatin1(n);
+    QCOMPARE(off, disabled.isEmpty() ? QStringList() : QStringList{disabled});
+}
+
+void TstShell::navigationHidesBeforeShowing()
+{
+    Form1->showScreen();
+    trigger(Form1, "N11");
+    QVERIFY(Form2->isVisible());
+    ShowHideLog log;
+    qApp->installEventFilter(&log);
+    trigger(Form2, "N21");
+    qApp->removeEventFilter(&log);
+    QCOMPARE(log.events, (QStringList{"hide Form2", "show Form3"}));
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(Form3->isVisible());
+    QVERIFY(Form1->isVisible());
+    QCOMPARE(toolkit::Activation::get().current(), static_cast<QWidget *>(Form3));
+    // every command of a screen leads to its target
+    const QList<std::pair<const char *, Screen *>> targets = {{"N11", Form2}, {"N31", Form4}, {"N2", Form5},
+        {"N7", Form6}, {"N15", Form9}, {"N9", Form8}, {"N10", Form7}};
+    Screen *current = Form3;
+    for (auto [item, target] : targets) {
+        trigger(current, item);
+        QVERIFY2(target->isVisible() && !current->isVisible(), item);
+        current = target;
+    }
+}
+
+void TstShell::mainWindowMenuOnlyShows()
+{
+    Form1->showScreen();
+    ShowHideLog log;
+    qApp->installEventFilter(&log);
+    trigger(Form1, "N9");
+    qApp->removeEventFilter(&log);
+    QCOMPARE(log.events, QStringList{"show Form8"});
+    QVERIFY(Form1->isVisible());
+}
+
+void TstShell::resultsDoesNothing()
+{
+    Form1->showScreen();
+    trigger(Form1, "N10");
+    const int messages = fake->messages.size();
+    trigger(Form7, "N4");
+    QVERIFY(Form7->isVisible());
+    QCOMPARE(toolkit::Activation::get().current(), static_cast<QWidget *>(Form7));
+    QCOMPARE(fake->messages.size(), messages);
+    QVERIFY(fake->errors.isEmpty());
+    QCOMPARE(fake->quitCalls, 0);
+}
+
+void TstShell::exitEndsProgram()
+{
+    Form1->showScreen();
+    trigger(Form1, "N15");
+    trigger(Form9, "N14");
+    QVERIFY(fake->quitCalls >= 1);
+    QVERIFY(!Form1->isVisible());
+    QVERIFY(fake->messages.size() == 1); // nothing asked on the way out
+}
+
+void TstShell::welcomeOncePerRun()
+{
+    Form1->showScreen();
+    QCOMPARE(fake->messages.size(), 1);
+    QCOMPARE(fake->messages.first().split(QLatin1Char('\n')), TForm1::welcomeLines());
+    QCOMPARE(TForm1::welcomeLines().at(1), QStringLiteral("Перед игрой внимательно изучите раздел \"Помощь\"!"));
+    QVERIFY(static_cast<TForm1 *>(Form1)->welcomeShown);
+    // the main window is active again after its own box closed: no second welcome
+    QCOMPARE(toolkit::Activation::get().current(), static_cast<QWidget *>(Form1));
+    trigger(Form1, "N6");
+    QVERIFY(AboutBox->isVisible());
+    static_cast<TAboutBox *>(AboutBox)->BitBtn1->click();
+    QVERIFY(!AboutBox->isVisible());
+    QCOMPARE(toolkit::Activation::get().current(), static_cast<QWidget *>(Form1));
+    QCOMPARE(fake->messages.size(), 1);
+}
+
+void TstShell::helpPageLayout_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QRect>("text");
+    QTest::newRow("1024 x 768") << QSize(1024, 768) << QRect(76, 76, 872, 616);
+    QTest::newRow("800 x 600") << QSize(800, 600) << QRect(60, 60, 680, 480);
+    QTest::newRow("1280 x 1024") << QSize(1280, 1024) << QRect(102, 102, 1076, 820);
+}
+
+void TstShell::helpPageLayout()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QRect, text);
+    fake->setScreen(screen);
+    for (Screen *s : {Form7, Form8, Form9}) {
+        s->showScreen();
+        QCOMPARE(page(s)->RichEdit1->geometry(), text);
+        QVERIFY(!page(s)->RichEdit1->toPlainText().isEmpty());
+        s->hideScreen();
+    }
+    QVERIFY(fake->errors.isEmpty());
+}
+
+void TstShell::helpPageReloadsAfterAboutBox()
+{
+    Form1->showScreen();
+    trigger(Form1, "N9");
+    toolkit::RichView *view = page(Form8)->RichEdit1;
+    QVERIFY(view->toPlainText().contains(QStringLiteral("Правила работы")));
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    QVERIFY(view->verticalScrollBar()->value() > 0);
+    trigger(Form8, "N6");
+    QVERIFY(AboutBox->isVisible());
+    QVERIFY(Form8->isVisible()); // the About box does not hide the screen beneath
+    QCOMPARE(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+    static_cast<TAboutBox *>(AboutBox)->BitBtn1->click();
+    QCOMPARE(view->verticalScrollBar()->value(), 0);
+}
+
+void TstShell::otherApplicationDoesNotActivate()
+{
+    Form1->showScreen();
+    trigger(Form1, "N10");
+    toolkit::RichView *view = page(Form7)->RichEdit1;
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    const int scrolled = view->verticalScrollBar()->value();
+    QVERIFY(scrolled > 0);
+    // focus leaves for another application and comes back
+    emit qApp->focusWindowChanged(nullptr);
+    emit qApp->focusWindowChanged(Form7->windowHandle());
+    QCOMPARE(view->verticalScrollBar()->value(), scrolled);
+    // the About box is open and the player clicks the page beneath it: that activates the page
+    trigger(Form7, "N6");
+    emit qApp->focusWindowChanged(Form7->windowHandle());
+    QCOMPARE(view->verticalScrollBar()->value(), 0);
+}
+
+void TstShell::missingHelpDocument()
+{
+    Form1->showScreen();
+    trigger(Form1, "N15");
+    toolkit::RichView *view = page(Form9)->RichEdit1;
+    const QString before = view->toPlainText();
+    QVERIFY(!before.isEmpty());
+    const QString path = fake->folder() + QStringLiteral("help/helpdb.rtf");
+    QVERIFY(QFile::remove(path));
+    fake->setScreen(QSize(800, 600));
+    trigger(Form9, "N6");
+    static_cast<TAboutBox *>(AboutBox)->BitBtn1->click();
+    QCOMPARE(fake->errors, QStringList{QStringLiteral("Cannot open file ") + path});
+    QCOMPARE(view->toPlainText(), before);
+    QCOMPARE(view->geometry(), QRect(76, 76, 872, 616)); // the layout step was skipped
+    // the error box does not count as activation: no second error
+    QCOMPARE(fake->errors.size(), 1);
+    QVERIFY(Form9->isVisible());
+}
+
+void TstShell::aboutBoxContentsAndEnter()
+{
+    auto *about = static_cast<TAboutBox *>(AboutBox);
+    QCOMPARE(about->windowTitle(), QStringLiteral("Мыслебор"));
+    QCOMPARE(about->size(), QSize(298, 213));
+    QCOMPARE(about->ProductName->text(), QStringLiteral("Мыслебор"));
+    QCOMPARE(about->Version->text(), QStringLiteral("Version 1.0"));
+    QCOMPARE(about->Comments->text(), QStringLiteral("Программа предназначена для развития логического мышления детей младшего и среднего возраста."));
+    QCOMPARE(about->Comments->geometry(), QRect(88, 88, 179, 52));
+    QCOMPARE(about->BitBtn1->geometry(), QRect(112, 176, 75, 25));
+    QCOMPARE(about->pos(), QPoint((1024 - 298) / 2, (768 - 213) / 2));
+    QVERIFY(!about->isModal());
+    Form1->showScreen();
+    trigger(Form1, "N6");
+    QVERIFY(about->isVisible());
+    QTest::keyClick(about, Qt::Key_Return);
+    QVERIFY(!about->isVisible());
+    trigger(Form1, "N6");
+    QVERIFY(about->isVisible());
+    about->close();
+    QVERIFY(!about->isVisible());
+}
+
+void TstShell::background_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("removeFile");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<int>("errors");
+    QTest::newRow("800 x 600") << QSize(800, 600) << QString() << QSize(800, 600) << 0;
+    QTest::newRow("1024 x 768") << QSize(1024, 768) << QString() << QSize(1024, 768) << 0;
+    QTest::newRow("800 x 600 without its file") << QSize(800, 600) << "fon800.jpg" << QSize(1024, 768) << 1;
+    QTest::newRow("1024 x 768 file not a picture") << QSize(1024, 768) << "fon1024.jpg:junk" << QSize(1024, 768) << 1;
+    QTest::newRow("1280 x 1024 built-in") << QSize(1280, 1024) << QString() << QSize(1024, 768) << 0;
+    QTest::newRow("800 x 601 built-in") << QSize(800, 601) << QString() << QSize(1024, 768) << 0;
+}
+
+void TstShell::background()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, removeFile);
+    QFETCH(QSize, picture);
+    QFETCH(int, errors);
+    destroyScreens();
+    fake->setScreen(screen);
+    if (!removeFile.isEmpty()) {
+        const QString path = fake->folder() + removeFile.section(QLatin1Char(':'), 0, 0);
+        QFile::remove(path);
+        if (removeFile.contains(QLatin1Char(':'))) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("this is not a jpeg");
+        }
+    }
+    createScreens();
+    QCOMPARE(fake->errors.size(), errors);
+    QCOMPARE(Form1->Image1->pixmap().size(), picture);
+    Form1->showScreen();
+    QCOMPARE(fake->messages.size(), 1); // start-up went on to the welcome
+}
+
+void TstShell::everyControlHasAccessibleName()
+{
+    QList<QWidget *> windows;
+    for (Screen *s : screens())
+        windows << s;
+    windows << AboutBox;
+    for (QWidget *w : windows) {
+        for (QWidget *child : w->findChildren<QWidget *>()) {
+            const QString name = child->objectName();
+            if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || name == QLatin1String("client"))
+                continue;
+            QVERIFY2(!child->accessibleName().isEmpty(), qPrintable(w->objectName() + QLatin1Char('.') + name));
+        }
+    }
+}
+
+QTEST_MAIN(TstShell)
+#include "tst_shell.moc"

@@ -1,0 +1,226 @@
+#include "support/testsupport.h"
+#include "toolkit/dispatch.h"
+#include "toolkit/error.h"
+#include "toolkit/widgets.h"
+
+#include <QApplication>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace toolkit;
+
+class TstWidgets : public QObject {
+    Q_OBJECT
+private slots:
+    void progressBarClamps();
+    void progressBarRefusesMaxBelowMin();
+    void progressBarMaxBelowPositionPullsItDown();
+    void gridAddressesColumnFirst();
+    void gridOutsideReadsEmpty();
+    void gridFixedHeadingsNotSelectable();
+    void gridDefaultSizesApplyToEveryLine();
+    void radioGroupTwoColumns_data();
+    void radioGroupTwoColumns();
+    void radioGroupIndex();
+    void strToInt_data();
+    void strToInt();
+    void dispatchShowsErrorAndSkipsRest();
+    void manualTimerNeverTicksAlone();
+};
+
+void TstWidgets::progressBarClamps()
+{
+    ProgressBar bar;
+    bar.setMax(3);
+    bar.setPosition(2);
+    QCOMPARE(bar.position(), 2);
+    bar.setPosition(bar.position() + 5);
+    QCOMPARE(bar.position(), 3);
+    bar.setPosition(-4);
+    QCOMPARE(bar.position(), 0);
+}
+
+void TstWidgets::progressBarRefusesMaxBelowMin()
+{
+    ProgressBar bar;
+    bar.setMax(10);
+    bar.setPosition(4);
+    QVERIFY_THROWS_EXCEPTION(Error, bar.setMax(-1));
+    QCOMPARE(bar.max(), 10);
+    QCOMPARE(bar.position(), 4);
+    bar.setMax(0); // equal to the minimum is allowed
+    QCOMPARE(bar.max(), 0);
+}
+
+void TstWidgets::progressBarMaxBelowPositionPullsItDown()
+{
+    ProgressBar bar;
+    bar.setMax(100);
+    bar.setPosition(50);
+    bar.setMax(3);
+    QCOMPARE(bar.position(), 3);
+}
+
+void TstWidgets::gridAddressesColumnFirst()
+{
+    StringGrid grid;
+    grid.setColCount(4);
+    grid.setRowCount(3);
+    grid.setCell(3, 1, QStringLiteral("+"));
+    QCOMPARE(grid.cell(3, 1), QStringLiteral("+"));
+    QCOMPARE(grid.cell(1, 3), QString()); // outside: only 3 rows
+    QCOMPARE(grid.item(1, 3)->text(), QStringLiteral("+")); // Qt's item(row, column)
+}
+
+void TstWidgets::gridOutsideReadsEmpty()
+{
+    StringGrid grid;
+    grid.setColCount(2);
+    grid.setRowCount(2);
+    for (auto [c, r] : {std::pair{-1, 0}, {0, -1}, {2, 0}, {0, 2}, {100, 100}})
+        QCOMPARE(grid.cell(c, r), QString());
+    grid.setCell(5, 5, QStringLiteral("x")); // does nothing
+    QCOMPARE(grid.colCount(), 2);
+    // shrinking and growing again keeps no stale text outside
+    grid.setCell(1, 1, QStringLiteral("+"));
+    grid.setColCount(1);
+    QCOMPARE(grid.cell(1, 1), QString());
+}
+
+void TstWidgets::gridFixedHeadingsNotSelectable()
+{
+    StringGrid grid;
+    grid.setColCount(3);
+    grid.setRowCount(3);
+    grid.setFixedHeadings(true);
+    QVERIFY(!(grid.item(0, 1)->flags() & Qt::ItemIsSelectable));
+    QVERIFY(!(grid.item(1, 0)->flags() & Qt::ItemIsSelectable));
+    QVERIFY(grid.item(1, 1)->flags() & Qt::ItemIsSelectable);
+    grid.setFixedHeadings(false);
+    QVERIFY(grid.item(0, 1)->flags() & Qt::ItemIsSelectable);
+    QVERIFY(!(grid.item(1, 1)->flags() & Qt::ItemIsEditable));
+}
+
+void TstWidgets::gridDefaultSizesApplyToEveryLine()
+{
+    StringGrid grid;
+    grid.setColCount(6);
+    grid.setRowCount(6);
+    grid.setColumnWidth(2, 200);
+    grid.setDefaultColWidth(40);
+    grid.setDefaultRowHeight(30);
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(grid.columnWidth(i), 40);
+        QCOMPARE(grid.rowHeight(i), 30);
+    }
+}
+
+void TstWidgets::radioGroupTwoColumns_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("rowsInFirstColumn");
+    QTest::newRow("4 variants: 2 + 2") << 4 << 2;
+    QTest::newRow("3 variants: 2 + 1") << 3 << 2;
+    QTest::newRow("5 variants: 3 + 2") << 5 << 3;
+    QTest::newRow("1 variant") << 1 << 1;
+}
+
+void TstWidgets::radioGroupTwoColumns()
+{
+    QFETCH(int, count);
+    QFETCH(int, rowsInFirstColumn);
+    RadioGroup group;
+    group.resize(400, 200);
+    for (int i = 0; i < count; ++i)
+        group.addItem(QStringLiteral("вариант %1").arg(i + 1));
+    group.show();
+    QCoreApplication::processEvents();
+    const int leftX = group.button(0)->x();
+    for (int i = 0; i < count; ++i) {
+        const bool firstColumn = i < rowsInFirstColumn;
+        QCOMPARE(group.button(i)->x() == leftX, firstColumn);
+        if (i > 0 && i != rowsInFirstColumn)
+            QVERIFY(group.button(i)->y() > group.button(i - 1)->y());
+    }
+}
+
+void TstWidgets::radioGroupIndex()
+{
+    RadioGroup group;
+    group.setItems({QStringLiteral("А"), QStringLiteral("Б"), QStringLiteral("В")});
+    QCOMPARE(group.itemIndex(), -1);
+    group.button(2)->click();
+    QCOMPARE(group.itemIndex(), 2);
+    group.setItemIndex(-1);
+    QCOMPARE(group.itemIndex(), -1);
+    group.clear();
+    QCOMPARE(group.count(), 0);
+    QCOMPARE(group.itemIndex(), -1);
+}
+
+void TstWidgets::strToInt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("value");
+    QTest::newRow("15") << "15" << true << 15;
+    QTest::newRow("-3") << "-3" << true << -3;
+    QTest::newRow("+7") << "+7" << true << 7;
+    QTest::newRow("0") << "0" << true << 0;
+    QTest::newRow("empty") << "" << false << 0;
+    QTest::newRow("letters") << "abc" << false << 0;
+    QTest::newRow("decimal") << "1.5" << false << 0;
+    QTest::newRow("blank after") << "5 " << false << 0;
+    QTest::newRow("too large") << "99999999999" << false << 0;
+}
+
+void TstWidgets::strToInt()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(int, value);
+    if (ok) {
+        QCOMPARE(toolkit::strToInt(text), value);
+    } else {
+        try {
+            toolkit::strToInt(text);
+            QFAIL("no error raised");
+        } catch (const Error &e) {
+            QVERIFY2(e.text().contains(QLatin1Char('\'') + text + QLatin1Char('\'')), qPrintable(e.text()));
+        }
+    }
+}
+
+void TstWidgets::dispatchShowsErrorAndSkipsRest()
+{
+    FakeServices fake;
+    int reached = 0;
+    const bool done = dispatch(nullptr, [&] {
+        ++reached;
+        throw Error(QStringLiteral("Cannot open file /x/y.rtf"));
+        ++reached;
+    });
+    QVERIFY(!done);
+    QCOMPARE(reached, 1);
+    QCOMPARE(fake.errors, QStringList{QStringLiteral("Cannot open file /x/y.rtf")});
+    QVERIFY(dispatch(nullptr, [&] { ++reached; }));
+    QCOMPARE(fake.errors.size(), 1);
+}
+
+void TstWidgets::manualTimerNeverTicksAlone()
+{
+    FakeServices fake;
+    Timer timer(nullptr, 1);
+    int ticks = 0;
+    connect(&timer, &Timer::tick, this, [&] { ++ticks; });
+    timer.setEnabled(true);
+    QVERIFY(timer.isEnabled());
+    QVERIFY(!timer.running());
+    emit timer.tick(); // what a test does in place of a second passing
+    QCOMPARE(ticks, 1);
+    timer.setEnabled(false);
+    QVERIFY(!timer.isEnabled());
+}
+
+QTEST_MAIN(TstWidgets)
+#include "tst_widgets.moc"

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "layout.h"
+
+#include <QMainWindow>
+
+namespace toolkit {
+
+// A screen of the program: a borderless window covering the whole screen,
+// prepared by FormActivate each time it becomes the program's active window.
+class Form : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Form(const QString &name, QWidget *parent = nullptr);
+
+    // Runs each time the form becomes the program's active window.
+    virtual void FormActivate() {}
+
+    // Shows the form over the whole screen, on top, and makes it active.
+    void showScreen();
+    // Hides the form; it keeps its state.
+    void hideScreen();
+
+    int screenHeight = 0;
+    int screenWidth = 0;
+    // reads the screen size into screenHeight and screenWidth
+    void readScreenSize();
+    // the screen height times f, truncated
+    long t(Frac f) const;
+};
+
+} // namespace toolkit

@@ -1,0 +1,32 @@
+#include "richview.h"
+#include "error.h"
+#include "rtfreader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScrollBar>
+#include <QTextDocument>
+
+namespace toolkit {
+
+RichView::RichView(QWidget *parent) : QTextEdit(parent)
+{
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setUndoRedoEnabled(false);
+}
+
+void RichView::loadFromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Cannot open file %1").arg(QDir::toNativeSeparators(path)));
+    const QByteArray data = file.readAll();
+    document()->setDefaultFont(font());
+    readRtf(data, document());
+    moveCursor(QTextCursor::Start);
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+}
+
+} // namespace toolkit

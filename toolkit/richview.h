@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QTextEdit>
+
+namespace toolkit {
+
+// A read-only view of a rich-text document.
+class RichView : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit RichView(QWidget *parent = nullptr);
+
+    // Loads an RTF file, replacing what the view showed, and shows its start.
+    // A file that cannot be opened raises "Cannot open file <path>"; the view
+    // then keeps its text and position.
+    void loadFromFile(const QString &path);
+};
+
+} // namespace toolkit

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+
+class QTextDocument;
+
+namespace toolkit {
+
+// Reads a rich-text (RTF) document into a QTextDocument, replacing what it
+// held. Understands what common word processors write: groups, code pages
+// (\ansicpg, \fcharset) with \'hh bytes, \uN with \ucN fallback, bold,
+// italic, underline, strike-out, sizes, colours, fonts, paragraphs with
+// alignment and indents; skips destinations it does not show (\*, \info,
+// \stylesheet, \pict, headers, footers). Never fails: damaged input gives
+// whatever could be read, and input that is not RTF is shown as plain text.
+void readRtf(const QByteArray &rtf, QTextDocument *doc);
+
+} // namespace toolkit

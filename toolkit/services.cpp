@@ -1,0 +1,47 @@
+#include "services.h"
+#include "dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace toolkit {
+
+Services &Services::get()
+{
+    static Services services;
+    static bool ready = false;
+    if (!ready) {
+        ready = true;
+        installDefaults();
+    }
+    return services;
+}
+
+void Services::installDefaults()
+{
+    Services &s = get();
+    s.screenSize = [] {
+        QScreen *screen = QGuiApplication::primaryScreen();
+        return screen ? screen->geometry().size() : QSize(1024, 768);
+    };
+    s.programFolder = [] {
+        QString dir = QDir::fromNativeSeparators(QCoreApplication::applicationDirPath());
+        if (!dir.endsWith(QLatin1Char('/')))
+            dir += QLatin1Char('/');
+        return dir;
+    };
+    s.messageBox = &platformMessageBox;
+    s.errorBox = &platformErrorBox;
+    s.inputBox = &platformInputBox;
+    s.quit = [] { QCoreApplication::quit(); };
+    s.manualClock = false;
+}
+
+QString programFile(const QString &relative)
+{
+    return Services::get().programFolder() + relative;
+}
+
+} // namespace toolkit

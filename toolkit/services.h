@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace toolkit {
+
+// What the screens take from the platform. Each is a replaceable function:
+// tests put in their own screen size, boxes and clock.
+struct Services {
+    // the screen size in pixels
+    std::function<QSize()> screenSize;
+    // the folder of the executable, with its trailing separator
+    std::function<QString()> programFolder;
+    // a modal information box: caption "Мыслебор", one OK button
+    std::function<void(QWidget *parent, const QString &text)> messageBox;
+    // the standard error box, showing an error's own text
+    std::function<void(QWidget *parent, const QString &text)> errorBox;
+    // a modal input box; cancel returns the default
+    std::function<QString(QWidget *parent, const QString &caption, const QString &prompt,
+                          const QString &defaultText)> inputBox;
+    // ends the program
+    std::function<void()> quit;
+    // true: timers never fire by themselves; a test calls the tick handlers
+    bool manualClock = false;
+
+    static Services &get();
+    // the platform's own services (used at start and by tests that reset)
+    static void installDefaults();
+};
+
+// The program folder joined with a relative file name ("db/db1.sqlite").
+QString programFile(const QString &relative);
+
+} // namespace toolkit

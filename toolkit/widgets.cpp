@@ -1,0 +1,232 @@
+#include "widgets.h"
+#include "error.h"
+#include "services.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QRadioButton>
+
+namespace toolkit {
+
+// --- ProgressBar ---
+
+ProgressBar::ProgressBar(QWidget *parent) : QProgressBar(parent)
+{
+    setRange(0, 100);
+    setValue(0);
+    setTextVisible(false);
+}
+
+void ProgressBar::setPosition(int position)
+{
+    setValue(qBound(minimum(), position, maximum()));
+}
+
+void ProgressBar::setMax(int max)
+{
+    if (max < minimum())
+        throw Error(QStringLiteral("Значение %1 вне допустимого диапазона").arg(max));
+    const int keep = qMin(value() < minimum() ? minimum() : value(), max);
+    setMaximum(max);
+    setValue(keep);
+}
+
+// --- StringGrid ---
+
+StringGrid::StringGrid(QWidget *parent) : QTableWidget(parent)
+{
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setMinimumSectionSize(1);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(this, &QTableWidget::cellDoubleClicked, this, [this] { emit dblClick(); });
+}
+
+void StringGrid::setColCount(int n)
+{
+    setColumnCount(qMax(0, n));
+    for (int c = 0; c < columnCount(); ++c)
+        for (int r = 0; r < rowCount(); ++r)
+            refreshCell(c, r);
+    applySizes();
+}
+
+void StringGrid::setRowCount(int n)
+{
+    QTableWidget::setRowCount(qMax(0, n));
+    for (int c = 0; c < columnCount(); ++c)
+        for (int r = 0; r < rowCount(); ++r)
+            refreshCell(c, r);
+    applySizes();
+}
+
+QString StringGrid::cell(int col, int row) const
+{
+    if (col < 0 || row < 0 || col >= columnCount() || row >= rowCount())
+        return QString();
+    const QTableWidgetItem *it = item(row, col);
+    return it ? it->text() : QString();
+}
+
+void StringGrid::setCell(int col, int row, const QString &text)
+{
+    if (col < 0 || row < 0 || col >= columnCount() || row >= rowCount())
+        return;
+    refreshCell(col, row);
+    item(row, col)->setText(text);
+}
+
+void StringGrid::refreshCell(int col, int row)
+{
+    QTableWidgetItem *it = item(row, col);
+    if (!it) {
+        it = new QTableWidgetItem;
+        it->setTextAlignment(Qt::AlignCenter);
+        setItem(row, col, it);
+    }
+    const bool heading = m_fixed && (col == 0 || row == 0);
+    if (heading) {
+        it->setFlags(Qt::ItemIsEnabled);
+        it->setBackground(palette().button());
+        it->setForeground(palette().buttonText());
+    } else {
+        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        it->setData(Qt::BackgroundRole, QVariant());
+        it->setData(Qt::ForegroundRole, QVariant());
+    }
+}
+
+void StringGrid::setFixedHeadings(bool fixed)
+{
+    m_fixed = fixed;
+    for (int c = 0; c < columnCount(); ++c)
+        for (int r = 0; r < rowCount(); ++r)
+            refreshCell(c, r);
+}
+
+void StringGrid::applySizes()
+{
+    for (int c = 0; c < columnCount(); ++c)
+        setColumnWidth(c, m_colWidth);
+    for (int r = 0; r < rowCount(); ++r)
+        setRowHeight(r, m_rowHeight);
+}
+
+void StringGrid::setDefaultColWidth(int w)
+{
+    m_colWidth = qMax(1, w);
+    applySizes();
+}
+
+void StringGrid::setDefaultRowHeight(int h)
+{
+    m_rowHeight = qMax(1, h);
+    applySizes();
+}
+
+void StringGrid::selectCell(int col, int row)
+{
+    setCurrentCell(row, col);
+}
+
+// --- RadioGroup ---
+
+RadioGroup::RadioGroup(QWidget *parent) : QGroupBox(parent)
+{
+    m_group = new QButtonGroup(this);
+    m_group->setExclusive(true);
+    m_layout = new QGridLayout(this);
+}
+
+void RadioGroup::clear()
+{
+    for (QRadioButton *b : m_buttons) {
+        m_group->removeButton(b);
+        delete b;
+    }
+    m_buttons.clear();
+    m_items.clear();
+}
+
+void RadioGroup::addItem(const QString &text)
+{
+    auto *b = new QRadioButton(text, this);
+    b->setObjectName(QStringLiteral("RadioButton%1").arg(m_buttons.size() + 1));
+    b->setAccessibleName(text);
+    m_group->addButton(b, m_buttons.size());
+    m_buttons.append(b);
+    m_items.append(text);
+    relayout();
+}
+
+void RadioGroup::setItems(const QStringList &items)
+{
+    clear();
+    for (const QString &s : items)
+        addItem(s);
+}
+
+void RadioGroup::relayout()
+{
+    const int perColumn = (m_buttons.size() + 1) / 2;
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        m_layout->removeWidget(m_buttons[i]);
+        m_layout->addWidget(m_buttons[i], i % perColumn, i / perColumn);
+        m_buttons[i]->show();
+    }
+}
+
+int RadioGroup::itemIndex() const
+{
+    return m_group->checkedId();
+}
+
+void RadioGroup::setItemIndex(int index)
+{
+    if (index >= 0 && index < m_buttons.size()) {
+        m_buttons[index]->setChecked(true);
+    } else if (QAbstractButton *b = m_group->checkedButton()) {
+        m_group->setExclusive(false);
+        b->setChecked(false);
+        m_group->setExclusive(true);
+    }
+}
+
+QRadioButton *RadioGroup::button(int index) const
+{
+    return index >= 0 && index < m_buttons.size() ? m_buttons[index] : nullptr;
+}
+
+// --- Timer ---
+
+Timer::Timer(QObject *parent, int intervalMs) : QObject(parent)
+{
+    m_timer.setInterval(intervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &Timer::tick);
+}
+
+void Timer::setEnabled(bool on)
+{
+    m_enabled = on;
+    if (on && !Services::get().manualClock)
+        m_timer.start();
+    else
+        m_timer.stop();
+}
+
+// --- conversion ---
+
+int strToInt(const QString &text)
+{
+    bool ok = false;
+    const QString s = text.trimmed() == text ? text : QString();
+    int value = s.toInt(&ok, 10);
+    if (!ok)
+        throw Error(QStringLiteral("'%1' не является целым числом").arg(text));
+    return value;
+}
+
+} // namespace toolkit
