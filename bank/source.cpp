@@ -1,0 +1,429 @@
+#include "source.h"
+#include "integrity.h"
+#include "store.h"
+
+#include "toolkit/error.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace bank {
+
+using toolkit::Error;
+
+QString sourceName(int level)
+{
+    return QStringLiteral("level%1.json").arg(level);
+}
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+// Reads fields of a JSON object with messages naming file and position.
+class Reader {
+public:
+    Reader(const QString &file) : m_file(file) {}
+
+    [[noreturn]] void fail(const QString &where, const QString &what) const
+    {
+        throw Error(QStringLiteral("%1: %2: %3").arg(m_file, where, what));
+    }
+
+    QJsonValue need(const QJsonObject &o, const QString &where, const QString &key) const
+    {
+        if (!o.contains(key))
+            fail(where, QStringLiteral("нет поля \"%1\"").arg(key));
+        return o.value(key);
+    }
+
+    int integer(const QJsonObject &o, const QString &where, const QString &key, int least, int most) const
+    {
+        const QJsonValue v = need(o, where, key);
+        const double d = v.toDouble();
+        if (!v.isDouble() || d != static_cast<double>(static_cast<qint64>(d)))
+            fail(where + QLatin1Char('.') + key, QStringLiteral("ожидалось целое число"));
+        if (d < least || d > most)
+            fail(where + QLatin1Char('.') + key, QStringLiteral("число %1 вне допустимых пределов %2..%3").arg(qint64(d)).arg(least).arg(most));
+        return static_cast<int>(d);
+    }
+
+    QString text(const QJsonObject &o, const QString &where, const QString &key) const
+    {
+        const QJsonValue v = need(o, where, key);
+        if (!v.isString())
+            fail(where + QLatin1Char('.') + key, QStringLiteral("ожидался текст"));
+        return v.toString();
+    }
+
+    // a question text: a string, or an array of lines joined with CR LF
+    QString memo(const QJsonObject &o, const QString &where, const QString &key) const
+    {
+        const QJsonValue v = need(o, where, key);
+        if (v.isString())
+            return v.toString();
+        if (!v.isArray())
+            fail(where + QLatin1Char('.') + key, QStringLiteral("ожидался текст или список строк"));
+        QStringList lines;
+        for (const QJsonValue &line : v.toArray()) {
+            if (!line.isString())
+                fail(where + QLatin1Char('.') + key, QStringLiteral("ожидался список строк"));
+            lines << line.toString();
+        }
+        return lines.join(crlf);
+    }
+
+    QStringList texts(const QJsonObject &o, const QString &where, const QString &key, int least, int most) const
+    {
+        const QJsonValue v = need(o, where, key);
+        if (!v.isArray())
+            fail(where + QLatin1Char('.') + key, QStringLiteral("ожидался список"));
+        QStringList out;
+        const QJsonArray a = v.toArray();
+        for (int i = 0; i < a.size(); ++i) {
+            if (!a[i].isString())
+                fail(QStringLiteral("%1.%2[%3]").arg(where, key).arg(i), QStringLiteral("ожидался текст"));
+            out << a[i].toString();
+        }
+        if (out.size() < least || out.size() > most)
+            fail(where + QLatin1Char('.') + key, QStringLiteral("в списке %1 элементов, а нужно от %2 до %3").arg(out.size()).arg(least).arg(most));
+        return out;
+    }
+
+    QList<int> integers(const QJsonObject &o, const QString &where, const QString &key, int count) const
+    {
+        const QJsonValue v = need(o, where, key);
+        if (!v.isArray())
+            fail(where + QLatin1Char('.') + key, QStringLiteral("ожидался список чисел"));
+        QList<int> out;
+        const QJsonArray a = v.toArray();
+        for (int i = 0; i < a.size(); ++i) {
+            const double d = a[i].toDouble();
+            if (!a[i].isDouble() || d != static_cast<double>(static_cast<int>(d)))
+                fail(QStringLiteral("%1.%2[%3]").arg(where, key).arg(i), QStringLiteral("ожидалось целое число"));
+            out << static_cast<int>(d);
+        }
+        if (out.size() != count)
+            fail(where + QLatin1Char('.') + key, QStringLiteral("в списке %1 чисел, а нужно %2").arg(out.size()).arg(count));
+        return out;
+    }
+
+private:
+    QString m_file;
+};
+
+struct Grid {
+    QStringList columns, rows;
+    QList<int> solution;
+};
+
+Grid readGrid(const Reader &r, const QJsonObject &o, const QString &where)
+{
+    Grid g;
+    g.columns = r.texts(o, where, QStringLiteral("columns"), 2, 5);
+    g.rows = r.texts(o, where, QStringLiteral("rows"), g.columns.size(), g.columns.size());
+    g.solution = r.integers(o, where, QStringLiteral("solution"), g.columns.size());
+    for (int i = 0; i < g.solution.size(); ++i)
+        if (g.solution[i] < 1 || g.solution[i] > g.columns.size() + 2)
+            r.fail(QStringLiteral("%1.solution[%2]").arg(where).arg(i), QStringLiteral("нет такой строки"));
+    return g;
+}
+
+void writeGrid(Table &headings, Table &solution, qint64 number, const Grid &g, const QString &numberField,
+               const QString &headingNo, const QString &solutionField)
+{
+    for (int i = 0; i < g.columns.size(); ++i) {
+        headings.append();
+        headings.setField(numberField, number);
+        headings.setField(headingNo, i + 1);
+        headings.setField(QStringLiteral("naimg"), g.columns[i]);
+        headings.setField(QStringLiteral("naimv"), g.rows[i]);
+        headings.post();
+    }
+    for (int i = 0; i < g.solution.size(); ++i) {
+        solution.append();
+        solution.setField(numberField, number);
+        solution.setField(QStringLiteral("nomstr"), i + 1);
+        solution.setField(solutionField, g.solution[i]);
+        solution.post();
+    }
+}
+
+} // namespace
+
+void buildFromSource(const QByteArray &json, const QString &file, int level, const QString &dbPath)
+{
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
+    if (err.error != QJsonParseError::NoError) {
+        const QByteArray before = json.left(err.offset);
+        const int line = before.count('\n') + 1;
+        const int column = err.offset - (before.lastIndexOf('\n') + 1) + 1;
+        throw Error(QStringLiteral("%1: строка %2, позиция %3: %4").arg(file).arg(line).arg(column).arg(err.errorString()));
+    }
+    const Reader r(file);
+    if (!doc.isObject())
+        r.fail(QStringLiteral("начало"), QStringLiteral("ожидался объект { \"level\": ..., \"questions\": [...] }"));
+    const QJsonObject root = doc.object();
+    if (r.integer(root, QStringLiteral("начало"), QStringLiteral("level"), 1, 4) != level)
+        r.fail(QStringLiteral("level"), QStringLiteral("файл не этого уровня (нужен %1)").arg(level));
+    const QJsonValue qv = r.need(root, QStringLiteral("начало"), QStringLiteral("questions"));
+    if (!qv.isArray())
+        r.fail(QStringLiteral("questions"), QStringLiteral("ожидался список вопросов"));
+    const QJsonArray questions = qv.toArray();
+
+    QFile::remove(dbPath);
+    createBank(dbPath, level);
+    const QString connName = QStringLiteral("ADOConnectionBuild");
+    Connection conn(connName);
+    conn.connect(dbPath, level);
+    const BankDef &def = bankDef(level);
+    std::vector<std::unique_ptr<Table>> tables;
+    for (const TableDef &t : def.tables) {
+        auto tab = std::make_unique<Table>(t.name);
+        tab->setConnection(&conn);
+        tab->setTableName(t.name);
+        tab->open();
+        tables.push_back(std::move(tab));
+    }
+    auto T = [&](const char *name) -> Table & {
+        for (auto &t : tables)
+            if (t->tableName() == QLatin1String(name))
+                return *t;
+        throw Error(QStringLiteral("нет таблицы %1").arg(QLatin1String(name)));
+    };
+    try {
+        conn.begin();
+        for (int i = 0; i < questions.size(); ++i) {
+            const QString where = QStringLiteral("questions[%1]").arg(i);
+            if (!questions[i].isObject())
+                r.fail(where, QStringLiteral("ожидался объект вопроса"));
+            const QJsonObject q = questions[i].toObject();
+            const qint64 number = i + 1;
+            Table &t1 = T("table1");
+            const QString vopr = r.memo(q, where, QStringLiteral("vopr"));
+            const int och = r.integer(q, where, QStringLiteral("och"), -1000000, 1000000);
+            if (level == 1) {
+                const QStringList variants = r.texts(q, where, QStringLiteral("variants"), 1, 8);
+                const int prav = r.integer(q, where, QStringLiteral("prav"), 1, variants.size());
+                const int vrem = r.integer(q, where, QStringLiteral("vrem"), 10, 100000);
+                t1.append();
+                t1.setField(QStringLiteral("vopr"), vopr);
+                t1.setField(QStringLiteral("kolv"), variants.size());
+                t1.setField(QStringLiteral("prav"), prav);
+                t1.setField(QStringLiteral("och"), och);
+                t1.setField(QStringLiteral("vrem"), vrem);
+                t1.post();
+                for (int v = 0; v < variants.size(); ++v) {
+                    Table &t2 = T("table2");
+                    t2.append();
+                    t2.setField(QStringLiteral("nomv"), number);
+                    t2.setField(QStringLiteral("nomotv"), v + 1);
+                    t2.setField(QStringLiteral("var"), variants[v]);
+                    t2.post();
+                }
+            } else if (level == 2 || level == 3) {
+                const int vrem = r.integer(q, where, QStringLiteral("vrem"), 20, 100000);
+                Grid g1, g2;
+                if (level == 2) {
+                    g1 = readGrid(r, q, where);
+                } else {
+                    for (auto [key, grid] : {std::pair{"grid1", &g1}, std::pair{"grid2", &g2}}) {
+                        const QJsonValue gv = r.need(q, where, QLatin1String(key));
+                        if (!gv.isObject())
+                            r.fail(where + QLatin1Char('.') + QLatin1String(key), QStringLiteral("ожидался объект таблицы"));
+                        *grid = readGrid(r, gv.toObject(), where + QLatin1Char('.') + QLatin1String(key));
+                    }
+                    if (g2.columns.size() != g1.columns.size())
+                        r.fail(where, QStringLiteral("обе таблицы должны быть одного размера"));
+                }
+                t1.append();
+                t1.setField(QStringLiteral("nom"), number);
+                t1.setField(QStringLiteral("vopr"), vopr);
+                t1.setField(QStringLiteral("kol"), g1.columns.size());
+                t1.setField(QStringLiteral("och"), och);
+                t1.setField(QStringLiteral("vrem"), vrem);
+                t1.post();
+                if (level == 2) {
+                    writeGrid(T("naim"), T("nomotv"), number, g1, "nomvopr", "nomnaim", "nomprotv");
+                } else {
+                    writeGrid(T("naim1"), T("nomotv1"), number, g1, "nomvopr", "nomnaim", "nomprotv");
+                    writeGrid(T("naim2"), T("nomotv2"), number, g2, "nomvopr", "nomnaim", "nomprotv");
+                }
+            } else {
+                const QString kind = r.text(q, where, QStringLiteral("kind"));
+                t1.append();
+                t1.setField(QStringLiteral("nomv"), number);
+                t1.setField(QStringLiteral("vopr"), vopr);
+                t1.setField(QStringLiteral("kind"), kind);
+                t1.setField(QStringLiteral("och"), och);
+                if (kind == QLatin1String("#one")) {
+                    const QStringList variants = r.texts(q, where, QStringLiteral("variants"), 1, 8);
+                    const int prav = r.integer(q, where, QStringLiteral("prav"), 1, variants.size());
+                    t1.setField(QStringLiteral("kol"), variants.size());
+                    t1.post();
+                    for (int v = 0; v < variants.size(); ++v) {
+                        Table &n = T("naimone");
+                        n.append();
+                        n.setField(QStringLiteral("nomv"), number);
+                        n.setField(QStringLiteral("nomot"), v + 1);
+                        n.setField(QStringLiteral("var"), variants[v]);
+                        n.post();
+                    }
+                    Table &o = T("otvone");
+                    o.append();
+                    o.setField(QStringLiteral("nomv"), number);
+                    o.setField(QStringLiteral("prav"), prav);
+                    o.post();
+                } else if (kind == QLatin1String("#table")) {
+                    const Grid g = readGrid(r, q, where);
+                    t1.setField(QStringLiteral("kol"), g.columns.size());
+                    t1.post();
+                    writeGrid(T("naimtab"), T("otvtab"), number, g, "nomv", "nomn", "prav");
+                } else if (kind == QLatin1String("#text")) {
+                    const QString answer = r.text(q, where, QStringLiteral("answer"));
+                    t1.post();
+                    Table &o = T("otvtext");
+                    o.append();
+                    o.setField(QStringLiteral("nomv"), number);
+                    o.setField(QStringLiteral("prav"), answer);
+                    o.post();
+                } else {
+                    r.fail(where + QStringLiteral(".kind"), QStringLiteral("неизвестный вид ответа \"%1\"").arg(kind));
+                }
+            }
+        }
+        conn.commit();
+    } catch (...) {
+        conn.rollback();
+        for (auto &t : tables)
+            t->close();
+        conn.disconnect();
+        QFile::remove(dbPath);
+        throw;
+    }
+    for (auto &t : tables)
+        t->close();
+    const QStringList defects = checkBank(conn.database(), level);
+    conn.disconnect();
+    if (!defects.isEmpty()) {
+        QFile::remove(dbPath);
+        throw Error(QStringLiteral("%1: %2").arg(file, defects.join(QStringLiteral("; "))));
+    }
+}
+
+namespace {
+
+QJsonValue memoValue(const QString &text)
+{
+    if (!text.contains(crlf))
+        return text;
+    QJsonArray lines;
+    for (const QString &l : text.split(crlf))
+        lines.append(l);
+    return lines;
+}
+
+QJsonObject gridObject(Table &headings, Table &solution, qint64 number, int n, const QString &solutionField)
+{
+    QJsonArray columns, rows, sol;
+    headings.locate(headings.tableName() == QLatin1String("naimtab") ? QStringLiteral("nomv") : QStringLiteral("nomvopr"), number);
+    for (int i = 0; i < n; ++i, headings.next()) {
+        columns.append(headings.fieldText(QStringLiteral("naimg")));
+        rows.append(headings.fieldText(QStringLiteral("naimv")));
+    }
+    solution.locate(solution.tableName() == QLatin1String("otvtab") ? QStringLiteral("nomv") : QStringLiteral("nomvopr"), number);
+    for (int i = 0; i < n; ++i, solution.next())
+        sol.append(solution.fieldInt(solutionField));
+    return QJsonObject{{QStringLiteral("columns"), columns}, {QStringLiteral("rows"), rows}, {QStringLiteral("solution"), sol}};
+}
+
+} // namespace
+
+QByteArray exportToSource(const QString &dbPath, int level)
+{
+    const QStringList defects = checkBankFile(dbPath, level);
+    if (!defects.isEmpty())
+        throw Error(QStringLiteral("%1: база повреждена: %2").arg(dbPath, defects.join(QStringLiteral("; "))));
+    Connection conn(QStringLiteral("ADOConnectionExport"));
+    conn.connect(dbPath, level);
+    std::vector<std::unique_ptr<Table>> tables;
+    for (const TableDef &t : bankDef(level).tables) {
+        auto tab = std::make_unique<Table>(t.name);
+        tab->setConnection(&conn);
+        tab->setTableName(t.name);
+        tab->open();
+        tables.push_back(std::move(tab));
+    }
+    auto T = [&](const char *name) -> Table & {
+        for (auto &t : tables)
+            if (t->tableName() == QLatin1String(name))
+                return *t;
+        throw Error(QStringLiteral("нет таблицы %1").arg(QLatin1String(name)));
+    };
+    QJsonArray questions;
+    Table &t1 = T("table1");
+    qint64 number = 0;
+    for (t1.first(); !t1.eof(); t1.next()) {
+        ++number;
+        QJsonObject q;
+        q.insert(QStringLiteral("vopr"), memoValue(t1.fieldText(QStringLiteral("vopr"))));
+        q.insert(QStringLiteral("och"), t1.fieldInt(QStringLiteral("och")));
+        if (level == 1) {
+            q.insert(QStringLiteral("prav"), t1.fieldInt(QStringLiteral("prav")));
+            q.insert(QStringLiteral("vrem"), t1.fieldInt(QStringLiteral("vrem")));
+            QJsonArray variants;
+            Table &t2 = T("table2");
+            t2.locate(QStringLiteral("nomv"), number);
+            for (int i = 0; i < t1.fieldInt(QStringLiteral("kolv")); ++i, t2.next())
+                variants.append(t2.fieldText(QStringLiteral("var")));
+            q.insert(QStringLiteral("variants"), variants);
+        } else if (level == 2 || level == 3) {
+            q.insert(QStringLiteral("vrem"), t1.fieldInt(QStringLiteral("vrem")));
+            const int n = t1.fieldInt(QStringLiteral("kol"));
+            if (level == 2) {
+                const QJsonObject g = gridObject(T("naim"), T("nomotv"), number, n, QStringLiteral("nomprotv"));
+                for (auto it = g.begin(); it != g.end(); ++it)
+                    q.insert(it.key(), it.value());
+            } else {
+                q.insert(QStringLiteral("grid1"), gridObject(T("naim1"), T("nomotv1"), number, n, QStringLiteral("nomprotv")));
+                q.insert(QStringLiteral("grid2"), gridObject(T("naim2"), T("nomotv2"), number, n, QStringLiteral("nomprotv")));
+            }
+        } else {
+            const QString kind = t1.fieldText(QStringLiteral("kind"));
+            q.insert(QStringLiteral("kind"), kind);
+            const int n = t1.fieldInt(QStringLiteral("kol"));
+            if (kind == QLatin1String("#one")) {
+                QJsonArray variants;
+                Table &v = T("naimone");
+                v.locate(QStringLiteral("nomv"), number);
+                for (int i = 0; i < n; ++i, v.next())
+                    variants.append(v.fieldText(QStringLiteral("var")));
+                q.insert(QStringLiteral("variants"), variants);
+                Table &o = T("otvone");
+                o.locate(QStringLiteral("nomv"), number);
+                q.insert(QStringLiteral("prav"), o.fieldInt(QStringLiteral("prav")));
+            } else if (kind == QLatin1String("#table")) {
+                const QJsonObject g = gridObject(T("naimtab"), T("otvtab"), number, n, QStringLiteral("prav"));
+                for (auto it = g.begin(); it != g.end(); ++it)
+                    q.insert(it.key(), it.value());
+            } else {
+                Table &o = T("otvtext");
+                o.locate(QStringLiteral("nomv"), number);
+                q.insert(QStringLiteral("answer"), o.fieldText(QStringLiteral("prav")));
+            }
+        }
+        questions.append(q);
+    }
+    for (auto &t : tables)
+        t->close();
+    conn.disconnect();
+    const QJsonObject root{{QStringLiteral("level"), level}, {QStringLiteral("questions"), questions}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+} // namespace bank

@@ -1,0 +1,392 @@
+#include "store.h"
+
+#include "toolkit/error.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace bank {
+
+using toolkit::Error;
+
+namespace {
+
+QString fileName(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+void exec(QSqlQuery &q, const QString &what)
+{
+    if (!q.exec())
+        throw Error(QStringLiteral("%1: %2").arg(what, q.lastError().text()));
+}
+
+QString sqlType(FieldType t)
+{
+    return t == FieldType::Integer ? QStringLiteral("INTEGER") : QStringLiteral("TEXT");
+}
+
+} // namespace
+
+// --- Connection ---
+
+Connection::Connection(const QString &componentName) : m_name(componentName)
+{
+    static QAtomicInt counter;
+    m_sqlName = QStringLiteral("%1#%2").arg(componentName).arg(counter.fetchAndAddRelaxed(1));
+}
+
+Connection::~Connection()
+{
+    disconnect();
+    m_db = QSqlDatabase();
+    if (QSqlDatabase::contains(m_sqlName))
+        QSqlDatabase::removeDatabase(m_sqlName);
+}
+
+void Connection::connect(const QString &path, int level)
+{
+    disconnect();
+    bankDef(level); // the level must exist
+    if (!QFile::exists(path))
+        throw Error(QStringLiteral("Не найден файл базы данных %1").arg(fileName(path)));
+    m_level = level;
+    m_path = path;
+    if (!QSqlDatabase::contains(m_sqlName))
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_sqlName);
+    else
+        m_db = QSqlDatabase::database(m_sqlName, false);
+    m_db.setDatabaseName(path);
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!m_db.open())
+        throw Error(QStringLiteral("Не удаётся открыть базу данных %1: %2").arg(fileName(path), m_db.lastError().text()));
+    QSqlQuery probe(m_db);
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        const QString why = probe.lastError().text();
+        m_db.close();
+        throw Error(QStringLiteral("Файл %1 не является базой данных: %2").arg(fileName(path), why));
+    }
+}
+
+void Connection::disconnect()
+{
+    if (m_db.isValid() && m_db.isOpen())
+        m_db.close();
+}
+
+void Connection::begin()
+{
+    if (!m_db.transaction())
+        throw Error(QStringLiteral("Не удаётся начать запись в %1: %2").arg(fileName(m_path), m_db.lastError().text()));
+}
+
+void Connection::commit()
+{
+    if (!m_db.commit())
+        throw Error(QStringLiteral("Не удаётся сохранить запись в %1: %2").arg(fileName(m_path), m_db.lastError().text()));
+}
+
+void Connection::rollback()
+{
+    m_db.rollback();
+}
+
+// --- Table ---
+
+Table::Table(const QString &componentName) : m_name(componentName) {}
+
+Table::~Table() = default;
+
+void Table::close()
+{
+    m_qFirst.reset();
+    m_qNext.reset();
+    m_qLast.reset();
+    m_qCount.reset();
+    m_qLocate.reset();
+    m_locateField.clear();
+    m_active = false;
+    m_eof = true;
+    m_rowid = 0;
+    m_row.clear();
+    m_building = false;
+}
+
+void Table::open()
+{
+    close();
+    if (!m_connection || !m_connection->connected())
+        throw Error(QStringLiteral("%1: нет соединения с базой данных").arg(m_name));
+    const BankDef &bank = m_connection->def();
+    m_def = bank.table(m_tableName);
+    if (!m_def)
+        throw Error(QStringLiteral("В базе данных %1 нет таблицы %2").arg(bank.file, m_tableName));
+    // the table and every field of the schema must be in the file
+    const QSqlRecord rec = m_connection->database().record(m_def->name);
+    if (rec.isEmpty())
+        throw Error(QStringLiteral("В файле %1 нет таблицы %2").arg(fileName(m_connection->path()), m_def->name));
+    QStringList columns;
+    for (const FieldDef &f : m_def->fields) {
+        if (!rec.contains(f.name))
+            throw Error(QStringLiteral("В таблице %1 файла %2 нет поля %3").arg(m_def->name, fileName(m_connection->path()), f.name));
+        columns << QLatin1Char('"') + f.name + QLatin1Char('"');
+    }
+    // names below come from the schema only; values are bound
+    const QString cols = columns.join(QLatin1Char(','));
+    const QString t = QLatin1Char('"') + m_def->name + QLatin1Char('"');
+    const QSqlDatabase db = m_connection->database();
+    QSqlQuery bound(db);
+    bound.prepare(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(t));
+    exec(bound, m_def->name);
+    bound.next();
+    m_bound = bound.value(0).toLongLong();
+
+    auto prepare = [&](const QString &sql) {
+        auto q = std::make_unique<QSqlQuery>(db);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql))
+            throw Error(QStringLiteral("%1: %2").arg(m_def->name, q->lastError().text()));
+        return q;
+    };
+    m_qFirst = prepare(QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid <= :bound ORDER BY rowid LIMIT 1").arg(cols, t));
+    m_qNext = prepare(QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid > :cur AND rowid <= :bound ORDER BY rowid LIMIT 1").arg(cols, t));
+    m_qLast = prepare(QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid <= :bound ORDER BY rowid DESC LIMIT 1").arg(cols, t));
+    m_qCount = prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE rowid <= :bound").arg(t));
+    m_active = true;
+    first();
+}
+
+void Table::requireActive() const
+{
+    if (!m_active)
+        throw Error(QStringLiteral("%1: операция невозможна, таблица закрыта").arg(m_name));
+}
+
+bool Table::fetch(QSqlQuery &q)
+{
+    q.bindValue(QStringLiteral(":bound"), m_bound);
+    exec(q, m_def->name);
+    if (!q.next()) {
+        q.finish();
+        return false;
+    }
+    m_rowid = q.value(0).toLongLong();
+    m_row.clear();
+    for (int i = 0; i < int(m_def->fields.size()); ++i)
+        m_row << q.value(i + 1);
+    q.finish();
+    return true;
+}
+
+void Table::first()
+{
+    requireActive();
+    m_building = false;
+    m_eof = !fetch(*m_qFirst);
+    if (m_eof) {
+        m_rowid = 0;
+        m_row.clear();
+    }
+}
+
+void Table::next()
+{
+    requireActive();
+    m_building = false;
+    if (m_rowid == 0) {
+        m_eof = true;
+        return;
+    }
+    m_qNext->bindValue(QStringLiteral(":cur"), m_rowid);
+    const qint64 keep = m_rowid;
+    const QVariantList keepRow = m_row;
+    if (!fetch(*m_qNext)) {
+        m_eof = true;
+        m_rowid = keep;
+        m_row = keepRow;
+    } else {
+        m_eof = false;
+    }
+}
+
+void Table::last()
+{
+    requireActive();
+    m_building = false;
+    m_eof = !fetch(*m_qLast);
+    if (m_eof) {
+        m_rowid = 0;
+        m_row.clear();
+    } else {
+        m_eof = false;
+    }
+}
+
+bool Table::isEmpty() const
+{
+    return recordCount() == 0;
+}
+
+int Table::fieldIndex(const QString &field) const
+{
+    requireActive();
+    for (int i = 0; i < int(m_def->fields.size()); ++i)
+        if (m_def->fields[i].name == field)
+            return i;
+    throw Error(QStringLiteral("%1: поле '%2' не найдено").arg(m_name, field));
+}
+
+QVariant Table::fieldValue(const QString &field) const
+{
+    const int i = fieldIndex(field);
+    if (m_building)
+        return m_newRow.value(i);
+    if (m_rowid == 0)
+        throw Error(QStringLiteral("%1: нет текущей записи").arg(m_name));
+    return m_row.value(i);
+}
+
+int Table::fieldInt(const QString &field) const
+{
+    const QVariant v = fieldValue(field);
+    if (v.isNull())
+        return 0;
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    if (!ok)
+        throw Error(QStringLiteral("'%1' не является целым числом").arg(v.toString()));
+    return n;
+}
+
+QString Table::fieldText(const QString &field) const
+{
+    const QVariant v = fieldValue(field);
+    return v.isNull() ? QString() : v.toString();
+}
+
+qint64 Table::recordCount() const
+{
+    requireActive();
+    m_qCount->bindValue(QStringLiteral(":bound"), m_bound);
+    exec(*m_qCount, m_def->name);
+    m_qCount->next();
+    const qint64 n = m_qCount->value(0).toLongLong();
+    m_qCount->finish();
+    return n;
+}
+
+bool Table::locate(const QString &field, qint64 value)
+{
+    requireActive();
+    fieldIndex(field); // a field of the schema
+    if (m_locateField != field) {
+        QStringList columns;
+        for (const FieldDef &f : m_def->fields)
+            columns << QLatin1Char('"') + f.name + QLatin1Char('"');
+        m_qLocate = std::make_unique<QSqlQuery>(m_connection->database());
+        m_qLocate->setForwardOnly(true);
+        if (!m_qLocate->prepare(QStringLiteral("SELECT rowid,%1 FROM \"%2\" WHERE \"%3\" = :value AND rowid <= :bound ORDER BY rowid LIMIT 1")
+                                    .arg(columns.join(QLatin1Char(',')), m_def->name, field)))
+            throw Error(QStringLiteral("%1: %2").arg(m_def->name, m_qLocate->lastError().text()));
+        m_locateField = field;
+    }
+    m_building = false;
+    m_qLocate->bindValue(QStringLiteral(":value"), value);
+    const qint64 keep = m_rowid;
+    const QVariantList keepRow = m_row;
+    if (!fetch(*m_qLocate)) {
+        m_rowid = keep;
+        m_row = keepRow;
+        return false;
+    }
+    m_eof = false;
+    return true;
+}
+
+void Table::append()
+{
+    requireActive();
+    if (m_building)
+        post(); // a row being built is stored when another is begun
+    m_newRow.clear();
+    for (size_t i = 0; i < m_def->fields.size(); ++i)
+        m_newRow << QVariant();
+    m_building = true;
+}
+
+void Table::setField(const QString &field, const QVariant &value)
+{
+    const int i = fieldIndex(field);
+    if (!m_building)
+        throw Error(QStringLiteral("%1: таблица не в режиме добавления").arg(m_name));
+    m_newRow[i] = value;
+}
+
+void Table::post()
+{
+    requireActive();
+    if (!m_building)
+        return;
+    QStringList columns, marks;
+    QVariantList values;
+    for (int i = 0; i < int(m_def->fields.size()); ++i) {
+        if (m_newRow[i].isNull())
+            continue; // unset: the column's own default (the auto-number of db1's table1)
+        columns << QLatin1Char('"') + m_def->fields[i].name + QLatin1Char('"');
+        marks << QStringLiteral("?");
+        values << m_newRow[i];
+    }
+    QSqlQuery q(m_connection->database());
+    const QString sql = columns.isEmpty()
+        ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(m_def->name)
+        : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(m_def->name, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    if (!q.prepare(sql))
+        throw Error(QStringLiteral("%1: %2").arg(m_def->name, q.lastError().text()));
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    exec(q, m_def->name);
+    m_building = false;
+    const qint64 id = q.lastInsertId().toLongLong();
+    m_bound = qMax(m_bound, id);
+    // the new row becomes the current row
+    m_rowid = id;
+    m_row = m_newRow;
+    m_eof = false;
+}
+
+// --- creating a bank ---
+
+void createBank(const QString &path, int level)
+{
+    const BankDef &def = bankDef(level);
+    const QString conn = QStringLiteral("create#") + path;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        db.setDatabaseName(path);
+        if (!db.open())
+            throw Error(QStringLiteral("Не удаётся создать базу данных %1: %2").arg(fileName(path), db.lastError().text()));
+        QSqlQuery q(db);
+        for (const TableDef &t : def.tables) {
+            QStringList cols;
+            for (const FieldDef &f : t.fields) {
+                if (level == 1 && t.name == QLatin1String("table1") && f.name == QLatin1String("nomv"))
+                    cols << QStringLiteral("\"nomv\" INTEGER PRIMARY KEY AUTOINCREMENT"); // numbered in append order
+                else
+                    cols << QStringLiteral("\"%1\" %2").arg(f.name, sqlType(f.type));
+            }
+            if (!q.exec(QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(t.name, cols.join(QStringLiteral(", ")))))
+                throw Error(QStringLiteral("%1: %2").arg(t.name, q.lastError().text()));
+            if (!(level == 1 && t.name == QLatin1String("table1"))
+                && !q.exec(QStringLiteral("CREATE INDEX \"%1_%2\" ON \"%1\" (\"%2\")").arg(t.name, t.numberField)))
+                throw Error(QStringLiteral("%1: %2").arg(t.name, q.lastError().text()));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(conn);
+}
+
+} // namespace bank

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "schema.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+// Access to the bank files: a connection per file and table objects that walk
+// a table in its own row order. All SQL of the program lives in bank/.
+namespace bank {
+
+class Connection {
+public:
+    explicit Connection(const QString &componentName); // "ADOConnection1"
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    QString name() const { return m_name; }
+
+    // Opens the bank file of a level. A missing file raises an error naming it.
+    void connect(const QString &path, int level);
+    void disconnect();
+    bool connected() const { return m_db.isValid() && m_db.isOpen(); }
+    int level() const { return m_level; }
+    QString path() const { return m_path; }
+    const BankDef &def() const { return bankDef(m_level); }
+    QSqlDatabase database() const { return m_db; }
+
+    // One unit of work: stored whole or not at all.
+    void begin();
+    void commit();
+    void rollback();
+
+private:
+    QString m_name;
+    QString m_sqlName;
+    QString m_path;
+    int m_level = 1;
+    QSqlDatabase m_db;
+};
+
+// A table opened by name. An open table is a snapshot of the rows that were
+// there when it was opened (rows are only ever appended), plus the rows it
+// appended itself.
+class Table {
+public:
+    explicit Table(const QString &componentName); // "ADOTable1"
+    ~Table();
+    Table(const Table &) = delete;
+    Table &operator=(const Table &) = delete;
+
+    QString name() const { return m_name; }
+    void setConnection(Connection *c) { m_connection = c; }
+    void setTableName(const QString &table) { m_tableName = table; }
+    QString tableName() const { return m_tableName; }
+
+    // Opens the table: an unknown table or a missing field raises an error naming it.
+    void open();
+    void close();
+    bool active() const { return m_active; }
+
+    void first();
+    void next();  // past the last row: eof() is set and the table stays on its last row
+    void last();
+    bool eof() const { return m_eof; }
+    bool isEmpty() const;
+
+    // the current row's field; null reads as 0 or as the empty string
+    int fieldInt(const QString &field) const;
+    QString fieldText(const QString &field) const;
+    QVariant fieldValue(const QString &field) const;
+
+    qint64 recordCount() const;
+    // Moves to the first row, in table order, whose field equals value: the
+    // row stepping from the first row would find. Returns false (and stays
+    // where it was) when there is none.
+    bool locate(const QString &field, qint64 value);
+
+    // Building a row (the editor): append, set its fields, post.
+    void append();
+    void setField(const QString &field, const QVariant &value);
+    void post();
+
+private:
+    void requireActive() const;
+    int fieldIndex(const QString &field) const;
+    bool fetch(QSqlQuery &q);
+
+    QString m_name;
+    QString m_tableName;
+    Connection *m_connection = nullptr;
+    const TableDef *m_def = nullptr;
+    bool m_active = false;
+    bool m_eof = true;
+    qint64 m_bound = 0;  // the largest row id the snapshot sees
+    qint64 m_rowid = 0;  // the current row; 0 = none
+    QVariantList m_row;
+    bool m_building = false;
+    QVariantList m_newRow;
+    std::unique_ptr<QSqlQuery> m_qFirst, m_qNext, m_qLast, m_qCount, m_qLocate;
+    QString m_locateField;
+};
+
+// Creates a new, empty bank file of a level with its tables and indexes.
+void createBank(const QString &path, int level);
+
+} // namespace bank

@@ -1,0 +1,487 @@
+#include "bank/connectionstring.h"
+#include "bank/integrity.h"
+#include "bank/source.h"
+#include "bank/store.h"
+#include "toolkit/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace bank;
+using toolkit::Error;
+
+namespace {
+
+// Appends one row to a table, fields given as name/value pairs.
+void addRow(Table &t, std::initializer_list<std::pair<const char *, QVariant>> fields)
+{
+    t.append();
+    for (const auto &[name, value] : fields)
+        t.setField(QString::fromLatin1(name), value);
+    t.post();
+}
+
+struct OpenBank {
+    OpenBank(const QString &path, int level) : conn(QStringLiteral("ADOConnection1"))
+    {
+        conn.connect(path, level);
+        for (const TableDef &d : bankDef(level).tables) {
+            auto t = std::make_unique<Table>(d.name);
+            t->setConnection(&conn);
+            t->setTableName(d.name);
+            t->open();
+            tables.push_back(std::move(t));
+        }
+    }
+    Table &operator[](const char *name)
+    {
+        for (auto &t : tables)
+            if (t->tableName() == QLatin1String(name))
+                return *t;
+        throw Error(QStringLiteral("no table"));
+    }
+    Connection conn;
+    std::vector<std::unique_ptr<Table>> tables;
+};
+
+QString errorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const Error &e) {
+        return e.text();
+    }
+    return QString();
+}
+
+QString toolPath()
+{
+    return QStringLiteral(PROGRAM_DIR "myslebor-bank");
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TstBank : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+
+    void rowOrderAndEndOfTable();
+    void emptyTable();
+    void nullReadsAsZeroOrEmpty();
+    void snapshotIgnoresConcurrentAppend();
+    void locateFindsFirstRowInTableOrder();
+    void errorsNameWhatIsMissing();
+    void autoNumberedQuestions();
+    void transactionStoredWholeOrNotAtAll();
+    void connectionString_data();
+    void connectionString();
+    void integrity_data();
+    void integrity();
+    void toolRoundTripIsByteIdentical();
+    void badSources_data();
+    void badSources();
+    void buildKeepsExistingBanks();
+    void toolCheckExitCode();
+
+private:
+    QTemporaryDir dir;
+    QString path(const QString &name) const { return dir.filePath(name); }
+};
+
+void TstBank::init()
+{
+    for (const QString &f : QDir(dir.path()).entryList(QDir::Files))
+        QFile::remove(dir.filePath(f));
+}
+
+void TstBank::rowOrderAndEndOfTable()
+{
+    createBank(path("b.sqlite"), 2);
+    {
+        OpenBank b(path("b.sqlite"), 2);
+        // rows stored out of number order stay in their own order
+        for (int n : {3, 1, 2})
+            addRow(b["naim"], {{"nomvopr", n}, {"nomnaim", 1}, {"naimg", QStringLiteral("г%1").arg(n)}, {"naimv", "в"}});
+    }
+    OpenBank b(path("b.sqlite"), 2);
+    Table &t = b["naim"];
+    QVERIFY(!t.eof());
+    QList<int> seen;
+    for (t.first(); !t.eof(); t.next())
+        seen << t.fieldInt("nomvopr");
+    QCOMPARE(seen, (QList<int>{3, 1, 2}));
+    // the flag is set by passing the last row; the table stays on it
+    QCOMPARE(t.fieldInt("nomvopr"), 2);
+    t.next();
+    QVERIFY(t.eof());
+    QCOMPARE(t.fieldText("naimg"), QStringLiteral("г2"));
+    t.first();
+    t.next();
+    t.next();
+    QVERIFY(!t.eof()); // on the last row, not past it
+    t.last();
+    QCOMPARE(t.fieldInt("nomvopr"), 2);
+    QCOMPARE(t.recordCount(), 3);
+}
+
+void TstBank::emptyTable()
+{
+    createBank(path("e.sqlite"), 4);
+    OpenBank b(path("e.sqlite"), 4);
+    for (auto &t : b.tables) {
+        QVERIFY(t->eof());
+        QCOMPARE(t->recordCount(), 0);
+        t->next();
+        QVERIFY(t->eof());
+    }
+}
+
+void TstBank::nullReadsAsZeroOrEmpty()
+{
+    createBank(path("n.sqlite"), 4);
+    {
+        OpenBank b(path("n.sqlite"), 4);
+        addRow(b["table1"], {{"nomv", 1}, {"kind", "#text"}, {"och", 2}});
+    }
+    OpenBank b(path("n.sqlite"), 4);
+    QCOMPARE(b["table1"].fieldInt("kol"), 0);
+    QCOMPARE(b["table1"].fieldText("vopr"), QString());
+    QVERIFY(b["table1"].fieldValue("kol").isNull());
+}
+
+void TstBank::snapshotIgnoresConcurrentAppend()
+{
+    createBank(path("s.sqlite"), 1);
+    OpenBank quiz(path("s.sqlite"), 1);
+    OpenBank editor(path("s.sqlite"), 1);
+    addRow(editor["table1"], {{"vopr", "первый"}, {"kolv", 1}, {"prav", 1}, {"och", 1}, {"vrem", 10}});
+    // the quiz screen's open table does not see it
+    QCOMPARE(quiz["table1"].recordCount(), 0);
+    quiz["table1"].first();
+    QVERIFY(quiz["table1"].eof());
+    QVERIFY(!quiz["table1"].locate("nomv", 1));
+    // the editor's own table does
+    QCOMPARE(editor["table1"].recordCount(), 1);
+    editor["table1"].last();
+    QCOMPARE(editor["table1"].fieldInt("nomv"), 1);
+    // reopening shows it
+    quiz["table1"].open();
+    QCOMPARE(quiz["table1"].recordCount(), 1);
+    QCOMPARE(quiz["table1"].fieldText("vopr"), QStringLiteral("первый"));
+}
+
+void TstBank::locateFindsFirstRowInTableOrder()
+{
+    createBank(path("l.sqlite"), 1);
+    {
+        OpenBank b(path("l.sqlite"), 1);
+        int i = 0;
+        for (int n : {1, 1, 2, 3, 2, 2})
+            addRow(b["table2"], {{"nomv", n}, {"nomotv", ++i}, {"var", QStringLiteral("v%1").arg(i)}});
+    }
+    OpenBank b(path("l.sqlite"), 1);
+    Table &t = b["table2"];
+    for (int n : {1, 2, 3}) {
+        // what stepping from the first row finds
+        t.first();
+        while (!t.eof() && t.fieldInt("nomv") != n)
+            t.next();
+        const int stepped = t.fieldInt("nomotv");
+        QVERIFY(t.locate("nomv", n));
+        QCOMPARE(t.fieldInt("nomotv"), stepped);
+    }
+    QVERIFY(t.locate("nomv", 2));
+    t.next();
+    QCOMPARE(t.fieldInt("nomv"), 3); // the following row in table order
+    QVERIFY(!t.locate("nomv", 9));
+    QCOMPARE(t.fieldInt("nomv"), 3); // stays where it was
+}
+
+void TstBank::errorsNameWhatIsMissing()
+{
+    Connection c(QStringLiteral("ADOConnection1"));
+    QVERIFY(errorOf([&] { c.connect(path("нет.sqlite"), 1); }).contains(QStringLiteral("нет.sqlite")));
+    createBank(path("x.sqlite"), 1);
+    c.connect(path("x.sqlite"), 1);
+    Table t(QStringLiteral("ADOTable1"));
+    t.setConnection(&c);
+    t.setTableName(QStringLiteral("table3"));
+    QVERIFY(errorOf([&] { t.open(); }).contains(QStringLiteral("table3")));
+    t.setTableName(QStringLiteral("table1; DROP TABLE table1"));
+    QVERIFY(!errorOf([&] { t.open(); }).isEmpty());
+    t.setTableName(QStringLiteral("table1"));
+    t.open();
+    QVERIFY(errorOf([&] { t.fieldInt(QStringLiteral("nomer")); }).contains(QStringLiteral("nomer")));
+    QVERIFY(errorOf([&] { t.locate(QStringLiteral("nomv\" OR 1=1 --"), 1); }).contains(QStringLiteral("не найдено")));
+    t.close();
+    QVERIFY(errorOf([&] { t.first(); }).contains(QStringLiteral("ADOTable1")));
+    // a file that is not a database
+    QFile junk(path("junk.sqlite"));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    QVERIFY(errorOf([&] { c.connect(path("junk.sqlite"), 1); }).contains(QStringLiteral("junk.sqlite")));
+}
+
+void TstBank::autoNumberedQuestions()
+{
+    createBank(path("a.sqlite"), 1);
+    OpenBank b(path("a.sqlite"), 1);
+    for (int i = 0; i < 3; ++i)
+        addRow(b["table1"], {{"vopr", "?"}, {"kolv", 1}, {"prav", 1}, {"och", 1}, {"vrem", 10}});
+    QList<int> numbers;
+    for (b["table1"].first(); !b["table1"].eof(); b["table1"].next())
+        numbers << b["table1"].fieldInt("nomv");
+    QCOMPARE(numbers, (QList<int>{1, 2, 3}));
+}
+
+void TstBank::transactionStoredWholeOrNotAtAll()
+{
+    createBank(path("t.sqlite"), 1);
+    OpenBank b(path("t.sqlite"), 1);
+    b.conn.begin();
+    addRow(b["table1"], {{"vopr", "?"}, {"kolv", 2}, {"prav", 1}, {"och", 1}, {"vrem", 10}});
+    addRow(b["table2"], {{"nomv", 1}, {"nomotv", 1}, {"var", "a"}});
+    b.conn.rollback();
+    OpenBank again(path("t.sqlite"), 1);
+    QCOMPARE(again["table1"].recordCount(), 0);
+    QCOMPARE(again["table2"].recordCount(), 0);
+}
+
+void TstBank::connectionString_data()
+{
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<int>("database");
+    QTest::addColumn<QString>("dsn");
+    QTest::newRow("TForm2 db1") << 2 << 1 << "\\db\\db1.mdb.dsn;";
+    QTest::newRow("TForm3 db2") << 3 << 2 << "\\db\\db1.mdb;";
+    QTest::newRow("TForm4 db3") << 4 << 3 << "\\db\\db3.mdb;";
+    QTest::newRow("TForm5 db4") << 5 << 4 << "\\db\\db4.mdb;";
+    QTest::newRow("TForm6 db1") << 6 << 1 << "\\db\\db1.mdb;";
+    QTest::newRow("TForm6 db2") << 6 << 2 << "\\db\\db1.mdb;";
+    QTest::newRow("TForm6 db3") << 6 << 3 << "\\db\\db3.mdb;";
+    QTest::newRow("TForm6 db4") << 6 << 4 << "\\db\\db4.mdb;";
+}
+
+void TstBank::connectionString()
+{
+    QFETCH(int, screen);
+    QFETCH(int, database);
+    QFETCH(QString, dsn);
+    const QString p = QStringLiteral("C:\\Prog\\");
+    const QString expected = QStringLiteral("Provider=MSDASQL.1;Persist Security Info=False;Extended Properties=\"DBQ=C:\\Prog\\\\db\\db%1.mdb;"
+                                            "DefaultDir=C:\\Prog\\;Driver={Driver do Microsoft Access (*.mdb)};DriverId=25;FIL=MS Access;"
+                                            "FILEDSN=C:\\Prog\\%2MaxBufferSize=2048;MaxScanRows=8;PageTimeout=5;SafeTransactions=0;"
+                                            "Threads=3;UID=admin;UserCommitSync=Yes;\"").arg(database).arg(dsn);
+    QCOMPARE(odbcConnectionString(p, screen, database), expected);
+    if (screen == 2)
+        QVERIFY(expected.contains(QStringLiteral("DBQ=C:\\Prog\\\\db\\db1.mdb;DefaultDir=C:\\Prog\\;")));
+}
+
+void TstBank::integrity_data()
+{
+    // each row breaks one rule of a sound two-question bank
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("breakage");
+    QTest::addColumn<QString>("defect");
+    QTest::newRow("sound L1") << 1 << "" << "";
+    QTest::newRow("sound L2") << 2 << "" << "";
+    QTest::newRow("sound L3") << 3 << "" << "";
+    QTest::newRow("sound L4") << 4 << "" << "";
+    QTest::newRow("number gap") << 2 << "gap" << "table1, строка 2: номер вопроса 3";
+    QTest::newRow("repeated number") << 4 << "repeat" << "table1, строка 2: номер вопроса 1";
+    QTest::newRow("L1 block short") << 1 << "short" << "table2, строка 3: у вопроса 2 строк 1, а должно быть 2";
+    QTest::newRow("L1 variants out of order") << 1 << "order" << "table2, строка 2: у вопроса 1 поле nomotv = 3";
+    QTest::newRow("L2 blocks swapped") << 2 << "swap" << "стоят после строк вопроса 2";
+    QTest::newRow("L3 block split") << 3 << "split" << "naim2, строка 5: строки вопроса 1 стоят не подряд";
+    QTest::newRow("L2 missing block") << 2 << "missing" << "nomotv: нет строк вопроса 2";
+    QTest::newRow("L1 vrem below 10") << 1 << "vrem" << "table1, вопрос 2: время vrem = 9, а должно быть не меньше 10";
+    QTest::newRow("L2 vrem below 20") << 2 << "vrem" << "table1, вопрос 2: время vrem = 19, а должно быть не меньше 20";
+    QTest::newRow("L3 grid size 6") << 3 << "size" << "table1, вопрос 2: размер таблицы kol = 6";
+    QTest::newRow("L4 unknown kind") << 4 << "kind" << "неизвестный вид ответа kind = \"#One\"";
+    QTest::newRow("L4 row in wrong kind's table") << 4 << "stray" << "otvtext, строка 1: строки вопроса 1, а у этого вопроса";
+    QTest::newRow("child of no question") << 1 << "orphan" << "такого вопроса нет в table1";
+}
+
+void TstBank::integrity()
+{
+    QFETCH(int, level);
+    QFETCH(QString, breakage);
+    QFETCH(QString, defect);
+    const QString file = path("i.sqlite");
+    createBank(file, level);
+    {
+        OpenBank b(file, level);
+        const bool gap = breakage == "gap", repeat = breakage == "repeat";
+        for (int q = 1; q <= 2; ++q) {
+            const int number = q == 2 && gap ? 3 : q == 2 && repeat ? 1 : q;
+            const int vrem = q == 2 && breakage == "vrem" ? (level == 1 ? 9 : 19) : 60;
+            const int size = q == 2 && breakage == "size" ? 6 : 2;
+            if (level == 1) {
+                addRow(b["table1"], {{"vopr", "?"}, {"kolv", 2}, {"prav", 1}, {"och", 1}, {"vrem", vrem}});
+            } else if (level <= 3) {
+                addRow(b["table1"], {{"nom", number}, {"vopr", "?"}, {"kol", size}, {"och", 1}, {"vrem", vrem}});
+            } else {
+                const QString kind = q == 1 ? (breakage == "kind" ? "#One" : "#one") : "#text";
+                addRow(b["table1"], {{"nomv", number}, {"vopr", "?"}, {"kind", kind}, {"kol", q == 1 ? 2 : QVariant()}, {"och", 1}});
+            }
+        }
+        auto block = [&](const char *table, const char *numberField, const char *place, int question, int k, QList<int> numbers = {}) {
+            for (int i = 1; i <= k; ++i) {
+                Table &t = b[table];
+                t.append();
+                t.setField(QLatin1String(numberField), question);
+                if (place)
+                    t.setField(QLatin1String(place), numbers.isEmpty() ? i : numbers[i - 1]);
+                for (const FieldDef &f : bankDef(level).table(QLatin1String(table))->fields)
+                    if (f.type == FieldType::Text)
+                        t.setField(f.name, QStringLiteral("т"));
+                t.post();
+            }
+        };
+        if (level == 1) {
+            block("table2", "nomv", "nomotv", 1, 2, breakage == "order" ? QList<int>{1, 3} : QList<int>{});
+            block("table2", "nomv", "nomotv", 2, breakage == "short" ? 1 : 2);
+            if (breakage == "orphan")
+                block("table2", "nomv", "nomotv", 7, 1);
+        } else if (level == 2) {
+            for (const char *t : {"naim", "nomotv"}) {
+                const char *place = QLatin1String(t) == QLatin1String("naim") ? "nomnaim" : "nomstr";
+                const int second = gap ? 3 : 2;
+                if (breakage == "swap") {
+                    block(t, "nomvopr", place, 2, 2);
+                    block(t, "nomvopr", place, 1, 2);
+                } else {
+                    block(t, "nomvopr", place, 1, 2);
+                    if (!(breakage == "missing" && QLatin1String(t) == QLatin1String("nomotv")))
+                        block(t, "nomvopr", place, second, breakage == "size" ? 6 : 2);
+                }
+            }
+        } else if (level == 3) {
+            for (const char *t : {"naim1", "nomotv1", "naim2", "nomotv2"}) {
+                const char *place = QByteArray(t).startsWith("naim") ? "nomnaim" : "nomstr";
+                const int k = breakage == "size" ? 6 : 2;
+                if (breakage == "split" && QLatin1String(t) == QLatin1String("naim2")) {
+                    block(t, "nomvopr", place, 1, 2);
+                    block(t, "nomvopr", place, 2, 2);
+                    block(t, "nomvopr", place, 1, 1);
+                } else {
+                    block(t, "nomvopr", place, 1, 2);
+                    block(t, "nomvopr", place, 2, k);
+                }
+            }
+        } else {
+            block("naimone", "nomv", "nomot", 1, 2);
+            block("otvone", "nomv", nullptr, 1, 1);
+            if (breakage == "stray")
+                block("otvtext", "nomv", nullptr, 1, 1);
+            block("otvtext", "nomv", nullptr, repeat ? 1 : 2, 1);
+        }
+    }
+    const QStringList defects = checkBankFile(file, level);
+    if (defect.isEmpty()) {
+        QVERIFY2(defects.isEmpty(), qPrintable(defects.join('\n')));
+        return;
+    }
+    QVERIFY2(defects.join('\n').contains(defect), qPrintable(defects.join('\n')));
+}
+
+void TstBank::toolRoundTripIsByteIdentical()
+{
+    const QString db = path("db"), out = path("out");
+    QCOMPARE(QProcess::execute(toolPath(), {"build", QStringLiteral(SOURCE_DIR "assets/bank"), db}), 0);
+    QCOMPARE(QProcess::execute(toolPath(), {"check", db}), 0);
+    QCOMPARE(QProcess::execute(toolPath(), {"export", db, out}), 0);
+    for (int level = 1; level <= 4; ++level) {
+        const QByteArray source = readFile(QStringLiteral(SOURCE_DIR "assets/bank/") + sourceName(level));
+        QVERIFY(!source.isEmpty());
+        QCOMPARE(readFile(QDir(out).filePath(sourceName(level))), source);
+    }
+    QDir(db).removeRecursively();
+    QDir(out).removeRecursively();
+}
+
+void TstBank::badSources_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("malformed") << QByteArray("{\n  \"level\": 1,\n  \"questions\": [ {\"vopr\": \"a\",, } ]\n}") << "level1.json: строка 3, позиция";
+    QTest::newRow("missing field") << QByteArray(R"({"level": 1, "questions": [{"vopr": "a", "variants": ["x"], "prav": 1, "och": 1}]})")
+                                   << "level1.json: questions[0]: нет поля \"vrem\"";
+    QTest::newRow("wrong type") << QByteArray(R"({"level": 1, "questions": [{"vopr": "a", "variants": ["x"], "prav": 1, "och": "5", "vrem": 30}]})")
+                                << "level1.json: questions[0].och: ожидалось целое число";
+    QTest::newRow("right variant out of range") << QByteArray(R"({"level": 1, "questions": [{"vopr": "a", "variants": ["x", "y"], "prav": 3, "och": 5, "vrem": 30}]})")
+                                                << "questions[0].prav: число 3 вне допустимых пределов 1..2";
+    QTest::newRow("time too short") << QByteArray(R"({"level": 1, "questions": [{"vopr": "a", "variants": ["x"], "prav": 1, "och": 5, "vrem": 5}]})")
+                                    << "questions[0].vrem";
+    QTest::newRow("wrong level") << QByteArray(R"({"level": 2, "questions": []})") << "файл не этого уровня";
+}
+
+void TstBank::badSources()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, message);
+    // a source directory with the bad level 1 and good levels 2..4
+    const QString src = path("src"), db = path("db");
+    QDir().mkpath(src);
+    for (int level = 2; level <= 4; ++level)
+        QFile::copy(QStringLiteral(SOURCE_DIR "assets/bank/") + sourceName(level), QDir(src).filePath(sourceName(level)));
+    QFile f(QDir(src).filePath(sourceName(1)));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(json);
+    f.close();
+    QProcess tool;
+    tool.start(toolPath(), {"build", src, db});
+    QVERIFY(tool.waitForFinished());
+    QCOMPARE(tool.exitCode(), 1);
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    QVERIFY2(err.contains(message), qPrintable(err));
+    // nothing written
+    QVERIFY(QDir(db).entryList(QDir::Files).isEmpty());
+    QDir(src).removeRecursively();
+    QDir(db).removeRecursively();
+}
+
+void TstBank::buildKeepsExistingBanks()
+{
+    const QString db = path("keep");
+    QDir().mkpath(db);
+    createBank(QDir(db).filePath("db2.sqlite"), 2); // a teacher's (empty) bank
+    QCOMPARE(QProcess::execute(toolPath(), {"build", QStringLiteral(SOURCE_DIR "assets/bank"), db, "--keep-existing"}), 0);
+    OpenBank kept(QDir(db).filePath("db2.sqlite"), 2);
+    QCOMPARE(kept["table1"].recordCount(), 0);
+    OpenBank built(QDir(db).filePath("db1.sqlite"), 1);
+    QVERIFY(built["table1"].recordCount() > 0);
+    kept.conn.disconnect();
+    built.conn.disconnect();
+    QDir(db).removeRecursively();
+}
+
+void TstBank::toolCheckExitCode()
+{
+    const QString db = path("chk");
+    QCOMPARE(QProcess::execute(toolPath(), {"build", QStringLiteral(SOURCE_DIR "assets/bank"), db}), 0);
+    {
+        OpenBank b(QDir(db).filePath("db1.sqlite"), 1);
+        addRow(b["table2"], {{"nomv", 99}, {"nomotv", 1}, {"var", "лишний"}});
+    }
+    QProcess tool;
+    tool.start(toolPath(), {"check", db});
+    QVERIFY(tool.waitForFinished());
+    QCOMPARE(tool.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(tool.readAllStandardOutput()).contains(QStringLiteral("вопроса 99")));
+    QDir(db).removeRecursively();
+}
+
+QTEST_MAIN(TstBank)
+#include "tst_bank.moc"
