@@ -25,9 +25,6 @@ QPixmap programPicture()
     p.drawEllipse(QRectF(12, 8, 48, 48));
     p.setBrush(QColor(0xB0, 0xB0, 0xB0));
     p.drawRect(QRectF(26, 56, 20, 16));
-    p.setPen(QPen(QColor(0xFF, 0xA5, 0x00), 2));
-    for (int i = 0; i < 5; ++i)
-        p.drawLine(QPointF(36, 4 - 2), QPointF(36 + (i - 2) * 14, -2));
     p.setPen(QPen(QColor(0x80, 0x00, 0x00), 2));
     p.setBrush(QColor(0x4A, 0x90, 0xD9));
     p.drawRect(QRectF(6, 90, 60, 46));
@@ -85,6 +82,10 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
                            QStringLiteral("Comments"), QStringLiteral("Описание"));
     Comments->setGeometry(88, 88, 179, 52);
     Comments->setWordWrap(true);
+    // the description fills its four lines in the screen font's narrower size
+    QFont small = look::screenFont(true);
+    small.setPixelSize(10);
+    Comments->setFont(small);
     Comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     BitBtn1 = look::named(new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("OK"), this),

@@ -1,5 +1,6 @@
 #include "bank/connectionstring.h"
 #include "bank/integrity.h"
+#include "bank/screenbank.h"
 #include "bank/source.h"
 #include "bank/store.h"
 #include "toolkit/error.h"
@@ -92,6 +93,8 @@ private slots:
     void badSources();
     void buildKeepsExistingBanks();
     void toolCheckExitCode();
+    void screenComponents_data();
+    void screenComponents();
 
 private:
     QTemporaryDir dir;
@@ -481,6 +484,42 @@ void TstBank::toolCheckExitCode()
     QCOMPARE(tool.exitCode(), 1);
     QVERIFY(QString::fromUtf8(tool.readAllStandardOutput()).contains(QStringLiteral("вопроса 99")));
     QDir(db).removeRecursively();
+}
+
+void TstBank::screenComponents_data()
+{
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QString>("component");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("connection");
+    QTest::newRow("Level 1 ADOTable2") << 2 << "ADOTable2" << "table2" << "db1.sqlite";
+    QTest::newRow("Level 2 ADOTable3") << 3 << "ADOTable3" << "nomotv" << "db2.sqlite";
+    QTest::newRow("Level 3 ADOTable5") << 4 << "ADOTable5" << "nomotv2" << "db3.sqlite";
+    QTest::newRow("fourth ADOTable6") << 5 << "ADOTable6" << "otvtext" << "db4.sqlite";
+    QTest::newRow("editor ADOTable3") << 6 << "ADOTable3" << "table1" << "db2.sqlite";
+    QTest::newRow("editor ADOTable10") << 6 << "ADOTable10" << "nomotv2" << "db3.sqlite";
+    QTest::newRow("editor ADOTable16") << 6 << "ADOTable16" << "otvtext" << "db4.sqlite";
+}
+
+void TstBank::screenComponents()
+{
+    QFETCH(int, screen);
+    QFETCH(QString, component);
+    QFETCH(QString, table);
+    QFETCH(QString, connection);
+    const QString folder = path("prog") + QLatin1Char('/');
+    QCOMPARE(QProcess::execute(toolPath(), {"build", QStringLiteral(SOURCE_DIR "assets/bank"), folder + "db"}), 0);
+    ScreenBank data(screen);
+    data.activate(folder);
+    data.activate(folder); // twice in a row: reconnects again
+    Table &t = data.table(component);
+    QCOMPARE(t.tableName(), table);
+    QVERIFY(t.active());
+    QVERIFY(!t.eof()); // at its first row
+    // a missing file stops the steps with an error naming it
+    QDir(folder + "db").removeRecursively();
+    // (the editor's first connection, to db1, is the one that fails)
+    QVERIFY(errorOf([&] { data.activate(folder); }).contains(screen == 6 ? QStringLiteral("db1.sqlite") : connection));
 }
 
 QTEST_MAIN(TstBank)

@@ -14,6 +14,7 @@ RichView::RichView(QWidget *parent) : QTextEdit(parent)
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setUndoRedoEnabled(false);
+    setCursorWidth(0); // a view, not an editor: no caret
 }
 
 void RichView::loadFromFile(const QString &path)

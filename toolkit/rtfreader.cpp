@@ -63,6 +63,7 @@ struct State {
     // paragraph
     Qt::Alignment align = Qt::AlignLeft;
     int li = 0, ri = 0, fi = 0, sb = 0, sa = 0; // twips
+    QList<int> tabs; // tab stops, twips
     // font table entry under construction
     int fontEntry = -1;
 };
@@ -328,7 +329,8 @@ private:
         else if (w == "cf") s.color = qMax(0, p);
         else if (w == "f") s.font = p;
         // paragraph formatting
-        else if (w == "pard") { s.align = Qt::AlignLeft; s.li = s.ri = s.fi = s.sb = s.sa = 0; }
+        else if (w == "pard") { s.align = Qt::AlignLeft; s.li = s.ri = s.fi = s.sb = s.sa = 0; s.tabs.clear(); }
+        else if (w == "tx") { if (s.tabs.size() < 64) s.tabs.append(qBound(0, p, 31680)); }
         else if (w == "ql") s.align = Qt::AlignLeft;
         else if (w == "qc") s.align = Qt::AlignHCenter;
         else if (w == "qr") s.align = Qt::AlignRight;
@@ -407,6 +409,10 @@ private:
         f.setTextIndent(s.fi / 15.0);
         f.setTopMargin(s.sb / 15.0);
         f.setBottomMargin(s.sa / 15.0);
+        QList<QTextOption::Tab> tabs;
+        for (int tx : s.tabs)
+            tabs.append(QTextOption::Tab(tx / 15.0, QTextOption::LeftTab));
+        f.setTabPositions(tabs);
         return f;
     }
 

@@ -69,12 +69,12 @@ def convert(src: str) -> str:
         elif line.startswith("# "):
             body.append(r"\pard\sb120\sa240\qc{\b\fs36\cf1 " + inline(line[2:]) + r"}\par")
         elif line.startswith("- "):
-            body.append(r"\pard\li567\fi-283\sa60\ql\u8226\'95\tab " + inline(line[2:]) + r"\par")
+            body.append(r"\pard\li567\fi-283\tx567\sa60\ql\u8226\'95\tab " + inline(line[2:]) + r"\par")
         elif line.startswith("> "):
             body.append(r"\pard\li284\sb60\sa120\ql{\i\cf1 " + inline(line[2:]) + r"}\par")
         elif line.startswith("|"):
             cells = [c.strip() for c in line.strip("|").split("|")]
-            body.append(r"\pard\li567\sa0\ql{\f1 " + r"\tab ".join(inline(c) for c in cells) + r"}\par")
+            body.append(r"\pard\li567\tx2267\tx3685\tx5102\tx6520\sa0\ql{\f1 " + r"\tab ".join(inline(c) for c in cells) + r"}\par")
         elif not line:
             body.append(r"\pard\sa0\par")
         else:

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "store.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace bank {
+
+// The connections and tables one screen owns, under their component names
+// (ADOConnection1, ADOTable3, ...): Level 1 to Прозорлин (screens 2..5) one
+// connection each, the editor (screen 6) one per bank file.
+class ScreenBank {
+public:
+    /* 2 <= screen <= 6 */
+    explicit ScreenBank(int screen);
+
+    // Every activation: for each connection, disconnect, connect to the
+    // screen's file in the program folder, open each table by name at its
+    // first row. An error names what is missing and stops the steps.
+    void activate(const QString &programFolder);
+
+    Table &table(const QString &component) const;          // "ADOTable1"
+    Connection &connection(const QString &component) const; // "ADOConnection1"
+    // the table component of a bank table on the screen's connection to a level
+    Table &table(int level, const QString &tableName) const;
+
+private:
+    struct Link {
+        std::unique_ptr<Connection> connection;
+        int level;
+        std::vector<std::unique_ptr<Table>> tables;
+    };
+    std::vector<Link> m_links;
+};
+
+} // namespace bank

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Fuzzes the RTF reader with libFuzzer (clang from Debian), starting from the
+# RTF fixtures and the help documents. Usage: bash tools/fuzz-rtf.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+command -v clang++ >/dev/null || apt-get -o DPkg::Lock::Timeout=600 install -y -q clang
+out=build-fuzz
+mkdir -p "$out/corpus"
+cp tests/fixtures/rtf/*.rtf assets/help/*.rtf "$out/corpus/"
+clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fPIC \
+  $(pkg-config --cflags Qt6Gui) -I. \
+  tests/fuzz_rtf.cpp toolkit/rtfreader.cpp \
+  $(pkg-config --libs Qt6Gui) -o "$out/fuzz_rtf"
+export XDG_RUNTIME_DIR="$PWD/$out/runtime"; mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+"$out/fuzz_rtf" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=4096 "$out/corpus"
