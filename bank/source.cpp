@@ -116,6 +116,36 @@ private:
     QString m_file;
 };
 
+// Every table of one bank file, open on one connection.
+struct OpenTables {
+    OpenTables(const QString &dbPath, int level) : conn(QStringLiteral("ADOConnectionSource"))
+    {
+        conn.connect(dbPath, level);
+        for (const TableDef &t : bankDef(level).tables) {
+            auto tab = std::make_unique<Table>(t.name);
+            tab->setConnection(&conn);
+            tab->setTableName(t.name);
+            tab->open();
+            tables.push_back(std::move(tab));
+        }
+    }
+    Table &operator()(const char *name)
+    {
+        for (auto &t : tables)
+            if (t->tableName() == QLatin1String(name))
+                return *t;
+        throw Error(QStringLiteral("нет таблицы %1").arg(QLatin1String(name)));
+    }
+    void close()
+    {
+        for (auto &t : tables)
+            t->close();
+        conn.disconnect();
+    }
+    Connection conn;
+    std::vector<std::unique_ptr<Table>> tables;
+};
+
 struct Grid {
     QStringList columns, rows;
     QList<int> solution;
@@ -178,24 +208,8 @@ void buildFromSource(const QByteArray &json, const QString &file, int level, con
 
     QFile::remove(dbPath);
     createBank(dbPath, level);
-    const QString connName = QStringLiteral("ADOConnectionBuild");
-    Connection conn(connName);
-    conn.connect(dbPath, level);
-    const BankDef &def = bankDef(level);
-    std::vector<std::unique_ptr<Table>> tables;
-    for (const TableDef &t : def.tables) {
-        auto tab = std::make_unique<Table>(t.name);
-        tab->setConnection(&conn);
-        tab->setTableName(t.name);
-        tab->open();
-        tables.push_back(std::move(tab));
-    }
-    auto T = [&](const char *name) -> Table & {
-        for (auto &t : tables)
-            if (t->tableName() == QLatin1String(name))
-                return *t;
-        throw Error(QStringLiteral("нет таблицы %1").arg(QLatin1String(name)));
-    };
+    OpenTables T(dbPath, level);
+    Connection &conn = T.conn;
     try {
         conn.begin();
         for (int i = 0; i < questions.size(); ++i) {
@@ -300,13 +314,11 @@ void buildFromSource(const QByteArray &json, const QString &file, int level, con
         conn.commit();
     } catch (...) {
         conn.rollback();
-        for (auto &t : tables)
-            t->close();
-        conn.disconnect();
+        T.close();
         QFile::remove(dbPath);
         throw;
     }
-    for (auto &t : tables)
+    for (auto &t : T.tables)
         t->close();
     const QStringList defects = checkBank(conn.database(), level);
     conn.disconnect();
@@ -349,22 +361,7 @@ QByteArray exportToSource(const QString &dbPath, int level)
     const QStringList defects = checkBankFile(dbPath, level);
     if (!defects.isEmpty())
         throw Error(QStringLiteral("%1: база повреждена: %2").arg(dbPath, defects.join(QStringLiteral("; "))));
-    Connection conn(QStringLiteral("ADOConnectionExport"));
-    conn.connect(dbPath, level);
-    std::vector<std::unique_ptr<Table>> tables;
-    for (const TableDef &t : bankDef(level).tables) {
-        auto tab = std::make_unique<Table>(t.name);
-        tab->setConnection(&conn);
-        tab->setTableName(t.name);
-        tab->open();
-        tables.push_back(std::move(tab));
-    }
-    auto T = [&](const char *name) -> Table & {
-        for (auto &t : tables)
-            if (t->tableName() == QLatin1String(name))
-                return *t;
-        throw Error(QStringLiteral("нет таблицы %1").arg(QLatin1String(name)));
-    };
+    OpenTables T(dbPath, level);
     QJsonArray questions;
     Table &t1 = T("table1");
     qint64 number = 0;
@@ -419,9 +416,7 @@ QByteArray exportToSource(const QString &dbPath, int level)
         }
         questions.append(q);
     }
-    for (auto &t : tables)
-        t->close();
-    conn.disconnect();
+    T.close();
     const QJsonObject root{{QStringLiteral("level"), level}, {QStringLiteral("questions"), questions}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
