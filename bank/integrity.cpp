@@ -86,7 +86,7 @@ private:
     void readMaster()
     {
         const TableDef &t = m_def.tables[0];
-        QStringList fields{t.numberField, m_level == 1 ? QStringLiteral("kolv") : QStringLiteral("kol")};
+        QStringList fields{t.numberField, sizeField()};
         if (m_level <= 3)
             fields << QStringLiteral("vrem");
         if (m_level == 4)

@@ -3,7 +3,6 @@
 #include "store.h"
 
 #include <QString>
-#include <memory>
 #include <vector>
 
 namespace bank {
@@ -21,18 +20,13 @@ public:
     // first row. An error names what is missing and stops the steps.
     void activate(const QString &programFolder);
 
-    Table &table(const QString &component) const;          // "ADOTable1"
-    Connection &connection(const QString &component) const; // "ADOConnection1"
+    Table &table(const QString &component) const;            // "ADOTable1"
+    Connection &connection(const QString &component) const;  // "ADOConnection1"
     // the table component of a bank table on the screen's connection to a level
     Table &table(int level, const QString &tableName) const;
 
 private:
-    struct Link {
-        std::unique_ptr<Connection> connection;
-        int level;
-        std::vector<std::unique_ptr<Table>> tables;
-    };
-    std::vector<Link> m_links;
+    std::vector<std::unique_ptr<BankTables>> m_banks;
 };
 
 } // namespace bank

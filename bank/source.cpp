@@ -116,36 +116,6 @@ private:
     QString m_file;
 };
 
-// Every table of one bank file, open on one connection.
-struct OpenTables {
-    OpenTables(const QString &dbPath, int level) : conn(QStringLiteral("ADOConnectionSource"))
-    {
-        conn.connect(dbPath, level);
-        for (const TableDef &t : bankDef(level).tables) {
-            auto tab = std::make_unique<Table>(t.name);
-            tab->setConnection(&conn);
-            tab->setTableName(t.name);
-            tab->open();
-            tables.push_back(std::move(tab));
-        }
-    }
-    Table &operator()(const char *name)
-    {
-        for (auto &t : tables)
-            if (t->tableName() == QLatin1String(name))
-                return *t;
-        throw Error(QStringLiteral("нет таблицы %1").arg(QLatin1String(name)));
-    }
-    void close()
-    {
-        for (auto &t : tables)
-            t->close();
-        conn.disconnect();
-    }
-    Connection conn;
-    std::vector<std::unique_ptr<Table>> tables;
-};
-
 struct Grid {
     QStringList columns, rows;
     QList<int> solution;
@@ -161,6 +131,18 @@ Grid readGrid(const Reader &r, const QJsonObject &o, const QString &where)
         if (g.solution[i] < 1 || g.solution[i] > g.columns.size() + 2)
             r.fail(QStringLiteral("%1.solution[%2]").arg(where).arg(i), QStringLiteral("нет такой строки"));
     return g;
+}
+
+// a question's variants as a block of rows numbered 1..n
+void writeVariants(Table &t, qint64 number, const QString &placeField, const QStringList &variants)
+{
+    for (int v = 0; v < variants.size(); ++v) {
+        t.append();
+        t.setField(QStringLiteral("nomv"), number);
+        t.setField(placeField, v + 1);
+        t.setField(QStringLiteral("var"), variants[v]);
+        t.post();
+    }
 }
 
 void writeGrid(Table &headings, Table &solution, qint64 number, const Grid &g, const QString &numberField,
@@ -208,8 +190,9 @@ void buildFromSource(const QByteArray &json, const QString &file, int level, con
 
     QFile::remove(dbPath);
     createBank(dbPath, level);
-    OpenTables T(dbPath, level);
-    Connection &conn = T.conn;
+    BankTables T(QStringLiteral("ADOConnectionBuild"), level);
+    T.open(dbPath);
+    Connection &conn = T.connection();
     try {
         conn.begin();
         for (int i = 0; i < questions.size(); ++i) {
@@ -232,14 +215,7 @@ void buildFromSource(const QByteArray &json, const QString &file, int level, con
                 t1.setField(QStringLiteral("och"), och);
                 t1.setField(QStringLiteral("vrem"), vrem);
                 t1.post();
-                for (int v = 0; v < variants.size(); ++v) {
-                    Table &t2 = T("table2");
-                    t2.append();
-                    t2.setField(QStringLiteral("nomv"), number);
-                    t2.setField(QStringLiteral("nomotv"), v + 1);
-                    t2.setField(QStringLiteral("var"), variants[v]);
-                    t2.post();
-                }
+                writeVariants(T("table2"), number, QStringLiteral("nomotv"), variants);
             } else if (level == 2 || level == 3) {
                 const int vrem = r.integer(q, where, QStringLiteral("vrem"), 20, 100000);
                 Grid g1, g2;
@@ -280,14 +256,7 @@ void buildFromSource(const QByteArray &json, const QString &file, int level, con
                     const int prav = r.integer(q, where, QStringLiteral("prav"), 1, variants.size());
                     t1.setField(QStringLiteral("kol"), variants.size());
                     t1.post();
-                    for (int v = 0; v < variants.size(); ++v) {
-                        Table &n = T("naimone");
-                        n.append();
-                        n.setField(QStringLiteral("nomv"), number);
-                        n.setField(QStringLiteral("nomot"), v + 1);
-                        n.setField(QStringLiteral("var"), variants[v]);
-                        n.post();
-                    }
+                    writeVariants(T("naimone"), number, QStringLiteral("nomot"), variants);
                     Table &o = T("otvone");
                     o.append();
                     o.setField(QStringLiteral("nomv"), number);
@@ -318,10 +287,8 @@ void buildFromSource(const QByteArray &json, const QString &file, int level, con
         QFile::remove(dbPath);
         throw;
     }
-    for (auto &t : T.tables)
-        t->close();
     const QStringList defects = checkBank(conn.database(), level);
-    conn.disconnect();
+    T.close();
     if (!defects.isEmpty()) {
         QFile::remove(dbPath);
         throw Error(QStringLiteral("%1: %2").arg(file, defects.join(QStringLiteral("; "))));
@@ -338,6 +305,16 @@ QJsonValue memoValue(const QString &text)
     for (const QString &l : text.split(crlf))
         lines.append(l);
     return lines;
+}
+
+// the n variants of a question's block
+QJsonArray readVariants(Table &t, qint64 number, int n)
+{
+    QJsonArray variants;
+    t.locate(QStringLiteral("nomv"), number);
+    for (int i = 0; i < n; ++i, t.next())
+        variants.append(t.fieldText(QStringLiteral("var")));
+    return variants;
 }
 
 QJsonObject gridObject(Table &headings, Table &solution, qint64 number, int n, const QString &solutionField)
@@ -361,7 +338,8 @@ QByteArray exportToSource(const QString &dbPath, int level)
     const QStringList defects = checkBankFile(dbPath, level);
     if (!defects.isEmpty())
         throw Error(QStringLiteral("%1: база повреждена: %2").arg(dbPath, defects.join(QStringLiteral("; "))));
-    OpenTables T(dbPath, level);
+    BankTables T(QStringLiteral("ADOConnectionExport"), level);
+    T.open(dbPath);
     QJsonArray questions;
     Table &t1 = T("table1");
     qint64 number = 0;
@@ -373,12 +351,7 @@ QByteArray exportToSource(const QString &dbPath, int level)
         if (level == 1) {
             q.insert(QStringLiteral("prav"), t1.fieldInt(QStringLiteral("prav")));
             q.insert(QStringLiteral("vrem"), t1.fieldInt(QStringLiteral("vrem")));
-            QJsonArray variants;
-            Table &t2 = T("table2");
-            t2.locate(QStringLiteral("nomv"), number);
-            for (int i = 0; i < t1.fieldInt(QStringLiteral("kolv")); ++i, t2.next())
-                variants.append(t2.fieldText(QStringLiteral("var")));
-            q.insert(QStringLiteral("variants"), variants);
+            q.insert(QStringLiteral("variants"), readVariants(T("table2"), number, t1.fieldInt(QStringLiteral("kolv"))));
         } else if (level == 2 || level == 3) {
             q.insert(QStringLiteral("vrem"), t1.fieldInt(QStringLiteral("vrem")));
             const int n = t1.fieldInt(QStringLiteral("kol"));
@@ -395,12 +368,7 @@ QByteArray exportToSource(const QString &dbPath, int level)
             q.insert(QStringLiteral("kind"), kind);
             const int n = t1.fieldInt(QStringLiteral("kol"));
             if (kind == QLatin1String("#one")) {
-                QJsonArray variants;
-                Table &v = T("naimone");
-                v.locate(QStringLiteral("nomv"), number);
-                for (int i = 0; i < n; ++i, v.next())
-                    variants.append(v.fieldText(QStringLiteral("var")));
-                q.insert(QStringLiteral("variants"), variants);
+                q.insert(QStringLiteral("variants"), readVariants(T("naimone"), number, n));
                 Table &o = T("otvone");
                 o.locate(QStringLiteral("nomv"), number);
                 q.insert(QStringLiteral("prav"), o.fieldInt(QStringLiteral("prav")));

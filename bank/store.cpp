@@ -111,9 +111,14 @@ void Table::close()
     m_locateField.clear();
     m_active = false;
     m_eof = true;
+    clearRow();
+    m_building = false;
+}
+
+void Table::clearRow()
+{
     m_rowid = 0;
     m_row.clear();
-    m_building = false;
 }
 
 void Table::open()
@@ -170,16 +175,15 @@ bool Table::fetch(QSqlQuery &q)
 {
     q.bindValue(QStringLiteral(":bound"), m_bound);
     exec(q, m_def->name);
-    if (!q.next()) {
-        q.finish();
-        return false;
+    const bool found = q.next();
+    if (found) {
+        m_rowid = q.value(0).toLongLong();
+        m_row.clear();
+        for (int i = 0; i < int(m_def->fields.size()); ++i)
+            m_row << q.value(i + 1);
     }
-    m_rowid = q.value(0).toLongLong();
-    m_row.clear();
-    for (int i = 0; i < int(m_def->fields.size()); ++i)
-        m_row << q.value(i + 1);
     q.finish();
-    return true;
+    return found;
 }
 
 void Table::first()
@@ -187,10 +191,8 @@ void Table::first()
     requireActive();
     m_building = false;
     m_eof = !fetch(*m_qFirst);
-    if (m_eof) {
-        m_rowid = 0;
-        m_row.clear();
-    }
+    if (m_eof)
+        clearRow();
 }
 
 void Table::next()
@@ -202,15 +204,7 @@ void Table::next()
         return;
     }
     m_qNext->bindValue(QStringLiteral(":cur"), m_rowid);
-    const qint64 keep = m_rowid;
-    const QVariantList keepRow = m_row;
-    if (!fetch(*m_qNext)) {
-        m_eof = true;
-        m_rowid = keep;
-        m_row = keepRow;
-    } else {
-        m_eof = false;
-    }
+    m_eof = !fetch(*m_qNext); // past the last row the table stays on it
 }
 
 void Table::last()
@@ -218,17 +212,8 @@ void Table::last()
     requireActive();
     m_building = false;
     m_eof = !fetch(*m_qLast);
-    if (m_eof) {
-        m_rowid = 0;
-        m_row.clear();
-    } else {
-        m_eof = false;
-    }
-}
-
-bool Table::isEmpty() const
-{
-    return recordCount() == 0;
+    if (m_eof)
+        clearRow();
 }
 
 int Table::fieldIndex(const QString &field) const
@@ -296,13 +281,8 @@ bool Table::locate(const QString &field, qint64 value)
     }
     m_building = false;
     m_qLocate->bindValue(QStringLiteral(":value"), value);
-    const qint64 keep = m_rowid;
-    const QVariantList keepRow = m_row;
-    if (!fetch(*m_qLocate)) {
-        m_rowid = keep;
-        m_row = keepRow;
-        return false;
-    }
+    if (!fetch(*m_qLocate))
+        return false; // stays where it was
     m_eof = false;
     return true;
 }
@@ -356,6 +336,50 @@ void Table::post()
     m_rowid = id;
     m_row = m_newRow;
     m_eof = false;
+}
+
+// --- BankTables ---
+
+BankTables::BankTables(const QString &connectionName, int level, int firstTableNo)
+    : m_level(level), m_connection(std::make_unique<Connection>(connectionName))
+{
+    int no = firstTableNo;
+    for (const TableDef &def : bankDef(level).tables) {
+        auto t = std::make_unique<Table>(QStringLiteral("ADOTable%1").arg(no++));
+        t->setConnection(m_connection.get());
+        t->setTableName(def.name);
+        m_tables.push_back(std::move(t));
+    }
+}
+
+void BankTables::open(const QString &path)
+{
+    close();
+    m_connection->connect(path, m_level);
+    for (auto &t : m_tables)
+        t->open(); // opening moves to the first row
+}
+
+void BankTables::close()
+{
+    for (auto &t : m_tables)
+        t->close();
+    m_connection->disconnect();
+}
+
+Table *BankTables::find(const QString &name) const
+{
+    for (const auto &t : m_tables)
+        if (t->tableName() == name || t->name() == name)
+            return t.get();
+    return nullptr;
+}
+
+Table &BankTables::operator()(const QString &name) const
+{
+    if (Table *t = find(name))
+        return *t;
+    throw Error(QStringLiteral("Нет таблицы %1").arg(name));
 }
 
 // --- creating a bank ---

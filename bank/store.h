@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 // Access to the bank files: a connection per file and table objects that walk
 // a table in its own row order. All SQL of the program lives in bank/.
@@ -67,7 +68,6 @@ public:
     void next();  // past the last row: eof() is set and the table stays on its last row
     void last();
     bool eof() const { return m_eof; }
-    bool isEmpty() const;
 
     // the current row's field; null reads as 0 or as the empty string
     int fieldInt(const QString &field) const;
@@ -88,7 +88,9 @@ public:
 private:
     void requireActive() const;
     int fieldIndex(const QString &field) const;
+    // runs a row query; on a row, makes it the current row
     bool fetch(QSqlQuery &q);
+    void clearRow();
 
     QString m_name;
     QString m_tableName;
@@ -103,6 +105,29 @@ private:
     QVariantList m_newRow;
     std::unique_ptr<QSqlQuery> m_qFirst, m_qNext, m_qLast, m_qCount, m_qLocate;
     QString m_locateField;
+};
+
+// One connection to a level's bank file and a table object for each of its
+// tables, in the schema's order, named ADOTable<first>, ADOTable<first+1>, ...
+class BankTables {
+public:
+    BankTables(const QString &connectionName, int level, int firstTableNo = 1);
+
+    // disconnects, connects to the file, opens every table at its first row
+    void open(const QString &path);
+    void close();
+
+    int level() const { return m_level; }
+    Connection &connection() { return *m_connection; }
+    // by bank table name ("table1") or by component name ("ADOTable3")
+    Table &operator()(const QString &name) const;
+    Table *find(const QString &name) const;
+    int count() const { return int(m_tables.size()); }
+
+private:
+    int m_level;
+    std::unique_ptr<Connection> m_connection;
+    std::vector<std::unique_ptr<Table>> m_tables;
 };
 
 // Creates a new, empty bank file of a level with its tables and indexes.

@@ -42,13 +42,10 @@ void placeAboutBox()
 
 void destroyScreens()
 {
-    for (QWidget **w : {reinterpret_cast<QWidget **>(&Form9), reinterpret_cast<QWidget **>(&Form8),
-                        reinterpret_cast<QWidget **>(&Form7), reinterpret_cast<QWidget **>(&Form6), &AboutBox,
-                        reinterpret_cast<QWidget **>(&Form5), reinterpret_cast<QWidget **>(&Form4),
-                        reinterpret_cast<QWidget **>(&Form3), reinterpret_cast<QWidget **>(&Form2),
-                        reinterpret_cast<QWidget **>(&Form1)}) {
-        delete *w;
-        *w = nullptr;
-    }
+    // in the reverse order of creation
+    for (QWidget *w : std::initializer_list<QWidget *>{Form9, Form8, Form7, Form6, AboutBox, Form5, Form4, Form3, Form2, Form1})
+        delete w;
+    Form1 = Form2 = Form3 = Form4 = Form5 = Form6 = Form7 = Form8 = Form9 = nullptr;
+    AboutBox = nullptr;
     toolkit::Activation::get().reset();
 }

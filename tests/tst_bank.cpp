@@ -25,27 +25,11 @@ void addRow(Table &t, std::initializer_list<std::pair<const char *, QVariant>> f
     t.post();
 }
 
-struct OpenBank {
-    OpenBank(const QString &path, int level) : conn(QStringLiteral("ADOConnection1"))
-    {
-        conn.connect(path, level);
-        for (const TableDef &d : bankDef(level).tables) {
-            auto t = std::make_unique<Table>(d.name);
-            t->setConnection(&conn);
-            t->setTableName(d.name);
-            t->open();
-            tables.push_back(std::move(t));
-        }
-    }
-    Table &operator[](const char *name)
-    {
-        for (auto &t : tables)
-            if (t->tableName() == QLatin1String(name))
-                return *t;
-        throw Error(QStringLiteral("no table"));
-    }
-    Connection conn;
-    std::vector<std::unique_ptr<Table>> tables;
+// every table of a bank file, open
+struct OpenBank : BankTables {
+    OpenBank(const QString &path, int level) : BankTables(QStringLiteral("ADOConnection1"), level) { open(path); }
+    Table &operator[](const char *name) { return (*this)(QString::fromLatin1(name)); }
+    Connection &conn = connection();
 };
 
 QString errorOf(const std::function<void()> &f)
@@ -141,11 +125,12 @@ void TstBank::emptyTable()
 {
     createBank(path("e.sqlite"), 4);
     OpenBank b(path("e.sqlite"), 4);
-    for (auto &t : b.tables) {
-        QVERIFY(t->eof());
-        QCOMPARE(t->recordCount(), 0);
-        t->next();
-        QVERIFY(t->eof());
+    for (const TableDef &d : bankDef(4).tables) {
+        Table &t = b(d.name);
+        QVERIFY(t.eof());
+        QCOMPARE(t.recordCount(), 0);
+        t.next();
+        QVERIFY(t.eof());
     }
 }
 
@@ -465,8 +450,8 @@ void TstBank::buildKeepsExistingBanks()
     QCOMPARE(kept["table1"].recordCount(), 0);
     OpenBank built(QDir(db).filePath("db1.sqlite"), 1);
     QVERIFY(built["table1"].recordCount() > 0);
-    kept.conn.disconnect();
-    built.conn.disconnect();
+    kept.close();
+    built.close();
     QDir(db).removeRecursively();
 }
 

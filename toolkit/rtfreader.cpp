@@ -78,7 +78,7 @@ constexpr long maxParam = 1'000'000'000L;
 
 class Reader {
 public:
-    Reader(const QByteArray &data, QTextDocument *doc) : m_data(data), m_doc(doc), m_cursor(doc) {}
+    Reader(const QByteArray &data, QTextDocument *doc) : m_data(data), m_cursor(doc) {}
 
     void run()
     {
@@ -188,9 +188,8 @@ private:
             --m_skip;
             return;
         }
-        const bool destPossible = m_destPossible;
         m_destPossible = false;
-        keyword(word, hasParam, static_cast<int>(qBound(-maxParam, param, maxParam)), destPossible);
+        keyword(word, hasParam, static_cast<int>(qBound(-maxParam, param, maxParam)));
     }
 
     void controlSymbol(char c)
@@ -239,7 +238,7 @@ private:
         m_destPossible = false;
     }
 
-    void keyword(const QByteArray &w, bool hasParam, int p, bool destPossible)
+    void keyword(const QByteArray &w, bool hasParam, int p)
     {
         State &s = st();
         const bool on = !hasParam || p != 0;
@@ -264,7 +263,6 @@ private:
             m_skip = 0;
             return;
         }
-        (void)destPossible;
         if (s.dest == Dest::Skip)
             return;
         if (s.dest == Dest::FontTable) {
@@ -439,7 +437,6 @@ private:
     static int hexValue(char c) { return isDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
 
     const QByteArray &m_data;
-    QTextDocument *m_doc;
     QTextCursor m_cursor;
     QList<State> m_stack;
     QHash<int, Font> m_fonts;
