@@ -1,14 +1,156 @@
 #include "tform2.h"
+
 #include "shell/picture.h"
+#include "toolkit/dispatch.h"
+#include "toolkit/error.h"
+#include "toolkit/widgets.h"
 
-#include "toolkit/services.h"
+#include "toolkit/richview.h"
 
-TForm2::TForm2(QWidget *parent) : Screen(QStringLiteral("Form2"), QStringLiteral("N11"), parent), data(2)
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+TForm2::TForm2(QWidget *parent) : QuizScreen(QStringLiteral("Form2"), QStringLiteral("N11"), 1, parent)
 {
     setBackground(builtinPicture());
+    Memo1 = look::named(new QPlainTextEdit(QStringLiteral("memo"), GroupBox1), QStringLiteral("Memo1"), QStringLiteral("Заметки"));
+    Memo1->setReadOnly(true);
+    Memo1->setFrameStyle(QFrame::NoFrame);
+    Memo1->hide();
+    Label1 = countCaption;
+    Edit1 = countBox;
+    Label16 = difficultyCaption;
+    CheckBox1 = timeBox;
+    CheckBox2 = orderBox;
+    CheckBox2->setLayoutDirection(Qt::RightToLeft); // its text left of the box
+    BitBtn3 = startButton;
+
+    QWidget *c = client();
+    Label9 = look::named(new QLabel(QStringLiteral("Вопрос:"), c), QStringLiteral("Label9"), QStringLiteral("Вопрос"));
+    Label10 = look::named(new QLabel(QStringLiteral("Варианты       ответа:"), c), QStringLiteral("Label10"),
+                          QStringLiteral("Варианты ответа"));
+    Label10->setWordWrap(true);
+    RadioGroup1 = look::named(new toolkit::RadioGroup(c), QStringLiteral("RadioGroup1"), QStringLiteral("Варианты ответа"));
+    Label14 = statusCaption;
+    Memo2 = statusMemo;
+    Label12 = barCaption;
+    ProgressBar1 = bar;
+    Label13 = scoreCaption;
+    Label15 = scoreLabel;
+    BitBtn1 = answerButton;
+    BitBtn2 = skipButton;
+    Timer1 = timer;
+    toolkit::handle(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    for (QWidget *w : gameArea())
+        w->hide();
 }
 
-void TForm2::FormActivate()
+QWidgetList TForm2::gameArea() const
 {
-    data.activate(toolkit::Services::get().programFolder());
+    return {BitBtn1, BitBtn2, DBMemo1, Label9, Label10, Label12, Label13, Label14, Label15, Memo2, ProgressBar1, RadioGroup1};
+}
+
+void TForm2::clearAnswerControls()
+{
+    Memo1->hide();
+}
+
+void TForm2::setAnswerControlsEnabled(bool on)
+{
+    RadioGroup1->setEnabled(on);
+}
+
+QStringList TForm2::readVariants(bank::Table &table2, int kolv, int question)
+{
+    QStringList variants;
+    while (!table2.eof()) {
+        const int nomotv = table2.fieldInt(QStringLiteral("nomotv"));
+        variants << table2.fieldText(QStringLiteral("var"));
+        table2.next();
+        if (nomotv == kolv)
+            return variants;
+    }
+    throw toolkit::Error(QStringLiteral("База данных уровня повреждена: у вопроса номер %1 нет варианта ответа номер %2.")
+                             .arg(question)
+                             .arg(kolv));
+}
+
+void TForm2::putQuestion()
+{
+    bank::Table &t1 = table1();
+    DBMemo1->setPlainText(t1.fieldText(QStringLiteral("vopr")));
+    bank::Table &t2 = data.table(1, QStringLiteral("table2"));
+    if (!t2.locate(QStringLiteral("nomv"), currentQuestion))
+        throw toolkit::Error(QStringLiteral("База данных уровня повреждена: у вопроса номер %1 нет вариантов ответа.")
+                                 .arg(currentQuestion));
+    const int kolv = t1.fieldInt(QStringLiteral("kolv"));
+    RadioGroup1->clear();
+    RadioGroup1->setItems(readVariants(t2, kolv, currentQuestion));
+}
+
+void TForm2::BitBtn1Click()
+{
+    const int chosen = RadioGroup1->itemIndex();
+    if (chosen < 0) {
+        Memo2->appendPlainText(QStringLiteral("Вы не выбрали не один вариант!"));
+        return;
+    }
+    const bank::Table &t1 = table1();
+    const bool right = t1.fieldInt(QStringLiteral("prav")) == chosen + 1;
+    verdict(right, t1.fieldInt(QStringLiteral("och")),
+            right ? QStringLiteral("Вы ответили правильно! Поздравляю!") : QStringLiteral("Вы ответили неправильно."));
+}
+
+void TForm2::allAskedExtras()
+{
+    RadioGroup1->clear();
+    ProgressBar1->setPosition(0);
+}
+
+void TForm2::layOut()
+{
+    const int W = screenWidth;
+    // the settings panel; its children relative to it
+    const int gl = int(t(0.1L)), gt = int(t(0.1L));
+    GroupBox1->setGeometry(gl, gt, W - 2 * gl, screenHeight - 2 * gt);
+    const int gw = GroupBox1->width(), gh = GroupBox1->height();
+    const int ml = int(t(0.05L));
+    Memo1->setGeometry(ml, ml, gw - 2 * ml, (gh / 16) * 11);
+    RichEdit1->setGeometry(Memo1->geometry());
+    for (QWidget *w : QWidgetList{Label1, Label16, CheckBox1, CheckBox2, BitBtn3, Edit1, ComboBox1})
+        w->adjustSize();
+    Label1->move((gw - int(t(0.05L))) / 2 - Label1->width(), int(t(0.6L)));
+    Edit1->move((int(t(0.05L)) + gw) / 2, Label1->y());
+    ComboBox1->move(Edit1->x(), int(t(0.63L)));
+    Label16->move(Label1->x() + Label1->width() - Label16->width(), ComboBox1->y());
+    CheckBox1->move(Edit1->x(), int(t(0.66L)));
+    CheckBox2->move(Label16->x() + Label16->width() - CheckBox2->width(), CheckBox1->y());
+    BitBtn3->move(gw / 2 - BitBtn3->width() / 2, int(t(0.7L)));
+
+    // the game area
+    for (QLabel *l : {Label9, Label10, Label12, Label13, Label14, Label15})
+        l->adjustSize();
+    const int left = int(t(0.2L));
+    DBMemo1->setGeometry(left, int(t(0.1L)), W - int(t(0.3L)), int(t(0.2L)));
+    const int captionEdge = DBMemo1->x() - int(t(0.01L));
+    Label9->move(captionEdge - Label9->width(), DBMemo1->y());
+    RadioGroup1->setGeometry(left, int(t(0.32L)), DBMemo1->width(), int(t(0.2L)));
+    // the two words on two lines, as narrow as the longer word
+    Label10->setFixedWidth(Label10->fontMetrics().horizontalAdvance(QStringLiteral("Варианты")) + 2);
+    Label10->adjustSize();
+    Label10->move(captionEdge - Label10->width(), RadioGroup1->y());
+    Memo2->setGeometry(left, int(t(0.55L)), DBMemo1->width(), int(t(0.15L)));
+    Label14->move(captionEdge - Label14->width(), Memo2->y());
+    ProgressBar1->setGeometry(left, int(t(0.74L)), (Memo2->width() / 4) * 3, ProgressBar1->sizeHint().height());
+    Label12->move(captionEdge - Label12->width(), ProgressBar1->y());
+    Label13->move(ProgressBar1->x() + ProgressBar1->width() + int(t(0.05L)), ProgressBar1->y());
+    Label15->move(Label13->x() + Label13->width() + int(t(0.05L)), ProgressBar1->y());
+    const int buttonWidth = (Memo2->width() - int(t(0.04L))) / 2;
+    BitBtn1->setGeometry(Memo2->x(), int(t(0.8L)), buttonWidth, BitBtn1->sizeHint().height());
+    BitBtn2->setGeometry(BitBtn1->x() + BitBtn1->width() + int(t(0.02L)), int(t(0.8L)), buttonWidth, BitBtn2->sizeHint().height());
 }

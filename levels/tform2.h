@@ -1,16 +1,66 @@
 #pragma once
 
-#include "shell/screen.h"
+#include "quizscreen.h"
 
-#include "bank/screenbank.h"
+class QLabel;
+class QLineEdit;
+class QCheckBox;
+class QPushButton;
+class QPlainTextEdit;
 
-// The screen "Уровень 1".
-class TForm2 : public Screen {
+namespace bank {
+class Table;
+}
+namespace toolkit {
+class ProgressBar;
+class RadioGroup;
+class Timer;
+} // namespace toolkit
+
+// The screen "Уровень 1": multiple-choice questions.
+class TForm2 : public QuizScreen {
     Q_OBJECT
 public:
     explicit TForm2(QWidget *parent = nullptr);
 
-    void FormActivate() override;
+    void BitBtn3Click() { startClick(); }
+    void BitBtn2Click() { skipClick(); }
+    void Timer1Timer() { timerTick(); }
+    // the answer
+    void BitBtn1Click();
 
-    bank::ScreenBank data; // ADOConnection1.., ADOTable1..
+    // Reads a question's variants from table2's current row on: each row's
+    // var, up to and including the first row whose nomotv equals kolv. A
+    // table that ends before such a row raises an error naming the question.
+    static QStringList readVariants(bank::Table &table2, int kolv, int question);
+
+    // settings panel
+    QPlainTextEdit *Memo1; // always hidden
+    QLabel *Label1;
+    QLineEdit *Edit1;
+    QLabel *Label16;
+    QCheckBox *CheckBox1;
+    QCheckBox *CheckBox2;
+    QPushButton *BitBtn3;
+    // game area
+    QLabel *Label9;
+    QLabel *Label10;
+    toolkit::RadioGroup *RadioGroup1;
+    QLabel *Label14;
+    QPlainTextEdit *Memo2;
+    QLabel *Label12;
+    toolkit::ProgressBar *ProgressBar1;
+    QLabel *Label13;
+    QLabel *Label15;
+    QPushButton *BitBtn1;
+    QPushButton *BitBtn2;
+    toolkit::Timer *Timer1;
+
+protected:
+    void putQuestion() override;
+    void clearAnswerControls() override;
+    void setAnswerControlsEnabled(bool on) override;
+    QWidgetList gameArea() const override;
+    void layOut() override;
+    void allAskedExtras() override;
 };

@@ -5,6 +5,8 @@
 #include "bank/store.h"
 #include "toolkit/error.h"
 
+#include "support/bankfixture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -15,22 +17,6 @@ using namespace bank;
 using toolkit::Error;
 
 namespace {
-
-// Appends one row to a table, fields given as name/value pairs.
-void addRow(Table &t, std::initializer_list<std::pair<const char *, QVariant>> fields)
-{
-    t.append();
-    for (const auto &[name, value] : fields)
-        t.setField(QString::fromLatin1(name), value);
-    t.post();
-}
-
-// every table of a bank file, open
-struct OpenBank : BankTables {
-    OpenBank(const QString &path, int level) : BankTables(QStringLiteral("ADOConnection1"), level) { open(path); }
-    Table &operator[](const char *name) { return (*this)(QString::fromLatin1(name)); }
-    Connection &conn = connection();
-};
 
 QString errorOf(const std::function<void()> &f)
 {

@@ -1,11 +1,20 @@
 // Renders a screen of the program to a PNG, for looking at layouts:
 //   build/tools/shots WIDTHxHEIGHT main|help7|help8|help9|about OUT.png
+//   build/tools/shots WIDTHxHEIGHT level1[:STEP,STEP...] OUT.png
+// Steps play a game on the level's screen: fixed (fixed order), count=N,
+// start, choose=K (variant from 0), answer, skip, tickN (N timer ticks).
 // It runs from the program folder's files (build/program).
 #include "shell/aboutbox.h"
 #include "shell/application.h"
 #include "shell/forms.h"
 #include "shell/screen.h"
+#include "levels/tform2.h"
 #include "toolkit/services.h"
+#include "toolkit/widgets.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QApplication>
 #include <QMenuBar>
@@ -30,8 +39,33 @@ int main(int argc, char *argv[])
     QPainter p(&shot);
     Screen *target = view == QLatin1String("help7") ? Form7 : view == QLatin1String("help8") ? Form8
                    : view == QLatin1String("help9") ? Form9 : Form1;
-    if (target != Form1)
+    if (view.startsWith(QLatin1String("level1"))) {
+        auto *level = static_cast<TForm2 *>(Form2);
+        static_cast<Screen *>(Form1)->N11Click();
+        app.processEvents();
+        target = level;
+        const QStringList steps = view.section(QLatin1Char(':'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString &step : steps) {
+            if (step == QLatin1String("fixed"))
+                level->CheckBox2->setChecked(false);
+            else if (step.startsWith(QLatin1String("count=")))
+                level->Edit1->setText(step.mid(6));
+            else if (step == QLatin1String("start"))
+                level->BitBtn3->click();
+            else if (step.startsWith(QLatin1String("choose=")))
+                level->RadioGroup1->setItemIndex(step.mid(7).toInt());
+            else if (step == QLatin1String("answer"))
+                level->BitBtn1->click();
+            else if (step == QLatin1String("skip"))
+                level->BitBtn2->click();
+            else if (step.startsWith(QLatin1String("tick")))
+                for (int i = step.mid(4).toInt(); i > 0; --i)
+                    level->Timer1Timer();
+            app.processEvents();
+        }
+    } else if (target != Form1) {
         target->showScreen();
+    }
     target->resize(screen);
     app.processEvents();
     target->render(&p);

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "rules.h"
+
+#include "shell/screen.h"
+
+#include "bank/screenbank.h"
+
+#include <QWidgetList>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace toolkit {
+class ProgressBar;
+class RichView;
+class Timer;
+} // namespace toolkit
+
+// A quiz screen: the settings panel with the level's help text, the start
+// button, questions drawn from the level's bank in random or fixed order, the
+// countdown and the pause after a verdict, the score, the skip button and the
+// end of the game. A level screen adds how a question is put on screen, how
+// an answer is judged and where its controls stand.
+class QuizScreen : public Screen {
+    Q_OBJECT
+public:
+    QuizScreen(const QString &name, const QString &disabledItem, int level, QWidget *parent = nullptr);
+
+    const levels::LevelRules &rules() const { return m_rules; }
+
+    // Game state: the question on screen is askedCount-th of the game.
+    qint64 askedCount = 0;
+    int questionLimit = 0;
+    int bankSize = 0;
+    int currentQuestion = 0;
+    int previousQuestion = 0;
+    bool timeLimited = true;
+    int difficultyIndex = 0;
+    bool questionClosed = false;
+    int score = 0; // Level 1; on the other levels the score label is the score
+    // Прозорлин: the length of the game's countdown
+    int gameCountdown = 100;
+
+    bank::ScreenBank data; // ADOConnection1, ADOTable1, ...
+
+    // Becoming the active window abandons any game and shows the settings panel.
+    void FormActivate() override;
+
+    // The handlers every quiz screen has (the level screen names them).
+    void startClick();
+    void skipClick();
+    void timerTick();
+    void ComboBox1Change();
+    void CheckBox1Click();
+    // presents the next question or ends the game
+    void newq();
+
+    // the score as the score label shows it
+    int shownScore() const;
+
+    // The controls every quiz screen has, created with the level's component names.
+    QGroupBox *GroupBox1;
+    toolkit::RichView *RichEdit1;
+    QComboBox *ComboBox1;
+    QPlainTextEdit *DBMemo1;
+
+protected:
+    QLabel *countCaption;
+    QLineEdit *countBox;
+    QLabel *difficultyCaption;
+    QCheckBox *timeBox = nullptr; // none on Прозорлин
+    QCheckBox *orderBox;
+    QPushButton *startButton;
+    toolkit::ProgressBar *bar;
+    QLabel *barCaption;
+    toolkit::Timer *timer;
+    QPlainTextEdit *statusMemo;
+    QLabel *statusCaption;
+    QLabel *scoreLabel;
+    QLabel *scoreCaption;
+    QPushButton *answerButton;
+    QPushButton *skipButton;
+
+    // The level's part: put the question of table1's current row on screen.
+    // A question whose rows are missing raises an error naming it.
+    virtual void putQuestion() = 0;
+    virtual void clearAnswerControls() = 0;
+    virtual void setAnswerControlsEnabled(bool on) = 0;
+    // what the game shows besides the settings panel
+    virtual QWidgetList gameArea() const = 0;
+    // places the controls for the screen size just read
+    virtual void layOut() = 0;
+    // the level's own tidying when all questions have been asked
+    virtual void allAskedExtras() {}
+    // Прозорлин sets its countdown from the difficulty box
+    virtual void difficultyBoxChanged() {}
+
+    // The end of an answer: the verdict in the status memo, the score by the
+    // level's rule, then the pause (or, on Прозорлин, the next question).
+    void verdict(bool right, int och, const QString &message);
+    // Writes one line into the emptied status memo.
+    void say(const QString &line);
+    void addScore(int delta);
+    bank::Table &table1() const;
+
+private:
+    void openQuestion();
+    void closeQuestion();
+    void endAllAsked();
+    void endOfTable();
+    void endByTime();
+    void timeOut();
+    // stops the game with a line that says what is wrong with the bank
+    void refuse(const QString &why);
+    // why the bank cannot give a game of questionLimit questions; empty if it can
+    QString bankProblem();
+    void setGameButtonsEnabled(bool on);
+
+    const levels::LevelRules &m_rules;
+};

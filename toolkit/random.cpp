@@ -1,0 +1,11 @@
+#include "random.h"
+
+namespace toolkit {
+
+Random &programRandom()
+{
+    static Random generator;
+    return generator;
+}
+
+} // namespace toolkit
