@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QWindow>
 
 Screen *Form1 = nullptr;
 Screen *Form2 = nullptr;
@@ -84,8 +85,7 @@ void Screen::buildMenu(const QString &disabledItem)
         for (const Item &item : items) {
             QAction *action = nullptr;
             if (qstrcmp(item.caption, "-") == 0) {
-                action = menu->addSeparator();
-                action->setText(QStringLiteral("-"));
+                action = menu->addSeparator(); // a line; a caption would be drawn beside it
             } else {
                 action = menu->addAction(QString::fromUtf8(item.caption));
             }
@@ -148,6 +148,11 @@ void Screen::N6Click()
 {
     if (!AboutBox)
         return;
+    // it floats over this screen: window managers keep it above it
+    AboutBox->winId();
+    winId();
+    if (AboutBox->windowHandle())
+        AboutBox->windowHandle()->setTransientParent(windowHandle());
     AboutBox->show();
     AboutBox->raise();
     AboutBox->activateWindow();

@@ -434,7 +434,11 @@ void TstLevel1::aboutBoxLosesTheGame()
     QCOMPARE(level()->Label15->text(), QStringLiteral("5"));
     level()->N6Click();
     QVERIFY(AboutBox->isVisible());
+    // the platform settles focus: the screen for a moment, then the box
+    emit qApp->focusWindowChanged(level()->windowHandle());
+    emit qApp->focusWindowChanged(AboutBox->windowHandle());
     QVERIFY(level()->Timer1->isEnabled()); // the game runs on under the About box
+    QCOMPARE(level()->askedCount, 1);
     static_cast<TAboutBox *>(AboutBox)->BitBtn1->click();
     QVERIFY(level()->GroupBox1->isVisible());
     QVERIFY(!level()->Memo2->isVisible());

@@ -284,8 +284,14 @@ void TstShell::otherApplicationDoesNotActivate()
     emit qApp->focusWindowChanged(nullptr);
     emit qApp->focusWindowChanged(Form7->windowHandle());
     QCOMPARE(view->verticalScrollBar()->value(), scrolled);
-    // the About box is open and the player clicks the page beneath it: that activates the page
+    // The About box opens from the menu. The menu closing may hand focus to
+    // the page for a moment before the box gets it: that changes nothing.
     trigger(Form7, "N6");
+    emit qApp->focusWindowChanged(Form7->windowHandle());
+    QCOMPARE(view->verticalScrollBar()->value(), scrolled);
+    // once the box has had focus, the player clicks the page beneath it: that activates the page
+    emit qApp->focusWindowChanged(AboutBox->windowHandle());
+    QCOMPARE(view->verticalScrollBar()->value(), scrolled);
     emit qApp->focusWindowChanged(Form7->windowHandle());
     QCOMPARE(view->verticalScrollBar()->value(), 0);
 }

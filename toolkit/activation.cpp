@@ -29,6 +29,7 @@ void Activation::reset()
     m_top = nullptr;
     m_floating = nullptr;
     m_boxMarker = false;
+    m_floatingHadFocus = false;
     m_depth = 0;
     m_boxes = 0;
 }
@@ -51,6 +52,8 @@ void Activation::run(QWidget *w)
         return;
     m_current = w;
     m_boxMarker = false;
+    if (w == m_floating)
+        m_floatingHadFocus = false;
     if (auto *form = qobject_cast<Form *>(w))
         dispatch(form, [form] { form->FormActivate(); });
 }
@@ -79,8 +82,18 @@ void Activation::platformFocus(QWindow *window)
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w->windowHandle() != window || !w->isVisible())
             continue;
-        if (w == m_top || w == m_floating)
+        if (w == m_floating) {
+            m_floatingHadFocus = true;
             activate(w);
+        } else if (w == m_top) {
+            // Just after the About box was opened the platform may hand focus
+            // to the screen beneath for a moment (a menu closing) before the
+            // box gets it: only a click on the screen once the box has had
+            // focus makes the screen active again.
+            if (m_current == m_floating && !m_floatingHadFocus)
+                return;
+            activate(w);
+        }
         return;
     }
 }

@@ -72,6 +72,7 @@ private:
     QPointer<QWidget> m_top;
     QPointer<QWidget> m_floating;
     bool m_boxMarker = false; // a box is the active window
+    bool m_floatingHadFocus = false; // the platform has focused the About box since it was opened
     int m_depth = 0;
     int m_boxes = 0;
 };

@@ -8,7 +8,9 @@ namespace toolkit {
 Form::Form(const QString &name, QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(name);
-    setWindowFlag(Qt::FramelessWindowHint);
+    // Full screen is borderless by itself. The frameless hint is left off:
+    // some window managers then refuse a modal box its focus and the two
+    // trade it back and forth without end.
     setWindowTitle(QStringLiteral("Мыслебор"));
     readScreenSize();
 }
