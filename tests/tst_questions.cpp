@@ -1,0 +1,403 @@
+// The question bank that ships with the program: every question well formed,
+// every grid puzzle with exactly one solution under its structured clues,
+// and that solution the stored one.
+#include "bank/integrity.h"
+#include "bank/source.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+#include <numeric>
+
+namespace {
+
+QJsonObject readJson(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+QJsonArray questions(int level)
+{
+    return readJson(QStringLiteral(SOURCE_DIR "assets/bank/level%1.json").arg(level))[QStringLiteral("questions")].toArray();
+}
+
+QJsonObject cluesOf(int level)
+{
+    return readJson(QStringLiteral(SOURCE_DIR "assets/bank/clues/level%1.json").arg(level))[QStringLiteral("clues")].toObject();
+}
+
+QStringList texts(const QJsonValue &v)
+{
+    QStringList out;
+    for (const QJsonValue &x : v.toArray())
+        out << x.toString();
+    return out;
+}
+
+QString voprText(const QJsonValue &v)
+{
+    return v.isArray() ? texts(v).join(QLatin1Char(' ')) : v.toString();
+}
+
+// A grid puzzle: the same columns in every grid, each grid its own rows.
+// An assignment gives, per grid, the row (from 0) of each column.
+struct Puzzle {
+    QStringList columns;
+    QList<QStringList> rows;       // per grid
+    QList<QList<int>> solution;    // per grid, per column: the row from 1
+    QJsonArray clues;
+};
+
+using Assignment = QList<QList<int>>;
+
+// the column a heading belongs to under an assignment; -1 for an unknown heading
+int columnOf(const Puzzle &p, const Assignment &a, const QString &heading)
+{
+    if (p.columns.contains(heading))
+        return int(p.columns.indexOf(heading));
+    for (int g = 0; g < p.rows.size(); ++g)
+        if (p.rows[g].contains(heading))
+            return int(a[g].indexOf(int(p.rows[g].indexOf(heading))));
+    return -1;
+}
+
+// Whether a clue holds: {"is": [A, B]} A and B go together; {"not": [A, B]};
+// {"less": [A, B], "grid": g} A's row in grid g comes before B's;
+// {"diff": [A, B], "by": k, "grid": g} A's row is k after B's;
+// {"next": [A, B], "grid": g} their rows are neighbours.
+bool holds(const Puzzle &p, const Assignment &a, const QJsonObject &clue)
+{
+    const QString kind = clue.keys().contains(QStringLiteral("is")) ? QStringLiteral("is")
+                       : clue.keys().contains(QStringLiteral("not")) ? QStringLiteral("not")
+                       : clue.keys().contains(QStringLiteral("less")) ? QStringLiteral("less")
+                       : clue.keys().contains(QStringLiteral("diff")) ? QStringLiteral("diff")
+                       : QStringLiteral("next");
+    const QStringList pair = texts(clue[kind]);
+    const int x = columnOf(p, a, pair.value(0)), y = columnOf(p, a, pair.value(1));
+    if (kind == QLatin1String("is"))
+        return x == y;
+    if (kind == QLatin1String("not"))
+        return x != y;
+    const QList<int> &rows = a[clue[QStringLiteral("grid")].toInt(1) - 1];
+    const int d = rows[x] - rows[y];
+    if (kind == QLatin1String("less"))
+        return d < 0;
+    if (kind == QLatin1String("diff"))
+        return d == clue[QStringLiteral("by")].toInt();
+    return d == 1 || d == -1;
+}
+
+// every headings in the clues exist in the puzzle, every clue is of a known kind
+QStringList clueProblems(const Puzzle &p)
+{
+    QStringList problems;
+    const QSet<QString> kinds{"is", "not", "less", "diff", "next"};
+    for (const QJsonValue &v : p.clues) {
+        const QJsonObject c = v.toObject();
+        QStringList kind;
+        for (const QString &k : c.keys())
+            if (kinds.contains(k))
+                kind << k;
+        if (kind.size() != 1) {
+            problems << QStringLiteral("неизвестная подсказка %1").arg(QString::fromUtf8(QJsonDocument(c).toJson(QJsonDocument::Compact)));
+            continue;
+        }
+        const QStringList pair = texts(c[kind.first()]);
+        bool known = pair.size() == 2;
+        for (const QString &h : pair) {
+            bool found = p.columns.contains(h);
+            for (const QStringList &r : p.rows)
+                found = found || r.contains(h);
+            known = known && found;
+        }
+        if (!known)
+            problems << QStringLiteral("подсказка о неизвестных заголовках: %1").arg(pair.join(QStringLiteral(", ")));
+        if (kind.first() != QLatin1String("is") && kind.first() != QLatin1String("not")
+            && (c[QStringLiteral("grid")].toInt(1) < 1 || c[QStringLiteral("grid")].toInt(1) > p.rows.size()))
+            problems << QStringLiteral("подсказка о несуществующей таблице");
+    }
+    return problems;
+}
+
+// every assignment that satisfies all clues (n! per grid, all grids together)
+QList<Assignment> solutions(const Puzzle &p)
+{
+    const int n = int(p.columns.size());
+    QList<QList<int>> perms;
+    QList<int> perm(n);
+    std::iota(perm.begin(), perm.end(), 0);
+    do
+        perms << perm;
+    while (std::next_permutation(perm.begin(), perm.end()));
+
+    QList<Assignment> found;
+    Assignment a(p.rows.size());
+    std::function<void(int)> walk = [&](int g) {
+        if (g == p.rows.size()) {
+            for (const QJsonValue &c : p.clues)
+                if (!holds(p, a, c.toObject()))
+                    return;
+            found << a;
+            return;
+        }
+        for (const QList<int> &pr : perms) {
+            a[g] = pr;
+            walk(g + 1);
+        }
+    };
+    walk(0);
+    return found;
+}
+
+Assignment stored(const Puzzle &p)
+{
+    Assignment a;
+    for (const QList<int> &s : p.solution) {
+        QList<int> rows;
+        for (int r : s)
+            rows << r - 1;
+        a << rows;
+    }
+    return a;
+}
+
+Puzzle gridPuzzle(const QJsonObject &grid, const QJsonArray &clues)
+{
+    Puzzle p;
+    p.columns = texts(grid[QStringLiteral("columns")]);
+    p.rows << texts(grid[QStringLiteral("rows")]);
+    QList<int> s;
+    for (const QJsonValue &v : grid[QStringLiteral("solution")].toArray())
+        s << v.toInt();
+    p.solution << s;
+    p.clues = clues;
+    return p;
+}
+
+// the grid puzzles of a level, named by question number
+QList<QPair<QString, Puzzle>> puzzles(int level)
+{
+    const QJsonObject clues = cluesOf(level);
+    QList<QPair<QString, Puzzle>> out;
+    const QJsonArray qs = questions(level);
+    for (int i = 0; i < qs.size(); ++i) {
+        const QJsonObject q = qs[i].toObject();
+        const QString number = QString::number(i + 1);
+        const QJsonArray c = clues[number].toArray();
+        if (level == 3) {
+            Puzzle p = gridPuzzle(q[QStringLiteral("grid1")].toObject(), c);
+            const Puzzle second = gridPuzzle(q[QStringLiteral("grid2")].toObject(), c);
+            p.rows << second.rows;
+            p.solution << second.solution;
+            out << qMakePair(number, p);
+            // both grids list the same columns in the same order
+            if (second.columns != p.columns)
+                out.last().second.columns.clear();
+        } else if (level == 2 || q[QStringLiteral("kind")].toString() == QLatin1String("#table")) {
+            out << qMakePair(number, gridPuzzle(q, c));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class TstQuestions : public QObject {
+    Q_OBJECT
+private slots:
+    void banksBuildAndPassTheCheck_data();
+    void banksBuildAndPassTheCheck();
+    void enoughQuestions();
+    void choiceQuestionsWellFormed_data();
+    void choiceQuestionsWellFormed();
+    void textAnswersTypeable();
+    void gridPuzzlesHaveExactlyTheStoredSolution_data();
+    void gridPuzzlesHaveExactlyTheStoredSolution();
+    void checkerCatchesAmbiguityAndContradiction();
+    void noCluesForOtherQuestions();
+};
+
+void TstQuestions::banksBuildAndPassTheCheck_data()
+{
+    QTest::addColumn<int>("level");
+    for (int level = 1; level <= 4; ++level)
+        QTest::addRow("level %d", level) << level;
+}
+
+void TstQuestions::banksBuildAndPassTheCheck()
+{
+    QFETCH(int, level);
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("db.sqlite"));
+    QFile f(QStringLiteral(SOURCE_DIR "assets/bank/") + bank::sourceName(level));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    bank::buildFromSource(f.readAll(), bank::sourceName(level), level, db);
+    const QStringList defects = bank::checkBankFile(db, level);
+    QVERIFY2(defects.isEmpty(), qPrintable(defects.join(QLatin1Char('\n'))));
+}
+
+void TstQuestions::enoughQuestions()
+{
+    QVERIFY(questions(1).size() >= 40);
+    QVERIFY(questions(2).size() >= 25);
+    QVERIFY(questions(3).size() >= 15);
+    QHash<QString, int> kinds;
+    for (const QJsonValue &q : questions(4))
+        ++kinds[q[QStringLiteral("kind")].toString()];
+    QCOMPARE(kinds.keys().size(), 3);
+    for (const QString &kind : {QStringLiteral("#one"), QStringLiteral("#table"), QStringLiteral("#text")})
+        QVERIFY2(kinds.value(kind) >= 10, qPrintable(kind));
+}
+
+void TstQuestions::choiceQuestionsWellFormed_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::newRow("Level 1") << 1;
+    QTest::newRow("Прозорлин #one") << 4;
+}
+
+void TstQuestions::choiceQuestionsWellFormed()
+{
+    QFETCH(int, level);
+    const QJsonArray qs = questions(level);
+    int seen = 0;
+    for (int i = 0; i < qs.size(); ++i) {
+        const QJsonObject q = qs[i].toObject();
+        if (level == 4 && q[QStringLiteral("kind")].toString() != QLatin1String("#one"))
+            continue;
+        ++seen;
+        const QString where = QStringLiteral("вопрос %1: %2").arg(i + 1).arg(voprText(q[QStringLiteral("vopr")]));
+        const QStringList variants = texts(q[QStringLiteral("variants")]);
+        QVERIFY2(variants.size() >= 3 && variants.size() <= 6, qPrintable(where));
+        QCOMPARE(QSet<QString>(variants.begin(), variants.end()).size(), variants.size());
+        const int prav = q[QStringLiteral("prav")].toInt();
+        QVERIFY2(prav >= 1 && prav <= variants.size(), qPrintable(where));
+        for (const QString &v : variants)
+            QVERIFY2(!v.isEmpty() && v.trimmed() == v, qPrintable(where));
+        QVERIFY2(!voprText(q[QStringLiteral("vopr")]).trimmed().isEmpty(), qPrintable(where));
+        if (level == 1) {
+            const int vrem = q[QStringLiteral("vrem")].toInt();
+            QVERIFY2(vrem >= 10 && vrem <= 300, qPrintable(where));
+            QVERIFY2(q[QStringLiteral("och")].toInt() > 0, qPrintable(where));
+        }
+    }
+    QVERIFY(seen >= 10);
+}
+
+void TstQuestions::textAnswersTypeable()
+{
+    int seen = 0;
+    for (const QJsonValue &v : questions(4)) {
+        const QJsonObject q = v.toObject();
+        if (q[QStringLiteral("kind")].toString() != QLatin1String("#text"))
+            continue;
+        ++seen;
+        const QString answer = q[QStringLiteral("answer")].toString();
+        QVERIFY2(!answer.isEmpty(), qPrintable(voprText(q[QStringLiteral("vopr")])));
+        QVERIFY2(answer.trimmed() == answer && !answer.contains(QLatin1Char(' ')), qPrintable(answer));
+        // a number, or a word with a capital first letter
+        bool number = false;
+        answer.toInt(&number);
+        QVERIFY2(number || (answer.front().isUpper() && answer.mid(1) == answer.mid(1).toLower()), qPrintable(answer));
+        // the question says what form the answer takes
+        const QString text = voprText(q[QStringLiteral("vopr")]);
+        QVERIFY2(text.contains(number ? QStringLiteral("числ") : QStringLiteral("с заглавной буквы")), qPrintable(text));
+    }
+    QVERIFY(seen >= 10);
+}
+
+void TstQuestions::gridPuzzlesHaveExactlyTheStoredSolution_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("number");
+    int count = 0;
+    for (int level : {2, 3, 4})
+        for (const auto &[number, p] : puzzles(level)) {
+            QTest::addRow("level %d, question %s", level, qPrintable(number)) << level << number;
+            ++count;
+        }
+    QVERIFY(count >= 50);
+}
+
+void TstQuestions::gridPuzzlesHaveExactlyTheStoredSolution()
+{
+    QFETCH(int, level);
+    QFETCH(QString, number);
+    Puzzle p;
+    for (const auto &[n, q] : puzzles(level))
+        if (n == number)
+            p = q;
+    QVERIFY2(!p.columns.isEmpty(), "the grids must list the same columns");
+    QVERIFY2(!p.clues.isEmpty(), "no structured clues");
+    QVERIFY(p.columns.size() >= 3 && p.columns.size() <= 5);
+    // every heading names one thing only
+    QStringList all = p.columns;
+    for (const QStringList &r : p.rows) {
+        QCOMPARE(r.size(), p.columns.size());
+        all << r;
+    }
+    QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), all.size());
+    const QStringList problems = clueProblems(p);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+
+    const QList<Assignment> found = solutions(p);
+    QVERIFY2(found.size() == 1, qPrintable(QStringLiteral("%1 solutions").arg(found.size())));
+    QCOMPARE(found.first(), stored(p));
+}
+
+void TstQuestions::checkerCatchesAmbiguityAndContradiction()
+{
+    Puzzle p;
+    p.columns = QStringList{"Аня", "Оля", "Катя"};
+    p.rows << QStringList{"Яблоко", "Груша", "Банан"};
+    p.solution << QList<int>{1, 3, 2};
+    auto clue = [](const char *kind, const char *a, const char *b) {
+        return QJsonObject{{QString::fromLatin1(kind), QJsonArray{QString::fromUtf8(a), QString::fromUtf8(b)}}};
+    };
+    // too few clues: two solutions
+    p.clues = QJsonArray{clue("is", "Аня", "Яблоко")};
+    QCOMPARE(solutions(p).size(), 2);
+    // enough
+    p.clues.append(clue("not", "Оля", "Груша"));
+    QCOMPARE(solutions(p).size(), 1);
+    QCOMPARE(solutions(p).first(), stored(p));
+    // contradiction: none
+    p.clues.append(clue("is", "Оля", "Яблоко"));
+    QCOMPARE(solutions(p).size(), 0);
+    // order clues in a grid of places
+    Puzzle q;
+    q.columns = QStringList{"Света", "Лена", "Юля"};
+    q.rows << QStringList{"1-й", "2-й", "3-й"};
+    q.clues = QJsonArray{QJsonObject{{"less", QJsonArray{"Света", "Лена"}}}, QJsonObject{{"diff", QJsonArray{"Юля", "Лена"}}, {"by", 1}}};
+    QCOMPARE(solutions(q), QList<Assignment>{(Assignment{{0, 1, 2}})});
+    q.clues = QJsonArray{QJsonObject{{"next", QJsonArray{"Света", "Юля"}}}, QJsonObject{{"is", QJsonArray{"Лена", "1-й"}}}};
+    QCOMPARE(solutions(q).size(), 2); // Света and Юля on 2 and 3, either way
+    q.clues[1] = QJsonObject{{"is", QJsonArray{"Лена", "2-й"}}};
+    QCOMPARE(solutions(q).size(), 0); // 1 and 3 are no neighbours
+    // a clue about a heading the puzzle does not have is reported
+    q.clues = QJsonArray{clue("is", "Света", "4-й")};
+    QCOMPARE(clueProblems(q).size(), 1);
+}
+
+void TstQuestions::noCluesForOtherQuestions()
+{
+    for (int level : {2, 3, 4}) {
+        QSet<QString> grids;
+        for (const auto &[number, p] : puzzles(level))
+            grids << number;
+        for (const QString &key : cluesOf(level).keys())
+            QVERIFY2(grids.contains(key), qPrintable(QStringLiteral("level %1: clues for question %2, which is no grid puzzle").arg(level).arg(key)));
+    }
+}
+
+QTEST_MAIN(TstQuestions)
+#include "tst_questions.moc"
