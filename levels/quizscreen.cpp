@@ -136,6 +136,34 @@ void QuizScreen::FormActivate()
     layOut();
 }
 
+void QuizScreen::placeCaption(QLabel *label, int rightEdge, int top)
+{
+    label->adjustSize();
+    label->move(rightEdge - label->width(), top);
+}
+
+void QuizScreen::layOutSettings(QWidget *settingsMemo)
+{
+    const int gl = int(t(0.1L)), gt = int(t(0.1L));
+    GroupBox1->setGeometry(gl, gt, screenWidth - 2 * gl, screenHeight - 2 * gt);
+    const int gw = GroupBox1->width(), gh = GroupBox1->height();
+    const int ml = int(t(0.05L));
+    settingsMemo->setGeometry(ml, ml, gw - 2 * ml, (gh / 16) * 11);
+    RichEdit1->setGeometry(settingsMemo->geometry());
+    for (QWidget *w : QWidgetList{countCaption, difficultyCaption, orderBox, startButton, countBox, ComboBox1})
+        w->adjustSize();
+    if (timeBox)
+        timeBox->adjustSize();
+    countCaption->move((gw - int(t(0.05L))) / 2 - countCaption->width(), int(t(0.6L)));
+    countBox->move((int(t(0.05L)) + gw) / 2, countCaption->y());
+    ComboBox1->move(countBox->x(), int(t(0.63L)));
+    difficultyCaption->move(countCaption->x() + countCaption->width() - difficultyCaption->width(), ComboBox1->y());
+    if (timeBox)
+        timeBox->move(countBox->x(), int(t(0.66L)));
+    orderBox->move(difficultyCaption->x() + difficultyCaption->width() - orderBox->width(), int(t(0.66L)));
+    startButton->move(gw / 2 - startButton->width() / 2, int(t(0.7L)));
+}
+
 void QuizScreen::ComboBox1Change()
 {
     int d = 0;
@@ -269,6 +297,7 @@ void QuizScreen::addScore(int delta)
     } else {
         scoreLabel->setText(QString::number(shownScore() + delta));
     }
+    scoreLabel->adjustSize(); // the label sizes itself to its text
 }
 
 void QuizScreen::verdict(bool right, int och, const QString &message)

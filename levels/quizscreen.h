@@ -104,6 +104,11 @@ protected:
     // The end of an answer: the verdict in the status memo, the score by the
     // level's rule, then the pause (or, on Прозорлин, the next question).
     void verdict(bool right, int och, const QString &message);
+    // Lays out the settings panel for the screen size just read: the same on
+    // every level. settingsMemo is the panel's hidden memo under the help text.
+    void layOutSettings(QWidget *settingsMemo);
+    // a caption sized to its text, ending at rightEdge
+    static void placeCaption(QLabel *label, int rightEdge, int top);
     // Writes one line into the emptied status memo.
     void say(const QString &line);
     void addScore(int delta);

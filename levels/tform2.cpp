@@ -115,22 +115,7 @@ void TForm2::allAskedExtras()
 void TForm2::layOut()
 {
     const int W = screenWidth;
-    // the settings panel; its children relative to it
-    const int gl = int(t(0.1L)), gt = int(t(0.1L));
-    GroupBox1->setGeometry(gl, gt, W - 2 * gl, screenHeight - 2 * gt);
-    const int gw = GroupBox1->width(), gh = GroupBox1->height();
-    const int ml = int(t(0.05L));
-    Memo1->setGeometry(ml, ml, gw - 2 * ml, (gh / 16) * 11);
-    RichEdit1->setGeometry(Memo1->geometry());
-    for (QWidget *w : QWidgetList{Label1, Label16, CheckBox1, CheckBox2, BitBtn3, Edit1, ComboBox1})
-        w->adjustSize();
-    Label1->move((gw - int(t(0.05L))) / 2 - Label1->width(), int(t(0.6L)));
-    Edit1->move((int(t(0.05L)) + gw) / 2, Label1->y());
-    ComboBox1->move(Edit1->x(), int(t(0.63L)));
-    Label16->move(Label1->x() + Label1->width() - Label16->width(), ComboBox1->y());
-    CheckBox1->move(Edit1->x(), int(t(0.66L)));
-    CheckBox2->move(Label16->x() + Label16->width() - CheckBox2->width(), CheckBox1->y());
-    BitBtn3->move(gw / 2 - BitBtn3->width() / 2, int(t(0.7L)));
+    layOutSettings(Memo1);
 
     // the game area
     for (QLabel *l : {Label9, Label10, Label12, Label13, Label14, Label15})

@@ -1,14 +1,140 @@
 #include "tform3.h"
+
 #include "shell/picture.h"
+#include "toolkit/dispatch.h"
+#include "toolkit/error.h"
+#include "toolkit/richview.h"
+#include "toolkit/widgets.h"
 
-#include "toolkit/services.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
 
-TForm3::TForm3(QWidget *parent) : Screen(QStringLiteral("Form3"), QStringLiteral("N21"), parent), data(3)
+namespace {
+const int kButtonHeight = 25;
+const int kBarHeight = 16;
+} // namespace
+
+TForm3::TForm3(QWidget *parent) : QuizScreen(QStringLiteral("Form3"), QStringLiteral("N21"), 2, parent)
 {
     setBackground(builtinPicture());
+    Memo2 = look::named(new QPlainTextEdit(QStringLiteral("memo"), GroupBox1), QStringLiteral("Memo2"), QStringLiteral("Заметки"));
+    Memo2->hide();
+    Label3 = countCaption;
+    Edit1 = countBox;
+    Label4 = difficultyCaption;
+    CheckBox1 = timeBox;
+    CheckBox2 = orderBox;
+    BitBtn9 = startButton;
+
+    QWidget *c = client();
+    Label13 = look::named(new QLabel(QStringLiteral("Вопрос:"), c), QStringLiteral("Label13"), QStringLiteral("Вопрос"));
+    StringGrid1 = look::named(new LogicGrid(LogicGrid::Use::Quiz, c), QStringLiteral("StringGrid1"), QStringLiteral("Таблица ответа"));
+    Label14 = look::named(new QLabel(QStringLiteral("Заполните    таблицу:"), c), QStringLiteral("Label14"), QStringLiteral("Заполните таблицу"));
+    Label14->setWordWrap(true);
+    const auto b = makeGridButtons(c, StringGrid1, {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn7", "BitBtn8"},
+                                   GridCaptions::Plain);
+    BitBtn1 = b[0], BitBtn2 = b[1], BitBtn3 = b[2], BitBtn4 = b[3], BitBtn7 = b[4], BitBtn8 = b[5];
+    BitBtn6 = answerButton;
+    BitBtn5 = skipButton;
+    BitBtn5->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    Memo1 = statusMemo;
+    Label16 = statusCaption;
+    ProgressBar1 = bar;
+    Label17 = barCaption;
+    Label1 = scoreCaption;
+    Label2 = scoreLabel;
+    Timer1 = timer;
+    toolkit::handle(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });
+    for (QWidget *w : gameArea())
+        w->hide();
 }
 
-void TForm3::FormActivate()
+QWidgetList TForm3::gameArea() const
 {
-    data.activate(toolkit::Services::get().programFolder());
+    return {DBMemo1, Label13, StringGrid1, Label14, BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn7, BitBtn8,
+            BitBtn6, BitBtn5, Memo1, Label16, ProgressBar1, Label17, Label1, Label2};
+}
+
+void TForm3::clearAnswerControls()
+{
+    Memo2->hide();
+    StringGrid1->clearAll();
+}
+
+void TForm3::setAnswerControlsEnabled(bool on)
+{
+    for (QPushButton *b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn7, BitBtn8})
+        b->setEnabled(on);
+}
+
+void TForm3::putQuestion()
+{
+    bank::Table &t1 = table1();
+    DBMemo1->setPlainText(t1.fieldText(QStringLiteral("vopr")));
+    bank::Table &headings = data.table(QStringLiteral("ADOTable2"));
+    bank::Table &solutions = data.table(QStringLiteral("ADOTable3"));
+    for (bank::Table *t : {&headings, &solutions})
+        if (!t->locate(QStringLiteral("nomvopr"), currentQuestion))
+            throw toolkit::Error(QStringLiteral("База данных уровня повреждена: в таблице %1 нет строк вопроса номер %2.")
+                                     .arg(t->tableName())
+                                     .arg(currentQuestion));
+    StringGrid1->prepare(t1.fieldInt(QStringLiteral("kol")), headings, LogicGrid::SizeRule::Inset);
+}
+
+void TForm3::BitBtn6Click()
+{
+    Memo1->clear();
+    if (!StringGrid1->complete()) {
+        say(QStringLiteral("Ваша таблица заполнена не полностью!"));
+        return;
+    }
+    const QString problem = StringGrid1->onePlusProblem();
+    if (!problem.isEmpty()) {
+        say(problem);
+        return;
+    }
+    const bool right = StringGrid1->matches(data.table(QStringLiteral("ADOTable3")), QStringLiteral("nomprotv"));
+    verdict(right, table1().fieldInt(QStringLiteral("och")),
+            right ? QStringLiteral("Поздравляем! Вы ответели правильно!")
+                  : QStringLiteral("Вы ответели неправильно! Сначала думайте, а потом сдавайте!"));
+}
+
+void TForm3::layOut()
+{
+    layOutSettings(Memo2);
+
+    const int left = int(t(0.2L));
+    const int g = int(t(0.04L));
+    const int edge = left - int(t(0.01L)); // where the captions end
+    DBMemo1->setGeometry(left, int(t(0.1L)), screenWidth - int(t(0.3L)), int(t(0.15L)));
+    placeCaption(Label13, edge, DBMemo1->y());
+    const int w = DBMemo1->width();
+    StringGrid1->setGeometry(left, int(t(0.3L)), w, int(t(0.2L)));
+    Label14->setFixedWidth(Label14->fontMetrics().horizontalAdvance(QStringLiteral("Заполните")) + 2);
+    placeCaption(Label14, edge, StringGrid1->y());
+    const int u = (w - 3 * g) / 6;
+    const int row1 = int(t(0.51L));
+    BitBtn1->setGeometry(left, row1, u, kButtonHeight);
+    BitBtn2->setGeometry(BitBtn1->x() + BitBtn1->width() + g, row1, u, kButtonHeight);
+    BitBtn3->setGeometry(BitBtn2->x() + BitBtn2->width() + g, row1, 2 * u, kButtonHeight);
+    BitBtn4->setGeometry(BitBtn3->x() + BitBtn3->width() + g, row1, 2 * u, kButtonHeight);
+    const int half = (w - g) / 2;
+    BitBtn7->setGeometry(left, int(t(0.56L)), half, kButtonHeight);
+    BitBtn8->setGeometry(BitBtn7->x() + BitBtn7->width() + g, int(t(0.56L)), half, kButtonHeight);
+    Memo1->setGeometry(left, int(t(0.61L)), w, int(t(0.1L)));
+    placeCaption(Label16, edge, Memo1->y());
+    ProgressBar1->setGeometry(left, int(t(0.73L)), (w / 4) * 3, kBarHeight);
+    placeCaption(Label17, edge, ProgressBar1->y());
+    Label1->adjustSize();
+    Label1->move(ProgressBar1->x() + ProgressBar1->width() + g, ProgressBar1->y());
+    Label2->adjustSize();
+    Label2->move(Label1->x() + Label1->width() + g, ProgressBar1->y());
+    BitBtn6->setGeometry(left, int(t(0.78L)), BitBtn7->width(), kButtonHeight);
+    BitBtn5->setGeometry(BitBtn8->x(), int(t(0.78L)), BitBtn8->width(), kButtonHeight);
 }

@@ -1,14 +1,188 @@
 #include "tform4.h"
+
 #include "shell/picture.h"
+#include "toolkit/dispatch.h"
+#include "toolkit/error.h"
+#include "toolkit/richview.h"
+#include "toolkit/widgets.h"
 
-#include "toolkit/services.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
 
-TForm4::TForm4(QWidget *parent) : Screen(QStringLiteral("Form4"), QStringLiteral("N31"), parent), data(4)
+namespace {
+const int kButtonHeight = 25;
+const int kBarHeight = 16;
+} // namespace
+
+TForm4::TForm4(QWidget *parent) : QuizScreen(QStringLiteral("Form4"), QStringLiteral("N31"), 3, parent)
 {
     setBackground(builtinPicture());
+    Memo2 = look::named(new QPlainTextEdit(QStringLiteral("memo"), GroupBox1), QStringLiteral("Memo2"), QStringLiteral("Заметки"));
+    Memo2->hide();
+    Label3 = countCaption;
+    Edit1 = countBox;
+    Label5 = difficultyCaption;
+    CheckBox1 = timeBox;
+    CheckBox2 = orderBox;
+    BitBtn9 = startButton;
+
+    QWidget *c = client();
+    Label13 = look::named(new QLabel(QStringLiteral("Вопрос:"), c), QStringLiteral("Label13"), QStringLiteral("Вопрос"));
+    StringGrid1 = look::named(new LogicGrid(LogicGrid::Use::Quiz, c), QStringLiteral("StringGrid1"), QStringLiteral("Первая таблица ответа"));
+    Label14 = look::named(new QLabel(QStringLiteral("Заполните таблицу 1:"), c), QStringLiteral("Label14"), QStringLiteral("Заполните таблицу 1"));
+    Label14->setWordWrap(true);
+    auto b = makeGridButtons(c, StringGrid1, {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn7", "BitBtn8"}, GridCaptions::Plain);
+    BitBtn1 = b[0], BitBtn2 = b[1], BitBtn3 = b[2], BitBtn4 = b[3], BitBtn7 = b[4], BitBtn8 = b[5];
+    StringGrid2 = look::named(new LogicGrid(LogicGrid::Use::Quiz, c), QStringLiteral("StringGrid2"), QStringLiteral("Вторая таблица ответа"));
+    Label4 = look::named(new QLabel(QStringLiteral("Заполните таблицу 2:"), c), QStringLiteral("Label4"), QStringLiteral("Заполните таблицу 2"));
+    Label4->setWordWrap(true);
+    b = makeGridButtons(c, StringGrid2, {"BitBtn15", "BitBtn14", "BitBtn13", "BitBtn12", "BitBtn11", "BitBtn10"}, GridCaptions::Plain);
+    BitBtn15 = b[0], BitBtn14 = b[1], BitBtn13 = b[2], BitBtn12 = b[3], BitBtn11 = b[4], BitBtn10 = b[5];
+    BitBtn6 = answerButton;
+    BitBtn5 = skipButton;
+    BitBtn5->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    Memo1 = statusMemo;
+    Label16 = statusCaption;
+    ProgressBar2 = bar;
+    Label17 = barCaption;
+    Label1 = scoreCaption;
+    Label2 = scoreLabel;
+    Timer2 = timer;
+    toolkit::handle(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });
+    for (QWidget *w : gameArea())
+        w->hide();
 }
 
-void TForm4::FormActivate()
+QList<QPushButton *> TForm4::editingButtons() const
 {
-    data.activate(toolkit::Services::get().programFolder());
+    return {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn7, BitBtn8, BitBtn15, BitBtn14, BitBtn13, BitBtn12, BitBtn11, BitBtn10};
+}
+
+QWidgetList TForm4::gameArea() const
+{
+    QWidgetList w{DBMemo1, Label13, StringGrid1, Label14, StringGrid2, Label4, BitBtn6, BitBtn5, Memo1, Label16,
+                  ProgressBar2, Label17, Label1, Label2};
+    for (QPushButton *b : editingButtons())
+        w << b;
+    return w;
+}
+
+void TForm4::buton()
+{
+    for (QPushButton *b : editingButtons())
+        b->setEnabled(true);
+    BitBtn6->setEnabled(true);
+    BitBtn5->setEnabled(true);
+}
+
+void TForm4::butoff()
+{
+    for (QPushButton *b : editingButtons())
+        b->setEnabled(false);
+    BitBtn6->setEnabled(false);
+    BitBtn5->setEnabled(false);
+}
+
+void TForm4::clearAnswerControls()
+{
+    // the grids keep their cells: every question prepares them anew
+    Memo2->hide();
+    ProgressBar2->setPosition(0);
+    questionClosed = false;
+}
+
+void TForm4::setAnswerControlsEnabled(bool on)
+{
+    on ? buton() : butoff();
+}
+
+void TForm4::putQuestion()
+{
+    bank::Table &t1 = table1();
+    DBMemo1->setPlainText(t1.fieldText(QStringLiteral("vopr")));
+    for (const char *component : {"ADOTable2", "ADOTable3", "ADOTable4", "ADOTable5"}) {
+        bank::Table &t = data.table(QString::fromLatin1(component));
+        if (!t.locate(QStringLiteral("nomvopr"), currentQuestion))
+            throw toolkit::Error(QStringLiteral("База данных уровня повреждена: в таблице %1 нет строк вопроса номер %2.")
+                                     .arg(t.tableName())
+                                     .arg(currentQuestion));
+    }
+    const int n = t1.fieldInt(QStringLiteral("kol"));
+    StringGrid1->prepare(n, data.table(QStringLiteral("ADOTable2")), LogicGrid::SizeRule::Tight);
+    StringGrid2->prepare(n, data.table(QStringLiteral("ADOTable4")), LogicGrid::SizeRule::Tight);
+}
+
+void TForm4::BitBtn6Click()
+{
+    if (!StringGrid1->complete()) {
+        say(QStringLiteral("1-ая таблица заполнена не полностью!"));
+        return;
+    }
+    if (!StringGrid2->complete()) {
+        say(QStringLiteral("2-ая таблица заполнена не полностью!"));
+        return;
+    }
+    // both comparisons always run
+    const bool first = StringGrid1->matches(data.table(QStringLiteral("ADOTable3")), QStringLiteral("nomprotv"));
+    const bool second = StringGrid2->matches(data.table(QStringLiteral("ADOTable5")), QStringLiteral("nomprotv"));
+    const bool right = first && second;
+    verdict(right, table1().fieldInt(QStringLiteral("och")),
+            right ? QStringLiteral("Поздравлем! Вы ответили правильно! Следующий вопрос...")
+                  : QStringLiteral("К сожалению вы ответили неправильно. Следующий вопрос..."));
+}
+
+void TForm4::layOut()
+{
+    layOutSettings(Memo2);
+
+    const int left = int(t(0.2L));
+    const int g = int(t(0.04L));
+    const int h = int(t(0.005L));
+    const int captionEdge = left - int(t(0.01L));
+    DBMemo1->setGeometry(left, int(t(0.1L)), screenWidth - int(t(0.3L)), int(t(0.15L)));
+    const int E = DBMemo1->x() + DBMemo1->width();
+    placeCaption(Label13, captionEdge, DBMemo1->y());
+    const int w = DBMemo1->width();
+    const int narrow = Label14->fontMetrics().horizontalAdvance(QStringLiteral("Заполните")) + 2;
+
+    // a grid with its buttons right of it: "+" and clear cell, "-" and clear
+    // all, then the two fill buttons across
+    auto block = [&](LogicGrid *grid, QLabel *caption, int captionWidth, int top, QPushButton *plus, QPushButton *clearCell,
+                     QPushButton *minus, QPushButton *clearAll, QPushButton *fillPlus, QPushButton *fillMinus,
+                     int minusTop, int fillPlusTop, int fillMinusTop) {
+        grid->setGeometry(left, top, (w / 16) * 11, int(t(0.15L)));
+        caption->setFixedWidth(narrow);
+        caption->adjustSize();
+        caption->move(DBMemo1->x() - captionWidth - int(t(0.01L)), grid->y());
+        const int x = grid->x() + grid->width() + h;
+        const int third = (E - x - h) / 3;
+        plus->setGeometry(x, top, third, kButtonHeight);
+        clearCell->setGeometry(plus->x() + plus->width() + h, top, 2 * third, kButtonHeight);
+        minus->setGeometry(x, minusTop, third, kButtonHeight);
+        clearAll->setGeometry(plus->x() + plus->width() + h, minusTop, 2 * third, kButtonHeight);
+        fillPlus->setGeometry(x, fillPlusTop, E - x, kButtonHeight);
+        fillMinus->setGeometry(x, fillMinusTop, E - x, kButtonHeight);
+    };
+    block(StringGrid1, Label14, narrow, int(t(0.27L)), BitBtn1, BitBtn3, BitBtn2, BitBtn4, BitBtn7, BitBtn8,
+          int(t(0.31L)), int(t(0.35L)), int(t(0.39L)));
+    // the second caption stands where the first one does
+    block(StringGrid2, Label4, Label14->width(), int(t(0.45L)), BitBtn15, BitBtn13, BitBtn14, BitBtn12, BitBtn11, BitBtn10,
+          int(t(0.49L)), int(t(0.53L)), int(t(0.57L)));
+
+    Memo1->setGeometry(left, int(t(0.61L)), w, int(t(0.1L)));
+    placeCaption(Label16, captionEdge, Memo1->y());
+    ProgressBar2->setGeometry(left, int(t(0.73L)), (w / 4) * 3, kBarHeight);
+    placeCaption(Label17, captionEdge, ProgressBar2->y());
+    Label1->adjustSize();
+    Label1->move(ProgressBar2->x() + ProgressBar2->width() + g, ProgressBar2->y());
+    Label2->adjustSize();
+    Label2->move(Label1->x() + Label1->width() + g, ProgressBar2->y());
+    BitBtn6->setGeometry(left, int(t(0.78L)), (w - g) / 2, kButtonHeight);
+    BitBtn5->setGeometry(BitBtn6->x() + BitBtn6->width() + g, int(t(0.78L)), BitBtn6->width(), kButtonHeight);
 }

@@ -67,7 +67,7 @@ void drawGrid(QPainter &p, QRectF r, int n)
                    QString(QChar::fromLatin1(marks[i])));
 }
 
-QImage scene(int w, int h, const Palette &pal, quint32 seed)
+QImage scene(int w, int h, const Palette &pal, quint32 seed, bool ornaments)
 {
     QImage img(w, h, QImage::Format_RGB32);
     QPainter p(&img);
@@ -110,6 +110,10 @@ QImage scene(int w, int h, const Palette &pal, quint32 seed)
     for (int i = 0; i < 9; ++i)
         drawStar(p, QPointF(rng.bounded(w), rng.bounded(int(h * 0.55))), (6 + rng.bounded(8)) * s,
                  QColor(255, 215, 90, 150));
+    if (!ornaments) { // screens with controls over them: nothing that looks like one
+        p.end();
+        return img;
+    }
     drawGrid(p, QRectF(w * 0.05, h * 0.58, 90 * s, 90 * s), 3);
 
     QFont f(QStringLiteral("DejaVu Serif"));
@@ -131,16 +135,16 @@ int main(int argc, char *argv[])
     const Palette day{QColor(0xBF, 0xE3, 0xF7), QColor(0xFF, 0xFB, 0xE6), QColor(0xA8, 0xD8, 0x9A), QColor(0x7F, 0xC2, 0x76), QColor(0xFF, 0xE0, 0x7A)};
     const Palette warm{QColor(0xFF, 0xE9, 0xC7), QColor(0xFF, 0xFF, 0xE1), QColor(0xC9, 0xE4, 0xA6), QColor(0xA3, 0xD1, 0x85), QColor(0xFF, 0xC8, 0x6B)};
     const Palette calm{QColor(0xD9, 0xEC, 0xFA), QColor(0xFF, 0xFF, 0xE1), QColor(0xB6, 0xDD, 0xC4), QColor(0x93, 0xCB, 0xA6), QColor(0xFF, 0xE8, 0x9C)};
-    struct Job { const char *name; int w, h; Palette pal; quint32 seed; };
+    struct Job { const char *name; int w, h; Palette pal; quint32 seed; bool ornaments; };
     const Job jobs[] = {
-        {"fon800.jpg", 800, 600, day, 7},
-        {"fon1024.jpg", 1024, 768, day, 7},
-        {"fon.jpg", 1024, 768, calm, 11},
-        {"fon-builtin.jpg", 1024, 768, warm, 3},
+        {"fon800.jpg", 800, 600, day, 7, true},
+        {"fon1024.jpg", 1024, 768, day, 7, true},
+        {"fon.jpg", 1024, 768, calm, 11, false},
+        {"fon-builtin.jpg", 1024, 768, warm, 3, false},
     };
     for (const Job &j : jobs) {
         const QString path = out.filePath(QString::fromLatin1(j.name));
-        if (!scene(j.w, j.h, j.pal, j.seed).save(path, "JPEG", 85)) {
+        if (!scene(j.w, j.h, j.pal, j.seed, j.ornaments).save(path, "JPEG", 85)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }

@@ -1,13 +1,16 @@
 // Renders a screen of the program to a PNG, for looking at layouts:
 //   build/tools/shots WIDTHxHEIGHT main|help7|help8|help9|about OUT.png
-//   build/tools/shots WIDTHxHEIGHT level1[:STEP,STEP...] OUT.png
+//   build/tools/shots WIDTHxHEIGHT level1|level2|level3[:STEP,STEP...] OUT.png
 // Steps play a game on the level's screen: fixed (fixed order), count=N,
-// start, choose=K (variant from 0), answer, skip, tickN (N timer ticks).
+// start, choose=K (variant from 0), answer, skip, tickN (N timer ticks),
+// plusG=C.R and minusG=C.R (a sign in grid G at column C, row R), fillminusG.
 // It runs from the program folder's files (build/program).
 #include "shell/aboutbox.h"
 #include "shell/application.h"
 #include "shell/forms.h"
 #include "shell/screen.h"
+#include "levels/logicgrid.h"
+#include "levels/quizscreen.h"
 #include "levels/tform2.h"
 #include "toolkit/services.h"
 #include "toolkit/widgets.h"
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QAction>
 #include <QApplication>
 #include <QMenuBar>
 #include <QPainter>
@@ -39,28 +43,42 @@ int main(int argc, char *argv[])
     QPainter p(&shot);
     Screen *target = view == QLatin1String("help7") ? Form7 : view == QLatin1String("help8") ? Form8
                    : view == QLatin1String("help9") ? Form9 : Form1;
-    if (view.startsWith(QLatin1String("level1"))) {
-        auto *level = static_cast<TForm2 *>(Form2);
-        static_cast<Screen *>(Form1)->N11Click();
+    if (view.startsWith(QLatin1String("level"))) {
+        const int levelNo = view.mid(5, 1).toInt();
+        Screen *screens[] = {Form2, Form3, Form4};
+        auto *level = static_cast<QuizScreen *>(screens[qBound(1, levelNo, 3) - 1]);
+        static_cast<Screen *>(Form1)->menuItem(QStringLiteral("N%1").arg(levelNo == 1 ? 11 : levelNo == 2 ? 21 : 31))->trigger();
         app.processEvents();
         target = level;
+        auto button = [level](const char *name) { return level->findChild<QPushButton *>(QString::fromLatin1(name)); };
+        auto grid = [level](int k) { return level->findChild<LogicGrid *>(QStringLiteral("StringGrid%1").arg(k)); };
         const QStringList steps = view.section(QLatin1Char(':'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (const QString &step : steps) {
             if (step == QLatin1String("fixed"))
-                level->CheckBox2->setChecked(false);
+                level->findChild<QCheckBox *>(QStringLiteral("CheckBox2"))->setChecked(false);
             else if (step.startsWith(QLatin1String("count=")))
-                level->Edit1->setText(step.mid(6));
+                level->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(step.mid(6));
             else if (step == QLatin1String("start"))
-                level->BitBtn3->click();
+                button(levelNo == 1 ? "BitBtn3" : "BitBtn9")->click();
             else if (step.startsWith(QLatin1String("choose=")))
-                level->RadioGroup1->setItemIndex(step.mid(7).toInt());
+                static_cast<TForm2 *>(level)->RadioGroup1->setItemIndex(step.mid(7).toInt());
             else if (step == QLatin1String("answer"))
-                level->BitBtn1->click();
+                button(levelNo == 1 ? "BitBtn1" : "BitBtn6")->click();
             else if (step == QLatin1String("skip"))
-                level->BitBtn2->click();
+                button(levelNo == 1 ? "BitBtn2" : "BitBtn5")->click();
             else if (step.startsWith(QLatin1String("tick")))
                 for (int i = step.mid(4).toInt(); i > 0; --i)
-                    level->Timer1Timer();
+                    level->timerTick();
+            else if (step.startsWith(QLatin1String("plus")) || step.startsWith(QLatin1String("minus"))) {
+                // plus1=C.R: a sign in grid 1 at column C, row R
+                const bool plus = step.startsWith(QLatin1String("plus"));
+                const QString rest = step.mid(plus ? 4 : 5);
+                LogicGrid *g = grid(rest.left(1).toInt());
+                const QStringList cr = rest.mid(2).split(QLatin1Char('.'));
+                g->selectCell(cr.value(0).toInt(), cr.value(1).toInt());
+                plus ? g->plus() : g->minus();
+            } else if (step.startsWith(QLatin1String("fillminus")))
+                grid(step.mid(9).toInt())->fillEmpty(QStringLiteral("-"));
             app.processEvents();
         }
     } else if (target != Form1) {

@@ -49,3 +49,37 @@ inline void writeLevel1Bank(const QString &path, const QList<ChoiceQuestion> &qu
             addRow(b["table2"], {{"nomv", n}, {"nomotv", i + 1}, {"var", q.variants[i]}});
     }
 }
+
+// A grid puzzle of Level 2 (one grid) or Level 3 (two): the columns, per
+// grid the rows and, per column, the row (from 1) of its "+".
+struct GridQuestion {
+    QString vopr;
+    QStringList columns;
+    QList<QStringList> rows;
+    QList<QList<int>> solutions;
+    int och = 10;
+    int vrem = 60;
+};
+
+// Writes a new Level 2 or Level 3 bank file holding these puzzles, numbered 1, 2, ...
+inline void writeGridBank(const QString &path, int level, const QList<GridQuestion> &questions)
+{
+    QFile::remove(path);
+    bank::createBank(path, level);
+    OpenBank b(path, level);
+    const QList<QPair<const char *, const char *>> grids = level == 2
+        ? QList<QPair<const char *, const char *>>{{"naim", "nomotv"}}
+        : QList<QPair<const char *, const char *>>{{"naim1", "nomotv1"}, {"naim2", "nomotv2"}};
+    int n = 0;
+    for (const GridQuestion &q : questions) {
+        ++n;
+        const int size = int(q.columns.size());
+        addRow(b["table1"], {{"nom", n}, {"vopr", q.vopr}, {"kol", size}, {"och", q.och}, {"vrem", q.vrem}});
+        for (int g = 0; g < grids.size(); ++g) {
+            for (int k = 0; k < size; ++k)
+                addRow(b[grids[g].first], {{"nomvopr", n}, {"nomnaim", k + 1}, {"naimg", q.columns[k]}, {"naimv", q.rows[g].value(k)}});
+            for (int k = 0; k < size; ++k)
+                addRow(b[grids[g].second], {{"nomvopr", n}, {"nomstr", k + 1}, {"nomprotv", q.solutions[g].value(k)}});
+        }
+    }
+}

@@ -1,0 +1,184 @@
+#include "logicgrid.h"
+
+#include "shell/screen.h"
+
+#include "bank/store.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/dispatch.h"
+#include "toolkit/error.h"
+
+#include <QPushButton>
+
+namespace {
+const QString kPlus = QStringLiteral("+");
+const QString kMinus = QStringLiteral("-");
+} // namespace
+
+LogicGrid::LogicGrid(Use use, QWidget *parent) : toolkit::StringGrid(parent), m_use(use)
+{
+    QFont f = look::screenFont(false);
+    f.setPixelSize(11);
+    setFont(f);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Text, look::maroon());
+    pal.setColor(QPalette::ButtonText, look::maroon());
+    setPalette(pal);
+    setFixedHeadings(use == Use::Quiz);
+    if (use == Use::Quiz) {
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    setWordWrap(true);
+    if (use == Use::Editor)
+        toolkit::handle(this, &toolkit::StringGrid::dblClick, this, [this] { editHeading(); });
+}
+
+void LogicGrid::shape(int n, SizeRule rule)
+{
+    n = qMax(0, n);
+    setColCount(n + 1);
+    setRowCount(n + 1);
+    if (rule == SizeRule::Inset) {
+        setDefaultColWidth((width() - 10) / (n + 1));
+        setDefaultRowHeight((height() - 10) / (n + 1));
+    } else {
+        setDefaultColWidth(width() / (n + 1) - 2);
+        setDefaultRowHeight(height() / (n + 1) - 2);
+    }
+    // the signs in bold, so that a "-" stands out at every size
+    QFont sign = font();
+    sign.setBold(true);
+    for (int c = 1; c <= n; ++c)
+        for (int r = 1; r <= n; ++r) {
+            setCell(c, r, QString());
+            item(r, c)->setFont(sign);
+        }
+}
+
+void LogicGrid::prepare(int n, bank::Table &headings, SizeRule rule)
+{
+    shape(n, rule);
+    for (int k = 1; k <= n; ++k) {
+        if (headings.eof())
+            throw toolkit::Error(QStringLiteral("База данных уровня повреждена: в таблице %1 не хватает заголовков таблицы.")
+                                     .arg(headings.tableName()));
+        setCell(k, 0, headings.fieldText(QStringLiteral("naimg")));
+        setCell(0, k, headings.fieldText(QStringLiteral("naimv")));
+        headings.next();
+    }
+    if (m_use == Use::Quiz && n >= 1)
+        selectCell(1, 1);
+}
+
+void LogicGrid::setSelected(const QString &value)
+{
+    const int c = col(), r = row();
+    if (c < 0 || r < 0)
+        return;
+    if (!isAnswerCell(c, r))
+        return; // headings never take a sign
+    setCell(c, r, value);
+}
+
+void LogicGrid::plus() { setSelected(kPlus); }
+void LogicGrid::minus() { setSelected(kMinus); }
+void LogicGrid::clearCell() { setSelected(QString()); }
+
+void LogicGrid::clearAll()
+{
+    for (int c = 1; c < colCount(); ++c)
+        for (int r = 1; r < rowCount(); ++r)
+            setCell(c, r, QString());
+}
+
+void LogicGrid::fillEmpty(const QString &sign)
+{
+    for (int c = 1; c < colCount(); ++c)
+        for (int r = 1; r < rowCount(); ++r)
+            if (cell(c, r).isEmpty())
+                setCell(c, r, sign);
+}
+
+bool LogicGrid::complete() const
+{
+    for (int c = 1; c < colCount(); ++c)
+        for (int r = 1; r < rowCount(); ++r)
+            if (cell(c, r).isEmpty())
+                return false;
+    return true;
+}
+
+QString LogicGrid::onePlusProblem() const
+{
+    const int n = size();
+    for (int r = 1; r <= n; ++r) {
+        int pluses = 0;
+        for (int c = 1; c <= n; ++c)
+            if (cell(c, r) == kPlus && ++pluses == 2)
+                return QStringLiteral("В вашей таблице более одного плюса в строке!");
+        if (pluses == 0)
+            return QStringLiteral("В вашей таблице нет ни одного плюса в строке!");
+    }
+    for (int c = 1; c <= n; ++c) {
+        int pluses = 0;
+        for (int r = 1; r <= n; ++r)
+            if (cell(c, r) == kPlus && ++pluses == 2)
+                return QStringLiteral("В вашей таблице более одного плюса в стлбце!");
+        if (pluses == 0)
+            return QStringLiteral("В вашей таблице нет ни одного плюса в столбце!");
+    }
+    return QString();
+}
+
+bool LogicGrid::matches(bank::Table &solutions, const QString &field) const
+{
+    bool match = true;
+    for (int k = 1; k <= size(); ++k) {
+        if (solutions.eof())
+            throw toolkit::Error(QStringLiteral("База данных уровня повреждена: в таблице %1 не хватает строк решения.")
+                                     .arg(solutions.tableName()));
+        const int right = solutions.fieldInt(field);
+        for (int r = 1; r <= size(); ++r)
+            if (cell(k, r) == kPlus && r != right)
+                match = false;
+        solutions.next();
+    }
+    return match;
+}
+
+void LogicGrid::editHeading()
+{
+    const int c = col(), r = row();
+    if ((c == 0) == (r == 0))
+        return; // [0, 0] or an answer cell
+    setCell(c, r, toolkit::inputBox(this, QStringLiteral("Мыслебор"), QStringLiteral("Введите имя поля"), cell(c, r)));
+}
+
+std::array<QPushButton *, 6> makeGridButtons(QWidget *parent, LogicGrid *grid, const std::array<const char *, 6> &names,
+                                             GridCaptions captions)
+{
+    const bool quoted = captions == GridCaptions::Quoted;
+    const QString texts[6] = {
+        QStringLiteral("+"),
+        QStringLiteral("-"),
+        quoted ? QStringLiteral("Очистить ячейку") : QStringLiteral("Очистить ячейку "),
+        QStringLiteral("Очистить всё"),
+        quoted ? QStringLiteral("Заполнить пустые клетки знаком \"+\"") : QStringLiteral("Заполнить пустые клетки знаком +"),
+        quoted ? QStringLiteral("Заполнить пустые клетки знаком \"-\"") : QStringLiteral("Заполнить пустые клетки знаком -"),
+    };
+    const QString spoken[6] = {
+        QStringLiteral("Поставить плюс"), QStringLiteral("Поставить минус"), QStringLiteral("Очистить ячейку"),
+        QStringLiteral("Очистить всё"), QStringLiteral("Заполнить пустые клетки плюсами"),
+        QStringLiteral("Заполнить пустые клетки минусами"),
+    };
+    std::array<QPushButton *, 6> b{};
+    for (int i = 0; i < 6; ++i)
+        b[i] = look::named(new QPushButton(texts[i], parent), QString::fromLatin1(names[i]), spoken[i]);
+    toolkit::handle(b[0], &QPushButton::clicked, parent, [grid] { grid->plus(); });
+    toolkit::handle(b[1], &QPushButton::clicked, parent, [grid] { grid->minus(); });
+    toolkit::handle(b[2], &QPushButton::clicked, parent, [grid] { grid->clearCell(); });
+    toolkit::handle(b[3], &QPushButton::clicked, parent, [grid] { grid->clearAll(); });
+    toolkit::handle(b[4], &QPushButton::clicked, parent, [grid] { grid->fillEmpty(QStringLiteral("+")); });
+    toolkit::handle(b[5], &QPushButton::clicked, parent, [grid] { grid->fillEmpty(QStringLiteral("-")); });
+    return b;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "toolkit/widgets.h"
+
+#include <array>
+
+class QPushButton;
+
+namespace bank {
+class Table;
+}
+
+// The answer area of a grid puzzle: a square grid whose row 0 names the N
+// answer columns and whose column 0 names the N answer rows. Answer cells
+// hold "", "+" or "-" and change only through the six editing buttons.
+class LogicGrid : public toolkit::StringGrid {
+    Q_OBJECT
+public:
+    // Quiz screens: fixed headings that cannot be selected. The editor:
+    // headings selectable and renamed by double-click.
+    enum class Use { Quiz, Editor };
+    // how a question's cell sizes follow from the grid's own size
+    enum class SizeRule {
+        Inset,  // (width - 10) div (N + 1), (height - 10) div (N + 1)
+        Tight,  // width div (N + 1) - 2, height div (N + 1) - 2
+    };
+
+    explicit LogicGrid(Use use, QWidget *parent = nullptr);
+
+    Use use() const { return m_use; }
+    int size() const { return colCount() - 1; } // N
+
+    // Shapes the grid for a question of size n: N + 1 columns and rows, cell
+    // sizes by the rule, every answer cell empty, and the headings from n
+    // heading records read from the table's current row on (naimg names
+    // answer column k, naimv answer row k). The records' own numbers are not
+    // looked at. A table that ends too early raises an error.
+    void prepare(int n, bank::Table &headings, SizeRule rule);
+    // the same shape with headings given (the editor)
+    void shape(int n, SizeRule rule);
+
+    // The editing buttons.
+    void plus();       // the selected cell := "+"
+    void minus();      // the selected cell := "-"
+    void clearCell();  // the selected cell := ""
+    void clearAll();   // every answer cell := ""
+    void fillEmpty(const QString &sign); // every empty answer cell := sign
+
+    // Tests. None changes the grid.
+    bool complete() const; // no answer cell is empty
+    // Level 2's one "+" per row, then per column: the first failure's message, or "".
+    QString onePlusProblem() const;
+    // Whether every "+" stands in its column's solution row, reading n
+    // solution records from the table's current row on (field: nomprotv or
+    // prav). Always reads exactly n records; a table that ends too early
+    // raises an error.
+    bool matches(bank::Table &solutions, const QString &field) const;
+
+    // Heading editing in the editor: a double-click on a heading cell asks
+    // for its new text.
+    void editHeading();
+
+    bool isAnswerCell(int col, int row) const { return col >= 1 && row >= 1 && col < colCount() && row < rowCount(); }
+
+private:
+    void setSelected(const QString &value);
+    Use m_use;
+};
+
+// Captions of the six editing buttons: the quiz screens of Levels 2 and 3 and
+// the editor, or Прозорлин's.
+enum class GridCaptions { Plain, Quoted };
+
+// The six editing buttons of a grid, in the order "+", "-", clear cell,
+// clear all, fill with "+", fill with "-", each named and wired to the grid.
+std::array<QPushButton *, 6> makeGridButtons(QWidget *parent, LogicGrid *grid, const std::array<const char *, 6> &names,
+                                             GridCaptions captions);

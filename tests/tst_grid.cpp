@@ -1,0 +1,323 @@
+#include "support/bankfixture.h"
+#include "support/testsupport.h"
+
+#include "levels/logicgrid.h"
+#include "toolkit/error.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// the grid's cells as text, one string per row: "[c0|c1|...]"
+QStringList cells(const LogicGrid &g)
+{
+    QStringList rows;
+    for (int r = 0; r < g.rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < g.colCount(); ++c)
+            row << g.cell(c, r);
+        rows << row.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// a grid of size n with headings A.. / 1.. and the given answer rows, top to bottom ("+-+")
+void fill(LogicGrid &g, const QStringList &answerRows)
+{
+    const int n = int(answerRows.size());
+    g.shape(n, LogicGrid::SizeRule::Inset);
+    for (int k = 1; k <= n; ++k) {
+        g.setCell(k, 0, QString(QChar(u'A' + k - 1)));
+        g.setCell(0, k, QString::number(k));
+    }
+    for (int r = 1; r <= n; ++r)
+        for (int c = 1; c <= n; ++c) {
+            const QChar ch = answerRows[r - 1].at(c - 1);
+            g.setCell(c, r, ch == u'.' ? QString() : QString(ch));
+        }
+}
+
+} // namespace
+
+class TstGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { fake = std::make_unique<FakeServices>(); }
+    void cleanup() { fake.reset(); }
+
+    void shapesAndSizes_data();
+    void shapesAndSizes();
+    void preparingEmptiesEarlierMarks();
+    void editingButtons();
+    void headingsUntouched();
+    void editorSignsOnlyOnAnswerCells();
+    void completeness_data();
+    void completeness();
+    void onePlus_data();
+    void onePlus();
+    void comparisonConsumesNRecords_data();
+    void comparisonConsumesNRecords();
+    void headingEditing();
+    void buttonCaptionsAndWiring();
+
+private:
+    std::unique_ptr<FakeServices> fake;
+};
+
+void TstGrid::shapesAndSizes_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<int>("colWidth");
+    QTest::addColumn<int>("rowHeight");
+    // a grid of 300 x 200
+    QTest::newRow("N=2, Level 2") << 2 << int(LogicGrid::SizeRule::Inset) << 96 << 63;
+    QTest::newRow("N=5, Level 2") << 5 << int(LogicGrid::SizeRule::Inset) << 48 << 31;
+    QTest::newRow("N=2, Level 3") << 2 << int(LogicGrid::SizeRule::Tight) << 98 << 64;
+    QTest::newRow("N=5, Level 3") << 5 << int(LogicGrid::SizeRule::Tight) << 48 << 31;
+}
+
+void TstGrid::shapesAndSizes()
+{
+    QFETCH(int, n);
+    QFETCH(int, rule);
+    QFETCH(int, colWidth);
+    QFETCH(int, rowHeight);
+    LogicGrid g(LogicGrid::Use::Quiz);
+    g.resize(300, 200);
+    g.shape(n, LogicGrid::SizeRule(rule));
+    QCOMPARE(g.colCount(), n + 1);
+    QCOMPARE(g.rowCount(), n + 1);
+    QCOMPARE(g.size(), n);
+    QCOMPARE(g.defaultColWidth(), colWidth);
+    QCOMPARE(g.defaultRowHeight(), rowHeight);
+    for (int k = 0; k <= n; ++k) {
+        QCOMPARE(g.columnWidth(k), colWidth);
+        QCOMPARE(g.rowHeight(k), rowHeight);
+    }
+    int answerCells = 0;
+    for (int c = 0; c <= n; ++c)
+        for (int r = 0; r <= n; ++r)
+            answerCells += g.isAnswerCell(c, r);
+    QCOMPARE(answerCells, n * n);
+    QVERIFY(g.cell(n + 1, 1).isEmpty()); // outside reads empty
+}
+
+void TstGrid::preparingEmptiesEarlierMarks()
+{
+    const QString path = fake->folder() + QStringLiteral("g.sqlite");
+    GridQuestion five{"пять", {"a", "b", "c", "d", "e"}, {{"1", "2", "3", "4", "5"}}, {{1, 2, 3, 4, 5}}};
+    GridQuestion three{"три", {"x", "y", "z"}, {{"р1", "р2", "р3"}}, {{1, 2, 3}}};
+    writeGridBank(path, 2, {five, three, five});
+    OpenBank b(path, 2);
+    LogicGrid g(LogicGrid::Use::Quiz);
+    g.resize(400, 300);
+    g.prepare(5, b["naim"], LogicGrid::SizeRule::Inset);
+    g.fillEmpty(QStringLiteral("+"));
+    QVERIFY(g.complete());
+    g.prepare(3, b["naim"], LogicGrid::SizeRule::Inset);
+    QCOMPARE(cells(g), (QStringList{"|x|y|z", "р1|||", "р2|||", "р3|||"}));
+    g.prepare(5, b["naim"], LogicGrid::SizeRule::Inset);
+    QCOMPARE(cells(g), (QStringList{"|a|b|c|d|e", "1|||||", "2|||||", "3|||||", "4|||||", "5|||||"}));
+    QVERIFY(b["naim"].eof());
+    // a table that ends too early is refused, not read past
+    b["naim"].last(); // one record left
+    bool refused = false;
+    try {
+        g.prepare(5, b["naim"], LogicGrid::SizeRule::Inset);
+    } catch (const toolkit::Error &) {
+        refused = true;
+    }
+    QVERIFY(refused);
+}
+
+void TstGrid::editingButtons()
+{
+    LogicGrid g(LogicGrid::Use::Quiz);
+    fill(g, {"...", "...", "..."});
+    g.selectCell(2, 2);
+    g.minus();
+    QCOMPARE(g.cell(2, 2), QStringLiteral("-"));
+    g.plus(); // replaces the "-"
+    QCOMPARE(g.cell(2, 2), QStringLiteral("+"));
+    g.selectCell(3, 1);
+    g.plus();
+    g.fillEmpty(QStringLiteral("-"));
+    QCOMPARE(cells(g).mid(1), (QStringList{"1|-|-|+", "2|-|+|-", "3|-|-|-"}));
+    g.fillEmpty(QStringLiteral("+")); // nothing empty: nothing changes
+    QCOMPARE(cells(g).mid(1), (QStringList{"1|-|-|+", "2|-|+|-", "3|-|-|-"}));
+    g.clearCell();
+    QCOMPARE(g.cell(3, 1), QString());
+    g.clearAll();
+    QCOMPARE(cells(g), (QStringList{"|A|B|C", "1|||", "2|||", "3|||"}));
+}
+
+void TstGrid::headingsUntouched()
+{
+    for (LogicGrid::Use use : {LogicGrid::Use::Quiz, LogicGrid::Use::Editor}) {
+        LogicGrid g(use);
+        fill(g, {"+..", "...", "..-"});
+        g.fillEmpty(QStringLiteral("-"));
+        QCOMPARE(cells(g)[0], QStringLiteral("|A|B|C"));
+        QCOMPARE(cells(g).mid(1), (QStringList{"1|+|-|-", "2|-|-|-", "3|-|-|-"}));
+        g.clearAll();
+        QCOMPARE(cells(g), (QStringList{"|A|B|C", "1|||", "2|||", "3|||"}));
+    }
+}
+
+void TstGrid::editorSignsOnlyOnAnswerCells()
+{
+    LogicGrid g(LogicGrid::Use::Editor);
+    fill(g, {"...", "...", "..."});
+    const QStringList before = cells(g);
+    for (QPoint heading : {QPoint(0, 0), QPoint(2, 0), QPoint(0, 3)}) {
+        g.selectCell(heading.x(), heading.y());
+        QCOMPARE(QPoint(g.col(), g.row()), heading);
+        g.plus();
+        g.minus();
+        g.clearCell();
+        QCOMPARE(cells(g), before);
+    }
+    g.selectCell(1, 1);
+    g.plus();
+    QCOMPARE(g.cell(1, 1), QStringLiteral("+"));
+}
+
+void TstGrid::completeness_data()
+{
+    QTest::addColumn<QStringList>("grid");
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("full") << QStringList{"+--", "-+-", "--+"} << true;
+    QTest::newRow("all minus") << QStringList{"---", "---", "---"} << true;
+    QTest::newRow("first column") << QStringList{"+--", ".+-", "--+"} << false;
+    QTest::newRow("last column") << QStringList{"+--", "-+-", "--."} << false;
+    QTest::newRow("middle") << QStringList{"+-", "-."} << false;
+    QTest::newRow("5x5 corner") << QStringList{".----", "-+---", "--+--", "---+-", "----+"} << false;
+}
+
+void TstGrid::completeness()
+{
+    QFETCH(QStringList, grid);
+    QFETCH(bool, complete);
+    LogicGrid g(LogicGrid::Use::Quiz);
+    fill(g, grid);
+    QCOMPARE(g.complete(), complete);
+}
+
+void TstGrid::onePlus_data()
+{
+    QTest::addColumn<QStringList>("grid");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("right") << QStringList{"-+-", "--+", "+--"} << "";
+    // rows are tested before columns: the row's message wins
+    QTest::newRow("two in row 1, none in column 3") << QStringList{"++-", "-+-", "+--"}
+                                                    << "В вашей таблице более одного плюса в строке!";
+    QTest::newRow("row without plus") << QStringList{"+--", "---", "-+-"}
+                                      << "В вашей таблице нет ни одного плюса в строке!";
+    QTest::newRow("two in column 1") << QStringList{"+--", "+--", "-+-"}
+                                     << "В вашей таблице более одного плюса в стлбце!";
+    QTest::newRow("column 1 without plus") << QStringList{"-+-", "-+-", "--+"}
+                                           << "В вашей таблице нет ни одного плюса в столбце!";
+}
+
+void TstGrid::onePlus()
+{
+    QFETCH(QStringList, grid);
+    QFETCH(QString, message);
+    LogicGrid g(LogicGrid::Use::Quiz);
+    fill(g, grid);
+    const QStringList before = cells(g);
+    QCOMPARE(g.onePlusProblem(), message);
+    QCOMPARE(cells(g), before);
+}
+
+void TstGrid::comparisonConsumesNRecords_data()
+{
+    QTest::addColumn<QStringList>("grid");
+    QTest::addColumn<bool>("match");
+    // the solution names rows 2, 3, 1 for columns 1, 2, 3
+    QTest::newRow("right") << QStringList{"--+", "+--", "-+-"} << true;
+    QTest::newRow("transposed") << QStringList{"-+-", "--+", "+--"} << false;
+    QTest::newRow("columns without plus") << QStringList{"---", "+--", "---"} << true;
+    QTest::newRow("one plus in a wrong row") << QStringList{"+--", "---", "---"} << false;
+    QTest::newRow("no plus at all") << QStringList{"---", "---", "---"} << true;
+}
+
+void TstGrid::comparisonConsumesNRecords()
+{
+    QFETCH(QStringList, grid);
+    QFETCH(bool, match);
+    const QString path = fake->folder() + QStringLiteral("s.sqlite");
+    writeGridBank(path, 2, {GridQuestion{"1", {"a", "b", "c"}, {{"x", "y", "z"}}, {{2, 3, 1}}},
+                            GridQuestion{"2", {"a", "b"}, {{"x", "y"}}, {{2, 1}}}});
+    OpenBank b(path, 2);
+    LogicGrid g(LogicGrid::Use::Quiz);
+    fill(g, grid);
+    QCOMPARE(g.matches(b["nomotv"], QStringLiteral("nomprotv")), match);
+    // exactly three records read: the table stands at the next question's block
+    QCOMPARE(b["nomotv"].fieldInt(QStringLiteral("nomvopr")), 2);
+    QCOMPARE(b["nomotv"].fieldInt(QStringLiteral("nomstr")), 1);
+}
+
+void TstGrid::headingEditing()
+{
+    LogicGrid g(LogicGrid::Use::Editor);
+    fill(g, {"..", ".."});
+    g.selectCell(1, 0);
+    fake->inputAnswers << QStringLiteral("Аня");
+    emit g.dblClick();
+    QCOMPARE(g.cell(1, 0), QStringLiteral("Аня"));
+    QCOMPARE(fake->inputPrompts, QStringList{QStringLiteral("Введите имя поля")});
+    // cancel returns the default: the heading stays
+    g.selectCell(0, 2);
+    emit g.dblClick();
+    QCOMPARE(g.cell(0, 2), QStringLiteral("2"));
+    // [0, 0] and answer cells: no box
+    for (QPoint p : {QPoint(0, 0), QPoint(1, 1)}) {
+        g.selectCell(p.x(), p.y());
+        emit g.dblClick();
+    }
+    QCOMPARE(fake->inputPrompts.size(), 2);
+    // a quiz grid never asks
+    LogicGrid quiz(LogicGrid::Use::Quiz);
+    fill(quiz, {"..", ".."});
+    quiz.selectCell(1, 0);
+    emit quiz.dblClick();
+    QCOMPARE(fake->inputPrompts.size(), 2);
+}
+
+void TstGrid::buttonCaptionsAndWiring()
+{
+    QWidget parent;
+    auto *g = new LogicGrid(LogicGrid::Use::Quiz, &parent);
+    fill(*g, {"...", "...", "..."});
+    const auto plain = makeGridButtons(&parent, g, {"B1", "B2", "B3", "B4", "B7", "B8"}, GridCaptions::Plain);
+    QStringList captions;
+    for (QPushButton *b : plain)
+        captions << b->text();
+    QCOMPARE(captions, (QStringList{"+", "-", "Очистить ячейку ", "Очистить всё", "Заполнить пустые клетки знаком +",
+                                    "Заполнить пустые клетки знаком -"}));
+    QCOMPARE(plain[4]->objectName(), QStringLiteral("B7"));
+    const auto quoted = makeGridButtons(&parent, g, {"Q1", "Q2", "Q3", "Q4", "Q5", "Q6"}, GridCaptions::Quoted);
+    QCOMPARE(quoted[2]->text(), QStringLiteral("Очистить ячейку"));
+    QCOMPARE(quoted[4]->text(), QStringLiteral("Заполнить пустые клетки знаком \"+\""));
+    QCOMPARE(quoted[5]->text(), QStringLiteral("Заполнить пустые клетки знаком \"-\""));
+    g->selectCell(1, 1);
+    plain[0]->click();
+    g->selectCell(2, 2);
+    plain[1]->click();
+    plain[5]->click();
+    QCOMPARE(cells(*g).mid(1), (QStringList{"1|+|-|-", "2|-|-|-", "3|-|-|-"}));
+    plain[2]->click(); // clear the selected cell [2, 2]
+    QCOMPARE(g->cell(2, 2), QString());
+    plain[4]->click();
+    QCOMPARE(g->cell(2, 2), QStringLiteral("+"));
+    plain[3]->click();
+    QVERIFY(!g->complete());
+    QCOMPARE(g->cell(1, 0), QStringLiteral("A"));
+}
+
+QTEST_MAIN(TstGrid)
+#include "tst_grid.moc"
