@@ -20,8 +20,7 @@ LogicGrid::LogicGrid(Use use, QWidget *parent) : toolkit::StringGrid(parent), m_
     f.setPixelSize(11);
     setFont(f);
     QPalette pal = palette();
-    pal.setColor(QPalette::Text, look::maroon());
-    pal.setColor(QPalette::ButtonText, look::maroon());
+    look::setMaroon(pal, {QPalette::Text, QPalette::ButtonText});
     setPalette(pal);
     setFixedHeadings(use == Use::Quiz);
     if (use == Use::Quiz) {

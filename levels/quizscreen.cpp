@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QStyle>
 
@@ -48,9 +49,7 @@ QuizScreen::QuizScreen(const QString &screenName, const QString &disabledItem, i
     const levels::RoleNames &n = m_rules.names;
     setFont(look::screenFont(true));
     QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, look::maroon());
-    pal.setColor(QPalette::Text, look::maroon());
-    pal.setColor(QPalette::ButtonText, look::maroon());
+    look::setMaroon(pal, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText});
     setPalette(pal);
     QWidget *c = client();
 
@@ -140,6 +139,18 @@ void QuizScreen::placeCaption(QLabel *label, int rightEdge, int top)
 {
     label->adjustSize();
     label->move(rightEdge - label->width(), top);
+}
+
+void QuizScreen::fitCaption(QPushButton *button)
+{
+    QFont f = button->parentWidget() ? button->parentWidget()->font() : button->font();
+    const int room = button->width() - 12 - (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+    while (f.pixelSize() > 8 && QFontMetrics(f).horizontalAdvance(button->text()) > room) {
+        f.setPixelSize(f.pixelSize() - 1);
+        if (f.bold() && f.pixelSize() <= 10)
+            f.setBold(false);
+    }
+    button->setFont(f);
 }
 
 void QuizScreen::layOutSettings(QWidget *settingsMemo)

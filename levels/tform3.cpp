@@ -135,6 +135,8 @@ void TForm3::layOut()
     Label1->move(ProgressBar1->x() + ProgressBar1->width() + g, ProgressBar1->y());
     Label2->adjustSize();
     Label2->move(Label1->x() + Label1->width() + g, ProgressBar1->y());
+    for (QPushButton *b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn7, BitBtn8})
+        fitCaption(b);
     BitBtn6->setGeometry(left, int(t(0.78L)), BitBtn7->width(), kButtonHeight);
     BitBtn5->setGeometry(BitBtn8->x(), int(t(0.78L)), BitBtn8->width(), kButtonHeight);
 }

@@ -183,6 +183,8 @@ void TForm4::layOut()
     Label1->move(ProgressBar2->x() + ProgressBar2->width() + g, ProgressBar2->y());
     Label2->adjustSize();
     Label2->move(Label1->x() + Label1->width() + g, ProgressBar2->y());
+    for (QPushButton *b : editingButtons())
+        fitCaption(b);
     BitBtn6->setGeometry(left, int(t(0.78L)), (w - g) / 2, kButtonHeight);
     BitBtn5->setGeometry(BitBtn6->x() + BitBtn6->width() + g, int(t(0.78L)), BitBtn6->width(), kButtonHeight);
 }

@@ -48,7 +48,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     setFixedSize(298, 213);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, look::infoBk());
-    pal.setColor(QPalette::WindowText, look::maroon());
+    look::setMaroon(pal, {QPalette::WindowText});
     setPalette(pal);
     setAutoFillBackground(true);
     setFont(look::screenFont(true));

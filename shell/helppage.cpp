@@ -9,8 +9,7 @@ HelpPage::HelpPage(const QString &name, const QString &document, const QString &
 {
     setFont(look::screenFont(true));
     QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, look::maroon());
-    pal.setColor(QPalette::Text, look::maroon());
+    look::setMaroon(pal, {QPalette::WindowText, QPalette::Text});
     pal.setColor(QPalette::Base, look::infoBk());
     setPalette(pal);
     setBackground(builtinPicture());

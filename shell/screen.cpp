@@ -34,6 +34,12 @@ QFont screenFont(bool bold)
     f.setBold(bold);
     return f;
 }
+void setMaroon(QPalette &pal, std::initializer_list<QPalette::ColorRole> roles)
+{
+    for (QPalette::ColorRole role : roles)
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            pal.setColor(group, role, maroon());
+}
 } // namespace look
 
 Screen::Screen(const QString &name, const QString &disabledItem, QWidget *parent)

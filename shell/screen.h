@@ -3,6 +3,7 @@
 #include "toolkit/form.h"
 
 #include <QHash>
+#include <QPalette>
 
 class QAction;
 class QLabel;
@@ -15,6 +16,8 @@ QColor infoBk();   // clInfoBk, the screens' background
 QColor maroon();   // clMaroon, the screens' text
 // "MS Sans Serif" 8 point where it exists, a sans-serif face with Cyrillic elsewhere
 QFont screenFont(bool bold);
+// maroon for these roles in the active and inactive states; disabled controls stay grey
+void setMaroon(QPalette &pal, std::initializer_list<QPalette::ColorRole> roles);
 // sets a widget's object name and the name a screen reader speaks
 template<typename W>
 W *named(W *w, const QString &objectName, const QString &accessible)
