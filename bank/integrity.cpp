@@ -30,7 +30,8 @@ struct Block {
 
 class Checker {
 public:
-    Checker(const QSqlDatabase &db, int level) : m_db(db), m_level(level), m_def(bankDef(level)) {}
+    Checker(const QSqlDatabase &db, int level, Purpose purpose)
+        : m_db(db), m_level(level), m_def(bankDef(level)), m_purpose(purpose) {}
 
     QStringList run()
     {
@@ -127,7 +128,8 @@ private:
                 defect(QStringLiteral("table1, вопрос %1: размер таблицы kol = %2, а должен быть от 2 до 5").arg(row).arg(m.size.toString()));
             if (m_level == 4 && m.kind == QLatin1String("#one") && (!hasSize || size < 1 || size > 8))
                 defect(QStringLiteral("table1, вопрос %1: число вариантов kol = %2, а должно быть от 1 до 8").arg(row).arg(m.size.toString()));
-            if (m_level == 4 && m.kind != QLatin1String("#one") && m.kind != QLatin1String("#table") && m.kind != QLatin1String("#text"))
+            if (m_level == 4 && m_purpose == Purpose::Store && m.kind != QLatin1String("#one") && m.kind != QLatin1String("#table")
+                && m.kind != QLatin1String("#text"))
                 defect(QStringLiteral("table1, вопрос %1: неизвестный вид ответа kind = \"%2\" (нужен \"#one\", \"#table\" или \"#text\")").arg(row).arg(m.kind));
             if (m_level <= 3) {
                 const qint64 least = m_level == 1 ? 10 : 20;
@@ -221,6 +223,7 @@ private:
     QSqlDatabase m_db;
     int m_level;
     const BankDef &m_def;
+    Purpose m_purpose;
     QList<Master> m_master;
     QStringList m_defects;
     int m_suppressed = 0;
@@ -228,9 +231,9 @@ private:
 
 } // namespace
 
-QStringList checkBank(const QSqlDatabase &db, int level)
+QStringList checkBank(const QSqlDatabase &db, int level, Purpose purpose)
 {
-    return Checker(db, level).run();
+    return Checker(db, level, purpose).run();
 }
 
 QStringList checkBankFile(const QString &path, int level)

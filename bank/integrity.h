@@ -14,7 +14,11 @@ namespace bank {
 //    in question order, of the size table1 gives, numbered 1..k inside;
 //  - times (vrem) at least 10 on Level 1 and 20 on Levels 2 and 3;
 //  - variants 1..8, grid sizes 2..5, answer kinds "#one", "#table", "#text".
-QStringList checkBank(const QSqlDatabase &db, int level);
+//
+// For play, a Прозорлин question of an unknown kind passes: the screen shows
+// it and lets the player skip it, which loses nothing.
+enum class Purpose { Store, Play };
+QStringList checkBank(const QSqlDatabase &db, int level, Purpose purpose = Purpose::Store);
 // the same for a bank file; a file that cannot be read gives one defect
 QStringList checkBankFile(const QString &path, int level);
 

@@ -191,7 +191,7 @@ void QuizScreen::CheckBox1Click()
 
 QString QuizScreen::bankProblem()
 {
-    const QStringList defects = bank::checkBank(data.connection(QStringLiteral("ADOConnection1")).database(), m_rules.level);
+    const QStringList defects = bank::checkBank(data.connection(QStringLiteral("ADOConnection1")).database(), m_rules.level, bank::Purpose::Play);
     if (!defects.isEmpty()) {
         QStringList shown = defects.mid(0, 5);
         if (defects.size() > shown.size())

@@ -1,14 +1,230 @@
 #include "tform5.h"
+
 #include "shell/picture.h"
+#include "toolkit/dispatch.h"
+#include "toolkit/error.h"
+#include "toolkit/richview.h"
+#include "toolkit/widgets.h"
 
-#include "toolkit/services.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
-TForm5::TForm5(QWidget *parent) : Screen(QStringLiteral("Form5"), QStringLiteral("N2"), parent), data(5)
+namespace {
+const int kButtonHeight = 25;
+const int kBarHeight = 16;
+const QString kTable = QStringLiteral("#table");
+const QString kOne = QStringLiteral("#one");
+const QString kText = QStringLiteral("#text");
+} // namespace
+
+TForm5::TForm5(QWidget *parent) : QuizScreen(QStringLiteral("Form5"), QStringLiteral("N2"), 4, parent)
 {
     setBackground(builtinPicture());
+    Memo2 = look::named(new QPlainTextEdit(QStringLiteral("memo"), GroupBox1), QStringLiteral("Memo2"), QStringLiteral("Заметки"));
+    Memo2->hide();
+    RichEdit1->raise();
+    Label9 = countCaption;
+    Edit2 = countBox;
+    Label8 = difficultyCaption;
+    CheckBox1 = orderBox;
+    BitBtn1 = startButton;
+
+    QWidget *c = client();
+    Label1 = look::named(new QLabel(QStringLiteral("Вопрос:"), c), QStringLiteral("Label1"), QStringLiteral("Вопрос"));
+    Label2 = look::named(new QLabel(QStringLiteral("Заполни:"), c), QStringLiteral("Label2"), QStringLiteral("Заполни"));
+    RadioGroup1 = look::named(new toolkit::RadioGroup(c), QStringLiteral("RadioGroup1"), QStringLiteral("Варианты ответа"));
+    GroupBox2 = look::named(new QGroupBox(c), QStringLiteral("GroupBox2"), QStringLiteral("Таблица ответа"));
+    StringGrid1 = look::named(new LogicGrid(LogicGrid::Use::Quiz, GroupBox2), QStringLiteral("StringGrid1"), QStringLiteral("Таблица ответа"));
+    const auto b = makeGridButtons(GroupBox2, StringGrid1, {"BitBtn4", "BitBtn5", "BitBtn6", "BitBtn7", "BitBtn8", "BitBtn9"},
+                                   GridCaptions::Quoted);
+    BitBtn4 = b[0], BitBtn5 = b[1], BitBtn6 = b[2], BitBtn7 = b[3], BitBtn8 = b[4], BitBtn9 = b[5];
+    GroupBox3 = look::named(new QGroupBox(c), QStringLiteral("GroupBox3"), QStringLiteral("Ответ словом или числом"));
+    Label7 = look::named(new QLabel(QStringLiteral("Ответ на вопрос (первая буква первого слова должна быть заглавной):"), GroupBox3),
+                         QStringLiteral("Label7"), QStringLiteral("Ответ на вопрос"));
+    Label7->setWordWrap(true);
+    Label7->setGeometry(72, 32, 331, 34);
+    Edit1 = look::named(new QLineEdit(GroupBox3), QStringLiteral("Edit1"), QStringLiteral("Ответ на вопрос"));
+    Edit1->setGeometry(72, 72, 353, 21);
+    Memo1 = statusMemo;
+    Label3 = statusCaption;
+    ProgressBar1 = bar;
+    Label6 = barCaption;
+    Label4 = scoreCaption;
+    Label5 = scoreLabel;
+    BitBtn2 = answerButton;
+    BitBtn3 = skipButton;
+    Timer1 = timer;
+    toolkit::handle(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    // the answer button is the screen's default: Enter in the answer box submits
+    toolkit::handle(Edit1, &QLineEdit::returnPressed, this, [this] {
+        if (BitBtn2->isEnabled() && BitBtn2->isVisible())
+            BitBtn2Click();
+    });
+    for (QWidget *w : gameArea())
+        w->hide();
 }
 
-void TForm5::FormActivate()
+QWidgetList TForm5::gameArea() const
 {
-    data.activate(toolkit::Services::get().programFolder());
+    return {DBMemo1, Label1, Label2, RadioGroup1, GroupBox2, GroupBox3, Memo1, Label3, ProgressBar1, Label6, Label4, Label5,
+            BitBtn2, BitBtn3};
+}
+
+void TForm5::clearAnswerControls()
+{
+    Memo2->hide();
+    Memo1->clear();
+    // the tables at their first rows: they were just reopened
+}
+
+void TForm5::setAnswerControlsEnabled(bool on)
+{
+    for (QWidget *w : QWidgetList{BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9, Edit1, RadioGroup1})
+        w->setEnabled(on);
+}
+
+void TForm5::difficultyBoxChanged()
+{
+    // the length of the whole game: 120 seconds at the hardest, 240 at the easiest
+    ProgressBar1->setMax(180 - 30 * difficultyIndex);
+}
+
+QString TForm5::kind() const
+{
+    return table1().fieldText(QStringLiteral("kind"));
+}
+
+bank::Table &TForm5::questionRows(const char *component)
+{
+    bank::Table &t = data.table(QString::fromLatin1(component));
+    if (!t.locate(QStringLiteral("nomv"), currentQuestion))
+        throw toolkit::Error(QStringLiteral("База данных уровня повреждена: в таблице %1 нет строк вопроса номер %2.")
+                                 .arg(t.tableName())
+                                 .arg(currentQuestion));
+    return t;
+}
+
+void TForm5::showArea(QWidget *area)
+{
+    Label2->adjustSize();
+    Label2->move(DBMemo1->x() - Label2->width() - int(t(0.01L)), area->y());
+    for (QWidget *w : QWidgetList{GroupBox2, RadioGroup1, GroupBox3})
+        w->setVisible(w == area);
+}
+
+void TForm5::putQuestion()
+{
+    bank::Table &t1 = table1();
+    DBMemo1->setPlainText(t1.fieldText(QStringLiteral("vopr")));
+    const QString k = kind();
+    if (k == kTable) {
+        showArea(GroupBox2);
+        bank::Table &headings = questionRows("ADOTable2");
+        questionRows("ADOTable3");
+        StringGrid1->prepare(t1.fieldInt(QStringLiteral("kol")), headings, LogicGrid::SizeRule::Inset);
+    } else if (k == kOne) {
+        bank::Table &variants = questionRows("ADOTable4");
+        questionRows("ADOTable5");
+        showArea(RadioGroup1);
+        RadioGroup1->clear();
+        QStringList items;
+        for (int i = 0; i < t1.fieldInt(QStringLiteral("kol")); ++i) {
+            if (variants.eof())
+                throw toolkit::Error(QStringLiteral("База данных уровня повреждена: у вопроса номер %1 не хватает вариантов ответа.")
+                                         .arg(currentQuestion));
+            items << variants.fieldText(QStringLiteral("var"));
+            variants.next();
+        }
+        RadioGroup1->setItems(items);
+    } else if (k == kText) {
+        questionRows("ADOTable6");
+        showArea(GroupBox3);
+        Edit1->clear();
+        Edit1->setFocus();
+    }
+    // any other kind: the answer areas stay as they were
+}
+
+void TForm5::BitBtn2Click()
+{
+    const QString k = kind();
+    bool right = false;
+    if (k == kText) {
+        right = Edit1->text() == data.table(QStringLiteral("ADOTable6")).fieldText(QStringLiteral("prav"));
+    } else if (k == kOne) {
+        right = data.table(QStringLiteral("ADOTable5")).fieldInt(QStringLiteral("prav")) == RadioGroup1->itemIndex() + 1;
+    } else if (k == kTable) {
+        if (!StringGrid1->complete()) {
+            say(QStringLiteral("Таблица заполнена не полностью!"));
+            return;
+        }
+        right = StringGrid1->matches(data.table(QStringLiteral("ADOTable3")), QStringLiteral("prav"));
+    } else {
+        return; // a kind this screen does not know: nothing to judge
+    }
+    verdict(right, table1().fieldInt(QStringLiteral("och")),
+            right ? QStringLiteral("Вы ответели правильно!") : QStringLiteral("Вы ответели неправильно..."));
+}
+
+void TForm5::layOut()
+{
+    // the settings panel
+    const int gl = int(t(0.1L));
+    GroupBox1->setGeometry(gl, gl, screenWidth - 2 * gl, screenHeight - 2 * gl);
+    const int gw = GroupBox1->width();
+    const int ml = int(t(0.05L));
+    Memo2->setGeometry(ml, ml, gw - 2 * ml, (GroupBox1->height() / 16) * 11);
+    RichEdit1->setGeometry(Memo2->geometry());
+    Label9->adjustSize();
+    Label9->move((gw - int(t(0.05L))) / 2 - Label9->width(), int(t(0.62L)));
+    Edit2->setGeometry((gw + int(t(0.05L))) / 2, int(t(0.62L)), 169, Edit2->sizeHint().height());
+    ComboBox1->resize(169, ComboBox1->sizeHint().height());
+    ComboBox1->move(Label9->x() + Label9->width() - ComboBox1->width(), int(t(0.66L)));
+    Label8->adjustSize();
+    Label8->move(ComboBox1->x() - Label8->width() - int(t(0.02L)), ComboBox1->y());
+    CheckBox1->setGeometry(Edit2->x(), ComboBox1->y(), qMax(201, CheckBox1->sizeHint().width()), qMax(17, CheckBox1->sizeHint().height()));
+    BitBtn1->resize(121, kButtonHeight);
+    BitBtn1->move(gw / 2 - BitBtn1->width() / 2, int(t(0.7L)));
+
+    // the game area
+    const int left = int(t(0.2L));
+    const int g = int(t(0.04L));
+    const int edge = left - int(t(0.01L));
+    DBMemo1->setGeometry(left, int(t(0.1L)), screenWidth - int(t(0.3L)), int(t(0.15L)));
+    const int w = DBMemo1->width();
+    placeCaption(Label1, edge, DBMemo1->y());
+    GroupBox2->setGeometry(left, int(t(0.27L)), w, int(t(0.3L)));
+    const int gridLeft = int(t(0.01L));
+    StringGrid1->setGeometry(gridLeft, int(t(0.015L)), GroupBox2->width() - 2 * gridLeft, int(t(0.2L)));
+    const int sw = StringGrid1->width();
+    const int u = (sw - 3 * g) / 6;
+    const int row1 = int(t(0.22L)), row2 = int(t(0.26L));
+    BitBtn4->setGeometry(gridLeft, row1, u, kButtonHeight);
+    BitBtn5->setGeometry(BitBtn4->x() + BitBtn4->width() + g, row1, u, kButtonHeight);
+    BitBtn6->setGeometry(BitBtn5->x() + BitBtn5->width() + g, row1, 2 * u, kButtonHeight);
+    BitBtn7->setGeometry(BitBtn6->x() + BitBtn6->width() + g, row1, 2 * u, kButtonHeight);
+    const int v = (sw - g) / 2;
+    // on low screens the second row would reach past the box's frame
+    const int lower = qMin(kButtonHeight, GroupBox2->height() - row2 - 3);
+    BitBtn8->setGeometry(gridLeft, row2, v, lower);
+    BitBtn9->setGeometry(BitBtn8->x() + BitBtn8->width() + g, row2, v, lower);
+    for (QPushButton *b : {BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9})
+        fitCaption(b);
+    Memo1->setGeometry(left, int(t(0.6L)), w, int(t(0.1L)));
+    placeCaption(Label3, edge, Memo1->y());
+    ProgressBar1->setGeometry(left, int(t(0.73L)), (w / 4) * 3, kBarHeight);
+    placeCaption(Label6, edge, ProgressBar1->y());
+    Label4->adjustSize();
+    Label4->move(ProgressBar1->x() + ProgressBar1->width() + g, ProgressBar1->y());
+    Label5->adjustSize();
+    Label5->move(Label4->x() + Label4->width() + g, ProgressBar1->y());
+    BitBtn2->setGeometry(left, int(t(0.78L)), (w - g) / 2, kButtonHeight);
+    BitBtn3->setGeometry(BitBtn2->x() + BitBtn2->width() + g, int(t(0.78L)), BitBtn2->width(), kButtonHeight);
+    RadioGroup1->setGeometry(left, int(t(0.3L)), w, int(t(0.25L)));
+    GroupBox3->setGeometry(left, int(t(0.32L)), w, int(t(0.2L)));
 }

@@ -1,16 +1,66 @@
 #pragma once
 
-#include "shell/screen.h"
+#include "logicgrid.h"
+#include "quizscreen.h"
 
-#include "bank/screenbank.h"
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 
-// The screen "Прозорлин".
-class TForm5 : public Screen {
+// The screen "Прозорлин": questions of three answer kinds under one
+// countdown for the whole game.
+class TForm5 : public QuizScreen {
     Q_OBJECT
 public:
     explicit TForm5(QWidget *parent = nullptr);
 
-    void FormActivate() override;
+    void BitBtn1Click() { startClick(); }
+    void BitBtn3Click() { skipClick(); }
+    void Timer1Timer() { timerTick(); }
+    // the answer
+    void BitBtn2Click();
 
-    bank::ScreenBank data; // ADOConnection1.., ADOTable1..
+    // settings panel
+    QPlainTextEdit *Memo2; // under the help text, always hidden
+    QLabel *Label9;
+    QLineEdit *Edit2;
+    QLabel *Label8;
+    QCheckBox *CheckBox1;
+    QPushButton *BitBtn1;
+    // game area
+    QLabel *Label1;
+    QLabel *Label2; // "Заполни:", beside the answer area on show
+    toolkit::RadioGroup *RadioGroup1;
+    QGroupBox *GroupBox2;
+    LogicGrid *StringGrid1;
+    QPushButton *BitBtn4, *BitBtn5, *BitBtn6, *BitBtn7, *BitBtn8, *BitBtn9; // editing buttons
+    QGroupBox *GroupBox3;
+    QLabel *Label7;
+    QLineEdit *Edit1;
+    QPlainTextEdit *Memo1;
+    QLabel *Label3;
+    toolkit::ProgressBar *ProgressBar1;
+    QLabel *Label6;
+    QLabel *Label4;
+    QLabel *Label5;
+    QPushButton *BitBtn2;
+    QPushButton *BitBtn3;
+    toolkit::Timer *Timer1;
+
+protected:
+    void putQuestion() override;
+    void clearAnswerControls() override;
+    void setAnswerControlsEnabled(bool on) override;
+    QWidgetList gameArea() const override;
+    void layOut() override;
+    void difficultyBoxChanged() override;
+
+private:
+    // the table of a kind's rows, moved to the question's first row
+    bank::Table &questionRows(const char *component);
+    void showArea(QWidget *area);
+    QString kind() const;
 };

@@ -1,9 +1,10 @@
 // Renders a screen of the program to a PNG, for looking at layouts:
 //   build/tools/shots WIDTHxHEIGHT main|help7|help8|help9|about OUT.png
-//   build/tools/shots WIDTHxHEIGHT level1|level2|level3[:STEP,STEP...] OUT.png
+//   build/tools/shots WIDTHxHEIGHT level1..level4[:STEP,STEP...] OUT.png
 // Steps play a game on the level's screen: fixed (fixed order), count=N,
 // start, choose=K (variant from 0), answer, skip, tickN (N timer ticks),
-// plusG=C.R and minusG=C.R (a sign in grid G at column C, row R), fillminusG.
+// plusG=C.R and minusG=C.R (a sign in grid G at column C, row R), fillminusG,
+// type=TEXT (the typed answer), difficulty=TEXT.
 // It runs from the program folder's files (build/program).
 #include "shell/aboutbox.h"
 #include "shell/application.h"
@@ -16,6 +17,7 @@
 #include "toolkit/widgets.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -31,7 +33,7 @@ int main(int argc, char *argv[])
         return 2;
     const QStringList size = QString::fromLatin1(argv[1]).split(QLatin1Char('x'));
     const QSize screen(size.value(0).toInt(), size.value(1).toInt());
-    const QString view = QString::fromLatin1(argv[2]);
+    const QString view = QString::fromUtf8(argv[2]);
     toolkit::Services &s = toolkit::Services::get();
     s.screenSize = [screen] { return screen; };
     s.programFolder = [] { return QStringLiteral(PROGRAM_DIR); };
@@ -45,9 +47,15 @@ int main(int argc, char *argv[])
                    : view == QLatin1String("help9") ? Form9 : Form1;
     if (view.startsWith(QLatin1String("level"))) {
         const int levelNo = view.mid(5, 1).toInt();
-        Screen *screens[] = {Form2, Form3, Form4};
-        auto *level = static_cast<QuizScreen *>(screens[qBound(1, levelNo, 3) - 1]);
-        static_cast<Screen *>(Form1)->menuItem(QStringLiteral("N%1").arg(levelNo == 1 ? 11 : levelNo == 2 ? 21 : 31))->trigger();
+        Screen *screens[] = {Form2, Form3, Form4, Form5};
+        auto *level = static_cast<QuizScreen *>(screens[qBound(1, levelNo, 4) - 1]);
+        // component names that differ between the levels
+        const char *startName = levelNo == 1 ? "BitBtn3" : levelNo == 4 ? "BitBtn1" : "BitBtn9";
+        const char *answerName = levelNo == 1 ? "BitBtn1" : levelNo == 4 ? "BitBtn2" : "BitBtn6";
+        const char *skipName = levelNo == 1 ? "BitBtn2" : levelNo == 4 ? "BitBtn3" : "BitBtn5";
+        const QString countName = levelNo == 4 ? QStringLiteral("Edit2") : QStringLiteral("Edit1");
+        const QString orderName = levelNo == 4 ? QStringLiteral("CheckBox1") : QStringLiteral("CheckBox2");
+        static_cast<Screen *>(Form1)->menuItem(QString::fromLatin1(levelNo == 1 ? "N11" : levelNo == 2 ? "N21" : levelNo == 3 ? "N31" : "N2"))->trigger();
         app.processEvents();
         target = level;
         auto button = [level](const char *name) { return level->findChild<QPushButton *>(QString::fromLatin1(name)); };
@@ -55,17 +63,21 @@ int main(int argc, char *argv[])
         const QStringList steps = view.section(QLatin1Char(':'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (const QString &step : steps) {
             if (step == QLatin1String("fixed"))
-                level->findChild<QCheckBox *>(QStringLiteral("CheckBox2"))->setChecked(false);
+                level->findChild<QCheckBox *>(orderName)->setChecked(false);
             else if (step.startsWith(QLatin1String("count=")))
-                level->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(step.mid(6));
+                level->findChild<QLineEdit *>(countName)->setText(step.mid(6));
             else if (step == QLatin1String("start"))
-                button(levelNo == 1 ? "BitBtn3" : "BitBtn9")->click();
+                button(startName)->click();
             else if (step.startsWith(QLatin1String("choose=")))
-                static_cast<TForm2 *>(level)->RadioGroup1->setItemIndex(step.mid(7).toInt());
+                level->findChild<toolkit::RadioGroup *>(QStringLiteral("RadioGroup1"))->setItemIndex(step.mid(7).toInt());
+            else if (step.startsWith(QLatin1String("type=")))
+                level->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(step.mid(5));
+            else if (step.startsWith(QLatin1String("difficulty=")))
+                level->ComboBox1->setEditText(step.mid(11));
             else if (step == QLatin1String("answer"))
-                button(levelNo == 1 ? "BitBtn1" : "BitBtn6")->click();
+                button(answerName)->click();
             else if (step == QLatin1String("skip"))
-                button(levelNo == 1 ? "BitBtn2" : "BitBtn5")->click();
+                button(skipName)->click();
             else if (step.startsWith(QLatin1String("tick")))
                 for (int i = step.mid(4).toInt(); i > 0; --i)
                     level->timerTick();

@@ -83,3 +83,42 @@ inline void writeGridBank(const QString &path, int level, const QList<GridQuesti
         }
     }
 }
+
+// A Прозорлин question: kind "#one" (variants, prav), "#table" (columns,
+// rows, solution) or "#text" (answer); any other kind gets no child rows.
+struct MixedQuestion {
+    QString kind;
+    QString vopr;
+    int och = 5;
+    QStringList variants;
+    int prav = 1;
+    QStringList columns;
+    QStringList rows;
+    QList<int> solution;
+    QString answer;
+};
+
+inline void writeLevel4Bank(const QString &path, const QList<MixedQuestion> &questions)
+{
+    QFile::remove(path);
+    bank::createBank(path, 4);
+    OpenBank b(path, 4);
+    int n = 0;
+    for (const MixedQuestion &q : questions) {
+        ++n;
+        const int kol = q.kind == QLatin1String("#one") ? int(q.variants.size()) : q.kind == QLatin1String("#table") ? int(q.columns.size()) : 0;
+        addRow(b["table1"], {{"nomv", n}, {"vopr", q.vopr}, {"kind", q.kind}, {"kol", kol}, {"och", q.och}});
+        if (q.kind == QLatin1String("#one")) {
+            for (int i = 0; i < q.variants.size(); ++i)
+                addRow(b["naimone"], {{"nomv", n}, {"nomot", i + 1}, {"var", q.variants[i]}});
+            addRow(b["otvone"], {{"nomv", n}, {"prav", q.prav}});
+        } else if (q.kind == QLatin1String("#table")) {
+            for (int i = 0; i < q.columns.size(); ++i)
+                addRow(b["naimtab"], {{"nomv", n}, {"nomn", i + 1}, {"naimg", q.columns[i]}, {"naimv", q.rows.value(i)}});
+            for (int i = 0; i < q.solution.size(); ++i)
+                addRow(b["otvtab"], {{"nomv", n}, {"nomstr", i + 1}, {"prav", q.solution[i]}});
+        } else if (q.kind == QLatin1String("#text")) {
+            addRow(b["otvtext"], {{"nomv", n}, {"prav", q.answer}});
+        }
+    }
+}
