@@ -1,14 +1,661 @@
 #include "tform6.h"
+
 #include "shell/picture.h"
 
+#include "bank/store.h"
+#include "toolkit/dispatch.h"
+#include "toolkit/error.h"
 #include "toolkit/services.h"
+#include "toolkit/widgets.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+
+using toolkit::handle;
+
+namespace {
+
+const QString kLevel1 = QStringLiteral("Уровень 1");
+const QString kLevel2 = QStringLiteral("Уровень 2");
+const QString kLevel3 = QStringLiteral("Уровень 3");
+const QString kLevel4 = QStringLiteral("Прозорлин");
+const QString kOne = QStringLiteral("Выбор варианта ответа");
+const QString kTable = QStringLiteral("Заполнение таблицы");
+const QString kText = QStringLiteral("Запись собственного ответа");
+const QString kHeading = QStringLiteral("Имя поля");
+const QString kBadSize = QStringLiteral("Недопустимое значение...");
+
+const int kEditHeight = 21;
+const int kButtonHeight = 25;
+const int kAcceptHeight = 24;
+
+QLabel *label(QWidget *parent, const char *name, const QString &text)
+{
+    QString spoken = text;
+    spoken.remove(QLatin1Char(':'));
+    auto *l = look::named(new QLabel(text, parent), QString::fromLatin1(name), spoken.simplified());
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    return l;
+}
+
+QLineEdit *edit(QWidget *parent, const char *name, const QString &spoken)
+{
+    auto *e = look::named(new QLineEdit(parent), QString::fromLatin1(name), spoken);
+    e->setFont(look::screenFont(false));
+    return e;
+}
+
+QPlainTextEdit *memo(QWidget *parent, const char *name, const QString &spoken)
+{
+    auto *m = look::named(new QPlainTextEdit(parent), QString::fromLatin1(name), spoken);
+    m->setFont(look::screenFont(false));
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return m;
+}
+
+} // namespace
 
 TForm6::TForm6(QWidget *parent) : Screen(QStringLiteral("Form6"), QStringLiteral("N7"), parent), data(6)
 {
+    setFont(look::screenFont(true));
+    QPalette pal = palette();
+    look::setMaroon(pal, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText});
+    setPalette(pal);
     setBackground(builtinPicture());
+    QWidget *c = client();
+
+    Label1 = label(c, "Label1", QStringLiteral("Выберите уровень:"));
+    ComboBox1 = look::named(new QComboBox(c), QStringLiteral("ComboBox1"), QStringLiteral("Уровень вопроса"));
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->addItems({kLevel1, kLevel2, kLevel3, kLevel4});
+    Label9 = label(c, "Label9", QStringLiteral("Выберите тип ответа на вопроса:"));
+    ComboBox2 = look::named(new QComboBox(c), QStringLiteral("ComboBox2"), QStringLiteral("Тип ответа"));
+    ComboBox2->setEditable(true);
+    ComboBox2->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox2->addItems({kOne, kTable, kText});
+    Label2 = label(c, "Label2", QStringLiteral("Вопрос:"));
+    Memo1 = memo(c, "Memo1", QStringLiteral("Текст вопроса"));
+    Label3 = label(c, "Label3", QStringLiteral("Добавить вариант ответа:"));
+    Edit1 = edit(c, "Edit1", QStringLiteral("Новый вариант ответа"));
+    BitBtn1 = look::named(new QPushButton(QStringLiteral("Добавить"), c), QStringLiteral("BitBtn1"), QStringLiteral("Добавить вариант"));
+    Label4 = label(c, "Label4", QStringLiteral("Выберите правильный вариант ответа:"));
+    RadioGroup1 = look::named(new toolkit::RadioGroup(c), QStringLiteral("RadioGroup1"), QStringLiteral("Варианты"));
+    RadioGroup1->setTitle(QStringLiteral("Варианты"));
+    Label8 = label(c, "Label8", QStringLiteral("Введите количество ячеек таблицы (от 2 до 5):"));
+    Edit4 = edit(c, "Edit4", QStringLiteral("Количество ячеек таблицы"));
+    Edit4->setText(QStringLiteral("4"));
+    BitBtn10 = look::named(new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Принять"), c),
+                           QStringLiteral("BitBtn10"), QStringLiteral("Принять размер таблицы"));
+    StringGrid1 = look::named(new LogicGrid(LogicGrid::Use::Editor, c), QStringLiteral("StringGrid1"), QStringLiteral("Первая таблица"));
+    auto b = makeGridButtons(c, StringGrid1, {"BitBtn9", "BitBtn6", "BitBtn5", "BitBtn4", "BitBtn7", "BitBtn8"}, GridCaptions::Plain);
+    BitBtn9 = b[0], BitBtn6 = b[1], BitBtn5 = b[2], BitBtn4 = b[3], BitBtn7 = b[4], BitBtn8 = b[5];
+    StringGrid2 = look::named(new LogicGrid(LogicGrid::Use::Editor, c), QStringLiteral("StringGrid2"), QStringLiteral("Вторая таблица"));
+    b = makeGridButtons(c, StringGrid2, {"BitBtn12", "BitBtn13", "BitBtn14", "BitBtn15", "BitBtn16", "BitBtn11"}, GridCaptions::Plain);
+    BitBtn12 = b[0], BitBtn13 = b[1], BitBtn14 = b[2], BitBtn15 = b[3], BitBtn16 = b[4], BitBtn11 = b[5];
+    for (LogicGrid *g : {StringGrid1, StringGrid2}) {
+        g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    Label10 = label(c, "Label10", QStringLiteral("Наберите правельный вариант ответа (Первая буква первого слова должна быть заглавной!):"));
+    QFont big = look::screenFont(true);
+    big.setPixelSize(12);
+    Label10->setFont(big);
+    Label10->setWordWrap(true);
+    Edit5 = edit(c, "Edit5", QStringLiteral("Правильный ответ"));
+    Label6 = label(c, "Label6", QStringLiteral("Время для решения:"));
+    Edit2 = edit(c, "Edit2", QStringLiteral("Время для решения, секунд"));
+    Label7 = label(c, "Label7", QStringLiteral("Очки за правильный ответ:"));
+    Edit3 = edit(c, "Edit3", QStringLiteral("Очки за правильный ответ"));
+    BitBtn2 = look::named(new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Добавить вопрос"), c),
+                          QStringLiteral("BitBtn2"), QStringLiteral("Добавить вопрос"));
+    BitBtn3 = look::named(new QPushButton(style()->standardIcon(QStyle::SP_BrowserStop), QStringLiteral("Очистить поля"), c),
+                          QStringLiteral("BitBtn3"), QStringLiteral("Очистить поля"));
+    Label5 = label(c, "Label5", QStringLiteral("Состояние:"));
+    Memo2 = memo(c, "Memo2", QStringLiteral("Состояние"));
+    Memo2->setReadOnly(true);
+
+    handle(ComboBox1, &QComboBox::currentTextChanged, this, [this] { ComboBox1Change(); });
+    handle(ComboBox2, &QComboBox::currentTextChanged, this, [this] { ComboBox2Change(); });
+    handle(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    handle(BitBtn10, &QPushButton::clicked, this, [this] { BitBtn10Click(); });
+    handle(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    handle(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    toolkit::dispatch(this, [this] { FormCreate(); });
+}
+
+void TForm6::FormCreate()
+{
+    setBackground(loadPicture(toolkit::programFile(QStringLiteral("fon.jpg"))));
+    readScreenSize(); // once: the editor keeps the size it was created with
+    Label1->adjustSize();
+    Label1->move(int(t(0.1L)), int(t(0.05L)));
+    ComboBox1->setGeometry(int(t(0.1L)), int(t(0.075L)), 145, ComboBox1->sizeHint().height());
+    const int left = int(t(0.1L));
+    Memo1->setGeometry(left, int(t(0.13L)), screenWidth - 2 * left, int(t(0.15L)));
+    Label2->adjustSize();
+    Label2->move(int(t(0.1L)), int(t(0.11L)));
+    ComboBox1Change();
 }
 
 void TForm6::FormActivate()
 {
+    for (QWidget *w : QWidgetList{BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9, BitBtn10, Edit4, Label8, StringGrid1})
+        w->hide();
     data.activate(toolkit::Services::get().programFolder());
+    BitBtn10Click();
+}
+
+TForm6::Mode TForm6::mode() const
+{
+    const QString level = ComboBox1->currentText();
+    if (level == kLevel1)
+        return Mode::Level1;
+    if (level == kLevel2)
+        return Mode::Level2;
+    if (level == kLevel3)
+        return Mode::Level3;
+    if (level != kLevel4)
+        return Mode::None;
+    const QString kind = ComboBox2->currentText();
+    return kind == kOne ? Mode::One : kind == kTable ? Mode::Table : kind == kText ? Mode::Text : Mode::OtherKind;
+}
+
+void TForm6::say(const QString &line)
+{
+    Memo2->clear();
+    Memo2->appendPlainText(line);
+}
+
+QList<QPushButton *> TForm6::firstGridButtons() const
+{
+    return {BitBtn9, BitBtn6, BitBtn5, BitBtn4, BitBtn7, BitBtn8};
+}
+
+QList<QPushButton *> TForm6::secondGridButtons() const
+{
+    return {BitBtn12, BitBtn13, BitBtn14, BitBtn15, BitBtn16, BitBtn11};
+}
+
+void TForm6::ComboBox1Change()
+{
+    const Mode m = mode();
+    if (m == Mode::Level1 || m == Mode::Level2 || m == Mode::Level3) {
+        Label6->show();
+        Edit2->show();
+        Edit5->hide();
+        Label10->hide();
+        BitBtn3Click();
+        Label9->hide();
+        ComboBox2->hide();
+        showFor(m);
+        layOut(m);
+    } else if (ComboBox1->currentText() == kLevel4) {
+        Label6->hide();
+        Edit2->hide();
+        if (m != Mode::OtherKind) {
+            Label9->show();
+            ComboBox2->show();
+            showFor(m);
+            layOut(m);
+        }
+    }
+    BitBtn10Click();
+}
+
+void TForm6::showFor(Mode m)
+{
+    const bool variants = m == Mode::Level1 || m == Mode::One;
+    const bool grid = m == Mode::Level2 || m == Mode::Level3 || m == Mode::Table;
+    const bool fourth = m == Mode::One || m == Mode::Table || m == Mode::Text;
+    Label9->setVisible(fourth);
+    ComboBox2->setVisible(fourth);
+    for (QWidget *w : QWidgetList{Label3, Edit1, BitBtn1, Label4, RadioGroup1})
+        w->setVisible(variants);
+    for (QWidget *w : QWidgetList{Label8, Edit4, BitBtn10, StringGrid1})
+        w->setVisible(grid);
+    for (QPushButton *w : firstGridButtons())
+        w->setVisible(grid);
+    StringGrid2->setVisible(m == Mode::Level3);
+    for (QPushButton *w : secondGridButtons())
+        w->setVisible(m == Mode::Level3);
+    Label10->setVisible(m == Mode::Text);
+    Edit5->setVisible(m == Mode::Text);
+    Label6->setVisible(!fourth);
+    Edit2->setVisible(!fourth);
+}
+
+void TForm6::layOut(Mode m)
+{
+    const int L = int(t(0.1L));
+    const int memoRight = Memo1->x() + Memo1->width();
+    auto at = [](QWidget *w, int x, int y) {
+        w->adjustSize();
+        w->move(x, y);
+    };
+    auto box = [](QWidget *w, int x, int y, int width, int height) { w->setGeometry(x, y, width, height); };
+
+    // the variants: Level 1 and Прозорлин's choice
+    auto variantRows = [&] {
+        at(Label3, L, int(t(0.01L)) + Memo1->y() + Memo1->height());
+        box(Edit1, L, int(t(0.315L)), (Memo1->width() / 4) * 3, kEditHeight);
+        const int addLeft = int(t(0.05L)) + Edit1->x() + Edit1->width();
+        box(BitBtn1, addLeft, int(t(0.315L)), memoRight - addLeft, Edit1->height());
+        at(Label4, L, int(t(0.35L)));
+        box(RadioGroup1, L, int(t(0.38L)), Edit1->width(), int(t(0.2L)));
+    };
+    // the grid size and the first grid: Level 2, Level 3 and Прозорлин's table
+    auto sizeRow = [&] {
+        at(Label8, L, int(t(0.29L)));
+        const int editLeft = int(t(0.05L)) + Label8->x() + Label8->width();
+        const int width = (Memo1->width() + Memo1->x() - (Label8->x() + Label8->width() + int(t(0.1L)))) / 2;
+        box(Edit4, editLeft, Label8->y(), width, kAcceptHeight);
+        // right-aligned to the question box
+        box(BitBtn10, memoRight - width, Edit4->y(), width, kAcceptHeight);
+    };
+    auto oneGrid = [&] {
+        sizeRow();
+        box(StringGrid1, L, int(t(0.33L)), Memo1->width(), int(t(0.2L)));
+        const int sixth = (StringGrid1->width() - int(t(0.05L))) / 6;
+        const int gap = int(t(0.016L));
+        const int row1 = int(t(0.532L));
+        box(BitBtn9, L, row1, sixth, kButtonHeight);
+        box(BitBtn6, gap + BitBtn9->x() + BitBtn9->width(), row1, sixth, kButtonHeight);
+        box(BitBtn5, gap + BitBtn6->x() + BitBtn6->width(), row1, 2 * sixth, kButtonHeight);
+        box(BitBtn4, gap + BitBtn5->x() + BitBtn5->width(), row1, 2 * sixth, kButtonHeight);
+        const int halfGrid = (StringGrid1->width() - int(t(0.01L))) / 2;
+        box(BitBtn7, L, int(t(0.57L)), halfGrid, kButtonHeight);
+        box(BitBtn8, int(t(0.025L)) / 2 + BitBtn7->x() + BitBtn7->width(), int(t(0.57L)), halfGrid, kButtonHeight);
+    };
+    // time, points and the two buttons in two columns
+    auto twoColumns = [&](int half, toolkit::Frac labels, toolkit::Frac edits, toolkit::Frac buttons) {
+        at(Label6, L, int(t(labels)));
+        box(Edit2, L, int(t(edits)), half, kEditHeight);
+        box(BitBtn2, L, int(t(buttons)), half, kButtonHeight);
+        const int right = half + int(t(0.15L));
+        at(Label7, right, int(t(labels)));
+        box(Edit3, right, int(t(edits)), half, kEditHeight);
+        box(BitBtn3, right, int(t(buttons)), half, kButtonHeight);
+    };
+    // points over the width, the two buttons side by side
+    auto pointsRow = [&](int half, int width, toolkit::Frac labelTop, toolkit::Frac editTop, toolkit::Frac buttonTop) {
+        at(Label7, L, int(t(labelTop)));
+        box(Edit3, L, int(t(editTop)), width, kEditHeight);
+        box(BitBtn2, L, int(t(buttonTop)), half, kButtonHeight);
+        box(BitBtn3, int(t(0.05L)) + BitBtn2->x() + BitBtn2->width(), int(t(buttonTop)), half, kButtonHeight);
+    };
+    auto status = [&](toolkit::Frac labelTop, toolkit::Frac memoTop) {
+        at(Label5, L, int(t(labelTop)));
+        box(Memo2, L, int(t(memoTop)), Memo1->width(), int(t(0.11L)));
+    };
+    const int memoHalf = (Memo1->width() - int(t(0.05L))) / 2;
+
+    switch (m) {
+    case Mode::Level1:
+        variantRows();
+        twoColumns((RadioGroup1->width() - int(t(0.05L))) / 2, 0.59L, 0.62L, 0.66L);
+        status(0.72L, 0.75L);
+        break;
+    case Mode::Level2:
+        oneGrid();
+        twoColumns(memoHalf, 0.61L, 0.64L, 0.68L);
+        status(0.72L, 0.75L);
+        break;
+    case Mode::Level3: {
+        sizeRow();
+        const int gw = (Memo1->width() / 16) * 11;
+        box(StringGrid1, L, int(t(0.33L)), gw, int(t(0.17L)));
+        box(StringGrid2, L, int(t(0.51L)), gw, int(t(0.17L)));
+        const int g = Memo1->width() - StringGrid1->width();
+        const int w3 = (g - int(t(0.02L))) / 3;
+        const int step = int(t(0.046L));
+        const int gap = int(t(0.01L));
+        // plus, clear cell / minus, clear all / fill with "+" / fill with "-", right of each grid
+        auto buttons = [&](LogicGrid *grid, const QList<QPushButton *> &bs) {
+            QPushButton *plus = bs[0], *minus = bs[1], *clearCell = bs[2], *clearAll = bs[3], *fillPlus = bs[4], *fillMinus = bs[5];
+            const int x = gap + grid->x() + grid->width();
+            box(plus, x, grid->y(), w3, kButtonHeight);
+            box(clearCell, gap + plus->x() + plus->width(), plus->y(), 2 * w3, kButtonHeight);
+            box(minus, x, step + plus->y(), w3, kButtonHeight);
+            box(clearAll, gap + minus->x() + minus->width(), step + plus->y(), 2 * w3, kButtonHeight);
+            box(fillPlus, x, step + minus->y(), g - gap, kButtonHeight);
+            box(fillMinus, x, step + fillPlus->y(), g - gap, kButtonHeight);
+        };
+        buttons(StringGrid1, firstGridButtons());
+        buttons(StringGrid2, secondGridButtons());
+        twoColumns(memoHalf, 0.69L, 0.72L, 0.76L);
+        status(0.8L, 0.83L);
+        break;
+    }
+    case Mode::One:
+    case Mode::Table:
+    case Mode::Text:
+        at(Label9, int(t(0.35L)), Label1->y());
+        ComboBox2->setGeometry(Label9->x(), ComboBox1->y(), 217, ComboBox2->sizeHint().height());
+        if (m == Mode::One) {
+            variantRows();
+            pointsRow((RadioGroup1->width() - int(t(0.05L))) / 2, RadioGroup1->width(), 0.59L, 0.62L, 0.66L);
+            status(0.72L, 0.75L);
+        } else if (m == Mode::Table) {
+            oneGrid();
+            pointsRow(memoHalf, Memo1->width(), 0.61L, 0.63L, 0.68L);
+            status(0.72L, 0.75L);
+        } else {
+            Label10->setFixedWidth(Memo1->width());
+            Label10->adjustSize();
+            Label10->move(L, int(t(0.36L)));
+            box(Edit5, L, int(t(0.43L)), Memo1->width(), kEditHeight);
+            pointsRow(memoHalf, Memo1->width(), 0.55L, 0.58L, 0.62L);
+            status(0.68L, 0.7L);
+        }
+        break;
+    case Mode::None:
+    case Mode::OtherKind:
+        break;
+    }
+    for (QPushButton *b : firstGridButtons() + secondGridButtons())
+        look::fitCaption(b);
+}
+
+// --- variants ---
+
+bool TForm6::addok(const QString &variant) const
+{
+    return !RadioGroup1->items().contains(variant);
+}
+
+void TForm6::BitBtn1Click()
+{
+    if (RadioGroup1->count() >= 8) {
+        say(QStringLiteral("Был достигнут предел возможных вариантов ответов!"));
+        return;
+    }
+    if (Edit1->text().isEmpty()) {
+        say(QStringLiteral("Поле для ввода варианта ответа пустое!"));
+        return;
+    }
+    if (!addok(Edit1->text())) {
+        say(QStringLiteral("Такой вариант ответа уже присутствует!"));
+        return;
+    }
+    const int chosen = RadioGroup1->itemIndex();
+    RadioGroup1->addItem(Edit1->text());
+    RadioGroup1->setItemIndex(chosen);
+    Edit1->clear();
+}
+
+// --- grids ---
+
+int TForm6::gridSize()
+{
+    if (Edit4->text().isEmpty()) {
+        say(kBadSize);
+        return 0;
+    }
+    const int n = toolkit::strToInt(Edit4->text());
+    if (n + 1 <= 2 || n + 1 >= 7) {
+        say(kBadSize);
+        return 0;
+    }
+    return n;
+}
+
+void TForm6::setUpGrid(LogicGrid *grid, int n, bool emptyAnswers)
+{
+    grid->shape(n, LogicGrid::SizeRule::Tight, emptyAnswers);
+    for (int i = 1; i <= n; ++i) {
+        grid->setCell(0, i, kHeading);
+        grid->setCell(i, 0, kHeading);
+    }
+}
+
+void TForm6::BitBtn10Click()
+{
+    const QString level = ComboBox1->currentText();
+    if (level != kLevel2 && level != kLevel3 && level != kLevel4)
+        return;
+    const int n = gridSize();
+    if (n == 0)
+        return;
+    setUpGrid(StringGrid1, n, level == kLevel2);
+    if (level == kLevel3) {
+        const int m = gridSize();
+        if (m == 0)
+            return;
+        setUpGrid(StringGrid2, m, false);
+    }
+}
+
+void TForm6::BitBtn3Click()
+{
+    const QString level = ComboBox1->currentText();
+    if (level == kLevel1) {
+        Memo1->clear();
+        RadioGroup1->clear();
+        Edit1->clear();
+        Edit2->clear();
+        Edit3->clear();
+    } else if (level == kLevel2 || level == kLevel3) {
+        Memo1->clear();
+        Edit4->setText(QStringLiteral("4"));
+        StringGrid1->clearAll();
+        if (level == kLevel3)
+            StringGrid2->clearAll();
+        BitBtn10Click();
+        Edit3->clear();
+        Edit2->clear();
+    } else if (level == kLevel4) {
+        Memo1->clear();
+        RadioGroup1->clear();
+        Edit1->clear();
+        Edit2->clear();
+        Edit3->clear();
+        Edit4->setText(QStringLiteral("4"));
+        StringGrid1->clearAll();
+        BitBtn10Click();
+        Edit5->clear();
+    }
+}
+
+// --- saving ---
+
+bool TForm6::inputsFilled(Mode m) const
+{
+    auto gridFilled = [](const LogicGrid *grid, int n) {
+        for (int c = 1; c <= n; ++c)
+            for (int r = 1; r <= n; ++r)
+                if (grid->cell(c, r).isEmpty())
+                    return false;
+        return true;
+    };
+    const int n = StringGrid1->size(); // the second grid is tested within the first one's bounds
+    const bool text = !Memo1->toPlainText().isEmpty();
+    const bool points = !Edit3->text().isEmpty();
+    const bool time = !Edit2->text().isEmpty();
+    const bool chosen = RadioGroup1->itemIndex() >= 0;
+    switch (m) {
+    case Mode::Level1:
+        return text && chosen && points && time;
+    case Mode::Level2:
+        return gridFilled(StringGrid1, n) && text && time && points;
+    case Mode::Level3:
+        return gridFilled(StringGrid1, n) && gridFilled(StringGrid2, n) && text && time && points;
+    case Mode::One:
+        return chosen && text && points;
+    case Mode::Table:
+        return gridFilled(StringGrid1, n) && text && points;
+    case Mode::Text:
+        return !Edit5->text().isEmpty() && text && points;
+    case Mode::OtherKind:
+        return text && points;
+    case Mode::None:
+        break;
+    }
+    return false;
+}
+
+void TForm6::BitBtn2Click()
+{
+    const Mode m = mode();
+    if (m == Mode::None)
+        return;
+    if (!inputsFilled(m)) {
+        say(m == Mode::Level1 ? QStringLiteral("Заполнены не все поля") : QStringLiteral("Заполнены не все поля!"));
+        return;
+    }
+    const int level = m == Mode::Level1 ? 1 : m == Mode::Level2 ? 2 : m == Mode::Level3 ? 3 : 4;
+    bank::Connection &connection = data.connection(QStringLiteral("ADOConnection%1").arg(level));
+    bool begun = false;
+    try {
+        // A question the level could not play is not stored: a grid size
+        // outside 2..5 or less time than the hardest setting takes away.
+        if (m == Mode::Level2 || m == Mode::Level3 || m == Mode::Table) {
+            const int n = toolkit::strToInt(Edit4->text());
+            if (n < 2 || n > 5) {
+                say(kBadSize);
+                return;
+            }
+        }
+        if (level <= 3) {
+            const int least = level == 1 ? 10 : 20;
+            if (toolkit::strToInt(Edit2->text()) < least) {
+                say(QStringLiteral("Время для решения должно быть не меньше %1 секунд!").arg(least));
+                return;
+            }
+        }
+        connection.begin();
+        begun = true;
+        store(m);
+        connection.commit();
+    } catch (const toolkit::Error &e) {
+        if (begun)
+            connection.rollback();
+        say(QStringLiteral("Вопрос не добавлен: ") + e.text());
+        throw;
+    }
+    say(m == Mode::Level1 ? QStringLiteral("Вопрос был успешно добавлен!") : QStringLiteral("Вопрос успешно добавлен!"));
+}
+
+void TForm6::storeGrid(bank::Table &headings, bank::Table &solutions, const LogicGrid *grid, int number, int n,
+                       const char *numberField, const char *headingNo, const char *solutionField)
+{
+    for (int i = 1; i <= n; ++i) {
+        headings.append();
+        headings.setField(QString::fromLatin1(numberField), number);
+        headings.setField(QString::fromLatin1(headingNo), i);
+        headings.setField(QStringLiteral("naimg"), grid->cell(i, 0));
+        headings.setField(QStringLiteral("naimv"), grid->cell(0, i));
+    }
+    headings.post();
+    for (int c = 1; c <= n; ++c) {
+        solutions.append();
+        solutions.setField(QString::fromLatin1(numberField), number);
+        solutions.setField(QStringLiteral("nomstr"), c);
+        solutions.setField(QString::fromLatin1(solutionField), grid->solutionOf(c));
+    }
+    solutions.post();
+}
+
+void TForm6::store(Mode m)
+{
+    const QString vopr = Memo1->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    auto number = [](bank::Table &t, const char *field) {
+        t.last();
+        return t.eof() ? 1 : t.fieldInt(QString::fromLatin1(field)) + 1;
+    };
+    auto points = [this] { return toolkit::strToInt(Edit3->text()); };
+    auto time = [this] { return toolkit::strToInt(Edit2->text()); };
+    auto size = [this] { return toolkit::strToInt(Edit4->text()); };
+    const QStringList variants = RadioGroup1->items();
+    const int right = RadioGroup1->itemIndex() + 1;
+
+    if (m == Mode::Level1) {
+        bank::Table &t1 = data.table(1, QStringLiteral("table1"));
+        bank::Table &t2 = data.table(1, QStringLiteral("table2"));
+        const int nomv = number(t2, "nomv");
+        t1.append();
+        // the auto-numbered column is given the number the variants carry, so the two always agree
+        t1.setField(QStringLiteral("nomv"), nomv);
+        t1.setField(QStringLiteral("vopr"), vopr);
+        t1.setField(QStringLiteral("kolv"), int(variants.size()));
+        t1.setField(QStringLiteral("och"), points());
+        t1.setField(QStringLiteral("vrem"), time());
+        t1.setField(QStringLiteral("prav"), right);
+        t1.post();
+        for (int i = 0; i < variants.size(); ++i) {
+            t2.append();
+            t2.setField(QStringLiteral("nomv"), nomv);
+            t2.setField(QStringLiteral("nomotv"), i + 1);
+            t2.setField(QStringLiteral("var"), variants[i]);
+        }
+        t2.post();
+        return;
+    }
+    if (m == Mode::Level2 || m == Mode::Level3) {
+        const int level = m == Mode::Level2 ? 2 : 3;
+        bank::Table &t1 = data.table(level, QStringLiteral("table1"));
+        const int nom = number(t1, "nom");
+        t1.append();
+        t1.setField(QStringLiteral("nom"), nom);
+        t1.setField(QStringLiteral("vopr"), vopr);
+        t1.setField(QStringLiteral("kol"), size());
+        t1.setField(QStringLiteral("och"), points());
+        t1.setField(QStringLiteral("vrem"), time());
+        t1.post();
+        if (level == 2) {
+            storeGrid(data.table(2, QStringLiteral("naim")), data.table(2, QStringLiteral("nomotv")), StringGrid1, nom, size(),
+                      "nomvopr", "nomnaim", "nomprotv");
+        } else {
+            storeGrid(data.table(3, QStringLiteral("naim1")), data.table(3, QStringLiteral("nomotv1")), StringGrid1, nom, size(),
+                      "nomvopr", "nomnaim", "nomprotv");
+            storeGrid(data.table(3, QStringLiteral("naim2")), data.table(3, QStringLiteral("nomotv2")), StringGrid2, nom, size(),
+                      "nomvopr", "nomnaim", "nomprotv");
+        }
+        return;
+    }
+    // Прозорлин
+    bank::Table &t1 = data.table(4, QStringLiteral("table1"));
+    const int nomv = number(t1, "nomv");
+    t1.append();
+    t1.setField(QStringLiteral("nomv"), nomv);
+    t1.setField(QStringLiteral("vopr"), vopr);
+    if (m == Mode::One) {
+        t1.setField(QStringLiteral("kol"), int(variants.size()));
+        t1.setField(QStringLiteral("kind"), QStringLiteral("#one"));
+    } else if (m == Mode::Table) {
+        t1.setField(QStringLiteral("kol"), size());
+        t1.setField(QStringLiteral("kind"), QStringLiteral("#table"));
+    } else if (m == Mode::Text) {
+        t1.setField(QStringLiteral("kind"), QStringLiteral("#text"));
+    }
+    t1.setField(QStringLiteral("och"), points());
+    t1.post();
+    if (m == Mode::One) {
+        bank::Table &answer = data.table(4, QStringLiteral("otvone"));
+        answer.append();
+        answer.setField(QStringLiteral("nomv"), nomv);
+        answer.setField(QStringLiteral("prav"), right);
+        answer.post();
+        bank::Table &rows = data.table(4, QStringLiteral("naimone"));
+        for (int i = 0; i < variants.size(); ++i) {
+            rows.append();
+            rows.setField(QStringLiteral("nomv"), nomv);
+            rows.setField(QStringLiteral("nomot"), i + 1);
+            rows.setField(QStringLiteral("var"), variants[i]);
+        }
+        rows.post();
+    } else if (m == Mode::Table) {
+        storeGrid(data.table(4, QStringLiteral("naimtab")), data.table(4, QStringLiteral("otvtab")), StringGrid1, nomv, size(),
+                  "nomv", "nomn", "prav");
+    } else if (m == Mode::Text) {
+        bank::Table &answer = data.table(4, QStringLiteral("otvtext"));
+        answer.append();
+        answer.setField(QStringLiteral("nomv"), nomv);
+        answer.setField(QStringLiteral("prav"), Edit5->text());
+        answer.post();
+    }
 }

@@ -32,7 +32,7 @@ LogicGrid::LogicGrid(Use use, QWidget *parent) : toolkit::StringGrid(parent), m_
         toolkit::handle(this, &toolkit::StringGrid::dblClick, this, [this] { editHeading(); });
 }
 
-void LogicGrid::shape(int n, SizeRule rule)
+void LogicGrid::shape(int n, SizeRule rule, bool emptyAnswers)
 {
     n = qMax(0, n);
     setColCount(n + 1);
@@ -49,7 +49,7 @@ void LogicGrid::shape(int n, SizeRule rule)
     sign.setBold(true);
     for (int c = 1; c <= n; ++c)
         for (int r = 1; r <= n; ++r) {
-            setCell(c, r, QString());
+            setCell(c, r, emptyAnswers ? QString() : cell(c, r));
             item(r, c)->setFont(sign);
         }
 }
@@ -96,6 +96,14 @@ void LogicGrid::fillEmpty(const QString &sign)
         for (int r = 1; r < rowCount(); ++r)
             if (cell(c, r).isEmpty())
                 setCell(c, r, sign);
+}
+
+int LogicGrid::solutionOf(int c) const
+{
+    for (int r = 1; r < rowCount(); ++r)
+        if (cell(c, r) == kPlus)
+            return r;
+    return size() + 2;
 }
 
 bool LogicGrid::complete() const

@@ -36,8 +36,11 @@ public:
     // answer column k, naimv answer row k). The records' own numbers are not
     // looked at. A table that ends too early raises an error.
     void prepare(int n, bank::Table &headings, SizeRule rule);
-    // the same shape with headings given (the editor)
-    void shape(int n, SizeRule rule);
+    // the same shape, headings left to the caller (the editor); answer cells
+    // emptied or kept as they are
+    void shape(int n, SizeRule rule, bool emptyAnswers = true);
+    // the row of the first "+" in answer column c from the top; the grid's size plus 2 when there is none
+    int solutionOf(int c) const;
 
     // The editing buttons.
     void plus();       // the selected cell := "+"

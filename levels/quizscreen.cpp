@@ -141,18 +141,6 @@ void QuizScreen::placeCaption(QLabel *label, int rightEdge, int top)
     label->move(rightEdge - label->width(), top);
 }
 
-void QuizScreen::fitCaption(QPushButton *button)
-{
-    QFont f = button->parentWidget() ? button->parentWidget()->font() : button->font();
-    const int room = button->width() - 12 - (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
-    while (f.pixelSize() > 8 && QFontMetrics(f).horizontalAdvance(button->text()) > room) {
-        f.setPixelSize(f.pixelSize() - 1);
-        if (f.bold() && f.pixelSize() <= 10)
-            f.setBold(false);
-    }
-    button->setFont(f);
-}
-
 void QuizScreen::layOutSettings(QWidget *settingsMemo)
 {
     const int gl = int(t(0.1L)), gt = int(t(0.1L));

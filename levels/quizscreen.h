@@ -109,8 +109,7 @@ protected:
     void layOutSettings(QWidget *settingsMemo);
     // a caption sized to its text, ending at rightEdge
     static void placeCaption(QLabel *label, int rightEdge, int top);
-    // a smaller font for a button whose caption does not fit its width
-    static void fitCaption(QPushButton *button);
+    static void fitCaption(QPushButton *button) { look::fitCaption(button); }
     // Writes one line into the emptied status memo.
     void say(const QString &line);
     void addScore(int delta);

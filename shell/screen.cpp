@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QFontMetrics>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QWindow>
 
@@ -39,6 +41,17 @@ void setMaroon(QPalette &pal, std::initializer_list<QPalette::ColorRole> roles)
     for (QPalette::ColorRole role : roles)
         for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
             pal.setColor(group, role, maroon());
+}
+void fitCaption(QPushButton *button)
+{
+    QFont f = button->parentWidget() ? button->parentWidget()->font() : button->font();
+    const int room = button->width() - 12 - (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+    while (f.pixelSize() > 8 && QFontMetrics(f).horizontalAdvance(button->text()) > room) {
+        f.setPixelSize(f.pixelSize() - 1);
+        if (f.bold() && f.pixelSize() <= 10)
+            f.setBold(false);
+    }
+    button->setFont(f);
 }
 } // namespace look
 

@@ -9,6 +9,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPushButton;
 
 // The look every screen shares.
 namespace look {
@@ -18,6 +19,8 @@ QColor maroon();   // clMaroon, the screens' text
 QFont screenFont(bool bold);
 // maroon for these roles in the active and inactive states; disabled controls stay grey
 void setMaroon(QPalette &pal, std::initializer_list<QPalette::ColorRole> roles);
+// a smaller font for a button whose caption does not fit its width
+void fitCaption(QPushButton *button);
 // sets a widget's object name and the name a screen reader speaks
 template<typename W>
 W *named(W *w, const QString &objectName, const QString &accessible)

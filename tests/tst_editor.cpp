@@ -1,0 +1,692 @@
+#include "support/bankfixture.h"
+#include "support/testsupport.h"
+
+#include "bank/integrity.h"
+#include "editor/tform6.h"
+#include "levels/tform2.h"
+#include "shell/aboutbox.h"
+#include "shell/application.h"
+#include "shell/forms.h"
+#include "toolkit/widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+TForm6 *editor() { return static_cast<TForm6 *>(Form6); }
+QString memo() { return editor()->Memo2->toPlainText(); }
+
+// every row of a table in table order, fields joined by "|"
+QStringList rows(const QString &path, int level, const char *table)
+{
+    OpenBank b(path, level);
+    bank::Table &t = b[table];
+    QStringList out;
+    const bank::TableDef *def = bank::bankDef(level).table(QString::fromLatin1(table));
+    for (t.first(); !t.eof(); t.next()) {
+        QStringList fields;
+        for (const bank::FieldDef &f : def->fields)
+            fields << t.fieldValue(f.name).toString();
+        out << fields.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// marks "+" at the given row of each column (0: none) and "-" elsewhere
+void mark(LogicGrid *g, const QList<int> &plusRow)
+{
+    g->clearAll();
+    for (int c = 1; c <= plusRow.size(); ++c)
+        if (plusRow[c - 1] > 0) {
+            g->selectCell(c, plusRow[c - 1]);
+            g->plus();
+        }
+    g->fillEmpty(QStringLiteral("-"));
+}
+
+} // namespace
+
+class TstEditor : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startsInLevel1();
+    void modeVisibility_data();
+    void modeVisibility();
+    void layoutFigures1024();
+    void unknownTextsChangeNothing();
+    void activationHidesTheFirstGrid();
+    void variantChecks();
+    void gridSizes_data();
+    void gridSizes();
+    void acceptAgainKeepsOrEmptiesMarks();
+    void kindChangeKeepsInputsLevelChangeClears();
+    void clearFields();
+    void savesLevel1();
+    void savesLevel2And3();
+    void savesFourthLevelKinds();
+    void solutionOfColumns();
+    void incompleteInputs_data();
+    void incompleteInputs();
+    void numbering();
+    void failedConversionLeavesNoRow();
+    void unplayableValuesRefused();
+    void databaseErrorMidSaveRollsBack();
+    void banksStayValidAndQuestionIsPlayed();
+
+private:
+    void open();
+    void setMode(const QString &level, const QString &kind = QString());
+    void addVariants(const QStringList &variants);
+    QString db(int level) const { return fake->folder() + QStringLiteral("db/db%1.sqlite").arg(level); }
+    void emptyBanks();
+
+    std::unique_ptr<FakeServices> fake;
+};
+
+void TstEditor::init()
+{
+    fake = std::make_unique<FakeServices>(QSize(1024, 768));
+    createScreens();
+    Form1->showScreen();
+    fake->messages.clear();
+}
+
+void TstEditor::cleanup()
+{
+    destroyScreens();
+    fake.reset();
+}
+
+void TstEditor::emptyBanks()
+{
+    for (int level = 1; level <= 4; ++level) {
+        QFile::remove(db(level));
+        bank::createBank(db(level), level);
+    }
+}
+
+void TstEditor::open()
+{
+    Form1->N7Click();
+    QVERIFY(editor()->isVisible());
+}
+
+void TstEditor::setMode(const QString &level, const QString &kind)
+{
+    if (!kind.isNull())
+        editor()->ComboBox2->setEditText(kind);
+    editor()->ComboBox1->setEditText(level);
+}
+
+void TstEditor::addVariants(const QStringList &variants)
+{
+    for (const QString &v : variants) {
+        editor()->Edit1->setText(v);
+        editor()->BitBtn1->click();
+    }
+}
+
+void TstEditor::startsInLevel1()
+{
+    open();
+    TForm6 *e = editor();
+    QCOMPARE(e->ComboBox1->currentText(), QStringLiteral("Уровень 1"));
+    QCOMPARE(e->ComboBox2->currentText(), QStringLiteral("Выбор варианта ответа"));
+    QVERIFY(e->RadioGroup1->isVisible());
+    for (QWidget *w : QWidgetList{e->StringGrid1, e->StringGrid2, e->BitBtn9, e->BitBtn12, e->Edit4, e->BitBtn10, e->Label9,
+                                  e->ComboBox2, e->Label10, e->Edit5})
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    QCOMPARE(e->Edit4->text(), QStringLiteral("4"));
+    QCOMPARE(e->RadioGroup1->title(), QStringLiteral("Варианты"));
+    QCOMPARE(e->BitBtn10->text(), QStringLiteral("Принять"));
+    QCOMPARE(e->BitBtn5->text(), QStringLiteral("Очистить ячейку "));
+}
+
+void TstEditor::modeVisibility_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("shown"); // of: kind, variants, size, grid1, grid2, text, time
+    QTest::newRow("Level 1") << "Уровень 1" << "" << "variants time";
+    QTest::newRow("Level 2") << "Уровень 2" << "" << "size grid1 time";
+    QTest::newRow("Level 3") << "Уровень 3" << "" << "size grid1 grid2 time";
+    QTest::newRow("choice") << "Прозорлин" << "Выбор варианта ответа" << "kind variants";
+    QTest::newRow("table") << "Прозорлин" << "Заполнение таблицы" << "kind size grid1";
+    QTest::newRow("text") << "Прозорлин" << "Запись собственного ответа" << "kind text";
+}
+
+void TstEditor::modeVisibility()
+{
+    QFETCH(QString, level);
+    QFETCH(QString, kind);
+    QFETCH(QString, shown);
+    open();
+    setMode(level, kind);
+    TForm6 *e = editor();
+    const QHash<QString, QWidgetList> groups{
+        {"kind", {e->Label9, e->ComboBox2}},
+        {"variants", {e->Label3, e->Edit1, e->BitBtn1, e->Label4, e->RadioGroup1}},
+        {"size", {e->Label8, e->Edit4, e->BitBtn10}},
+        {"grid1", {e->StringGrid1, e->BitBtn9, e->BitBtn6, e->BitBtn5, e->BitBtn4, e->BitBtn7, e->BitBtn8}},
+        {"grid2", {e->StringGrid2, e->BitBtn12, e->BitBtn13, e->BitBtn14, e->BitBtn15, e->BitBtn16, e->BitBtn11}},
+        {"text", {e->Label10, e->Edit5}},
+        {"time", {e->Label6, e->Edit2}},
+    };
+    const QStringList on = shown.split(QLatin1Char(' '));
+    for (auto it = groups.begin(); it != groups.end(); ++it)
+        for (QWidget *w : it.value())
+            QVERIFY2(w->isVisible() == on.contains(it.key()), qPrintable(it.key() + QLatin1Char(' ') + w->objectName()));
+    for (QWidget *w : QWidgetList{e->Label1, e->ComboBox1, e->Label2, e->Memo1, e->Label7, e->Edit3, e->BitBtn2, e->BitBtn3,
+                                  e->Label5, e->Memo2})
+        QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+    // nothing shown overlaps another
+    QWidgetList visible;
+    for (QWidget *w : e->client()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && w != e->Image1)
+            visible << w;
+    for (int i = 0; i < visible.size(); ++i)
+        for (int j = i + 1; j < visible.size(); ++j)
+            QVERIFY2(!visible[i]->geometry().intersects(visible[j]->geometry()),
+                     qPrintable(visible[i]->objectName() + QStringLiteral(" / ") + visible[j]->objectName()));
+}
+
+void TstEditor::layoutFigures1024()
+{
+    open();
+    TForm6 *e = editor();
+    QCOMPARE(e->Memo1->geometry(), QRect(76, 99, 872, 115));
+    QCOMPARE(e->Edit1->geometry(), QRect(76, 241, 654, 21));
+    QCOMPARE(e->RadioGroup1->geometry(), QRect(76, 291, 654, 153));
+    QCOMPARE(e->Edit3->x(), 423); // half (654 - 38) div 2 = 308, plus 115
+    QCOMPARE(e->Edit3->width(), 308);
+    QCOMPARE(e->BitBtn1->geometry().right() + 1, 948);
+    setMode(QStringLiteral("Уровень 2"));
+    QCOMPARE(e->StringGrid1->geometry(), QRect(76, 253, 872, 153));
+    QCOMPARE(e->StringGrid1->defaultRowHeight(), 153 / 5 - 2);
+    QCOMPARE(e->StringGrid1->defaultColWidth(), 872 / 5 - 2);
+    QCOMPARE(e->BitBtn10->geometry().right() + 1, 948);
+    setMode(QStringLiteral("Уровень 3"));
+    QCOMPARE(e->StringGrid1->size(), 4);
+    QCOMPARE(e->StringGrid1->geometry(), QRect(76, 253, 594, 130));
+    QCOMPARE(e->StringGrid2->geometry(), QRect(76, 391, 594, 130));
+    QCOMPARE(e->StringGrid2->defaultRowHeight(), 24);
+    QCOMPARE(e->StringGrid2->defaultColWidth(), 116);
+    setMode(QStringLiteral("Прозорлин"), QStringLiteral("Выбор варианта ответа"));
+    QCOMPARE(e->Label9->x(), 268);
+    QCOMPARE(e->ComboBox2->geometry().topLeft(), QPoint(268, e->ComboBox1->y()));
+}
+
+void TstEditor::unknownTextsChangeNothing()
+{
+    open();
+    setMode(QStringLiteral("Уровень 2"));
+    editor()->Memo1->setPlainText(QStringLiteral("текст"));
+    const QRect grid = editor()->StringGrid1->geometry();
+    editor()->ComboBox1->setEditText(QStringLiteral("Уровень 9"));
+    QVERIFY(editor()->StringGrid1->isVisible());
+    QCOMPARE(editor()->StringGrid1->geometry(), grid);
+    QCOMPARE(editor()->Memo1->toPlainText(), QStringLiteral("текст"));
+    editor()->BitBtn2->click(); // storing does nothing for such a level
+    QVERIFY(memo().isEmpty());
+    QVERIFY(fake->errors.isEmpty());
+}
+
+void TstEditor::activationHidesTheFirstGrid()
+{
+    open();
+    setMode(QStringLiteral("Уровень 2"));
+    QVERIFY(editor()->StringGrid1->isVisible());
+    editor()->N9Click();
+    static_cast<Screen *>(Form8)->N7Click();
+    TForm6 *e = editor();
+    QCOMPARE(e->ComboBox1->currentText(), QStringLiteral("Уровень 2"));
+    for (QWidget *w : QWidgetList{e->StringGrid1, e->BitBtn4, e->BitBtn9, e->BitBtn10, e->Edit4, e->Label8})
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    QVERIFY(e->Edit2->isVisible());
+    QVERIFY(e->Edit3->isVisible());
+    setMode(QStringLiteral("Уровень 2"));
+    e->ComboBox1->setEditText(QStringLiteral("Уровень 3"));
+    QVERIFY(e->StringGrid1->isVisible());
+}
+
+void TstEditor::variantChecks()
+{
+    open();
+    TForm6 *e = editor();
+    addVariants({"Кот", "кот", "Кот "});
+    QCOMPARE(e->RadioGroup1->items(), (QStringList{"Кот", "кот", "Кот "}));
+    QVERIFY(e->Edit1->text().isEmpty());
+    QVERIFY(e->addok(QStringLiteral("Пёс")));
+    QVERIFY(!e->addok(QStringLiteral("кот")));
+    e->RadioGroup1->setItemIndex(1);
+    addVariants({"Кот"});
+    QCOMPARE(memo(), QStringLiteral("Такой вариант ответа уже присутствует!"));
+    QCOMPARE(e->Edit1->text(), QStringLiteral("Кот"));
+    e->Edit1->clear();
+    e->BitBtn1->click();
+    QCOMPARE(memo(), QStringLiteral("Поле для ввода варианта ответа пустое!"));
+    addVariants({" ", "5", "6", "7", "8"}); // blanks only is a text too
+    QCOMPARE(e->RadioGroup1->count(), 8);
+    QCOMPARE(e->RadioGroup1->itemIndex(), 1); // adding keeps the selection
+    e->Edit1->clear();
+    e->BitBtn1->click(); // the limit comes first, even with the box empty
+    QCOMPARE(memo(), QStringLiteral("Был достигнут предел возможных вариантов ответов!"));
+    QCOMPARE(e->RadioGroup1->count(), 8);
+}
+
+void TstEditor::gridSizes_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("size"); // 0: refused
+    QTest::addColumn<QString>("error");
+    QTest::newRow("5") << "5" << 5 << "";
+    QTest::newRow("2") << "2" << 2 << "";
+    QTest::newRow("6") << "6" << 0 << "";
+    QTest::newRow("1") << "1" << 0 << "";
+    QTest::newRow("0") << "0" << 0 << "";
+    QTest::newRow("-3") << "-3" << 0 << "";
+    QTest::newRow("empty") << "" << 0 << "";
+    QTest::newRow("not a number") << "три" << 0 << "'три' не является целым числом";
+}
+
+void TstEditor::gridSizes()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, size);
+    QFETCH(QString, error);
+    open();
+    setMode(QStringLiteral("Уровень 2"));
+    editor()->StringGrid1->selectCell(1, 1);
+    editor()->StringGrid1->plus();
+    editor()->Edit4->setText(typed);
+    editor()->BitBtn10->click();
+    if (size > 0) {
+        QCOMPARE(editor()->StringGrid1->colCount(), size + 1);
+        QCOMPARE(editor()->StringGrid1->rowCount(), size + 1);
+        QCOMPARE(editor()->StringGrid1->cell(size, 0), QStringLiteral("Имя поля"));
+        QCOMPARE(editor()->StringGrid1->cell(0, size), QStringLiteral("Имя поля"));
+        QCOMPARE(editor()->StringGrid1->cell(0, 0), QString());
+        QVERIFY(memo().isEmpty());
+        return;
+    }
+    // the grid keeps its size and contents
+    QCOMPARE(editor()->StringGrid1->colCount(), 5);
+    QCOMPARE(editor()->StringGrid1->cell(1, 1), QStringLiteral("+"));
+    QCOMPARE(memo(), error.isEmpty() ? QStringLiteral("Недопустимое значение...") : QString());
+    QCOMPARE(fake->errors, error.isEmpty() ? QStringList() : QStringList{error});
+}
+
+void TstEditor::acceptAgainKeepsOrEmptiesMarks()
+{
+    open();
+    for (const QString &level : {QStringLiteral("Уровень 2"), QStringLiteral("Уровень 3"), QStringLiteral("Прозорлин")}) {
+        setMode(level, QStringLiteral("Заполнение таблицы"));
+        LogicGrid *g = editor()->StringGrid1;
+        g->selectCell(2, 0);
+        fake->inputAnswers << QStringLiteral("Аня");
+        emit g->dblClick();
+        QCOMPARE(g->cell(2, 0), QStringLiteral("Аня"));
+        g->selectCell(2, 3);
+        g->plus();
+        editor()->BitBtn10->click();
+        QCOMPARE(g->cell(2, 0), QStringLiteral("Имя поля"));
+        QVERIFY2(g->cell(2, 3) == (level == QStringLiteral("Уровень 2") ? QString() : QStringLiteral("+")), qPrintable(level));
+    }
+}
+
+void TstEditor::kindChangeKeepsInputsLevelChangeClears()
+{
+    open();
+    setMode(QStringLiteral("Прозорлин"), QStringLiteral("Выбор варианта ответа"));
+    TForm6 *e = editor();
+    e->Memo1->setPlainText(QStringLiteral("Вопрос"));
+    addVariants({"а", "б"});
+    e->Edit3->setText(QStringLiteral("7"));
+    e->ComboBox2->setEditText(QStringLiteral("Заполнение таблицы"));
+    e->StringGrid1->selectCell(1, 1);
+    e->StringGrid1->plus();
+    e->ComboBox2->setEditText(QStringLiteral("Запись собственного ответа"));
+    e->ComboBox2->setEditText(QStringLiteral("Заполнение таблицы"));
+    QCOMPARE(e->Memo1->toPlainText(), QStringLiteral("Вопрос"));
+    QCOMPARE(e->RadioGroup1->items(), (QStringList{"а", "б"}));
+    QCOMPARE(e->Edit3->text(), QStringLiteral("7"));
+    QCOMPARE(e->StringGrid1->cell(1, 1), QStringLiteral("+"));
+    e->Edit4->setText(QStringLiteral("3"));
+    setMode(QStringLiteral("Уровень 2"));
+    QVERIFY(e->Memo1->toPlainText().isEmpty());
+    QCOMPARE(e->Edit4->text(), QStringLiteral("4"));
+    QCOMPARE(e->StringGrid1->size(), 4);
+    QCOMPARE(e->StringGrid1->cell(1, 1), QString());
+    QCOMPARE(e->StringGrid1->cell(4, 0), QStringLiteral("Имя поля"));
+}
+
+void TstEditor::clearFields()
+{
+    open();
+    TForm6 *e = editor();
+    e->Memo1->setPlainText(QStringLiteral("Вопрос"));
+    addVariants({"а"});
+    e->Edit1->setText(QStringLiteral("б"));
+    e->Edit2->setText(QStringLiteral("30"));
+    e->Edit3->setText(QStringLiteral("5"));
+    e->Memo2->setPlainText(QStringLiteral("сообщение"));
+    e->BitBtn3->click();
+    for (const QString &text : {e->Memo1->toPlainText(), e->Edit1->text(), e->Edit2->text(), e->Edit3->text()})
+        QVERIFY(text.isEmpty());
+    QCOMPARE(e->RadioGroup1->count(), 0);
+    QCOMPARE(memo(), QStringLiteral("сообщение")); // the status memo stays
+}
+
+void TstEditor::savesLevel1()
+{
+    emptyBanks();
+    open();
+    TForm6 *e = editor();
+    e->Memo1->setPlainText(QStringLiteral("Первая строка\nВторая строка"));
+    addVariants({"один", "два", "три"});
+    e->RadioGroup1->setItemIndex(1);
+    e->Edit3->setText(QStringLiteral("5"));
+    e->Edit2->setText(QStringLiteral("60"));
+    e->BitBtn2->click();
+    QCOMPARE(memo(), QStringLiteral("Вопрос был успешно добавлен!"));
+    e->BitBtn2->click(); // the inputs stay: the same question once more
+    QCOMPARE(rows(db(1), 1, "table1"), (QStringList{"1|Первая строка\r\nВторая строка|3|2|5|60",
+                                                    "2|Первая строка\r\nВторая строка|3|2|5|60"}));
+    QCOMPARE(rows(db(1), 1, "table2"), (QStringList{"1|1|один", "1|2|два", "1|3|три", "2|1|один", "2|2|два", "2|3|три"}));
+    QCOMPARE(e->Memo1->toPlainText(), QStringLiteral("Первая строка\nВторая строка"));
+}
+
+void TstEditor::savesLevel2And3()
+{
+    emptyBanks();
+    open();
+    TForm6 *e = editor();
+    for (int level : {2, 3}) {
+        setMode(QStringLiteral("Уровень %1").arg(level));
+        e->Edit4->setText(QStringLiteral("3"));
+        e->BitBtn10->click();
+        const QStringList names{"Аня", "Оля", "Катя"};
+        for (int i = 1; i <= 3; ++i) {
+            e->StringGrid1->setCell(i, 0, names[i - 1]);
+            e->StringGrid1->setCell(0, i, QStringLiteral("р%1").arg(i));
+        }
+        mark(e->StringGrid1, {2, 3, 1});
+        if (level == 3)
+            mark(e->StringGrid2, {1, 2, 3});
+        e->Memo1->setPlainText(QStringLiteral("Задача"));
+        e->Edit2->setText(QStringLiteral("120"));
+        e->Edit3->setText(QStringLiteral("10"));
+        e->BitBtn2->click();
+        QCOMPARE(memo(), QStringLiteral("Вопрос успешно добавлен!"));
+        QCOMPARE(rows(db(level), level, "table1"), QStringList{"1|Задача|3|10|120"});
+    }
+    QCOMPARE(rows(db(2), 2, "naim"), (QStringList{"1|1|Аня|р1", "1|2|Оля|р2", "1|3|Катя|р3"}));
+    QCOMPARE(rows(db(2), 2, "nomotv"), (QStringList{"1|1|2", "1|2|3", "1|3|1"}));
+    QCOMPARE(rows(db(3), 3, "nomotv1"), (QStringList{"1|1|2", "1|2|3", "1|3|1"}));
+    QCOMPARE(rows(db(3), 3, "naim2"), (QStringList{"1|1|Имя поля|Имя поля", "1|2|Имя поля|Имя поля", "1|3|Имя поля|Имя поля"}));
+    QCOMPARE(rows(db(3), 3, "nomotv2"), (QStringList{"1|1|1", "1|2|2", "1|3|3"}));
+}
+
+void TstEditor::savesFourthLevelKinds()
+{
+    emptyBanks();
+    open();
+    TForm6 *e = editor();
+    setMode(QStringLiteral("Прозорлин"), QStringLiteral("Выбор варианта ответа"));
+    e->Memo1->setPlainText(QStringLiteral("Выбери"));
+    addVariants({"а", "б", "в"});
+    e->RadioGroup1->setItemIndex(2);
+    e->Edit3->setText(QStringLiteral("4"));
+    e->BitBtn2->click();
+    QCOMPARE(memo(), QStringLiteral("Вопрос успешно добавлен!"));
+    e->ComboBox2->setEditText(QStringLiteral("Заполнение таблицы"));
+    e->Edit4->setText(QStringLiteral("2"));
+    e->BitBtn10->click();
+    mark(e->StringGrid1, {2, 1});
+    e->BitBtn2->click();
+    e->ComboBox2->setEditText(QStringLiteral("Запись собственного ответа"));
+    e->Edit5->setText(QStringLiteral(" Лук "));
+    e->BitBtn2->click();
+    e->ComboBox2->setEditText(QStringLiteral("Другое"));
+    e->BitBtn2->click();
+    QCOMPARE(memo(), QStringLiteral("Вопрос успешно добавлен!"));
+    QCOMPARE(rows(db(4), 4, "table1"), (QStringList{"1|Выбери|#one|3|4", "2|Выбери|#table|2|4", "3|Выбери|#text||4", "4|Выбери|||4"}));
+    QCOMPARE(rows(db(4), 4, "otvone"), QStringList{"1|3"});
+    QCOMPARE(rows(db(4), 4, "naimone"), (QStringList{"1|1|а", "1|2|б", "1|3|в"}));
+    QCOMPARE(rows(db(4), 4, "naimtab"), (QStringList{"2|1|Имя поля|Имя поля", "2|2|Имя поля|Имя поля"}));
+    QCOMPARE(rows(db(4), 4, "otvtab"), (QStringList{"2|1|2", "2|2|1"}));
+    QCOMPARE(rows(db(4), 4, "otvtext"), QStringList{"3| Лук "});
+}
+
+void TstEditor::solutionOfColumns()
+{
+    emptyBanks();
+    open();
+    TForm6 *e = editor();
+    setMode(QStringLiteral("Уровень 2"));
+    // column 1 two "+" (the upper one counts), column 2 only "-", then the size box changed to 5 without "Принять"
+    LogicGrid *g = e->StringGrid1;
+    mark(g, {3, 0, 1, 4});
+    g->selectCell(1, 4);
+    g->plus();
+    e->Edit4->setText(QStringLiteral("5"));
+    e->Memo1->setPlainText(QStringLiteral("Задача"));
+    e->Edit2->setText(QStringLiteral("60"));
+    e->Edit3->setText(QStringLiteral("10"));
+    e->BitBtn2->click();
+    QCOMPARE(memo(), QStringLiteral("Вопрос успешно добавлен!"));
+    QCOMPARE(rows(db(2), 2, "table1"), QStringList{"1|Задача|5|10|60"});
+    QCOMPARE(rows(db(2), 2, "nomotv"), (QStringList{"1|1|3", "1|2|6", "1|3|1", "1|4|4", "1|5|6"}));
+    QCOMPARE(rows(db(2), 2, "naim").last(), QStringLiteral("1|5||"));
+    // a column without "+" is let through: the bank stays sound
+    QCOMPARE(bank::checkBankFile(db(2), 2), QStringList());
+}
+
+void TstEditor::incompleteInputs_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Level 1, no choice") << "Уровень 1" << "" << "choice" << "Заполнены не все поля";
+    QTest::newRow("Level 1, no time") << "Уровень 1" << "" << "time" << "Заполнены не все поля";
+    QTest::newRow("Level 2, a cell") << "Уровень 2" << "" << "cell" << "Заполнены не все поля!";
+    QTest::newRow("Level 3, a cell of grid 2") << "Уровень 3" << "" << "cell2" << "Заполнены не все поля!";
+    QTest::newRow("choice, no text") << "Прозорлин" << "Выбор варианта ответа" << "text" << "Заполнены не все поля!";
+    QTest::newRow("typed answer missing") << "Прозорлин" << "Запись собственного ответа" << "answer" << "Заполнены не все поля!";
+    QTest::newRow("table, no points") << "Прозорлин" << "Заполнение таблицы" << "points" << "Заполнены не все поля!";
+}
+
+void TstEditor::incompleteInputs()
+{
+    QFETCH(QString, level);
+    QFETCH(QString, kind);
+    QFETCH(QString, missing);
+    QFETCH(QString, message);
+    emptyBanks();
+    open();
+    setMode(level, kind.isEmpty() ? QString() : kind);
+    TForm6 *e = editor();
+    e->Memo1->setPlainText(missing == QLatin1String("text") ? QString() : QStringLiteral("Вопрос"));
+    addVariants({"а", "б"});
+    if (missing != QLatin1String("choice"))
+        e->RadioGroup1->setItemIndex(0);
+    e->Edit2->setText(missing == QLatin1String("time") ? QString() : QStringLiteral("60"));
+    e->Edit3->setText(missing == QLatin1String("points") ? QString() : QStringLiteral("5"));
+    e->Edit5->setText(missing == QLatin1String("answer") ? QString() : QStringLiteral("Да"));
+    mark(e->StringGrid1, {1, 2, 3, 4});
+    mark(e->StringGrid2, {1, 2, 3, 4});
+    if (missing == QLatin1String("cell")) {
+        e->StringGrid1->selectCell(4, 4);
+        e->StringGrid1->clearCell();
+    }
+    if (missing == QLatin1String("cell2")) {
+        e->StringGrid2->selectCell(2, 3);
+        e->StringGrid2->clearCell();
+    }
+    e->BitBtn2->click();
+    QCOMPARE(memo(), message);
+    for (int l = 1; l <= 4; ++l)
+        QCOMPARE(rows(db(l), l, "table1").size(), 0);
+}
+
+void TstEditor::numbering()
+{
+    emptyBanks();
+    // a bank of seven questions
+    QList<ChoiceQuestion> seven;
+    for (int i = 1; i <= 7; ++i)
+        seven << ChoiceQuestion{QStringLiteral("В%1").arg(i), {"а", "б"}, 1, 5, 30};
+    writeLevel1Bank(db(1), seven);
+    open();
+    TForm6 *e = editor();
+    e->Memo1->setPlainText(QStringLiteral("Восьмой"));
+    addVariants({"а", "б"});
+    e->RadioGroup1->setItemIndex(0);
+    e->Edit2->setText(QStringLiteral("30"));
+    e->Edit3->setText(QStringLiteral("5"));
+    e->BitBtn2->click();
+    QCOMPARE(rows(db(1), 1, "table1").last(), QStringLiteral("8|Восьмой|2|1|5|30"));
+    QCOMPARE(rows(db(1), 1, "table2").last(), QStringLiteral("8|2|б"));
+    // an empty Прозорлин bank starts at 1
+    setMode(QStringLiteral("Прозорлин"), QStringLiteral("Запись собственного ответа"));
+    e->Memo1->setPlainText(QStringLiteral("Текст"));
+    e->Edit5->setText(QStringLiteral("Да"));
+    e->Edit3->setText(QStringLiteral("5"));
+    e->BitBtn2->click();
+    QCOMPARE(rows(db(4), 4, "table1"), QStringList{"1|Текст|#text||5"});
+}
+
+void TstEditor::failedConversionLeavesNoRow()
+{
+    emptyBanks();
+    open();
+    TForm6 *e = editor();
+    setMode(QStringLiteral("Прозорлин"), QStringLiteral("Выбор варианта ответа"));
+    e->Memo1->setPlainText(QStringLiteral("Вопрос"));
+    addVariants({"а", "б"});
+    e->RadioGroup1->setItemIndex(0);
+    e->Edit3->setText(QStringLiteral("пять"));
+    e->BitBtn2->click();
+    QCOMPARE(fake->errors, QStringList{QStringLiteral("'пять' не является целым числом")});
+    QCOMPARE(memo(), QStringLiteral("Вопрос не добавлен: 'пять' не является целым числом"));
+    for (const char *table : {"table1", "otvone", "naimone"})
+        QCOMPARE(rows(db(4), 4, table).size(), 0);
+    // mended, the question is stored under number 1
+    e->Edit3->setText(QStringLiteral("5"));
+    e->BitBtn2->click();
+    QCOMPARE(rows(db(4), 4, "table1"), QStringList{"1|Вопрос|#one|2|5"});
+    QCOMPARE(bank::checkBankFile(db(4), 4), QStringList());
+    // Level 2 with a size box that is no number
+    setMode(QStringLiteral("Уровень 2"));
+    mark(e->StringGrid1, {1, 2, 3, 4});
+    e->Memo1->setPlainText(QStringLiteral("Задача"));
+    e->Edit2->setText(QStringLiteral("60"));
+    e->Edit3->setText(QStringLiteral("10"));
+    e->Edit4->setText(QStringLiteral("4x"));
+    e->BitBtn2->click();
+    QCOMPARE(rows(db(2), 2, "table1").size(), 0);
+    QCOMPARE(rows(db(2), 2, "naim").size(), 0);
+}
+
+void TstEditor::unplayableValuesRefused()
+{
+    emptyBanks();
+    open();
+    TForm6 *e = editor();
+    e->Memo1->setPlainText(QStringLiteral("Вопрос"));
+    addVariants({"а", "б"});
+    e->RadioGroup1->setItemIndex(0);
+    e->Edit3->setText(QStringLiteral("5"));
+    e->Edit2->setText(QStringLiteral("9"));
+    e->BitBtn2->click();
+    QCOMPARE(memo(), QStringLiteral("Время для решения должно быть не меньше 10 секунд!"));
+    QCOMPARE(rows(db(1), 1, "table1").size(), 0);
+    setMode(QStringLiteral("Уровень 2"));
+    mark(e->StringGrid1, {1, 2, 3, 4});
+    e->Memo1->setPlainText(QStringLiteral("Задача"));
+    e->Edit2->setText(QStringLiteral("60"));
+    e->Edit3->setText(QStringLiteral("10"));
+    e->Edit4->setText(QStringLiteral("6"));
+    e->BitBtn2->click();
+    QCOMPARE(memo(), QStringLiteral("Недопустимое значение..."));
+    QCOMPARE(rows(db(2), 2, "table1").size(), 0);
+}
+
+void TstEditor::databaseErrorMidSaveRollsBack()
+{
+    emptyBanks();
+    {
+        // the bank refuses a variant row: the question's own row is stored by then
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("trigger"));
+        raw.setDatabaseName(db(1));
+        QVERIFY(raw.open());
+        QSqlQuery q(raw);
+        QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON table2 WHEN NEW.var = 'сбой' "
+                                      "BEGIN SELECT RAISE(ABORT, 'диск переполнен'); END")));
+        q = QSqlQuery();
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("trigger"));
+    open();
+    TForm6 *e = editor();
+    e->Memo1->setPlainText(QStringLiteral("Вопрос"));
+    addVariants({"а", "сбой"});
+    e->RadioGroup1->setItemIndex(0);
+    e->Edit2->setText(QStringLiteral("30"));
+    e->Edit3->setText(QStringLiteral("5"));
+    e->BitBtn2->click();
+    QVERIFY2(memo().startsWith(QStringLiteral("Вопрос не добавлен: ")), qPrintable(memo()));
+    QCOMPARE(fake->errors.size(), 1);
+    QCOMPARE(rows(db(1), 1, "table1").size(), 0);
+    QCOMPARE(rows(db(1), 1, "table2").size(), 0);
+    // the next question takes number 1
+    e->RadioGroup1->clear();
+    addVariants({"а", "б"});
+    e->RadioGroup1->setItemIndex(0);
+    e->BitBtn2->click();
+    QCOMPARE(memo(), QStringLiteral("Вопрос был успешно добавлен!"));
+    QCOMPARE(rows(db(1), 1, "table1"), QStringList{"1|Вопрос|2|1|5|30"});
+    QCOMPARE(bank::checkBankFile(db(1), 1), QStringList());
+}
+
+void TstEditor::banksStayValidAndQuestionIsPlayed()
+{
+    emptyBanks();
+    open();
+    TForm6 *e = editor();
+    e->Memo1->setPlainText(QStringLiteral("Новый вопрос от учителя"));
+    addVariants({"Верно", "Неверно"});
+    e->RadioGroup1->setItemIndex(0);
+    e->Edit2->setText(QStringLiteral("30"));
+    e->Edit3->setText(QStringLiteral("5"));
+    e->BitBtn2->click();
+    e->BitBtn2->click();
+    for (int level = 1; level <= 4; ++level)
+        QCOMPARE(bank::checkBankFile(db(level), level), QStringList());
+    // Level 1 sees it at its next activation
+    e->N11Click();
+    auto *l1 = static_cast<TForm2 *>(Form2);
+    l1->Edit1->setText(QStringLiteral("1"));
+    l1->CheckBox2->setChecked(false);
+    l1->BitBtn3->click();
+    QCOMPARE(l1->DBMemo1->toPlainText(), QStringLiteral("Новый вопрос от учителя"));
+    QCOMPARE(l1->RadioGroup1->items(), (QStringList{"Верно", "Неверно"}));
+    l1->RadioGroup1->setItemIndex(0);
+    l1->BitBtn1->click();
+    QCOMPARE(l1->Label15->text(), QStringLiteral("5"));
+}
+
+QTEST_MAIN(TstEditor)
+#include "tst_editor.moc"
