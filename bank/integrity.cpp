@@ -245,7 +245,9 @@ QStringList checkBankFile(const QString &path, int level)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        // Not read-only: a program killed in the middle of a save leaves a
+        // journal behind, and only a connection that may write rolls it back.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         QSqlQuery probe(db);
         if (!db.open() || !probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
             result << QStringLiteral("Файл %1 не читается как база данных").arg(QDir::toNativeSeparators(path));

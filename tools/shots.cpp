@@ -5,6 +5,7 @@
 // start, choose=K (variant from 0), answer, skip, tickN (N timer ticks),
 // plusG=C.R and minusG=C.R (a sign in grid G at column C, row R), fillminusG,
 // type=TEXT (the typed answer), difficulty=TEXT.
+//   build/tools/shots WIDTHxHEIGHT editor[:level=..,kind=..,question=..,variant=..,pick=K,plus1=C.R,fillminus1] OUT.png
 // It runs from the program folder's files (build/program).
 #include "shell/aboutbox.h"
 #include "shell/application.h"
@@ -13,12 +14,14 @@
 #include "levels/logicgrid.h"
 #include "levels/quizscreen.h"
 #include "levels/tform2.h"
+#include "editor/tform6.h"
 #include "toolkit/services.h"
 #include "toolkit/widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <QAction>
@@ -91,6 +94,33 @@ int main(int argc, char *argv[])
                 plus ? g->plus() : g->minus();
             } else if (step.startsWith(QLatin1String("fillminus")))
                 grid(step.mid(9).toInt())->fillEmpty(QStringLiteral("-"));
+            app.processEvents();
+        }
+    } else if (view.startsWith(QLatin1String("editor"))) {
+        auto *e = static_cast<TForm6 *>(Form6);
+        static_cast<Screen *>(Form1)->menuItem(QStringLiteral("N7"))->trigger();
+        app.processEvents();
+        target = e;
+        const QStringList steps = view.section(QLatin1Char(':'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString &step : steps) {
+            const QString value = step.section(QLatin1Char('='), 1);
+            if (step.startsWith(QLatin1String("kind=")))
+                e->ComboBox2->setEditText(value);
+            else if (step.startsWith(QLatin1String("level=")))
+                e->ComboBox1->setEditText(value);
+            else if (step.startsWith(QLatin1String("question=")))
+                e->Memo1->setPlainText(value);
+            else if (step.startsWith(QLatin1String("variant="))) {
+                e->Edit1->setText(value);
+                e->BitBtn1->click();
+            } else if (step.startsWith(QLatin1String("pick=")))
+                e->RadioGroup1->setItemIndex(value.toInt());
+            else if (step.startsWith(QLatin1String("plus1="))) {
+                const QStringList cr = value.split(QLatin1Char('.'));
+                e->StringGrid1->selectCell(cr.value(0).toInt(), cr.value(1).toInt());
+                e->StringGrid1->plus();
+            } else if (step == QLatin1String("fillminus1"))
+                e->StringGrid1->fillEmpty(QStringLiteral("-"));
             app.processEvents();
         }
     } else if (target != Form1) {
