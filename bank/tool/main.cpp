@@ -2,8 +2,10 @@
 //   myslebor-bank build SRC_DIR DB_DIR [--keep-existing]
 //   myslebor-bank export DB_DIR OUT_DIR
 //   myslebor-bank check DB_DIR
+//   myslebor-bank import-mdb OLD_DIR DB_DIR [--overwrite]
 
 #include "bank/integrity.h"
+#include "bank/mdbimport.h"
 #include "bank/schema.h"
 #include "bank/source.h"
 
@@ -34,7 +36,8 @@ int usage()
     err() << "usage:\n"
              "  myslebor-bank build SRC_DIR DB_DIR [--keep-existing]\n"
              "  myslebor-bank export DB_DIR OUT_DIR\n"
-             "  myslebor-bank check DB_DIR\n";
+             "  myslebor-bank check DB_DIR\n"
+             "  myslebor-bank import-mdb OLD_DIR DB_DIR [--overwrite]\n";
     return 2;
 }
 
@@ -121,6 +124,48 @@ int check(const QString &dbDir)
     return bad ? 1 : 0;
 }
 
+// Moves the Access banks db1.mdb .. db4.mdb of an old installation into
+// SQLite banks. Each file is imported whole or not at all; the integrity
+// check then reports what a teacher should mend.
+// Exit code: 0 all imported and sound, 3 imported with defects, 1 a file
+// could not be imported (or none was found).
+int importMdb(const QString &oldDir, const QString &dbDir, bool overwrite)
+{
+    QDir().mkpath(dbDir);
+    const QStringList files = QDir(oldDir).entryList(QDir::Files);
+    int imported = 0, failed = 0, damaged = 0;
+    for (int level = 1; level <= 4; ++level) {
+        const QString wanted = QStringLiteral("db%1.mdb").arg(level);
+        QString found;
+        for (const QString &f : files)
+            if (f.compare(wanted, Qt::CaseInsensitive) == 0)
+                found = QDir(oldDir).filePath(f);
+        if (found.isEmpty())
+            continue;
+        const QString target = dbFile(dbDir, level);
+        try {
+            const bank::ImportResult r = bank::importMdb(found, level, target, overwrite);
+            ++imported;
+            out() << QDir::toNativeSeparators(found) << " -> " << QDir::toNativeSeparators(target) << ": " << r.rows
+                  << " строк\n";
+            if (!r.defects.isEmpty()) {
+                ++damaged;
+                out() << "  база перенесена, но в ней есть ошибки; исправьте их, иначе уровень не начнёт игру:\n";
+                for (const QString &d : r.defects)
+                    out() << "    " << d << "\n";
+            }
+        } catch (const toolkit::Error &e) {
+            ++failed;
+            err() << e.text() << "\n";
+        }
+    }
+    if (imported + failed == 0) {
+        err() << "В папке " << QDir::toNativeSeparators(oldDir) << " нет файлов db1.mdb .. db4.mdb\n";
+        return 1;
+    }
+    return failed ? 1 : damaged ? 3 : 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -137,5 +182,7 @@ int main(int argc, char *argv[])
         return exportBanks(args[1], args[2]);
     if (args.size() == 2 && args[0] == QLatin1String("check"))
         return check(args[1]);
+    if ((args.size() == 3 || (args.size() == 4 && args[3] == QLatin1String("--overwrite"))) && args[0] == QLatin1String("import-mdb"))
+        return importMdb(args[1], args[2], args.size() == 4);
     return usage();
 }
