@@ -1,4 +1,5 @@
 #include "support/bankfixture.h"
+#include "support/gridfixture.h"
 #include "support/testsupport.h"
 
 #include "bank/integrity.h"
@@ -27,29 +28,7 @@ QString memo() { return editor()->Memo2->toPlainText(); }
 // every row of a table in table order, fields joined by "|"
 QStringList rows(const QString &path, int level, const char *table)
 {
-    OpenBank b(path, level);
-    bank::Table &t = b[table];
-    QStringList out;
-    const bank::TableDef *def = bank::bankDef(level).table(QString::fromLatin1(table));
-    for (t.first(); !t.eof(); t.next()) {
-        QStringList fields;
-        for (const bank::FieldDef &f : def->fields)
-            fields << t.fieldValue(f.name).toString();
-        out << fields.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
-// marks "+" at the given row of each column (0: none) and "-" elsewhere
-void mark(LogicGrid *g, const QList<int> &plusRow)
-{
-    g->clearAll();
-    for (int c = 1; c <= plusRow.size(); ++c)
-        if (plusRow[c - 1] > 0) {
-            g->selectCell(c, plusRow[c - 1]);
-            g->plus();
-        }
-    g->fillEmpty(QStringLiteral("-"));
+    return tableRows(path, level, table);
 }
 
 } // namespace

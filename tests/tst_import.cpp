@@ -33,18 +33,7 @@ QString fixture(int level) { return QStringLiteral(FIXTURES_DIR "mdb/db%1.mdb").
 // every row of a table, fields joined by "|", NULL shown as "<null>"
 QStringList rows(const QString &path, int level, const char *table)
 {
-    OpenBank b(path, level);
-    bank::Table &t = b[table];
-    QStringList out;
-    for (t.first(); !t.eof(); t.next()) {
-        QStringList fields;
-        for (const bank::FieldDef &f : bank::bankDef(level).table(QString::fromLatin1(table))->fields) {
-            const QVariant v = t.fieldValue(f.name);
-            fields << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-        }
-        out << fields.join(QLatin1Char('|'));
-    }
-    return out;
+    return tableRows(path, level, table, QStringLiteral("<null>"));
 }
 
 QString errorOf(const std::function<void()> &f)

@@ -1,4 +1,5 @@
 #include "support/bankfixture.h"
+#include "support/gridfixture.h"
 #include "support/testsupport.h"
 
 #include "levels/tform3.h"
@@ -33,18 +34,6 @@ GridQuestion puzzle(int number, int och = 10, int vrem = 60, int grids = 1)
         q.solutions << QList<int>{2, 3, 1};
     }
     return q;
-}
-
-// marks "+" at the given row of each column (0: none) and "-" everywhere else
-void mark(LogicGrid *g, const QList<int> &plusRow)
-{
-    g->clearAll();
-    for (int c = 1; c <= plusRow.size(); ++c)
-        if (plusRow[c - 1] > 0) {
-            g->selectCell(c, plusRow[c - 1]);
-            g->plus();
-        }
-    g->fillEmpty(QStringLiteral("-"));
 }
 
 QString memo(const QPlainTextEdit *m) { return m->toPlainText(); }

@@ -1,4 +1,5 @@
 #include "support/bankfixture.h"
+#include "support/gridfixture.h"
 #include "support/testsupport.h"
 
 #include "levels/tform5.h"
@@ -53,17 +54,6 @@ MixedQuestion table(int och = 8)
     q.rows = QStringList{"Грибы", "Морковка", "Орехи"};
     q.solution = QList<int>{2, 3, 1};
     return q;
-}
-
-void mark(LogicGrid *g, const QList<int> &plusRow)
-{
-    g->clearAll();
-    for (int c = 1; c <= plusRow.size(); ++c)
-        if (plusRow[c - 1] > 0) {
-            g->selectCell(c, plusRow[c - 1]);
-            g->plus();
-        }
-    g->fillEmpty(QStringLiteral("-"));
 }
 
 QString memo() { return level()->Memo1->toPlainText(); }

@@ -122,3 +122,22 @@ inline void writeLevel4Bank(const QString &path, const QList<MixedQuestion> &que
         }
     }
 }
+
+// Every row of a table in table order, its fields joined by "|"; a NULL field
+// shows as nullText.
+inline QStringList tableRows(const QString &path, int level, const char *table, const QString &nullText = QString())
+{
+    OpenBank b(path, level);
+    bank::Table &t = b[table];
+    QStringList out;
+    const bank::TableDef *def = bank::bankDef(level).table(QString::fromLatin1(table));
+    for (t.first(); !t.eof(); t.next()) {
+        QStringList fields;
+        for (const bank::FieldDef &f : def->fields) {
+            const QVariant v = t.fieldValue(f.name);
+            fields << (v.isNull() ? nullText : v.toString());
+        }
+        out << fields.join(QLatin1Char('|'));
+    }
+    return out;
+}
