@@ -1,4 +1,5 @@
 #include "source.h"
+#include "blocks.h"
 #include "integrity.h"
 #include "store.h"
 
@@ -133,38 +134,6 @@ Grid readGrid(const Reader &r, const QJsonObject &o, const QString &where)
     return g;
 }
 
-// a question's variants as a block of rows numbered 1..n
-void writeVariants(Table &t, qint64 number, const QString &placeField, const QStringList &variants)
-{
-    for (int v = 0; v < variants.size(); ++v) {
-        t.append();
-        t.setField(QStringLiteral("nomv"), number);
-        t.setField(placeField, v + 1);
-        t.setField(QStringLiteral("var"), variants[v]);
-        t.post();
-    }
-}
-
-void writeGrid(Table &headings, Table &solution, qint64 number, const Grid &g, const QString &numberField,
-               const QString &headingNo, const QString &solutionField)
-{
-    for (int i = 0; i < g.columns.size(); ++i) {
-        headings.append();
-        headings.setField(numberField, number);
-        headings.setField(headingNo, i + 1);
-        headings.setField(QStringLiteral("naimg"), g.columns[i]);
-        headings.setField(QStringLiteral("naimv"), g.rows[i]);
-        headings.post();
-    }
-    for (int i = 0; i < g.solution.size(); ++i) {
-        solution.append();
-        solution.setField(numberField, number);
-        solution.setField(QStringLiteral("nomstr"), i + 1);
-        solution.setField(solutionField, g.solution[i]);
-        solution.post();
-    }
-}
-
 } // namespace
 
 void buildFromSource(const QByteArray &json, const QString &file, int level, const QString &dbPath)
@@ -215,7 +184,7 @@ void buildFromSource(const QByteArray &json, const QString &file, int level, con
                 t1.setField(QStringLiteral("och"), och);
                 t1.setField(QStringLiteral("vrem"), vrem);
                 t1.post();
-                writeVariants(T("table2"), number, QStringLiteral("nomotv"), variants);
+                appendVariants(T("table2"), number, QStringLiteral("nomotv"), variants);
             } else if (level == 2 || level == 3) {
                 const int vrem = r.integer(q, where, QStringLiteral("vrem"), 20, 100000);
                 Grid g1, g2;
@@ -239,10 +208,10 @@ void buildFromSource(const QByteArray &json, const QString &file, int level, con
                 t1.setField(QStringLiteral("vrem"), vrem);
                 t1.post();
                 if (level == 2) {
-                    writeGrid(T("naim"), T("nomotv"), number, g1, "nomvopr", "nomnaim", "nomprotv");
+                    appendGrid(T("naim"), T("nomotv"), number, g1.columns, g1.rows, g1.solution, "nomvopr", "nomnaim", "nomprotv");
                 } else {
-                    writeGrid(T("naim1"), T("nomotv1"), number, g1, "nomvopr", "nomnaim", "nomprotv");
-                    writeGrid(T("naim2"), T("nomotv2"), number, g2, "nomvopr", "nomnaim", "nomprotv");
+                    appendGrid(T("naim1"), T("nomotv1"), number, g1.columns, g1.rows, g1.solution, "nomvopr", "nomnaim", "nomprotv");
+                    appendGrid(T("naim2"), T("nomotv2"), number, g2.columns, g2.rows, g2.solution, "nomvopr", "nomnaim", "nomprotv");
                 }
             } else {
                 const QString kind = r.text(q, where, QStringLiteral("kind"));
@@ -256,7 +225,7 @@ void buildFromSource(const QByteArray &json, const QString &file, int level, con
                     const int prav = r.integer(q, where, QStringLiteral("prav"), 1, variants.size());
                     t1.setField(QStringLiteral("kol"), variants.size());
                     t1.post();
-                    writeVariants(T("naimone"), number, QStringLiteral("nomot"), variants);
+                    appendVariants(T("naimone"), number, QStringLiteral("nomot"), variants);
                     Table &o = T("otvone");
                     o.append();
                     o.setField(QStringLiteral("nomv"), number);
@@ -266,7 +235,7 @@ void buildFromSource(const QByteArray &json, const QString &file, int level, con
                     const Grid g = readGrid(r, q, where);
                     t1.setField(QStringLiteral("kol"), g.columns.size());
                     t1.post();
-                    writeGrid(T("naimtab"), T("otvtab"), number, g, "nomv", "nomn", "prav");
+                    appendGrid(T("naimtab"), T("otvtab"), number, g.columns, g.rows, g.solution, "nomv", "nomn", "prav");
                 } else if (kind == QLatin1String("#text")) {
                     const QString answer = r.text(q, where, QStringLiteral("answer"));
                     t1.post();

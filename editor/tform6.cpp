@@ -2,6 +2,7 @@
 
 #include "shell/picture.h"
 
+#include "bank/blocks.h"
 #include "bank/store.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/error.h"
@@ -35,11 +36,7 @@ const int kAcceptHeight = 24;
 
 QLabel *label(QWidget *parent, const char *name, const QString &text)
 {
-    QString spoken = text;
-    spoken.remove(QLatin1Char(':'));
-    auto *l = look::named(new QLabel(text, parent), QString::fromLatin1(name), spoken.simplified());
-    l->setAttribute(Qt::WA_TranslucentBackground);
-    return l;
+    return look::caption(parent, QString::fromLatin1(name), text);
 }
 
 QLineEdit *edit(QWidget *parent, const char *name, const QString &spoken)
@@ -51,10 +48,7 @@ QLineEdit *edit(QWidget *parent, const char *name, const QString &spoken)
 
 QPlainTextEdit *memo(QWidget *parent, const char *name, const QString &spoken)
 {
-    auto *m = look::named(new QPlainTextEdit(parent), QString::fromLatin1(name), spoken);
-    m->setFont(look::screenFont(false));
-    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    return m;
+    return look::memo(parent, QString::fromLatin1(name), spoken);
 }
 
 } // namespace
@@ -185,24 +179,15 @@ void TForm6::ComboBox1Change()
 {
     const Mode m = mode();
     if (m == Mode::Level1 || m == Mode::Level2 || m == Mode::Level3) {
-        Label6->show();
-        Edit2->show();
-        Edit5->hide();
-        Label10->hide();
-        BitBtn3Click();
-        Label9->hide();
-        ComboBox2->hide();
+        BitBtn3Click(); // a level's own inputs start empty
         showFor(m);
         layOut(m);
-    } else if (ComboBox1->currentText() == kLevel4) {
+    } else if (m == Mode::OtherKind) {
         Label6->hide();
         Edit2->hide();
-        if (m != Mode::OtherKind) {
-            Label9->show();
-            ComboBox2->show();
-            showFor(m);
-            layOut(m);
-        }
+    } else if (m != Mode::None) {
+        showFor(m);
+        layOut(m);
     }
     BitBtn10Click();
 }
@@ -543,21 +528,16 @@ void TForm6::BitBtn2Click()
 void TForm6::storeGrid(bank::Table &headings, bank::Table &solutions, const LogicGrid *grid, int number, int n,
                        const char *numberField, const char *headingNo, const char *solutionField)
 {
+    // n is the size box's number: cells beyond the grid read empty
+    QStringList columns, rows;
+    QList<int> solution;
     for (int i = 1; i <= n; ++i) {
-        headings.append();
-        headings.setField(QString::fromLatin1(numberField), number);
-        headings.setField(QString::fromLatin1(headingNo), i);
-        headings.setField(QStringLiteral("naimg"), grid->cell(i, 0));
-        headings.setField(QStringLiteral("naimv"), grid->cell(0, i));
+        columns << grid->cell(i, 0);
+        rows << grid->cell(0, i);
+        solution << grid->solutionOf(i);
     }
-    headings.post();
-    for (int c = 1; c <= n; ++c) {
-        solutions.append();
-        solutions.setField(QString::fromLatin1(numberField), number);
-        solutions.setField(QStringLiteral("nomstr"), c);
-        solutions.setField(QString::fromLatin1(solutionField), grid->solutionOf(c));
-    }
-    solutions.post();
+    bank::appendGrid(headings, solutions, number, columns, rows, solution, QString::fromLatin1(numberField),
+                     QString::fromLatin1(headingNo), QString::fromLatin1(solutionField));
 }
 
 void TForm6::store(Mode m)
@@ -586,13 +566,7 @@ void TForm6::store(Mode m)
         t1.setField(QStringLiteral("vrem"), time());
         t1.setField(QStringLiteral("prav"), right);
         t1.post();
-        for (int i = 0; i < variants.size(); ++i) {
-            t2.append();
-            t2.setField(QStringLiteral("nomv"), nomv);
-            t2.setField(QStringLiteral("nomotv"), i + 1);
-            t2.setField(QStringLiteral("var"), variants[i]);
-        }
-        t2.post();
+        bank::appendVariants(t2, nomv, QStringLiteral("nomotv"), variants);
         return;
     }
     if (m == Mode::Level2 || m == Mode::Level3) {
@@ -640,14 +614,7 @@ void TForm6::store(Mode m)
         answer.setField(QStringLiteral("nomv"), nomv);
         answer.setField(QStringLiteral("prav"), right);
         answer.post();
-        bank::Table &rows = data.table(4, QStringLiteral("naimone"));
-        for (int i = 0; i < variants.size(); ++i) {
-            rows.append();
-            rows.setField(QStringLiteral("nomv"), nomv);
-            rows.setField(QStringLiteral("nomot"), i + 1);
-            rows.setField(QStringLiteral("var"), variants[i]);
-        }
-        rows.post();
+        bank::appendVariants(data.table(4, QStringLiteral("naimone")), nomv, QStringLiteral("nomot"), variants);
     } else if (m == Mode::Table) {
         storeGrid(data.table(4, QStringLiteral("naimtab")), data.table(4, QStringLiteral("otvtab")), StringGrid1, nomv, size(),
                   "nomv", "nomn", "prav");

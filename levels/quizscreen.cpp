@@ -27,17 +27,13 @@ QString name(const char *n) { return QString::fromUtf8(n); }
 
 QLabel *caption(QWidget *parent, const char *objectName, const QString &text)
 {
-    auto *l = look::named(new QLabel(text, parent), name(objectName), text);
-    l->setAttribute(Qt::WA_TranslucentBackground);
-    return l;
+    return look::caption(parent, name(objectName), text);
 }
 
 QPlainTextEdit *memo(QWidget *parent, const QString &objectName, const QString &accessible)
 {
-    auto *m = look::named(new QPlainTextEdit(parent), objectName, accessible);
+    auto *m = look::memo(parent, objectName, accessible);
     m->setReadOnly(true);
-    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m->setFont(look::screenFont(false));
     return m;
 }
 
@@ -59,6 +55,10 @@ QuizScreen::QuizScreen(const QString &screenName, const QString &disabledItem, i
     QPalette panel = GroupBox1->palette();
     panel.setColor(QPalette::Window, look::infoBk());
     GroupBox1->setPalette(panel);
+    settingsMemo = look::named(new QPlainTextEdit(QStringLiteral("memo"), GroupBox1), name(n.settingsMemo), QStringLiteral("Заметки"));
+    settingsMemo->setReadOnly(true);
+    settingsMemo->setFrameStyle(QFrame::NoFrame);
+    settingsMemo->hide();
     RichEdit1 = look::named(new toolkit::RichView(GroupBox1), QStringLiteral("RichEdit1"), QStringLiteral("Правила уровня"));
     RichEdit1->setFrameStyle(QFrame::NoFrame);
     RichEdit1->setFont(look::screenFont(false));
@@ -135,13 +135,33 @@ void QuizScreen::FormActivate()
     layOut();
 }
 
-void QuizScreen::placeCaption(QLabel *label, int rightEdge, int top)
+void QuizScreen::placeCaption(QLabel *label, int rightEdge, int top, const QString &wrapAfter)
 {
+    if (!wrapAfter.isEmpty())
+        label->setFixedWidth(label->fontMetrics().horizontalAdvance(wrapAfter) + 2);
     label->adjustSize();
     label->move(rightEdge - label->width(), top);
 }
 
-void QuizScreen::layOutSettings(QWidget *settingsMemo)
+void QuizScreen::placeScore(int gap)
+{
+    scoreCaption->adjustSize();
+    scoreCaption->move(bar->x() + bar->width() + gap, bar->y());
+    scoreLabel->adjustSize();
+    scoreLabel->move(scoreCaption->x() + scoreCaption->width() + gap, bar->y());
+}
+
+bank::Table &QuizScreen::questionRows(const char *component, const char *numberField)
+{
+    bank::Table &t = data.table(QString::fromLatin1(component));
+    if (!t.locate(QString::fromLatin1(numberField), currentQuestion))
+        throw toolkit::Error(QStringLiteral("База данных уровня повреждена: в таблице %1 нет строк вопроса номер %2.")
+                                 .arg(t.tableName())
+                                 .arg(currentQuestion));
+    return t;
+}
+
+void QuizScreen::layOutSettings()
 {
     const int gl = int(t(0.1L)), gt = int(t(0.1L));
     GroupBox1->setGeometry(gl, gt, screenWidth - 2 * gl, screenHeight - 2 * gt);
@@ -250,6 +270,7 @@ void QuizScreen::newq()
 
     if (!table1().locate(QString::fromUtf8(m_rules.numberField), currentQuestion))
         return refuse(QStringLiteral("База данных уровня повреждена: нет вопроса номер %1.").arg(currentQuestion));
+    DBMemo1->setPlainText(table1().fieldText(QStringLiteral("vopr"))); // the memo follows table1
     try {
         putQuestion();
     } catch (const toolkit::Error &e) {

@@ -66,11 +66,16 @@ public:
 
     // The controls every quiz screen has, created with the level's component names.
     QGroupBox *GroupBox1;
+    QPlainTextEdit *settingsMemo; // in the settings panel under the help text, always hidden
     toolkit::RichView *RichEdit1;
     QComboBox *ComboBox1;
     QPlainTextEdit *DBMemo1;
 
 protected:
+    // design heights of buttons and of the countdown bar
+    static constexpr int kButtonHeight = 25;
+    static constexpr int kBarHeight = 16;
+
     QLabel *countCaption;
     QLineEdit *countBox;
     QLabel *difficultyCaption;
@@ -87,10 +92,12 @@ protected:
     QPushButton *answerButton;
     QPushButton *skipButton;
 
-    // The level's part: put the question of table1's current row on screen.
-    // A question whose rows are missing raises an error naming it.
+    // The level's part: put the answer controls of table1's current row on
+    // screen (the question text is already shown). A question whose rows are
+    // missing raises an error naming it.
     virtual void putQuestion() = 0;
-    virtual void clearAnswerControls() = 0;
+    // activation: the level's own reset of its answer controls
+    virtual void clearAnswerControls() {}
     virtual void setAnswerControlsEnabled(bool on) = 0;
     // what the game shows besides the settings panel
     virtual QWidgetList gameArea() const = 0;
@@ -104,12 +111,16 @@ protected:
     // The end of an answer: the verdict in the status memo, the score by the
     // level's rule, then the pause (or, on Прозорлин, the next question).
     void verdict(bool right, int och, const QString &message);
-    // Lays out the settings panel for the screen size just read: the same on
-    // every level. settingsMemo is the panel's hidden memo under the help text.
-    void layOutSettings(QWidget *settingsMemo);
-    // a caption sized to its text, ending at rightEdge
-    static void placeCaption(QLabel *label, int rightEdge, int top);
-    static void fitCaption(QPushButton *button) { look::fitCaption(button); }
+    // Lays out the settings panel of Levels 1 to 3 for the screen size just read.
+    void layOutSettings();
+    // A caption sized to its text, ending at rightEdge; given a first word, it
+    // wraps after that word onto a second line.
+    static void placeCaption(QLabel *label, int rightEdge, int top, const QString &wrapAfter = QString());
+    // the score's caption and the score right of the countdown bar, gap apart
+    void placeScore(int gap);
+    // A child table (by component) moved to the question's first row; a
+    // table without rows of the question raises an error naming it.
+    bank::Table &questionRows(const char *component, const char *numberField);
     // Writes one line into the emptied status memo.
     void say(const QString &line);
     void addScore(int delta);

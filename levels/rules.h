@@ -16,7 +16,7 @@ enum class TickRule {
 
 // component names of the controls every quiz screen has, per screen
 struct RoleNames {
-    const char *countCaption, *count, *difficultyCaption, *timeBox, *orderBox, *start;
+    const char *settingsMemo, *countCaption, *count, *difficultyCaption, *timeBox, *orderBox, *start;
     const char *bar, *barCaption, *timer, *status, *statusCaption, *score, *scoreCaption;
     const char *answer, *skip;
 };

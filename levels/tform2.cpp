@@ -18,10 +18,7 @@
 TForm2::TForm2(QWidget *parent) : QuizScreen(QStringLiteral("Form2"), QStringLiteral("N11"), 1, parent)
 {
     setBackground(builtinPicture());
-    Memo1 = look::named(new QPlainTextEdit(QStringLiteral("memo"), GroupBox1), QStringLiteral("Memo1"), QStringLiteral("Заметки"));
-    Memo1->setReadOnly(true);
-    Memo1->setFrameStyle(QFrame::NoFrame);
-    Memo1->hide();
+    Memo1 = settingsMemo;
     Label1 = countCaption;
     Edit1 = countBox;
     Label16 = difficultyCaption;
@@ -31,9 +28,8 @@ TForm2::TForm2(QWidget *parent) : QuizScreen(QStringLiteral("Form2"), QStringLit
     BitBtn3 = startButton;
 
     QWidget *c = client();
-    Label9 = look::named(new QLabel(QStringLiteral("Вопрос:"), c), QStringLiteral("Label9"), QStringLiteral("Вопрос"));
-    Label10 = look::named(new QLabel(QStringLiteral("Варианты       ответа:"), c), QStringLiteral("Label10"),
-                          QStringLiteral("Варианты ответа"));
+    Label9 = look::caption(c, QStringLiteral("Label9"), QStringLiteral("Вопрос:"));
+    Label10 = look::caption(c, QStringLiteral("Label10"), QStringLiteral("Варианты       ответа:"));
     Label10->setWordWrap(true);
     RadioGroup1 = look::named(new toolkit::RadioGroup(c), QStringLiteral("RadioGroup1"), QStringLiteral("Варианты ответа"));
     Label14 = statusCaption;
@@ -53,11 +49,6 @@ TForm2::TForm2(QWidget *parent) : QuizScreen(QStringLiteral("Form2"), QStringLit
 QWidgetList TForm2::gameArea() const
 {
     return {BitBtn1, BitBtn2, DBMemo1, Label9, Label10, Label12, Label13, Label14, Label15, Memo2, ProgressBar1, RadioGroup1};
-}
-
-void TForm2::clearAnswerControls()
-{
-    Memo1->hide();
 }
 
 void TForm2::setAnswerControlsEnabled(bool on)
@@ -82,15 +73,9 @@ QStringList TForm2::readVariants(bank::Table &table2, int kolv, int question)
 
 void TForm2::putQuestion()
 {
-    bank::Table &t1 = table1();
-    DBMemo1->setPlainText(t1.fieldText(QStringLiteral("vopr")));
-    bank::Table &t2 = data.table(1, QStringLiteral("table2"));
-    if (!t2.locate(QStringLiteral("nomv"), currentQuestion))
-        throw toolkit::Error(QStringLiteral("База данных уровня повреждена: у вопроса номер %1 нет вариантов ответа.")
-                                 .arg(currentQuestion));
-    const int kolv = t1.fieldInt(QStringLiteral("kolv"));
+    bank::Table &t2 = questionRows("ADOTable2", "nomv");
     RadioGroup1->clear();
-    RadioGroup1->setItems(readVariants(t2, kolv, currentQuestion));
+    RadioGroup1->setItems(readVariants(t2, table1().fieldInt(QStringLiteral("kolv")), currentQuestion));
 }
 
 void TForm2::BitBtn1Click()
@@ -114,27 +99,20 @@ void TForm2::allAskedExtras()
 
 void TForm2::layOut()
 {
-    const int W = screenWidth;
-    layOutSettings(Memo1);
+    layOutSettings();
 
     // the game area
-    for (QLabel *l : {Label9, Label10, Label12, Label13, Label14, Label15})
-        l->adjustSize();
     const int left = int(t(0.2L));
-    DBMemo1->setGeometry(left, int(t(0.1L)), W - int(t(0.3L)), int(t(0.2L)));
+    DBMemo1->setGeometry(left, int(t(0.1L)), screenWidth - int(t(0.3L)), int(t(0.2L)));
     const int captionEdge = DBMemo1->x() - int(t(0.01L));
-    Label9->move(captionEdge - Label9->width(), DBMemo1->y());
+    placeCaption(Label9, captionEdge, DBMemo1->y());
     RadioGroup1->setGeometry(left, int(t(0.32L)), DBMemo1->width(), int(t(0.2L)));
-    // the two words on two lines, as narrow as the longer word
-    Label10->setFixedWidth(Label10->fontMetrics().horizontalAdvance(QStringLiteral("Варианты")) + 2);
-    Label10->adjustSize();
-    Label10->move(captionEdge - Label10->width(), RadioGroup1->y());
+    placeCaption(Label10, captionEdge, RadioGroup1->y(), QStringLiteral("Варианты")); // two words, two lines
     Memo2->setGeometry(left, int(t(0.55L)), DBMemo1->width(), int(t(0.15L)));
-    Label14->move(captionEdge - Label14->width(), Memo2->y());
+    placeCaption(Label14, captionEdge, Memo2->y());
     ProgressBar1->setGeometry(left, int(t(0.74L)), (Memo2->width() / 4) * 3, ProgressBar1->sizeHint().height());
-    Label12->move(captionEdge - Label12->width(), ProgressBar1->y());
-    Label13->move(ProgressBar1->x() + ProgressBar1->width() + int(t(0.05L)), ProgressBar1->y());
-    Label15->move(Label13->x() + Label13->width() + int(t(0.05L)), ProgressBar1->y());
+    placeCaption(Label12, captionEdge, ProgressBar1->y());
+    placeScore(int(t(0.05L)));
     const int buttonWidth = (Memo2->width() - int(t(0.04L))) / 2;
     BitBtn1->setGeometry(Memo2->x(), int(t(0.8L)), buttonWidth, BitBtn1->sizeHint().height());
     BitBtn2->setGeometry(BitBtn1->x() + BitBtn1->width() + int(t(0.02L)), int(t(0.8L)), buttonWidth, BitBtn2->sizeHint().height());

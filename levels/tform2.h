@@ -58,7 +58,6 @@ public:
 
 protected:
     void putQuestion() override;
-    void clearAnswerControls() override;
     void setAnswerControlsEnabled(bool on) override;
     QWidgetList gameArea() const override;
     void layOut() override;

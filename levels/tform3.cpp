@@ -15,16 +15,10 @@
 #include <QPushButton>
 #include <QStyle>
 
-namespace {
-const int kButtonHeight = 25;
-const int kBarHeight = 16;
-} // namespace
-
 TForm3::TForm3(QWidget *parent) : QuizScreen(QStringLiteral("Form3"), QStringLiteral("N21"), 2, parent)
 {
     setBackground(builtinPicture());
-    Memo2 = look::named(new QPlainTextEdit(QStringLiteral("memo"), GroupBox1), QStringLiteral("Memo2"), QStringLiteral("Заметки"));
-    Memo2->hide();
+    Memo2 = settingsMemo;
     Label3 = countCaption;
     Edit1 = countBox;
     Label4 = difficultyCaption;
@@ -33,9 +27,9 @@ TForm3::TForm3(QWidget *parent) : QuizScreen(QStringLiteral("Form3"), QStringLit
     BitBtn9 = startButton;
 
     QWidget *c = client();
-    Label13 = look::named(new QLabel(QStringLiteral("Вопрос:"), c), QStringLiteral("Label13"), QStringLiteral("Вопрос"));
+    Label13 = look::caption(c, QStringLiteral("Label13"), QStringLiteral("Вопрос:"));
     StringGrid1 = look::named(new LogicGrid(LogicGrid::Use::Quiz, c), QStringLiteral("StringGrid1"), QStringLiteral("Таблица ответа"));
-    Label14 = look::named(new QLabel(QStringLiteral("Заполните    таблицу:"), c), QStringLiteral("Label14"), QStringLiteral("Заполните таблицу"));
+    Label14 = look::caption(c, QStringLiteral("Label14"), QStringLiteral("Заполните    таблицу:"));
     Label14->setWordWrap(true);
     const auto b = makeGridButtons(c, StringGrid1, {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn7", "BitBtn8"},
                                    GridCaptions::Plain);
@@ -63,7 +57,6 @@ QWidgetList TForm3::gameArea() const
 
 void TForm3::clearAnswerControls()
 {
-    Memo2->hide();
     StringGrid1->clearAll();
 }
 
@@ -75,16 +68,9 @@ void TForm3::setAnswerControlsEnabled(bool on)
 
 void TForm3::putQuestion()
 {
-    bank::Table &t1 = table1();
-    DBMemo1->setPlainText(t1.fieldText(QStringLiteral("vopr")));
-    bank::Table &headings = data.table(QStringLiteral("ADOTable2"));
-    bank::Table &solutions = data.table(QStringLiteral("ADOTable3"));
-    for (bank::Table *t : {&headings, &solutions})
-        if (!t->locate(QStringLiteral("nomvopr"), currentQuestion))
-            throw toolkit::Error(QStringLiteral("База данных уровня повреждена: в таблице %1 нет строк вопроса номер %2.")
-                                     .arg(t->tableName())
-                                     .arg(currentQuestion));
-    StringGrid1->prepare(t1.fieldInt(QStringLiteral("kol")), headings, LogicGrid::SizeRule::Inset);
+    bank::Table &headings = questionRows("ADOTable2", "nomvopr");
+    questionRows("ADOTable3", "nomvopr");
+    StringGrid1->prepare(table1().fieldInt(QStringLiteral("kol")), headings, LogicGrid::SizeRule::Inset);
 }
 
 void TForm3::BitBtn6Click()
@@ -107,7 +93,7 @@ void TForm3::BitBtn6Click()
 
 void TForm3::layOut()
 {
-    layOutSettings(Memo2);
+    layOutSettings();
 
     const int left = int(t(0.2L));
     const int g = int(t(0.04L));
@@ -116,8 +102,7 @@ void TForm3::layOut()
     placeCaption(Label13, edge, DBMemo1->y());
     const int w = DBMemo1->width();
     StringGrid1->setGeometry(left, int(t(0.3L)), w, int(t(0.2L)));
-    Label14->setFixedWidth(Label14->fontMetrics().horizontalAdvance(QStringLiteral("Заполните")) + 2);
-    placeCaption(Label14, edge, StringGrid1->y());
+    placeCaption(Label14, edge, StringGrid1->y(), QStringLiteral("Заполните"));
     const int u = (w - 3 * g) / 6;
     const int row1 = int(t(0.51L));
     BitBtn1->setGeometry(left, row1, u, kButtonHeight);
@@ -131,12 +116,9 @@ void TForm3::layOut()
     placeCaption(Label16, edge, Memo1->y());
     ProgressBar1->setGeometry(left, int(t(0.73L)), (w / 4) * 3, kBarHeight);
     placeCaption(Label17, edge, ProgressBar1->y());
-    Label1->adjustSize();
-    Label1->move(ProgressBar1->x() + ProgressBar1->width() + g, ProgressBar1->y());
-    Label2->adjustSize();
-    Label2->move(Label1->x() + Label1->width() + g, ProgressBar1->y());
+    placeScore(g);
     for (QPushButton *b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn7, BitBtn8})
-        fitCaption(b);
+        look::fitCaption(b);
     BitBtn6->setGeometry(left, int(t(0.78L)), BitBtn7->width(), kButtonHeight);
     BitBtn5->setGeometry(BitBtn8->x(), int(t(0.78L)), BitBtn8->width(), kButtonHeight);
 }

@@ -15,16 +15,10 @@
 #include <QPushButton>
 #include <QStyle>
 
-namespace {
-const int kButtonHeight = 25;
-const int kBarHeight = 16;
-} // namespace
-
 TForm4::TForm4(QWidget *parent) : QuizScreen(QStringLiteral("Form4"), QStringLiteral("N31"), 3, parent)
 {
     setBackground(builtinPicture());
-    Memo2 = look::named(new QPlainTextEdit(QStringLiteral("memo"), GroupBox1), QStringLiteral("Memo2"), QStringLiteral("Заметки"));
-    Memo2->hide();
+    Memo2 = settingsMemo;
     Label3 = countCaption;
     Edit1 = countBox;
     Label5 = difficultyCaption;
@@ -33,14 +27,14 @@ TForm4::TForm4(QWidget *parent) : QuizScreen(QStringLiteral("Form4"), QStringLit
     BitBtn9 = startButton;
 
     QWidget *c = client();
-    Label13 = look::named(new QLabel(QStringLiteral("Вопрос:"), c), QStringLiteral("Label13"), QStringLiteral("Вопрос"));
+    Label13 = look::caption(c, QStringLiteral("Label13"), QStringLiteral("Вопрос:"));
     StringGrid1 = look::named(new LogicGrid(LogicGrid::Use::Quiz, c), QStringLiteral("StringGrid1"), QStringLiteral("Первая таблица ответа"));
-    Label14 = look::named(new QLabel(QStringLiteral("Заполните таблицу 1:"), c), QStringLiteral("Label14"), QStringLiteral("Заполните таблицу 1"));
+    Label14 = look::caption(c, QStringLiteral("Label14"), QStringLiteral("Заполните таблицу 1:"));
     Label14->setWordWrap(true);
     auto b = makeGridButtons(c, StringGrid1, {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn7", "BitBtn8"}, GridCaptions::Plain);
     BitBtn1 = b[0], BitBtn2 = b[1], BitBtn3 = b[2], BitBtn4 = b[3], BitBtn7 = b[4], BitBtn8 = b[5];
     StringGrid2 = look::named(new LogicGrid(LogicGrid::Use::Quiz, c), QStringLiteral("StringGrid2"), QStringLiteral("Вторая таблица ответа"));
-    Label4 = look::named(new QLabel(QStringLiteral("Заполните таблицу 2:"), c), QStringLiteral("Label4"), QStringLiteral("Заполните таблицу 2"));
+    Label4 = look::caption(c, QStringLiteral("Label4"), QStringLiteral("Заполните таблицу 2:"));
     Label4->setWordWrap(true);
     b = makeGridButtons(c, StringGrid2, {"BitBtn15", "BitBtn14", "BitBtn13", "BitBtn12", "BitBtn11", "BitBtn10"}, GridCaptions::Plain);
     BitBtn15 = b[0], BitBtn14 = b[1], BitBtn13 = b[2], BitBtn12 = b[3], BitBtn11 = b[4], BitBtn10 = b[5];
@@ -92,7 +86,6 @@ void TForm4::butoff()
 void TForm4::clearAnswerControls()
 {
     // the grids keep their cells: every question prepares them anew
-    Memo2->hide();
     ProgressBar2->setPosition(0);
     questionClosed = false;
 }
@@ -104,18 +97,13 @@ void TForm4::setAnswerControlsEnabled(bool on)
 
 void TForm4::putQuestion()
 {
-    bank::Table &t1 = table1();
-    DBMemo1->setPlainText(t1.fieldText(QStringLiteral("vopr")));
-    for (const char *component : {"ADOTable2", "ADOTable3", "ADOTable4", "ADOTable5"}) {
-        bank::Table &t = data.table(QString::fromLatin1(component));
-        if (!t.locate(QStringLiteral("nomvopr"), currentQuestion))
-            throw toolkit::Error(QStringLiteral("База данных уровня повреждена: в таблице %1 нет строк вопроса номер %2.")
-                                     .arg(t.tableName())
-                                     .arg(currentQuestion));
-    }
-    const int n = t1.fieldInt(QStringLiteral("kol"));
-    StringGrid1->prepare(n, data.table(QStringLiteral("ADOTable2")), LogicGrid::SizeRule::Tight);
-    StringGrid2->prepare(n, data.table(QStringLiteral("ADOTable4")), LogicGrid::SizeRule::Tight);
+    bank::Table &headings1 = questionRows("ADOTable2", "nomvopr");
+    questionRows("ADOTable3", "nomvopr");
+    bank::Table &headings2 = questionRows("ADOTable4", "nomvopr");
+    questionRows("ADOTable5", "nomvopr");
+    const int n = table1().fieldInt(QStringLiteral("kol"));
+    StringGrid1->prepare(n, headings1, LogicGrid::SizeRule::Tight);
+    StringGrid2->prepare(n, headings2, LogicGrid::SizeRule::Tight);
 }
 
 void TForm4::BitBtn6Click()
@@ -139,7 +127,7 @@ void TForm4::BitBtn6Click()
 
 void TForm4::layOut()
 {
-    layOutSettings(Memo2);
+    layOutSettings();
 
     const int left = int(t(0.2L));
     const int g = int(t(0.04L));
@@ -149,17 +137,15 @@ void TForm4::layOut()
     const int E = DBMemo1->x() + DBMemo1->width();
     placeCaption(Label13, captionEdge, DBMemo1->y());
     const int w = DBMemo1->width();
-    const int narrow = Label14->fontMetrics().horizontalAdvance(QStringLiteral("Заполните")) + 2;
 
-    // a grid with its buttons right of it: "+" and clear cell, "-" and clear
-    // all, then the two fill buttons across
-    auto block = [&](LogicGrid *grid, QLabel *caption, int captionWidth, int top, QPushButton *plus, QPushButton *clearCell,
+    // a grid with its caption (two lines, both captions as wide) and its
+    // buttons right of it: "+" and clear cell, "-" and clear all, then the
+    // two fill buttons across
+    auto block = [&](LogicGrid *grid, QLabel *caption, int top, QPushButton *plus, QPushButton *clearCell,
                      QPushButton *minus, QPushButton *clearAll, QPushButton *fillPlus, QPushButton *fillMinus,
                      int minusTop, int fillPlusTop, int fillMinusTop) {
         grid->setGeometry(left, top, (w / 16) * 11, int(t(0.15L)));
-        caption->setFixedWidth(narrow);
-        caption->adjustSize();
-        caption->move(DBMemo1->x() - captionWidth - int(t(0.01L)), grid->y());
+        placeCaption(caption, captionEdge, grid->y(), QStringLiteral("Заполните"));
         const int x = grid->x() + grid->width() + h;
         const int third = (E - x - h) / 3;
         plus->setGeometry(x, top, third, kButtonHeight);
@@ -169,22 +155,18 @@ void TForm4::layOut()
         fillPlus->setGeometry(x, fillPlusTop, E - x, kButtonHeight);
         fillMinus->setGeometry(x, fillMinusTop, E - x, kButtonHeight);
     };
-    block(StringGrid1, Label14, narrow, int(t(0.27L)), BitBtn1, BitBtn3, BitBtn2, BitBtn4, BitBtn7, BitBtn8,
+    block(StringGrid1, Label14, int(t(0.27L)), BitBtn1, BitBtn3, BitBtn2, BitBtn4, BitBtn7, BitBtn8,
           int(t(0.31L)), int(t(0.35L)), int(t(0.39L)));
-    // the second caption stands where the first one does
-    block(StringGrid2, Label4, Label14->width(), int(t(0.45L)), BitBtn15, BitBtn13, BitBtn14, BitBtn12, BitBtn11, BitBtn10,
+    block(StringGrid2, Label4, int(t(0.45L)), BitBtn15, BitBtn13, BitBtn14, BitBtn12, BitBtn11, BitBtn10,
           int(t(0.49L)), int(t(0.53L)), int(t(0.57L)));
 
     Memo1->setGeometry(left, int(t(0.61L)), w, int(t(0.1L)));
     placeCaption(Label16, captionEdge, Memo1->y());
     ProgressBar2->setGeometry(left, int(t(0.73L)), (w / 4) * 3, kBarHeight);
     placeCaption(Label17, captionEdge, ProgressBar2->y());
-    Label1->adjustSize();
-    Label1->move(ProgressBar2->x() + ProgressBar2->width() + g, ProgressBar2->y());
-    Label2->adjustSize();
-    Label2->move(Label1->x() + Label1->width() + g, ProgressBar2->y());
+    placeScore(g);
     for (QPushButton *b : editingButtons())
-        fitCaption(b);
+        look::fitCaption(b);
     BitBtn6->setGeometry(left, int(t(0.78L)), (w - g) / 2, kButtonHeight);
     BitBtn5->setGeometry(BitBtn6->x() + BitBtn6->width() + g, int(t(0.78L)), BitBtn6->width(), kButtonHeight);
 }

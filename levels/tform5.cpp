@@ -15,8 +15,6 @@
 #include <QPushButton>
 
 namespace {
-const int kButtonHeight = 25;
-const int kBarHeight = 16;
 const QString kTable = QStringLiteral("#table");
 const QString kOne = QStringLiteral("#one");
 const QString kText = QStringLiteral("#text");
@@ -25,9 +23,7 @@ const QString kText = QStringLiteral("#text");
 TForm5::TForm5(QWidget *parent) : QuizScreen(QStringLiteral("Form5"), QStringLiteral("N2"), 4, parent)
 {
     setBackground(builtinPicture());
-    Memo2 = look::named(new QPlainTextEdit(QStringLiteral("memo"), GroupBox1), QStringLiteral("Memo2"), QStringLiteral("Заметки"));
-    Memo2->hide();
-    RichEdit1->raise();
+    Memo2 = settingsMemo;
     Label9 = countCaption;
     Edit2 = countBox;
     Label8 = difficultyCaption;
@@ -35,8 +31,8 @@ TForm5::TForm5(QWidget *parent) : QuizScreen(QStringLiteral("Form5"), QStringLit
     BitBtn1 = startButton;
 
     QWidget *c = client();
-    Label1 = look::named(new QLabel(QStringLiteral("Вопрос:"), c), QStringLiteral("Label1"), QStringLiteral("Вопрос"));
-    Label2 = look::named(new QLabel(QStringLiteral("Заполни:"), c), QStringLiteral("Label2"), QStringLiteral("Заполни"));
+    Label1 = look::caption(c, QStringLiteral("Label1"), QStringLiteral("Вопрос:"));
+    Label2 = look::caption(c, QStringLiteral("Label2"), QStringLiteral("Заполни:"));
     RadioGroup1 = look::named(new toolkit::RadioGroup(c), QStringLiteral("RadioGroup1"), QStringLiteral("Варианты ответа"));
     GroupBox2 = look::named(new QGroupBox(c), QStringLiteral("GroupBox2"), QStringLiteral("Таблица ответа"));
     StringGrid1 = look::named(new LogicGrid(LogicGrid::Use::Quiz, GroupBox2), QStringLiteral("StringGrid1"), QStringLiteral("Таблица ответа"));
@@ -77,9 +73,7 @@ QWidgetList TForm5::gameArea() const
 
 void TForm5::clearAnswerControls()
 {
-    Memo2->hide();
-    Memo1->clear();
-    // the tables at their first rows: they were just reopened
+    Memo1->clear(); // a new game starts with an empty status memo
 }
 
 void TForm5::setAnswerControlsEnabled(bool on)
@@ -99,20 +93,9 @@ QString TForm5::kind() const
     return table1().fieldText(QStringLiteral("kind"));
 }
 
-bank::Table &TForm5::questionRows(const char *component)
-{
-    bank::Table &t = data.table(QString::fromLatin1(component));
-    if (!t.locate(QStringLiteral("nomv"), currentQuestion))
-        throw toolkit::Error(QStringLiteral("База данных уровня повреждена: в таблице %1 нет строк вопроса номер %2.")
-                                 .arg(t.tableName())
-                                 .arg(currentQuestion));
-    return t;
-}
-
 void TForm5::showArea(QWidget *area)
 {
-    Label2->adjustSize();
-    Label2->move(DBMemo1->x() - Label2->width() - int(t(0.01L)), area->y());
+    placeCaption(Label2, DBMemo1->x() - int(t(0.01L)), area->y());
     for (QWidget *w : QWidgetList{GroupBox2, RadioGroup1, GroupBox3})
         w->setVisible(w == area);
 }
@@ -120,16 +103,15 @@ void TForm5::showArea(QWidget *area)
 void TForm5::putQuestion()
 {
     bank::Table &t1 = table1();
-    DBMemo1->setPlainText(t1.fieldText(QStringLiteral("vopr")));
     const QString k = kind();
     if (k == kTable) {
         showArea(GroupBox2);
-        bank::Table &headings = questionRows("ADOTable2");
-        questionRows("ADOTable3");
+        bank::Table &headings = questionRows("ADOTable2", "nomv");
+        questionRows("ADOTable3", "nomv");
         StringGrid1->prepare(t1.fieldInt(QStringLiteral("kol")), headings, LogicGrid::SizeRule::Inset);
     } else if (k == kOne) {
-        bank::Table &variants = questionRows("ADOTable4");
-        questionRows("ADOTable5");
+        bank::Table &variants = questionRows("ADOTable4", "nomv");
+        questionRows("ADOTable5", "nomv");
         showArea(RadioGroup1);
         RadioGroup1->clear();
         QStringList items;
@@ -142,7 +124,7 @@ void TForm5::putQuestion()
         }
         RadioGroup1->setItems(items);
     } else if (k == kText) {
-        questionRows("ADOTable6");
+        questionRows("ADOTable6", "nomv");
         showArea(GroupBox3);
         Edit1->clear();
         Edit1->setFocus();
@@ -214,15 +196,12 @@ void TForm5::layOut()
     BitBtn8->setGeometry(gridLeft, row2, v, lower);
     BitBtn9->setGeometry(BitBtn8->x() + BitBtn8->width() + g, row2, v, lower);
     for (QPushButton *b : {BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9})
-        fitCaption(b);
+        look::fitCaption(b);
     Memo1->setGeometry(left, int(t(0.6L)), w, int(t(0.1L)));
     placeCaption(Label3, edge, Memo1->y());
     ProgressBar1->setGeometry(left, int(t(0.73L)), (w / 4) * 3, kBarHeight);
     placeCaption(Label6, edge, ProgressBar1->y());
-    Label4->adjustSize();
-    Label4->move(ProgressBar1->x() + ProgressBar1->width() + g, ProgressBar1->y());
-    Label5->adjustSize();
-    Label5->move(Label4->x() + Label4->width() + g, ProgressBar1->y());
+    placeScore(g);
     BitBtn2->setGeometry(left, int(t(0.78L)), (w - g) / 2, kButtonHeight);
     BitBtn3->setGeometry(BitBtn2->x() + BitBtn2->width() + g, int(t(0.78L)), BitBtn2->width(), kButtonHeight);
     RadioGroup1->setGeometry(left, int(t(0.3L)), w, int(t(0.25L)));

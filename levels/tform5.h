@@ -59,8 +59,6 @@ protected:
     void difficultyBoxChanged() override;
 
 private:
-    // the table of a kind's rows, moved to the question's first row
-    bank::Table &questionRows(const char *component);
     void showArea(QWidget *area);
     QString kind() const;
 };

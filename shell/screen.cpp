@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QFontMetrics>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QWindow>
@@ -42,6 +43,23 @@ void setMaroon(QPalette &pal, std::initializer_list<QPalette::ColorRole> roles)
         for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
             pal.setColor(group, role, maroon());
 }
+QLabel *caption(QWidget *parent, const QString &objectName, const QString &text)
+{
+    QString spoken = text;
+    spoken.remove(QLatin1Char(':'));
+    auto *l = named(new QLabel(text, parent), objectName, spoken.simplified());
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    return l;
+}
+
+QPlainTextEdit *memo(QWidget *parent, const QString &objectName, const QString &spoken)
+{
+    auto *m = named(new QPlainTextEdit(parent), objectName, spoken);
+    m->setFont(screenFont(false));
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return m;
+}
+
 void fitCaption(QPushButton *button)
 {
     QFont f = button->parentWidget() ? button->parentWidget()->font() : button->font();

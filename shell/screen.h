@@ -9,6 +9,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPlainTextEdit;
 class QPushButton;
 
 // The look every screen shares.
@@ -19,6 +20,10 @@ QColor maroon();   // clMaroon, the screens' text
 QFont screenFont(bool bold);
 // maroon for these roles in the active and inactive states; disabled controls stay grey
 void setMaroon(QPalette &pal, std::initializer_list<QPalette::ColorRole> roles);
+// a transparent caption; a screen reader speaks it without its colon
+QLabel *caption(QWidget *parent, const QString &objectName, const QString &text);
+// a memo in the screens' regular font with a vertical scroll bar
+QPlainTextEdit *memo(QWidget *parent, const QString &objectName, const QString &spoken);
 // a smaller font for a button whose caption does not fit its width
 void fitCaption(QPushButton *button);
 // sets a widget's object name and the name a screen reader speaks

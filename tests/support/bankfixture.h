@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bank/blocks.h"
 #include "bank/store.h"
 
 #include <QFile>
@@ -45,8 +46,7 @@ inline void writeLevel1Bank(const QString &path, const QList<ChoiceQuestion> &qu
     for (const ChoiceQuestion &q : questions) {
         ++n;
         addRow(b["table1"], {{"vopr", q.vopr}, {"kolv", int(q.variants.size())}, {"prav", q.prav}, {"och", q.och}, {"vrem", q.vrem}});
-        for (int i = 0; i < q.variants.size(); ++i)
-            addRow(b["table2"], {{"nomv", n}, {"nomotv", i + 1}, {"var", q.variants[i]}});
+        bank::appendVariants(b["table2"], n, QStringLiteral("nomotv"), q.variants);
     }
 }
 
@@ -75,12 +75,9 @@ inline void writeGridBank(const QString &path, int level, const QList<GridQuesti
         ++n;
         const int size = int(q.columns.size());
         addRow(b["table1"], {{"nom", n}, {"vopr", q.vopr}, {"kol", size}, {"och", q.och}, {"vrem", q.vrem}});
-        for (int g = 0; g < grids.size(); ++g) {
-            for (int k = 0; k < size; ++k)
-                addRow(b[grids[g].first], {{"nomvopr", n}, {"nomnaim", k + 1}, {"naimg", q.columns[k]}, {"naimv", q.rows[g].value(k)}});
-            for (int k = 0; k < size; ++k)
-                addRow(b[grids[g].second], {{"nomvopr", n}, {"nomstr", k + 1}, {"nomprotv", q.solutions[g].value(k)}});
-        }
+        for (int g = 0; g < grids.size(); ++g)
+            bank::appendGrid(b[grids[g].first], b[grids[g].second], n, q.columns, q.rows[g], q.solutions[g].mid(0, size),
+                             QStringLiteral("nomvopr"), QStringLiteral("nomnaim"), QStringLiteral("nomprotv"));
     }
 }
 
@@ -109,14 +106,11 @@ inline void writeLevel4Bank(const QString &path, const QList<MixedQuestion> &que
         const int kol = q.kind == QLatin1String("#one") ? int(q.variants.size()) : q.kind == QLatin1String("#table") ? int(q.columns.size()) : 0;
         addRow(b["table1"], {{"nomv", n}, {"vopr", q.vopr}, {"kind", q.kind}, {"kol", kol}, {"och", q.och}});
         if (q.kind == QLatin1String("#one")) {
-            for (int i = 0; i < q.variants.size(); ++i)
-                addRow(b["naimone"], {{"nomv", n}, {"nomot", i + 1}, {"var", q.variants[i]}});
+            bank::appendVariants(b["naimone"], n, QStringLiteral("nomot"), q.variants);
             addRow(b["otvone"], {{"nomv", n}, {"prav", q.prav}});
         } else if (q.kind == QLatin1String("#table")) {
-            for (int i = 0; i < q.columns.size(); ++i)
-                addRow(b["naimtab"], {{"nomv", n}, {"nomn", i + 1}, {"naimg", q.columns[i]}, {"naimv", q.rows.value(i)}});
-            for (int i = 0; i < q.solution.size(); ++i)
-                addRow(b["otvtab"], {{"nomv", n}, {"nomstr", i + 1}, {"prav", q.solution[i]}});
+            bank::appendGrid(b["naimtab"], b["otvtab"], n, q.columns, q.rows, q.solution, QStringLiteral("nomv"),
+                             QStringLiteral("nomn"), QStringLiteral("prav"));
         } else if (q.kind == QLatin1String("#text")) {
             addRow(b["otvtext"], {{"nomv", n}, {"prav", q.answer}});
         }
