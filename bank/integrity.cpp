@@ -1,4 +1,6 @@
 #include "integrity.h"
+#include "files.h"
+#include "limits.h"
 #include "schema.h"
 
 #include <QDir>
@@ -19,7 +21,9 @@ struct Master {
     qint64 number = 0;
     QVariant size; // kolv or kol
     QVariant vrem;
-    QString kind;
+    QVariant points; // och
+    QVariant right;  // prav of Level 1
+    QVariant kind;
 };
 
 struct Block {
@@ -33,15 +37,25 @@ public:
     Checker(const QSqlDatabase &db, int level, Purpose purpose)
         : m_db(db), m_level(level), m_def(bankDef(level)), m_purpose(purpose) {}
 
+    QStringList notes() const { return m_notes; }
+
     QStringList run()
     {
+        if (!fileSound())
+            return m_defects;
         for (const TableDef &t : m_def.tables)
             if (!tableSound(t))
                 return m_defects;
-        readMaster();
-        checkMaster();
-        for (size_t i = 1; i < m_def.tables.size(); ++i)
-            checkChild(m_def.tables[i]);
+        try {
+            readMaster();
+            checkMaster();
+            for (size_t i = 1; i < m_def.tables.size(); ++i)
+                checkChild(m_def.tables[i]);
+            if (m_level == 4)
+                checkRightVariants();
+        } catch (const ReadFailed &) {
+            return m_defects;
+        }
         if (m_suppressed > 0)
             m_defects << QStringLiteral("… и ещё ошибок: %1").arg(m_suppressed);
         return m_defects;
@@ -56,8 +70,42 @@ private:
             ++m_suppressed;
     }
 
+    struct ReadFailed {};
+
+    // SQLite's own check of the file's structure: a damaged page can leave
+    // every row that can still be read looking sound.
+    bool fileSound()
+    {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        const QString pragma = m_purpose == Purpose::Play ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("PRAGMA integrity_check");
+        if (!q.exec(pragma)) {
+            m_defects << QStringLiteral("Файл повреждён: %1").arg(explainSqlError(q.lastError(), m_db.databaseName()));
+            return false;
+        }
+        QStringList problems;
+        while (q.next()) {
+            const QString line = q.value(0).toString();
+            if (line != QLatin1String("ok"))
+                problems << line;
+        }
+        if (q.lastError().isValid())
+            problems << explainSqlError(q.lastError(), m_db.databaseName());
+        if (problems.isEmpty())
+            return true;
+        m_defects << QStringLiteral("Файл повреждён (проверка SQLite): %1").arg(problems.mid(0, 5).join(QStringLiteral("; ")));
+        return false;
+    }
+
     bool tableSound(const TableDef &t)
     {
+        QSqlQuery type(m_db);
+        type.prepare(QStringLiteral("SELECT type FROM sqlite_master WHERE name = ?"));
+        type.addBindValue(t.name);
+        if (type.exec() && type.next() && type.value(0).toString() != QLatin1String("table")) {
+            m_defects << QStringLiteral("%1 — не таблица, а %2").arg(t.name, type.value(0).toString());
+            return false;
+        }
         const QSqlRecord rec = m_db.record(t.name);
         if (rec.isEmpty()) {
             m_defects << QStringLiteral("Нет таблицы %1").arg(t.name);
@@ -78,8 +126,22 @@ private:
             cols << QLatin1Char('"') + f + QLatin1Char('"');
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
-        q.exec(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(cols.join(QLatin1Char(',')), t.name));
+        if (!q.exec(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(cols.join(QLatin1Char(',')), t.name)))
+            readFailed(t, q);
         return q;
+    }
+
+    // a read that stops early is a defect, never the end of the table
+    void finished(const TableDef &t, const QSqlQuery &q)
+    {
+        if (q.lastError().isValid())
+            readFailed(t, q);
+    }
+
+    [[noreturn]] void readFailed(const TableDef &t, const QSqlQuery &q)
+    {
+        m_defects << QStringLiteral("Таблица %1 не читается: %2").arg(t.name, explainSqlError(q.lastError(), m_db.databaseName()));
+        throw ReadFailed{};
     }
 
     QString sizeField() const { return m_level == 1 ? QStringLiteral("kolv") : QStringLiteral("kol"); }
@@ -87,23 +149,34 @@ private:
     void readMaster()
     {
         const TableDef &t = m_def.tables[0];
-        QStringList fields{t.numberField, sizeField()};
-        if (m_level <= 3)
-            fields << QStringLiteral("vrem");
-        if (m_level == 4)
-            fields << QStringLiteral("kind");
+        QStringList fields{t.numberField, sizeField(), QStringLiteral("och"),
+                           m_level == 4 ? QStringLiteral("kind") : QStringLiteral("vrem")};
+        if (m_level == 1)
+            fields << QStringLiteral("prav");
         QSqlQuery q = select(t, fields);
         while (q.next()) {
             Master m;
             m.number = q.value(0).toLongLong();
             m.size = q.value(1);
-            if (m_level <= 3)
-                m.vrem = q.value(2);
+            m.points = q.value(2);
             if (m_level == 4)
-                m.kind = q.value(2).toString();
+                m.kind = q.value(3);
+            else
+                m.vrem = q.value(3);
+            if (m_level == 1)
+                m.right = q.value(4);
             m_master.append(m);
         }
+        finished(t, q);
     }
+
+    static bool knownKind(const QVariant &kind)
+    {
+        const QString k = kind.toString();
+        return k == QLatin1String(limits::kindOne) || k == QLatin1String(limits::kindTable) || k == QLatin1String(limits::kindText);
+    }
+
+    QString kindOf(const Master &m) const { return m.kind.toString(); }
 
     static bool isInt(const QVariant &v, qint64 *out)
     {
@@ -121,21 +194,37 @@ private:
                 defect(QStringLiteral("table1, строка %1: номер вопроса %2, а по порядку должен быть %1").arg(row).arg(m.number));
             qint64 size = 0;
             const bool hasSize = isInt(m.size, &size);
-            if (m_level == 1 && (!hasSize || size < 1 || size > 8))
-                defect(QStringLiteral("table1, вопрос %1: число вариантов kolv = %2, а должно быть от 1 до 8").arg(row).arg(m.size.toString()));
-            if ((m_level == 2 || m_level == 3 || (m_level == 4 && m.kind == QLatin1String("#table")))
-                && (!hasSize || size < 2 || size > 5))
-                defect(QStringLiteral("table1, вопрос %1: размер таблицы kol = %2, а должен быть от 2 до 5").arg(row).arg(m.size.toString()));
-            if (m_level == 4 && m.kind == QLatin1String("#one") && (!hasSize || size < 1 || size > 8))
-                defect(QStringLiteral("table1, вопрос %1: число вариантов kol = %2, а должно быть от 1 до 8").arg(row).arg(m.size.toString()));
-            if (m_level == 4 && m_purpose == Purpose::Store && m.kind != QLatin1String("#one") && m.kind != QLatin1String("#table")
-                && m.kind != QLatin1String("#text"))
-                defect(QStringLiteral("table1, вопрос %1: неизвестный вид ответа kind = \"%2\" (нужен \"#one\", \"#table\" или \"#text\")").arg(row).arg(m.kind));
+            using namespace limits;
+            const QString kind = kindOf(m);
+            const bool variants = m_level == 1 || (m_level == 4 && kind == QLatin1String(kindOne));
+            if (variants && (!hasSize || size < leastVariants || size > mostVariants))
+                defect(QStringLiteral("table1, вопрос %1: число вариантов %2 = %3, а должно быть от %4 до %5")
+                           .arg(row).arg(sizeField(), m.size.toString()).arg(leastVariants).arg(mostVariants));
+            if ((m_level == 2 || m_level == 3 || (m_level == 4 && kind == QLatin1String(kindTable)))
+                && (!hasSize || size < leastGrid || size > mostGrid))
+                defect(QStringLiteral("table1, вопрос %1: размер таблицы kol = %2, а должен быть от %3 до %4")
+                           .arg(row).arg(m.size.toString()).arg(leastGrid).arg(mostGrid));
+            if (m_level == 4 && !knownKind(m.kind)) {
+                const QString shown = m.kind.isNull() ? QStringLiteral("пусто") : QLatin1Char('"') + kind + QLatin1Char('"');
+                m_notes << QStringLiteral("table1, вопрос %1: вид ответа kind = %2 не \"#one\", \"#table\" или \"#text\": "
+                                          "игра покажет вопрос, ответить на него нельзя, его можно пропустить").arg(row).arg(shown);
+            }
+            qint64 points = 0;
+            if (!isInt(m.points, &points) || points < leastPoints || points > mostPoints)
+                defect(QStringLiteral("table1, вопрос %1: очки och = %2, а должны быть от %3 до %4")
+                           .arg(row).arg(m.points.toString()).arg(leastPoints).arg(mostPoints));
+            if (m_level == 1 && hasSize) {
+                qint64 right = 0;
+                if (!isInt(m.right, &right) || right < 1 || right > size)
+                    defect(QStringLiteral("table1, вопрос %1: правильный вариант prav = %2, а вариантов %3")
+                               .arg(row).arg(m.right.toString()).arg(size));
+            }
             if (m_level <= 3) {
-                const qint64 least = m_level == 1 ? 10 : 20;
+                const qint64 least = leastTime(m_level);
                 qint64 vrem = 0;
-                if (!isInt(m.vrem, &vrem) || vrem < least)
-                    defect(QStringLiteral("table1, вопрос %1: время vrem = %2, а должно быть не меньше %3").arg(row).arg(m.vrem.toString()).arg(least));
+                if (!isInt(m.vrem, &vrem) || vrem < least || vrem > mostTime)
+                    defect(QStringLiteral("table1, вопрос %1: время vrem = %2, а должно быть от %3 до %4 секунд")
+                               .arg(row).arg(m.vrem.toString()).arg(least).arg(mostTime));
             }
         }
     }
@@ -148,11 +237,12 @@ private:
         if (m_level < 4)
             return size;
         const QString &n = t.name;
-        if (m.kind == QLatin1String("#one"))
+        const QString kind = kindOf(m);
+        if (kind == QLatin1String(limits::kindOne))
             return n == QLatin1String("naimone") ? size : n == QLatin1String("otvone") ? 1 : 0;
-        if (m.kind == QLatin1String("#table"))
+        if (kind == QLatin1String(limits::kindTable))
             return (n == QLatin1String("naimtab") || n == QLatin1String("otvtab")) ? size : 0;
-        if (m.kind == QLatin1String("#text"))
+        if (kind == QLatin1String(limits::kindText))
             return n == QLatin1String("otvtext") ? 1 : 0;
         return 0;
     }
@@ -172,6 +262,7 @@ private:
                 blocks.append(Block{question, row, {}});
             blocks.last().numbers.append(t.blockField.isEmpty() ? QVariant() : q.value(1));
         }
+        finished(t, q);
         QHash<qint64, int> first; // question -> its first block
         qint64 previous = 0;
         for (int b = 0; b < blocks.size(); ++b) {
@@ -220,23 +311,49 @@ private:
         }
     }
 
+    // Прозорлин "#one": the right variant is one of the question's variants
+    void checkRightVariants()
+    {
+        const TableDef &t = *m_def.table(QStringLiteral("otvone"));
+        QSqlQuery q = select(t, {QStringLiteral("nomv"), QStringLiteral("prav")});
+        qint64 row = 0;
+        while (q.next()) {
+            ++row;
+            const qint64 question = q.value(0).toLongLong();
+            if (question < 1 || question > m_master.size() || kindOf(m_master[question - 1]) != QLatin1String(limits::kindOne))
+                continue; // reported with the blocks
+            qint64 size = 0, right = 0;
+            if (!isInt(m_master[question - 1].size, &size))
+                continue;
+            if (!isInt(q.value(1), &right) || right < 1 || right > size)
+                defect(QStringLiteral("otvone, строка %1: у вопроса %2 правильный вариант prav = %3, а вариантов %4")
+                           .arg(row).arg(question).arg(q.value(1).toString()).arg(size));
+        }
+        finished(t, q);
+    }
+
     QSqlDatabase m_db;
     int m_level;
     const BankDef &m_def;
     Purpose m_purpose;
     QList<Master> m_master;
     QStringList m_defects;
+    QStringList m_notes;
     int m_suppressed = 0;
 };
 
 } // namespace
 
-QStringList checkBank(const QSqlDatabase &db, int level, Purpose purpose)
+QStringList checkBank(const QSqlDatabase &db, int level, Purpose purpose, QStringList *notes)
 {
-    return Checker(db, level, purpose).run();
+    Checker checker(db, level, purpose);
+    const QStringList defects = checker.run();
+    if (notes)
+        *notes = checker.notes();
+    return defects;
 }
 
-QStringList checkBankFile(const QString &path, int level)
+QStringList checkBankFile(const QString &path, int level, QStringList *notes)
 {
     if (!QFile::exists(path))
         return {QStringLiteral("Не найден файл базы данных %1").arg(QDir::toNativeSeparators(path))};
@@ -249,10 +366,12 @@ QStringList checkBankFile(const QString &path, int level)
         // journal behind, and only a connection that may write rolls it back.
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         QSqlQuery probe(db);
-        if (!db.open() || !probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-            result << QStringLiteral("Файл %1 не читается как база данных").arg(QDir::toNativeSeparators(path));
+        if (!db.open())
+            result << QStringLiteral("Файл не читается: %1").arg(explainSqlError(db.lastError(), path));
+        else if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+            result << QStringLiteral("Файл не читается: %1").arg(explainSqlError(probe.lastError(), path));
         else
-            result = checkBank(db, level);
+            result = checkBank(db, level, Purpose::Store, notes);
         probe = QSqlQuery();
         db.close();
     }

@@ -1,4 +1,5 @@
 #include "mdbimport.h"
+#include "files.h"
 #include "integrity.h"
 #include "store.h"
 
@@ -68,6 +69,56 @@ struct Bound {
     int length = 0;
 };
 
+// Whether the memo value of the row just fetched was read whole: libmdb
+// gives a cut or empty text (and a line on stderr) when the pages of a long
+// text are damaged, so the memo's own header is read again and its pages
+// counted. Returns what is wrong, or an empty string.
+QString memoProblem(MdbHandle *mdb, const MdbColumn *col)
+{
+    const int start = col->cur_value_start;
+    const int size = col->cur_value_len;
+    const int pageSize = int(mdb->fmt->pg_size);
+    if (size == 0)
+        return {}; // NULL or empty
+    if (size < MDB_MEMO_OVERHEAD || start < 0 || start + size > pageSize)
+        return QStringLiteral("заголовок текста повреждён");
+    const quint32 header = quint32(mdb_get_int32(mdb->pg_buf, start));
+    const quint32 length = header & 0x3fffffffu;
+    if (header & 0x80000000u) { // kept in the row itself
+        if (quint32(size - MDB_MEMO_OVERHEAD) != length)
+            return QStringLiteral("длина текста %1 байт, а в записи %2").arg(length).arg(size - MDB_MEMO_OVERHEAD);
+        return {};
+    }
+    int pageRow = int(mdb_get_int32(mdb->pg_buf, start + 4));
+    if (header & 0x40000000u) { // on one other page
+        void *buf = nullptr;
+        int rowStart = 0;
+        size_t len = 0;
+        if (mdb_find_pg_row(mdb, pageRow, &buf, &rowStart, &len) != 0 || len > size_t(pageSize))
+            return QStringLiteral("страница с текстом не читается");
+        if (len != length)
+            return QStringLiteral("длина текста %1 байт, а прочитано %2").arg(length).arg(len);
+        return {};
+    }
+    if (header & 0xc0000000u)
+        return QStringLiteral("заголовок текста повреждён");
+    // on a chain of pages
+    quint64 total = 0;
+    for (int pages = 0; pageRow != 0; ++pages) {
+        void *buf = nullptr;
+        int rowStart = 0;
+        size_t len = 0;
+        if (pages > 100000 || mdb_find_pg_row(mdb, pageRow, &buf, &rowStart, &len) != 0 || len < 4
+            || len > size_t(pageSize) || rowStart < 0 || rowStart + 4 > pageSize)
+            return QStringLiteral("страница с текстом не читается");
+        total += len - 4;
+        pageRow = int(mdb_get_int32(buf, rowStart));
+    }
+    if (total != length)
+        return QStringLiteral("длина текста %1 байт, а прочитано %2").arg(length).arg(total);
+    return {};
+}
+
 } // namespace
 
 bool mdbTypeFits(FieldType field, int mdbColumnType)
@@ -81,8 +132,7 @@ ImportResult importMdb(const QString &mdbPath, int level, const QString &dbPath,
 {
     if (!QFileInfo(mdbPath).isFile())
         throw Error(QStringLiteral("Не найден файл %1").arg(name(mdbPath)));
-    if (QFile::exists(dbPath) && !overwrite)
-        throw Error(QStringLiteral("Файл %1 уже есть: он не заменяется без --overwrite").arg(name(dbPath)));
+    checkTarget(dbPath, overwrite);
 
     MdbFile file;
     file.mdb = mdb_open(QFile::encodeName(mdbPath).constData(), MDB_NOFLAGS);
@@ -92,7 +142,7 @@ ImportResult importMdb(const QString &mdbPath, int level, const QString &dbPath,
 
     const BankDef &def = bankDef(level);
     const QString temp = dbPath + QStringLiteral(".import");
-    QFile::remove(temp);
+    removeBankFile(temp);
     ImportResult result;
     try {
         createBank(temp, level);
@@ -105,7 +155,8 @@ ImportResult importMdb(const QString &mdbPath, int level, const QString &dbPath,
             table.def = mdb_read_table_by_name(file.mdb, tableName.data(), MDB_TABLE);
             if (!table.def)
                 throw Error(QStringLiteral("В файле %1 нет таблицы %2").arg(name(mdbPath), t.name));
-            mdb_read_columns(table.def);
+            if (!mdb_read_columns(table.def) || !table.def->columns || table.def->columns->len < table.def->num_cols)
+                throw Error(QStringLiteral("Файл %1, таблица %2: описание полей повреждено").arg(name(mdbPath), t.name));
             std::vector<std::unique_ptr<Bound>> bound;
             for (const FieldDef &f : t.fields) {
                 int column = -1;
@@ -130,7 +181,26 @@ ImportResult importMdb(const QString &mdbPath, int level, const QString &dbPath,
             }
             Table &target = bank(t.name);
             mdb_rewind_table(table.def);
+            qint64 fetched = 0;
             while (mdb_fetch_row(table.def)) {
+                ++fetched;
+                // the question the row belongs to, for messages
+                QString question = QStringLiteral("?");
+                for (const auto &b : bound)
+                    if (b->field->name == t.numberField && b->length > 0)
+                        question = QString::fromUtf8(b->buffer.get(), qMin(b->length, 20));
+                for (const auto &b : bound) {
+                    const FieldDef &f = *b->field;
+                    for (unsigned i = 0; i < table.def->num_cols; ++i) {
+                        auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table.def->columns, i));
+                        if (col->col_type != MDB_MEMO || QString::fromUtf8(col->name).compare(f.name, Qt::CaseInsensitive) != 0)
+                            continue;
+                        const QString problem = memoProblem(file.mdb, col);
+                        if (!problem.isEmpty())
+                            throw Error(QStringLiteral("Файл %1 повреждён: таблица %2, строка %3 (вопрос %4), поле %5: %6")
+                                            .arg(name(mdbPath), t.name).arg(fetched).arg(question, f.name, problem));
+                    }
+                }
                 target.append();
                 for (const auto &b : bound) {
                     if (b->length <= 0)
@@ -153,18 +223,17 @@ ImportResult importMdb(const QString &mdbPath, int level, const QString &dbPath,
                 target.post();
                 ++result.rows;
             }
+            if (fetched != qint64(table.def->num_rows))
+                throw Error(QStringLiteral("Файл %1 повреждён: в таблице %2 %3 строк, а прочитано %4")
+                                .arg(name(mdbPath), t.name).arg(table.def->num_rows).arg(fetched));
         }
         bank.connection().commit();
         bank.close();
     } catch (...) {
-        QFile::remove(temp);
+        removeBankFile(temp);
         throw;
     }
-    QFile::remove(dbPath);
-    if (!QFile::rename(temp, dbPath)) {
-        QFile::remove(temp);
-        throw Error(QStringLiteral("Не удаётся записать %1").arg(name(dbPath)));
-    }
+    replaceBankFile(temp, dbPath);
     result.defects = checkBankFile(dbPath, level);
     return result;
 }

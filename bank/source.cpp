@@ -1,5 +1,7 @@
 #include "source.h"
 #include "blocks.h"
+#include "files.h"
+#include "limits.h"
 #include "integrity.h"
 #include "store.h"
 
@@ -11,6 +13,8 @@
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <climits>
+#include <cmath>
 
 namespace bank {
 
@@ -44,12 +48,19 @@ public:
 
     int integer(const QJsonObject &o, const QString &where, const QString &key, int least, int most) const
     {
-        const QJsonValue v = need(o, where, key);
+        return integerValue(need(o, where, key), where + QLatin1Char('.') + key, least, most);
+    }
+
+    // A whole number within least..most. Out-of-range values are compared as
+    // they are, before any conversion, so that no number is cut.
+    int integerValue(const QJsonValue &v, const QString &where, int least, int most) const
+    {
         const double d = v.toDouble();
-        if (!v.isDouble() || d != static_cast<double>(static_cast<qint64>(d)))
-            fail(where + QLatin1Char('.') + key, QStringLiteral("ожидалось целое число"));
+        if (!v.isDouble() || !std::isfinite(d) || std::floor(d) != d)
+            fail(where, QStringLiteral("ожидалось целое число"));
         if (d < least || d > most)
-            fail(where + QLatin1Char('.') + key, QStringLiteral("число %1 вне допустимых пределов %2..%3").arg(qint64(d)).arg(least).arg(most));
+            fail(where, QStringLiteral("число %1 вне допустимых пределов %2..%3")
+                            .arg(v.toVariant().toString()).arg(least).arg(most));
         return static_cast<int>(d);
     }
 
@@ -102,12 +113,8 @@ public:
             fail(where + QLatin1Char('.') + key, QStringLiteral("ожидался список чисел"));
         QList<int> out;
         const QJsonArray a = v.toArray();
-        for (int i = 0; i < a.size(); ++i) {
-            const double d = a[i].toDouble();
-            if (!a[i].isDouble() || d != static_cast<double>(static_cast<int>(d)))
-                fail(QStringLiteral("%1.%2[%3]").arg(where, key).arg(i), QStringLiteral("ожидалось целое число"));
-            out << static_cast<int>(d);
-        }
+        for (int i = 0; i < a.size(); ++i)
+            out << integerValue(a[i], QStringLiteral("%1.%2[%3]").arg(where, key).arg(i), INT_MIN, INT_MAX);
         if (out.size() != count)
             fail(where + QLatin1Char('.') + key, QStringLiteral("в списке %1 чисел, а нужно %2").arg(out.size()).arg(count));
         return out;
@@ -122,10 +129,51 @@ struct Grid {
     QList<int> solution;
 };
 
+// An escaped UTF-16 surrogate must come in a pair: the JSON reader would
+// otherwise take the character after a lone one with it. Returns the offset
+// of the first lone escape, or -1.
+qsizetype loneSurrogate(const QByteArray &json)
+{
+    auto hexAt = [&](qsizetype i, uint *out) {
+        if (i + 6 > json.size() || json[i] != '\\' || json[i + 1] != 'u')
+            return false;
+        bool ok = false;
+        *out = QByteArray(json.constData() + i + 2, 4).toUInt(&ok, 16);
+        return ok;
+    };
+    bool inString = false;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (!inString) {
+            inString = c == '"';
+            continue;
+        }
+        if (c == '"') {
+            inString = false;
+        } else if (c == '\\') {
+            uint u = 0;
+            if (!hexAt(i, &u)) {
+                ++i; // an escape of one character
+                continue;
+            }
+            if (u >= 0xdc00 && u <= 0xdfff)
+                return i;
+            if (u >= 0xd800 && u <= 0xdbff) {
+                uint low = 0;
+                if (!hexAt(i + 6, &low) || low < 0xdc00 || low > 0xdfff)
+                    return i;
+                i += 6;
+            }
+            i += 5;
+        }
+    }
+    return -1;
+}
+
 Grid readGrid(const Reader &r, const QJsonObject &o, const QString &where)
 {
     Grid g;
-    g.columns = r.texts(o, where, QStringLiteral("columns"), 2, 5);
+    g.columns = r.texts(o, where, QStringLiteral("columns"), limits::leastGrid, limits::mostGrid);
     g.rows = r.texts(o, where, QStringLiteral("rows"), g.columns.size(), g.columns.size());
     g.solution = r.integers(o, where, QStringLiteral("solution"), g.columns.size());
     for (int i = 0; i < g.solution.size(); ++i)
@@ -138,14 +186,18 @@ Grid readGrid(const Reader &r, const QJsonObject &o, const QString &where)
 
 void buildFromSource(const QByteArray &json, const QString &file, int level, const QString &dbPath)
 {
+    auto failAt = [&](qsizetype offset, const QString &what) {
+        const QByteArray before = json.left(offset);
+        const qsizetype line = before.count('\n') + 1;
+        const qsizetype column = offset - (before.lastIndexOf('\n') + 1) + 1;
+        throw Error(QStringLiteral("%1: строка %2, позиция %3: %4").arg(file).arg(line).arg(column).arg(what));
+    };
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
-    if (err.error != QJsonParseError::NoError) {
-        const QByteArray before = json.left(err.offset);
-        const int line = before.count('\n') + 1;
-        const int column = err.offset - (before.lastIndexOf('\n') + 1) + 1;
-        throw Error(QStringLiteral("%1: строка %2, позиция %3: %4").arg(file).arg(line).arg(column).arg(err.errorString()));
-    }
+    if (err.error != QJsonParseError::NoError)
+        failAt(err.offset, err.errorString());
+    if (const qsizetype at = loneSurrogate(json); at >= 0)
+        failAt(at, QStringLiteral("непарный суррогат UTF-16 %1").arg(QString::fromLatin1(json.mid(at, 6))));
     const Reader r(file);
     if (!doc.isObject())
         r.fail(QStringLiteral("начало"), QStringLiteral("ожидался объект { \"level\": ..., \"questions\": [...] }"));
@@ -157,7 +209,7 @@ void buildFromSource(const QByteArray &json, const QString &file, int level, con
         r.fail(QStringLiteral("questions"), QStringLiteral("ожидался список вопросов"));
     const QJsonArray questions = qv.toArray();
 
-    QFile::remove(dbPath);
+    removeBankFile(dbPath);
     createBank(dbPath, level);
     BankTables T(QStringLiteral("ADOConnectionBuild"), level);
     T.open(dbPath);
@@ -172,11 +224,11 @@ void buildFromSource(const QByteArray &json, const QString &file, int level, con
             const qint64 number = i + 1;
             Table &t1 = T("table1");
             const QString vopr = r.memo(q, where, QStringLiteral("vopr"));
-            const int och = r.integer(q, where, QStringLiteral("och"), -1000000, 1000000);
+            const int och = r.integer(q, where, QStringLiteral("och"), limits::leastPoints, limits::mostPoints);
             if (level == 1) {
-                const QStringList variants = r.texts(q, where, QStringLiteral("variants"), 1, 8);
+                const QStringList variants = r.texts(q, where, QStringLiteral("variants"), limits::leastVariants, limits::mostVariants);
                 const int prav = r.integer(q, where, QStringLiteral("prav"), 1, variants.size());
-                const int vrem = r.integer(q, where, QStringLiteral("vrem"), 10, 100000);
+                const int vrem = r.integer(q, where, QStringLiteral("vrem"), limits::leastTime(1), limits::mostTime);
                 t1.append();
                 t1.setField(QStringLiteral("vopr"), vopr);
                 t1.setField(QStringLiteral("kolv"), variants.size());
@@ -186,7 +238,7 @@ void buildFromSource(const QByteArray &json, const QString &file, int level, con
                 t1.post();
                 appendVariants(T("table2"), number, QStringLiteral("nomotv"), variants);
             } else if (level == 2 || level == 3) {
-                const int vrem = r.integer(q, where, QStringLiteral("vrem"), 20, 100000);
+                const int vrem = r.integer(q, where, QStringLiteral("vrem"), limits::leastTime(level), limits::mostTime);
                 Grid g1, g2;
                 if (level == 2) {
                     g1 = readGrid(r, q, where);
@@ -221,7 +273,7 @@ void buildFromSource(const QByteArray &json, const QString &file, int level, con
                 t1.setField(QStringLiteral("kind"), kind);
                 t1.setField(QStringLiteral("och"), och);
                 if (kind == QLatin1String("#one")) {
-                    const QStringList variants = r.texts(q, where, QStringLiteral("variants"), 1, 8);
+                    const QStringList variants = r.texts(q, where, QStringLiteral("variants"), limits::leastVariants, limits::mostVariants);
                     const int prav = r.integer(q, where, QStringLiteral("prav"), 1, variants.size());
                     t1.setField(QStringLiteral("kol"), variants.size());
                     t1.post();
@@ -253,13 +305,13 @@ void buildFromSource(const QByteArray &json, const QString &file, int level, con
     } catch (...) {
         conn.rollback();
         T.close();
-        QFile::remove(dbPath);
+        removeBankFile(dbPath);
         throw;
     }
     const QStringList defects = checkBank(conn.database(), level);
     T.close();
     if (!defects.isEmpty()) {
-        QFile::remove(dbPath);
+        removeBankFile(dbPath);
         throw Error(QStringLiteral("%1: %2").arg(file, defects.join(QStringLiteral("; "))));
     }
 }

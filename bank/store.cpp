@@ -1,5 +1,7 @@
 #include "store.h"
 
+#include "files.h"
+
 #include "toolkit/error.h"
 
 #include <QAtomicInt>
@@ -19,10 +21,10 @@ QString fileName(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-void exec(QSqlQuery &q, const QString &what)
+void exec(QSqlQuery &q, const QString &what, const QString &path)
 {
     if (!q.exec())
-        throw Error(QStringLiteral("%1: %2").arg(what, q.lastError().text()));
+        throw Error(QStringLiteral("%1: %2").arg(what, explainSqlError(q.lastError(), path)));
 }
 
 QString sqlType(FieldType t)
@@ -63,12 +65,13 @@ void Connection::connect(const QString &path, int level)
     m_db.setDatabaseName(path);
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!m_db.open())
-        throw Error(QStringLiteral("Не удаётся открыть базу данных %1: %2").arg(fileName(path), m_db.lastError().text()));
+        throw Error(QStringLiteral("Не удаётся открыть базу данных: %1").arg(explainSqlError(m_db.lastError(), path)));
     QSqlQuery probe(m_db);
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        const QString why = probe.lastError().text();
+        const QString why = explainSqlError(probe.lastError(), path);
+        probe = QSqlQuery();
         m_db.close();
-        throw Error(QStringLiteral("Файл %1 не является базой данных: %2").arg(fileName(path), why));
+        throw Error(QStringLiteral("Не удаётся прочитать базу данных: %1").arg(why));
     }
 }
 
@@ -78,21 +81,38 @@ void Connection::disconnect()
         m_db.close();
 }
 
+// A write transaction from its first statement (BEGIN IMMEDIATE): what is
+// read inside it, such as the last question number, cannot change before
+// the commit.
 void Connection::begin()
 {
-    if (!m_db.transaction())
-        throw Error(QStringLiteral("Не удаётся начать запись в %1: %2").arg(fileName(m_path), m_db.lastError().text()));
+    if (!QFile::exists(m_path))
+        throw Error(QStringLiteral("файл %1 удалён или перемещён, пока программа с ним работала").arg(fileName(m_path)));
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw Error(QStringLiteral("Не удаётся начать запись: %1").arg(explainSqlError(q.lastError(), m_path)));
 }
 
 void Connection::commit()
 {
-    if (!m_db.commit())
-        throw Error(QStringLiteral("Не удаётся сохранить запись в %1: %2").arg(fileName(m_path), m_db.lastError().text()));
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("COMMIT")))
+        throw Error(QStringLiteral("Не удаётся сохранить запись: %1").arg(explainSqlError(q.lastError(), m_path)));
 }
 
 void Connection::rollback()
 {
-    m_db.rollback();
+    QSqlQuery q(m_db);
+    q.exec(QStringLiteral("ROLLBACK"));
+}
+
+void Connection::requireUniqueNumbers()
+{
+    const TableDef &t = def().tables.front();
+    QSqlQuery q(m_db);
+    // names come from the schema only
+    if (!q.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"%1_number_unique\" ON \"%1\" (\"%2\")").arg(t.name, t.numberField)))
+        throw Error(QStringLiteral("в %1 номера вопросов повторяются: %2").arg(t.name, explainSqlError(q.lastError(), m_path)));
 }
 
 // --- Table ---
@@ -146,7 +166,7 @@ void Table::open()
     const QSqlDatabase db = m_connection->database();
     QSqlQuery bound(db);
     bound.prepare(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(t));
-    exec(bound, m_def->name);
+    exec(bound, m_def->name, m_connection->path());
     bound.next();
     m_bound = bound.value(0).toLongLong();
 
@@ -174,8 +194,14 @@ void Table::requireActive() const
 bool Table::fetch(QSqlQuery &q)
 {
     q.bindValue(QStringLiteral(":bound"), m_bound);
-    exec(q, m_def->name);
+    exec(q, m_def->name, m_connection->path());
     const bool found = q.next();
+    if (!found && q.lastError().isValid()) {
+        // a read that fails is never the end of the table
+        const QString why = explainSqlError(q.lastError(), m_connection->path());
+        q.finish();
+        throw Error(QStringLiteral("Таблица %1 не читается: %2").arg(m_def->name, why));
+    }
     if (found) {
         m_rowid = q.value(0).toLongLong();
         m_row.clear();
@@ -257,11 +283,28 @@ qint64 Table::recordCount() const
 {
     requireActive();
     m_qCount->bindValue(QStringLiteral(":bound"), m_bound);
-    exec(*m_qCount, m_def->name);
-    m_qCount->next();
+    exec(*m_qCount, m_def->name, m_connection->path());
+    if (!m_qCount->next())
+        throw Error(QStringLiteral("Таблица %1 не читается: %2").arg(m_def->name, explainSqlError(m_qCount->lastError(), m_connection->path())));
     const qint64 n = m_qCount->value(0).toLongLong();
     m_qCount->finish();
     return n;
+}
+
+qint64 Table::lastInFile(const QString &field) const
+{
+    requireActive();
+    fieldIndex(field); // a field of the schema
+    QSqlQuery q(m_connection->database());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT \"%1\" FROM \"%2\" ORDER BY rowid DESC LIMIT 1").arg(field, m_def->name));
+    exec(q, m_def->name, m_connection->path());
+    if (!q.next()) {
+        if (q.lastError().isValid())
+            throw Error(QStringLiteral("Таблица %1 не читается: %2").arg(m_def->name, explainSqlError(q.lastError(), m_connection->path())));
+        return 0;
+    }
+    return q.value(0).toLongLong();
 }
 
 bool Table::locate(const QString &field, qint64 value)
@@ -328,8 +371,8 @@ void Table::post()
         throw Error(QStringLiteral("%1: %2").arg(m_def->name, q.lastError().text()));
     for (const QVariant &v : values)
         q.addBindValue(v);
-    exec(q, m_def->name);
-    m_building = false;
+    m_building = false; // a row that fails is dropped with its unit of work
+    exec(q, m_def->name, m_connection->path());
     const qint64 id = q.lastInsertId().toLongLong();
     m_bound = qMax(m_bound, id);
     // the new row becomes the current row
@@ -404,8 +447,11 @@ void createBank(const QString &path, int level)
             }
             if (!q.exec(QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(t.name, cols.join(QStringLiteral(", ")))))
                 throw Error(QStringLiteral("%1: %2").arg(t.name, q.lastError().text()));
-            if (!(level == 1 && t.name == QLatin1String("table1"))
-                && !q.exec(QStringLiteral("CREATE INDEX \"%1_%2\" ON \"%1\" (\"%2\")").arg(t.name, t.numberField)))
+            // a question number appears once in table1: two editors can never both take it
+            const bool master = t.name == QLatin1String("table1");
+            if (!(level == 1 && master)
+                && !q.exec(master ? QStringLiteral("CREATE UNIQUE INDEX \"%1_number_unique\" ON \"%1\" (\"%2\")").arg(t.name, t.numberField)
+                                  : QStringLiteral("CREATE INDEX \"%1_%2\" ON \"%1\" (\"%2\")").arg(t.name, t.numberField)))
                 throw Error(QStringLiteral("%1: %2").arg(t.name, q.lastError().text()));
         }
         db.close();

@@ -31,10 +31,14 @@ public:
     const BankDef &def() const { return bankDef(m_level); }
     QSqlDatabase database() const { return m_db; }
 
-    // One unit of work: stored whole or not at all.
+    // One unit of work: stored whole or not at all. begin() takes the write
+    // lock at once, so what is read inside the unit is what it writes over.
     void begin();
     void commit();
     void rollback();
+    // Makes a repeated question number in table1 impossible (an index on an
+    // older bank that lacks it); raises an error if the bank already has one.
+    void requireUniqueNumbers();
 
 private:
     QString m_name;
@@ -75,6 +79,9 @@ public:
     QVariant fieldValue(const QString &field) const;
 
     qint64 recordCount() const;
+    // the field of the last row in the file now, beyond the snapshot; 0 for
+    // an empty table. Inside a unit of work it cannot change until the commit.
+    qint64 lastInFile(const QString &field) const;
     // Moves to the first row, in table order, whose field equals value: the
     // row stepping from the first row would find. Returns false (and stays
     // where it was) when there is none.

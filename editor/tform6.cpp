@@ -1,5 +1,7 @@
 #include "tform6.h"
 
+#include "bank/limits.h"
+
 #include "shell/picture.h"
 
 #include "bank/blocks.h"
@@ -381,8 +383,8 @@ int TForm6::gridSize()
         say(kBadSize);
         return 0;
     }
-    const int n = toolkit::strToInt(Edit4->text());
-    if (n + 1 <= 2 || n + 1 >= 7) {
+    const int n = numberIn(Edit4, Label8);
+    if (n < bank::limits::leastGrid || n > bank::limits::mostGrid) {
         say(kBadSize);
         return 0;
     }
@@ -413,6 +415,9 @@ void TForm6::BitBtn10Click()
             return;
         setUpGrid(StringGrid2, m, false);
     }
+    if (Memo2->toPlainText() == kBadSize)
+        Memo2->clear(); // the size is good now
+
 }
 
 void TForm6::BitBtn3Click()
@@ -497,23 +502,31 @@ void TForm6::BitBtn2Click()
     bool begun = false;
     try {
         // A question the level could not play is not stored: a grid size
-        // outside 2..5 or less time than the hardest setting takes away.
+        // outside 2..5, less time than the hardest setting takes away, more
+        // than an hour, points outside 1..1000.
+        using namespace bank::limits;
         if (m == Mode::Level2 || m == Mode::Level3 || m == Mode::Table) {
-            const int n = toolkit::strToInt(Edit4->text());
-            if (n < 2 || n > 5) {
+            const int n = numberIn(Edit4, Label8);
+            if (n < leastGrid || n > mostGrid) {
                 say(kBadSize);
                 return;
             }
         }
         if (level <= 3) {
-            const int least = level == 1 ? 10 : 20;
-            if (toolkit::strToInt(Edit2->text()) < least) {
-                say(QStringLiteral("Время для решения должно быть не меньше %1 секунд!").arg(least));
+            const int time = numberIn(Edit2, Label6);
+            if (time < leastTime(level) || time > mostTime) {
+                say(QStringLiteral("Время для решения должно быть от %1 до %2 секунд!").arg(leastTime(level)).arg(mostTime));
                 return;
             }
         }
+        const int points = numberIn(Edit3, Label7);
+        if (points < leastPoints || points > mostPoints) {
+            say(QStringLiteral("Очки за правильный ответ должны быть от %1 до %2!").arg(leastPoints).arg(mostPoints));
+            return;
+        }
         connection.begin();
         begun = true;
+        connection.requireUniqueNumbers();
         store(m);
         connection.commit();
     } catch (const toolkit::Error &e) {
@@ -523,6 +536,18 @@ void TForm6::BitBtn2Click()
         throw;
     }
     say(m == Mode::Level1 ? QStringLiteral("Вопрос был успешно добавлен!") : QStringLiteral("Вопрос успешно добавлен!"));
+}
+
+int TForm6::numberIn(const QLineEdit *edit, const QLabel *label) const
+{
+    try {
+        return toolkit::strToInt(edit->text());
+    } catch (const toolkit::Error &e) {
+        QString name = label->text();
+        if (name.endsWith(QLatin1Char(':')))
+            name.chop(1);
+        throw toolkit::Error(QStringLiteral("поле «%1»: %2").arg(name, e.text()));
+    }
 }
 
 void TForm6::storeGrid(bank::Table &headings, bank::Table &solutions, const LogicGrid *grid, int number, int n,
@@ -543,10 +568,9 @@ void TForm6::storeGrid(bank::Table &headings, bank::Table &solutions, const Logi
 void TForm6::store(Mode m)
 {
     const QString vopr = Memo1->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    auto number = [](bank::Table &t, const char *field) {
-        t.last();
-        return t.eof() ? 1 : t.fieldInt(QString::fromLatin1(field)) + 1;
-    };
+    // taken inside the write: another editor's question saved since this
+    // screen was opened counts too
+    auto number = [](bank::Table &t, const char *field) { return int(t.lastInFile(QString::fromLatin1(field))) + 1; };
     auto points = [this] { return toolkit::strToInt(Edit3->text()); };
     auto time = [this] { return toolkit::strToInt(Edit2->text()); };
     auto size = [this] { return toolkit::strToInt(Edit4->text()); };

@@ -78,6 +78,8 @@ private:
     void layOut(Mode m);
     // the size typed into Edit4, or 0 with the message when it is no size
     int gridSize();
+    // the number in an input box; an error names the box by its caption
+    int numberIn(const QLineEdit *edit, const QLabel *label) const;
     void setUpGrid(LogicGrid *grid, int n, bool emptyAnswers);
     QList<QPushButton *> firstGridButtons() const;
     QList<QPushButton *> secondGridButtons() const;

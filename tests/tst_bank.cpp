@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -272,6 +274,7 @@ void TstBank::integrity_data()
     QTest::newRow("sound L2") << 2 << "" << "";
     QTest::newRow("sound L3") << 3 << "" << "";
     QTest::newRow("sound L4") << 4 << "" << "";
+    QTest::newRow("L4 unknown kind is a note") << 4 << "kind" << "";
     QTest::newRow("number gap") << 2 << "gap" << "table1, строка 2: номер вопроса 3";
     QTest::newRow("repeated number") << 4 << "repeat" << "table1, строка 2: номер вопроса 1";
     QTest::newRow("L1 block short") << 1 << "short" << "table2, строка 3: у вопроса 2 строк 1, а должно быть 2";
@@ -279,10 +282,18 @@ void TstBank::integrity_data()
     QTest::newRow("L2 blocks swapped") << 2 << "swap" << "стоят после строк вопроса 2";
     QTest::newRow("L3 block split") << 3 << "split" << "naim2, строка 5: строки вопроса 1 стоят не подряд";
     QTest::newRow("L2 missing block") << 2 << "missing" << "nomotv: нет строк вопроса 2";
-    QTest::newRow("L1 vrem below 10") << 1 << "vrem" << "table1, вопрос 2: время vrem = 9, а должно быть не меньше 10";
-    QTest::newRow("L2 vrem below 20") << 2 << "vrem" << "table1, вопрос 2: время vrem = 19, а должно быть не меньше 20";
+    QTest::newRow("L1 vrem below 10") << 1 << "vrem" << "table1, вопрос 2: время vrem = 9, а должно быть от 10 до 3600 секунд";
+    QTest::newRow("L2 vrem below 20") << 2 << "vrem" << "table1, вопрос 2: время vrem = 19, а должно быть от 20 до 3600 секунд";
+    QTest::newRow("L3 vrem over an hour") << 3 << "long" << "table1, вопрос 2: время vrem = 3601, а должно быть от 20 до 3600 секунд";
+    QTest::newRow("L1 vrem overflowing") << 1 << "huge" << "table1, вопрос 2: время vrem = 2147483647, а должно быть от 10 до 3600 секунд";
+    QTest::newRow("L2 points 0") << 2 << "och0" << "table1, вопрос 2: очки och = 0, а должны быть от 1 до 1000";
+    QTest::newRow("L4 points negative") << 4 << "och-" << "table1, вопрос 2: очки och = -5, а должны быть от 1 до 1000";
+    QTest::newRow("L1 points over 1000") << 1 << "och+" << "table1, вопрос 2: очки och = 1001, а должны быть от 1 до 1000";
+    QTest::newRow("L1 right variant beyond") << 1 << "prav" << "table1, вопрос 2: правильный вариант prav = 3, а вариантов 2";
+    QTest::newRow("L4 right variant beyond") << 4 << "prav" << "otvone, строка 1: у вопроса 1 правильный вариант prav = 3, а вариантов 2";
+    QTest::newRow("L4 right variant missing") << 4 << "prav0" << "otvone, строка 1: у вопроса 1 правильный вариант prav = , а вариантов 2";
     QTest::newRow("L3 grid size 6") << 3 << "size" << "table1, вопрос 2: размер таблицы kol = 6";
-    QTest::newRow("L4 unknown kind") << 4 << "kind" << "неизвестный вид ответа kind = \"#One\"";
+    QTest::newRow("L1 view in place of table1") << 1 << "view" << "table1 — не таблица, а view";
     QTest::newRow("L4 row in wrong kind's table") << 4 << "stray" << "otvtext, строка 1: строки вопроса 1, а у этого вопроса";
     QTest::newRow("child of no question") << 1 << "orphan" << "такого вопроса нет в table1";
 }
@@ -297,17 +308,21 @@ void TstBank::integrity()
     {
         OpenBank b(file, level);
         const bool gap = breakage == "gap", repeat = breakage == "repeat";
+        if (repeat) // a bank written before numbers were made unique
+            QVERIFY(QSqlQuery(b.conn.database()).exec(QStringLiteral("DROP INDEX table1_number_unique")));
         for (int q = 1; q <= 2; ++q) {
             const int number = q == 2 && gap ? 3 : q == 2 && repeat ? 1 : q;
-            const int vrem = q == 2 && breakage == "vrem" ? (level == 1 ? 9 : 19) : 60;
+            const int vrem = q != 2 ? 60
+                : breakage == "vrem" ? (level == 1 ? 9 : 19) : breakage == "long" ? 3601 : breakage == "huge" ? 2147483647 : 60;
+            const int och = q != 2 ? 1 : breakage == "och0" ? 0 : breakage == "och-" ? -5 : breakage == "och+" ? 1001 : 1;
             const int size = q == 2 && breakage == "size" ? 6 : 2;
             if (level == 1) {
-                addRow(b["table1"], {{"vopr", "?"}, {"kolv", 2}, {"prav", 1}, {"och", 1}, {"vrem", vrem}});
+                addRow(b["table1"], {{"vopr", "?"}, {"kolv", 2}, {"prav", q == 2 && breakage == "prav" ? 3 : 1}, {"och", och}, {"vrem", vrem}});
             } else if (level <= 3) {
-                addRow(b["table1"], {{"nom", number}, {"vopr", "?"}, {"kol", size}, {"och", 1}, {"vrem", vrem}});
+                addRow(b["table1"], {{"nom", number}, {"vopr", "?"}, {"kol", size}, {"och", och}, {"vrem", vrem}});
             } else {
                 const QString kind = q == 1 ? (breakage == "kind" ? "#One" : "#one") : "#text";
-                addRow(b["table1"], {{"nomv", number}, {"vopr", "?"}, {"kind", kind}, {"kol", q == 1 ? 2 : QVariant()}, {"och", 1}});
+                addRow(b["table1"], {{"nomv", number}, {"vopr", "?"}, {"kind", kind}, {"kol", q == 1 ? 2 : QVariant()}, {"och", och}});
             }
         }
         auto block = [&](const char *table, const char *numberField, const char *place, int question, int k, QList<int> numbers = {}) {
@@ -355,14 +370,38 @@ void TstBank::integrity()
                 }
             }
         } else {
-            block("naimone", "nomv", "nomot", 1, 2);
-            block("otvone", "nomv", nullptr, 1, 1);
+            if (breakage != "kind") {
+                block("naimone", "nomv", "nomot", 1, 2);
+                addRow(b["otvone"], {{"nomv", 1}, {"prav", breakage == "prav" ? 3 : breakage == "prav0" ? QVariant() : 1}});
+            }
             if (breakage == "stray")
                 block("otvtext", "nomv", nullptr, 1, 1);
             block("otvtext", "nomv", nullptr, repeat ? 1 : 2, 1);
         }
     }
-    const QStringList defects = checkBankFile(file, level);
+    if (breakage == "view") {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("view"));
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("ALTER TABLE table1 RENAME TO t1")));
+        QVERIFY(q.exec(QStringLiteral("CREATE VIEW table1 AS SELECT * FROM t1")));
+        q = QSqlQuery();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("view"));
+    }
+    QStringList notes;
+    const QStringList defects = checkBankFile(file, level, &notes);
+    if (breakage == "kind") {
+        // a question of a kind the level does not know is shown and can be
+        // skipped: a note for the teacher, not a defect
+        QVERIFY2(defects.isEmpty(), qPrintable(defects.join('\n')));
+        QCOMPARE(notes.size(), 1);
+        QVERIFY2(notes[0].contains(QStringLiteral("вопрос 1: вид ответа kind = \"#One\"")), qPrintable(notes[0]));
+        return;
+    }
+    QVERIFY2(notes.isEmpty(), qPrintable(notes.join('\n')));
     if (defect.isEmpty()) {
         QVERIFY2(defects.isEmpty(), qPrintable(defects.join('\n')));
         return;

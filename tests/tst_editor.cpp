@@ -62,6 +62,11 @@ private slots:
     void unplayableValuesRefused();
     void databaseErrorMidSaveRollsBack();
     void banksStayValidAndQuestionIsPlayed();
+    void valueBounds_data();
+    void valueBounds();
+    void twoEditorsNumberInTurn();
+    void goodSizeClearsTheSizeMessage();
+    void deletedBankIsNamed();
 
 private:
     void open();
@@ -276,7 +281,9 @@ void TstEditor::gridSizes_data()
     QTest::newRow("0") << "0" << 0 << "";
     QTest::newRow("-3") << "-3" << 0 << "";
     QTest::newRow("empty") << "" << 0 << "";
-    QTest::newRow("not a number") << "три" << 0 << "'три' не является целым числом";
+    QTest::newRow("not a number") << "три" << 0 << "поле «Введите количество ячеек таблицы (от 2 до 5)»: 'три' не является целым числом";
+    QTest::newRow("too large") << "99999999999" << 0 << "поле «Введите количество ячеек таблицы (от 2 до 5)»: '99999999999' — слишком большое число";
+    QTest::newRow("largest integer") << "2147483647" << 0 << "";
 }
 
 void TstEditor::gridSizes()
@@ -558,8 +565,8 @@ void TstEditor::failedConversionLeavesNoRow()
     e->RadioGroup1->setItemIndex(0);
     e->Edit3->setText(QStringLiteral("пять"));
     e->BitBtn2->click();
-    QCOMPARE(fake->errors, QStringList{QStringLiteral("'пять' не является целым числом")});
-    QCOMPARE(memo(), QStringLiteral("Вопрос не добавлен: 'пять' не является целым числом"));
+    QCOMPARE(fake->errors, QStringList{QStringLiteral("поле «Очки за правильный ответ»: 'пять' не является целым числом")});
+    QCOMPARE(memo(), QStringLiteral("Вопрос не добавлен: поле «Очки за правильный ответ»: 'пять' не является целым числом"));
     for (const char *table : {"table1", "otvone", "naimone"})
         QCOMPARE(rows(db(4), 4, table).size(), 0);
     // mended, the question is stored under number 1
@@ -590,7 +597,7 @@ void TstEditor::unplayableValuesRefused()
     e->Edit3->setText(QStringLiteral("5"));
     e->Edit2->setText(QStringLiteral("9"));
     e->BitBtn2->click();
-    QCOMPARE(memo(), QStringLiteral("Время для решения должно быть не меньше 10 секунд!"));
+    QCOMPARE(memo(), QStringLiteral("Время для решения должно быть от 10 до 3600 секунд!"));
     QCOMPARE(rows(db(1), 1, "table1").size(), 0);
     setMode(QStringLiteral("Уровень 2"));
     mark(e->StringGrid1, {1, 2, 3, 4});
@@ -665,6 +672,124 @@ void TstEditor::banksStayValidAndQuestionIsPlayed()
     l1->RadioGroup1->setItemIndex(0);
     l1->BitBtn1->click();
     QCOMPARE(l1->Label15->text(), QStringLiteral("5"));
+}
+
+void TstEditor::valueBounds_data()
+{
+    QTest::addColumn<QString>("kind"); // "" = Level 1
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("points");
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QString>("error"); // the error box, if any
+    const QString time = QStringLiteral("Время для решения должно быть от 10 до 3600 секунд!");
+    const QString points = QStringLiteral("Очки за правильный ответ должны быть от 1 до 1000!");
+    const QString saved = QStringLiteral("Вопрос был успешно добавлен!");
+    QTest::newRow("least time, most points") << "" << "10" << "1000" << saved << "";
+    QTest::newRow("an hour, one point") << "" << "3600" << "1" << saved << "";
+    QTest::newRow("time over an hour") << "" << "3601" << "5" << time << "";
+    QTest::newRow("largest integer time") << "" << "2147483647" << "5" << time << "";
+    QTest::newRow("negative time") << "" << "-30" << "5" << time << "";
+    QTest::newRow("no points") << "" << "30" << "0" << points << "";
+    QTest::newRow("negative points") << "" << "30" << "-5" << points << "";
+    QTest::newRow("points over 1000") << "" << "30" << "1001" << points << "";
+    QTest::newRow("Прозорлин points over 1000") << "Ввод ответа с клавиатуры" << "" << "1001" << points << "";
+    const QString tooLarge = QStringLiteral("поле «Время для решения»: '99999999999' — слишком большое число");
+    QTest::newRow("time too large for a number") << "" << "99999999999" << "5"
+                                                 << QStringLiteral("Вопрос не добавлен: ") + tooLarge << tooLarge;
+}
+
+void TstEditor::valueBounds()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, time);
+    QFETCH(QString, points);
+    QFETCH(QString, memo);
+    QFETCH(QString, error);
+    emptyBanks();
+    open();
+    TForm6 *e = editor();
+    const int level = kind.isEmpty() ? 1 : 4;
+    if (level == 4) {
+        setMode(QStringLiteral("Прозорлин"), kind);
+        e->Edit5->setText(QStringLiteral("42"));
+    } else {
+        addVariants({"а", "б"});
+        e->RadioGroup1->setItemIndex(0);
+    }
+    e->Memo1->setPlainText(QStringLiteral("Вопрос"));
+    e->Edit2->setText(time);
+    e->Edit3->setText(points);
+    e->BitBtn2->click();
+    QCOMPARE(::memo(), memo);
+    QCOMPARE(fake->errors, error.isEmpty() ? QStringList() : QStringList{error});
+    const bool stored = memo.contains(QStringLiteral("успешно"));
+    QCOMPARE(rows(db(level), level, "table1").size(), stored ? 1 : 0);
+    QCOMPARE(bank::checkBankFile(db(level), level), QStringList());
+}
+
+// Two copies of the program add questions to one bank in turn, each without
+// reopening it: every question gets the next number.
+void TstEditor::twoEditorsNumberInTurn()
+{
+    emptyBanks();
+    open();
+    TForm6 other;
+    other.FormActivate();
+    TForm6 *editors[] = {editor(), &other};
+    const int each = 200;
+    for (int i = 0; i < 2 * each; ++i) {
+        TForm6 *e = editors[i % 2];
+        e->Memo1->setPlainText(QStringLiteral("Вопрос %1").arg(i + 1));
+        e->RadioGroup1->clear();
+        for (const QString &v : {QStringLiteral("а"), QStringLiteral("б")}) {
+            e->Edit1->setText(v);
+            e->BitBtn1Click();
+        }
+        e->RadioGroup1->setItemIndex(1);
+        e->Edit2->setText(QStringLiteral("30"));
+        e->Edit3->setText(QStringLiteral("5"));
+        e->BitBtn2Click();
+        QCOMPARE(e->Memo2->toPlainText(), QStringLiteral("Вопрос был успешно добавлен!"));
+    }
+    const QStringList questions = rows(db(1), 1, "table1");
+    QCOMPARE(questions.size(), 2 * each);
+    for (int i = 0; i < questions.size(); ++i)
+        QVERIFY2(questions[i].startsWith(QStringLiteral("%1|Вопрос %1|").arg(i + 1)), qPrintable(questions[i]));
+    QCOMPARE(rows(db(1), 1, "table2").size(), 2 * 2 * each);
+    QCOMPARE(bank::checkBankFile(db(1), 1), QStringList());
+    fake->errors.clear();
+}
+
+void TstEditor::goodSizeClearsTheSizeMessage()
+{
+    open();
+    TForm6 *e = editor();
+    setMode(QStringLiteral("Уровень 2"));
+    e->Edit4->setText(QStringLiteral("7"));
+    e->BitBtn10->click();
+    QCOMPARE(memo(), QStringLiteral("Недопустимое значение..."));
+    e->Edit4->setText(QStringLiteral("3"));
+    e->BitBtn10->click();
+    QCOMPARE(memo(), QString());
+    QCOMPARE(e->StringGrid1->colCount(), 4);
+}
+
+void TstEditor::deletedBankIsNamed()
+{
+    emptyBanks();
+    open();
+    TForm6 *e = editor();
+    QVERIFY(QFile::remove(db(1)));
+    addVariants({"а", "б"});
+    e->RadioGroup1->setItemIndex(0);
+    e->Memo1->setPlainText(QStringLiteral("Вопрос"));
+    e->Edit2->setText(QStringLiteral("30"));
+    e->Edit3->setText(QStringLiteral("5"));
+    e->BitBtn2->click();
+    QVERIFY2(memo().startsWith(QStringLiteral("Вопрос не добавлен: файл ")), qPrintable(memo()));
+    QVERIFY2(memo().endsWith(QStringLiteral("удалён или перемещён, пока программа с ним работала")), qPrintable(memo()));
+    QVERIFY(!QFile::exists(db(1)));
+    fake->errors.clear();
 }
 
 QTEST_MAIN(TstEditor)

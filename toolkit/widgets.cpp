@@ -1,4 +1,6 @@
 #include "widgets.h"
+
+#include <QRegularExpression>
 #include "error.h"
 #include "services.h"
 
@@ -224,9 +226,14 @@ int strToInt(const QString &text)
     bool ok = false;
     const QString s = text.trimmed() == text ? text : QString();
     int value = s.toInt(&ok, 10);
-    if (!ok)
-        throw Error(QStringLiteral("'%1' не является целым числом").arg(text));
-    return value;
+    if (ok)
+        return value;
+    // digits that do not fit an integer: the number is only too large
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    if (digits.match(s).hasMatch())
+        throw Error(s.startsWith(QLatin1Char('-')) ? QStringLiteral("'%1' — слишком маленькое число").arg(text)
+                                                   : QStringLiteral("'%1' — слишком большое число").arg(text));
+    throw Error(QStringLiteral("'%1' не является целым числом").arg(text));
 }
 
 } // namespace toolkit

@@ -4,6 +4,7 @@
 //   myslebor-bank check DB_DIR
 //   myslebor-bank import-mdb OLD_DIR DB_DIR [--overwrite]
 
+#include "bank/files.h"
 #include "bank/integrity.h"
 #include "bank/mdbimport.h"
 #include "bank/schema.h"
@@ -47,7 +48,8 @@ QString dbFile(const QString &dir, int level)
 }
 
 // Builds every level into temporary files first; only when all succeed are
-// they moved into place, so a bad source writes nothing.
+// they moved into place, so a bad source writes nothing. Every target is
+// checked before any is replaced.
 int build(const QString &src, const QString &dbDir, bool keepExisting)
 {
     QDir().mkpath(dbDir);
@@ -59,6 +61,8 @@ int build(const QString &src, const QString &dbDir, bool keepExisting)
     }
     QStringList temps;
     try {
+        for (int level : levels)
+            bank::checkTarget(dbFile(dbDir, level), true);
         for (int level : levels) {
             const QString path = QDir(src).filePath(bank::sourceName(level));
             QFile f(path);
@@ -66,22 +70,19 @@ int build(const QString &src, const QString &dbDir, bool keepExisting)
                 throw toolkit::Error(QStringLiteral("%1: не удаётся открыть").arg(path));
             const QString temp = dbFile(dbDir, level) + QStringLiteral(".new");
             temps << temp;
+            bank::removeBankFile(temp);
             bank::buildFromSource(f.readAll(), path, level, temp);
+        }
+        for (int i = 0; i < levels.size(); ++i) {
+            const QString target = dbFile(dbDir, levels[i]);
+            bank::replaceBankFile(temps[i], target);
+            out() << target << "\n";
         }
     } catch (const toolkit::Error &e) {
         for (const QString &t : temps)
-            QFile::remove(t);
+            bank::removeBankFile(t);
         err() << e.text() << "\n";
         return 1;
-    }
-    for (int i = 0; i < levels.size(); ++i) {
-        const QString target = dbFile(dbDir, levels[i]);
-        QFile::remove(target);
-        if (!QFile::rename(temps[i], target)) {
-            err() << "cannot write " << target << "\n";
-            return 1;
-        }
-        out() << target << "\n";
     }
     return 0;
 }
@@ -111,9 +112,12 @@ int check(const QString &dbDir)
     int bad = 0;
     for (int level = 1; level <= 4; ++level) {
         const QString db = dbFile(dbDir, level);
-        const QStringList defects = bank::checkBankFile(db, level);
+        QStringList notes;
+        const QStringList defects = bank::checkBankFile(db, level, &notes);
         if (defects.isEmpty()) {
             out() << bank::bankDef(level).file << ": в порядке\n";
+            for (const QString &n : notes)
+                out() << "  замечание: " << n << "\n";
             continue;
         }
         ++bad;
@@ -133,20 +137,31 @@ int importMdb(const QString &oldDir, const QString &dbDir, bool overwrite)
 {
     QDir().mkpath(dbDir);
     const QStringList files = QDir(oldDir).entryList(QDir::Files);
-    int imported = 0, failed = 0, damaged = 0;
+    QString found[5];
     for (int level = 1; level <= 4; ++level) {
         const QString wanted = QStringLiteral("db%1.mdb").arg(level);
-        QString found;
         for (const QString &f : files)
             if (f.compare(wanted, Qt::CaseInsensitive) == 0)
-                found = QDir(oldDir).filePath(f);
-        if (found.isEmpty())
+                found[level] = QDir(oldDir).filePath(f);
+    }
+    // every target is checked before any file is imported
+    try {
+        for (int level = 1; level <= 4; ++level)
+            if (!found[level].isEmpty())
+                bank::checkTarget(dbFile(dbDir, level), overwrite);
+    } catch (const toolkit::Error &e) {
+        err() << e.text() << "\n";
+        return 1;
+    }
+    int imported = 0, failed = 0, damaged = 0;
+    for (int level = 1; level <= 4; ++level) {
+        if (found[level].isEmpty())
             continue;
         const QString target = dbFile(dbDir, level);
         try {
-            const bank::ImportResult r = bank::importMdb(found, level, target, overwrite);
+            const bank::ImportResult r = bank::importMdb(found[level], level, target, overwrite);
             ++imported;
-            out() << QDir::toNativeSeparators(found) << " -> " << QDir::toNativeSeparators(target) << ": " << r.rows
+            out() << QDir::toNativeSeparators(found[level]) << " -> " << QDir::toNativeSeparators(target) << ": " << r.rows
                   << " строк\n";
             if (!r.defects.isEmpty()) {
                 ++damaged;

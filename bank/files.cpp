@@ -1,0 +1,140 @@
+#include "files.h"
+
+#include "toolkit/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace bank {
+
+using toolkit::Error;
+
+namespace {
+
+QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+
+const char *const companions[] = {"-journal", "-wal", "-shm"};
+
+bool hasCompanion(const QString &path)
+{
+    for (const char *c : companions)
+        if (QFileInfo::exists(path + QLatin1String(c)))
+            return true;
+    return false;
+}
+
+// Opens the old file so that SQLite rolls back a journal it left behind (or
+// checkpoints a log), then closes it.
+void settle(const QString &path)
+{
+    const QString name = QStringLiteral("settle#") + path;
+    QString problem;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) {
+            problem = explainSqlError(db.lastError(), path);
+        } else {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+                problem = explainSqlError(q.lastError(), path);
+            q = QSqlQuery();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (QFileInfo::exists(path + QLatin1String("-journal")) || QFileInfo::exists(path + QLatin1String("-wal"))) {
+        if (problem.isEmpty()) {
+            // SQLite found nothing to roll back (a journal of a finished
+            // write): it belongs to the old file and goes with it.
+            for (const char *c : companions)
+                QFile::remove(path + QLatin1String(c));
+        }
+    }
+    if (hasCompanion(path) && !problem.isEmpty())
+        throw Error(QStringLiteral("Файл %1 не заменён: рядом осталась незавершённая запись (%2), и откатить её не удалось: %3")
+                        .arg(native(path), native(path + QStringLiteral("-journal")), problem));
+}
+
+} // namespace
+
+void checkTarget(const QString &target, bool overwrite)
+{
+    const QFileInfo info(target);
+    if (info.isDir())
+        throw Error(QStringLiteral("Вместо файла %1 стоит папка: файл не может быть записан").arg(native(target)));
+    if (info.exists() && !overwrite)
+        throw Error(QStringLiteral("Файл %1 уже есть: он не заменяется без --overwrite").arg(native(target)));
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir())
+        throw Error(QStringLiteral("Нет папки %1").arg(native(info.absolutePath())));
+    if (!folder.isWritable())
+        throw Error(QStringLiteral("В папку %1 нельзя записывать").arg(native(info.absolutePath())));
+}
+
+void removeBankFile(const QString &path)
+{
+    QFile::remove(path);
+    for (const char *c : companions)
+        QFile::remove(path + QLatin1String(c));
+}
+
+void replaceBankFile(const QString &temp, const QString &target)
+{
+    try {
+        if (hasCompanion(temp))
+            throw Error(QStringLiteral("Файл %1 записан не до конца").arg(native(temp)));
+        if (QFileInfo(target).isDir())
+            throw Error(QStringLiteral("Вместо файла %1 стоит папка: файл не может быть записан").arg(native(target)));
+        if (QFileInfo::exists(target) && hasCompanion(target))
+            settle(target);
+        if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
+            throw Error(QStringLiteral("Не удаётся записать %1: %2").arg(native(target), QString::fromLocal8Bit(std::strerror(errno))));
+    } catch (...) {
+        removeBankFile(temp);
+        throw;
+    }
+    // a journal that came with no file (the old file was removed by hand)
+    // would be rolled into the new one
+    for (const char *c : companions)
+        QFile::remove(target + QLatin1String(c));
+}
+
+QString explainSqlError(const QSqlError &error, const QString &path)
+{
+    const int code = error.nativeErrorCode().toInt();
+    const QString file = native(path);
+    switch (code & 0xff) {
+    case 8: // SQLITE_READONLY
+        if (code == 1032) // SQLITE_READONLY_DBMOVED
+            return QStringLiteral("файл %1 удалён или перемещён, пока программа с ним работала").arg(file);
+        if (code == 264) // SQLITE_READONLY_ROLLBACK
+            return QStringLiteral("в файле %1 осталась незавершённая запись, а файл доступен только для чтения; "
+                                  "разрешите запись в него, чтобы её откатить").arg(file);
+        return QStringLiteral("файл %1 доступен только для чтения").arg(file);
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return QStringLiteral("файл %1 занят другой программой, попробуйте ещё раз").arg(file);
+    case 10: // SQLITE_IOERR
+        return QStringLiteral("ошибка чтения или записи файла %1 (%2)").arg(file, error.databaseText());
+    case 11: // SQLITE_CORRUPT
+        return QStringLiteral("файл %1 повреждён").arg(file);
+    case 13: // SQLITE_FULL
+        return QStringLiteral("на диске нет места для файла %1").arg(file);
+    case 14: // SQLITE_CANTOPEN
+        return QStringLiteral("не удаётся открыть файл %1").arg(file);
+    case 26: // SQLITE_NOTADB
+        return QStringLiteral("файл %1 не является базой данных").arg(file);
+    default:
+        return QStringLiteral("%1: %2").arg(file, error.text());
+    }
+}
+
+} // namespace bank

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QSqlError>
+#include <QString>
+
+// Replacing a bank file: whole or not at all, and never with the journal of
+// the file it replaces still beside it.
+namespace bank {
+
+// Refuses, with a message naming the file, a target that cannot be replaced:
+// a folder in its place, a folder that cannot be written, an existing file
+// that is not to be overwritten. Writes nothing.
+void checkTarget(const QString &target, bool overwrite);
+
+// Removes a temporary bank and whatever SQLite left beside it.
+void removeBankFile(const QString &path);
+
+// Moves a finished temporary bank over the target in one step (rename(2)).
+// An unfinished write of the old file (a journal or a write-ahead log) is
+// first rolled back into the old file; if that cannot be done the old file
+// stays as it was and an error says why. The temporary file is removed on
+// failure.
+void replaceBankFile(const QString &temp, const QString &target);
+
+// Says in Russian what an SQLite error means for the file at path.
+QString explainSqlError(const QSqlError &error, const QString &path);
+
+} // namespace bank
