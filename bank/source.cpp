@@ -266,13 +266,19 @@ void buildFromSource(const QByteArray &json, const QString &file, int level, con
                     appendGrid(T("naim2"), T("nomotv2"), number, g2.columns, g2.rows, g2.solution, "nomvopr", "nomnaim", "nomprotv");
                 }
             } else {
-                const QString kind = r.text(q, where, QStringLiteral("kind"));
+                // a kind the level does not know (or none, as the editor
+                // stores it) is kept as it is: the game shows the question
+                // and lets the player skip it
+                const QJsonValue kindValue = r.need(q, where, QStringLiteral("kind"));
+                if (!kindValue.isString() && !kindValue.isNull())
+                    r.fail(where + QStringLiteral(".kind"), QStringLiteral("ожидался текст или null"));
+                const QString kind = kindValue.toString();
                 t1.append();
                 t1.setField(QStringLiteral("nomv"), number);
                 t1.setField(QStringLiteral("vopr"), vopr);
-                t1.setField(QStringLiteral("kind"), kind);
+                t1.setField(QStringLiteral("kind"), kindValue.isNull() ? QVariant() : QVariant(kind));
                 t1.setField(QStringLiteral("och"), och);
-                if (kind == QLatin1String("#one")) {
+                if (kind == QLatin1String(limits::kindOne)) {
                     const QStringList variants = r.texts(q, where, QStringLiteral("variants"), limits::leastVariants, limits::mostVariants);
                     const int prav = r.integer(q, where, QStringLiteral("prav"), 1, variants.size());
                     t1.setField(QStringLiteral("kol"), variants.size());
@@ -283,12 +289,12 @@ void buildFromSource(const QByteArray &json, const QString &file, int level, con
                     o.setField(QStringLiteral("nomv"), number);
                     o.setField(QStringLiteral("prav"), prav);
                     o.post();
-                } else if (kind == QLatin1String("#table")) {
+                } else if (kind == QLatin1String(limits::kindTable)) {
                     const Grid g = readGrid(r, q, where);
                     t1.setField(QStringLiteral("kol"), g.columns.size());
                     t1.post();
                     appendGrid(T("naimtab"), T("otvtab"), number, g.columns, g.rows, g.solution, "nomv", "nomn", "prav");
-                } else if (kind == QLatin1String("#text")) {
+                } else if (kind == QLatin1String(limits::kindText)) {
                     const QString answer = r.text(q, where, QStringLiteral("answer"));
                     t1.post();
                     Table &o = T("otvtext");
@@ -297,7 +303,9 @@ void buildFromSource(const QByteArray &json, const QString &file, int level, con
                     o.setField(QStringLiteral("prav"), answer);
                     o.post();
                 } else {
-                    r.fail(where + QStringLiteral(".kind"), QStringLiteral("неизвестный вид ответа \"%1\"").arg(kind));
+                    if (q.contains(QStringLiteral("kol")))
+                        t1.setField(QStringLiteral("kol"), r.integer(q, where, QStringLiteral("kol"), INT_MIN, INT_MAX));
+                    t1.post();
                 }
             }
         }
@@ -385,22 +393,25 @@ QByteArray exportToSource(const QString &dbPath, int level)
                 q.insert(QStringLiteral("grid2"), gridObject(T("naim2"), T("nomotv2"), number, n, QStringLiteral("nomprotv")));
             }
         } else {
-            const QString kind = t1.fieldText(QStringLiteral("kind"));
-            q.insert(QStringLiteral("kind"), kind);
+            const QVariant kindValue = t1.fieldValue(QStringLiteral("kind"));
+            const QString kind = kindValue.toString();
+            q.insert(QStringLiteral("kind"), kindValue.isNull() ? QJsonValue() : QJsonValue(kind));
             const int n = t1.fieldInt(QStringLiteral("kol"));
-            if (kind == QLatin1String("#one")) {
+            if (kind == QLatin1String(limits::kindOne)) {
                 q.insert(QStringLiteral("variants"), readVariants(T("naimone"), number, n));
                 Table &o = T("otvone");
                 o.locate(QStringLiteral("nomv"), number);
                 q.insert(QStringLiteral("prav"), o.fieldInt(QStringLiteral("prav")));
-            } else if (kind == QLatin1String("#table")) {
+            } else if (kind == QLatin1String(limits::kindTable)) {
                 const QJsonObject g = gridObject(T("naimtab"), T("otvtab"), number, n, QStringLiteral("prav"));
                 for (auto it = g.begin(); it != g.end(); ++it)
                     q.insert(it.key(), it.value());
-            } else {
+            } else if (kind == QLatin1String(limits::kindText)) {
                 Table &o = T("otvtext");
                 o.locate(QStringLiteral("nomv"), number);
                 q.insert(QStringLiteral("answer"), o.fieldText(QStringLiteral("prav")));
+            } else if (!t1.fieldValue(QStringLiteral("kol")).isNull()) {
+                q.insert(QStringLiteral("kol"), n); // the rest of an unknown kind's row
             }
         }
         questions.append(q);

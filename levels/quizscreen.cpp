@@ -1,5 +1,7 @@
 #include "quizscreen.h"
 
+#include <climits>
+
 #include "bank/integrity.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/dispatch.h"
@@ -268,15 +270,15 @@ void QuizScreen::newq()
     }
     previousQuestion = currentQuestion;
 
-    if (!table1().locate(QString::fromUtf8(m_rules.numberField), currentQuestion))
-        return refuse(QStringLiteral("База данных уровня повреждена: нет вопроса номер %1.").arg(currentQuestion));
-    DBMemo1->setPlainText(table1().fieldText(QStringLiteral("vopr"))); // the memo follows table1
-    try {
+    // a question whose rows cannot be read stops the game; nothing of it is judged
+    const bool read = readsRows([this] {
+        if (!table1().locate(QString::fromUtf8(m_rules.numberField), currentQuestion))
+            throw toolkit::Error(QStringLiteral("База данных уровня повреждена: нет вопроса номер %1.").arg(currentQuestion));
+        DBMemo1->setPlainText(table1().fieldText(QStringLiteral("vopr"))); // the memo follows table1
         putQuestion();
-    } catch (const toolkit::Error &e) {
-        return refuse(e.text());
-    }
-    openQuestion();
+    });
+    if (read)
+        openQuestion();
 }
 
 void QuizScreen::openQuestion()
@@ -287,12 +289,12 @@ void QuizScreen::openQuestion()
     setGameButtonsEnabled(true);
     if (m_rules.wholeGameCountdown)
         return;
-    const int countdown = table1().fieldInt(QStringLiteral("vrem")) + m_rules.countdownPerD * difficultyIndex;
-    if (countdown < 0)
+    const qint64 countdown = qint64(table1().fieldInt(QStringLiteral("vrem"))) + qint64(m_rules.countdownPerD) * difficultyIndex;
+    if (countdown < 0 || countdown > INT_MAX)
         return refuse(QStringLiteral("У вопроса номер %1 в базе данных слишком мало времени на ответ (поле vrem).")
                           .arg(currentQuestion));
     bar->setPosition(0);
-    bar->setMax(countdown);
+    bar->setMax(int(countdown));
     timer->setEnabled(timeLimited);
 }
 
@@ -431,6 +433,17 @@ void QuizScreen::endByTime()
     timer->setEnabled(false);
     say(QString::fromUtf8(m_rules.timeOutMessage) + QString::number(shownScore()) + QStringLiteral(" очков!"));
     setGameButtonsEnabled(false);
+}
+
+bool QuizScreen::readsRows(const std::function<void()> &read)
+{
+    try {
+        read();
+        return true;
+    } catch (const toolkit::Error &e) {
+        refuse(e.text());
+        return false;
+    }
 }
 
 void QuizScreen::refuse(const QString &why)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "rules.h"
 
 #include "shell/screen.h"
@@ -125,6 +127,9 @@ protected:
     void say(const QString &line);
     void addScore(int delta);
     bank::Table &table1() const;
+    // Runs a read of the question's rows; a read that fails stops the game
+    // with the reason in the status memo and the answer buttons disabled.
+    bool readsRows(const std::function<void()> &read);
 
 private:
     void openQuestion();

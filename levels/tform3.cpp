@@ -85,7 +85,9 @@ void TForm3::BitBtn6Click()
         say(problem);
         return;
     }
-    const bool right = StringGrid1->matches(data.table(QStringLiteral("ADOTable3")), QStringLiteral("nomprotv"));
+    bool right = false;
+    if (!readsRows([&] { right = StringGrid1->matches(data.table(QStringLiteral("ADOTable3")), QStringLiteral("nomprotv")); }))
+        return;
     verdict(right, table1().fieldInt(QStringLiteral("och")),
             right ? QStringLiteral("Поздравляем! Вы ответели правильно!")
                   : QStringLiteral("Вы ответели неправильно! Сначала думайте, а потом сдавайте!"));

@@ -117,8 +117,12 @@ void TForm4::BitBtn6Click()
         return;
     }
     // both comparisons always run
-    const bool first = StringGrid1->matches(data.table(QStringLiteral("ADOTable3")), QStringLiteral("nomprotv"));
-    const bool second = StringGrid2->matches(data.table(QStringLiteral("ADOTable5")), QStringLiteral("nomprotv"));
+    bool first = false, second = false;
+    if (!readsRows([&] {
+            first = StringGrid1->matches(data.table(QStringLiteral("ADOTable3")), QStringLiteral("nomprotv"));
+            second = StringGrid2->matches(data.table(QStringLiteral("ADOTable5")), QStringLiteral("nomprotv"));
+        }))
+        return;
     const bool right = first && second;
     verdict(right, table1().fieldInt(QStringLiteral("och")),
             right ? QStringLiteral("Поздравлем! Вы ответили правильно! Следующий вопрос...")

@@ -145,7 +145,8 @@ void TForm5::BitBtn2Click()
             say(QStringLiteral("Таблица заполнена не полностью!"));
             return;
         }
-        right = StringGrid1->matches(data.table(QStringLiteral("ADOTable3")), QStringLiteral("prav"));
+        if (!readsRows([&] { right = StringGrid1->matches(data.table(QStringLiteral("ADOTable3")), QStringLiteral("prav")); }))
+            return;
     } else {
         return; // a kind this screen does not know: nothing to judge
     }

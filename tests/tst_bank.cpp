@@ -64,6 +64,8 @@ private slots:
     void badSources_data();
     void badSources();
     void buildKeepsExistingBanks();
+    void pairedSurrogateAndEscapesRead();
+    void unknownKindSurvivesExportAndBuild();
     void toolCheckExitCode();
     void screenComponents_data();
     void screenComponents();
@@ -438,6 +440,18 @@ void TstBank::badSources_data()
     QTest::newRow("time too short") << QByteArray(R"({"level": 1, "questions": [{"vopr": "a", "variants": ["x"], "prav": 1, "och": 5, "vrem": 5}]})")
                                     << "questions[0].vrem";
     QTest::newRow("wrong level") << QByteArray(R"({"level": 2, "questions": []})") << "файл не этого уровня";
+    QTest::newRow("integer beyond 64 bits") << QByteArray(R"({"level": 1, "questions": [{"vopr": "a", "variants": ["x"], "prav": 1, "och": 9223372036854775807, "vrem": 30}]})")
+                                            << "questions[0].och: число 9223372036854775807 вне допустимых пределов 1..1000";
+    QTest::newRow("huge fraction") << QByteArray(R"({"level": 1, "questions": [{"vopr": "a", "variants": ["x"], "prav": 1, "och": 1e300, "vrem": 30}]})")
+                                   << "questions[0].och: число 1e+300 вне допустимых пределов 1..1000";
+    QTest::newRow("points 0") << QByteArray(R"({"level": 1, "questions": [{"vopr": "a", "variants": ["x"], "prav": 1, "och": 0, "vrem": 30}]})")
+                              << "questions[0].och: число 0 вне допустимых пределов 1..1000";
+    QTest::newRow("time over an hour") << QByteArray(R"({"level": 1, "questions": [{"vopr": "a", "variants": ["x"], "prav": 1, "och": 5, "vrem": 3601}]})")
+                                       << "questions[0].vrem: число 3601 вне допустимых пределов 10..3600";
+    QTest::newRow("lone surrogate") << QByteArray("{\"level\": 1,\n \"questions\": [{\"vopr\": \"a\\ud800b\", \"variants\": [\"x\"], \"prav\": 1, \"och\": 5, \"vrem\": 30}]}")
+                                    << "level1.json: строка 2, позиция 27: непарный суррогат UTF-16 \\ud800";
+    QTest::newRow("lone low surrogate") << QByteArray("{\"level\": 1, \"questions\": [{\"vopr\": \"\\udc00\", \"variants\": [\"x\"], \"prav\": 1, \"och\": 5, \"vrem\": 30}]}")
+                                        << "непарный суррогат UTF-16 \\udc00";
 }
 
 void TstBank::badSources()
@@ -463,6 +477,50 @@ void TstBank::badSources()
     QVERIFY(QDir(db).entryList(QDir::Files).isEmpty());
     QDir(src).removeRecursively();
     QDir(db).removeRecursively();
+}
+
+void TstBank::pairedSurrogateAndEscapesRead()
+{
+    const QByteArray json = R"({"level": 1, "questions": [{"vopr": "\\u0443\ud83d\ude00\"\\", "variants": ["x"], "prav": 1, "och": 5, "vrem": 30}]})";
+    const QString db = path("pair.sqlite");
+    buildFromSource(json, QStringLiteral("level1.json"), 1, db);
+    OpenBank b(db, 1);
+    QCOMPARE(b["table1"].fieldText("vopr"), QStringLiteral("\\u0443\U0001F600\"\\"));
+}
+
+// A Прозорлин question of a kind the level does not know, as the editor may
+// store it, is a note for check, and export and build keep it.
+void TstBank::unknownKindSurvivesExportAndBuild()
+{
+    const QString db = path("kinds");
+    QCOMPARE(QProcess::execute(toolPath(), {"build", QStringLiteral(SOURCE_DIR "assets/bank"), db}), 0);
+    const QString bank4 = QDir(db).filePath(QStringLiteral("db4.sqlite"));
+    QVERIFY(QFile::remove(bank4));
+    createBank(bank4, 4);
+    {
+        OpenBank b(bank4, 4);
+        addRow(b["table1"], {{"nomv", 1}, {"vopr", "Кто?"}, {"kind", "#text"}, {"och", 3}});
+        addRow(b["otvtext"], {{"nomv", 1}, {"prav", "Кот"}});
+        addRow(b["table1"], {{"nomv", 2}, {"vopr", "Рисунок"}, {"kind", "#draw"}, {"kol", 4}, {"och", 2}});
+        addRow(b["table1"], {{"nomv", 3}, {"vopr", "Без вида"}, {"och", 5}}); // as the editor stores an unknown kind
+    }
+    QProcess tool;
+    tool.start(toolPath(), {"check", db});
+    QVERIFY(tool.waitForFinished());
+    const QString said = QString::fromUtf8(tool.readAllStandardOutput());
+    QCOMPARE(tool.exitCode(), 0);
+    QVERIFY2(said.contains(QStringLiteral("db4.sqlite: в порядке")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("замечание: table1, вопрос 2: вид ответа kind = \"#draw\"")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("замечание: table1, вопрос 3: вид ответа kind = пусто")), qPrintable(said));
+    const QString out = path("kinds-out"), again = path("kinds-again"), out2 = path("kinds-out2");
+    QCOMPARE(QProcess::execute(toolPath(), {"export", db, out}), 0);
+    const QByteArray exported = readFile(QDir(out).filePath(sourceName(4)));
+    QVERIFY2(exported.contains("\"kind\": \"#draw\"") && exported.contains("\"kind\": null"), exported.constData());
+    // build from the export, export again: the same
+    QCOMPARE(QProcess::execute(toolPath(), {"build", out, again}), 0);
+    QCOMPARE(QProcess::execute(toolPath(), {"export", again, out2}), 0);
+    QCOMPARE(readFile(QDir(out2).filePath(sourceName(4))), exported);
+    QCOMPARE(tableRows(QDir(again).filePath(QStringLiteral("db4.sqlite")), 4, "table1"), tableRows(bank4, 4, "table1"));
 }
 
 void TstBank::buildKeepsExistingBanks()

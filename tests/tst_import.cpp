@@ -63,6 +63,10 @@ private slots:
     void typesThatFit();
     void toolImportsAFolder();
     void importedBanksPlay();
+    void damagedAccessFiles_data();
+    void damagedAccessFiles();
+    void oldJournalStaysWithTheOldFile();
+    void allTargetsCheckedFirst();
 
 private:
     QString target(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
@@ -276,6 +280,131 @@ void TstImport::importedBanksPlay()
     QCOMPARE(l4->Label5->text(), QStringLiteral("4"));
     QVERIFY(fake.messages.size() <= 1); // the welcome only: no bank refused
     destroyScreens();
+}
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList leftovers(const QString &folder)
+{
+    QStringList found;
+    for (const QString &f : QDir(folder).entryList(QDir::Files))
+        if (f.endsWith(QLatin1String(".import")) || f.endsWith(QLatin1String(".new")) || f.contains(QLatin1String("-journal")))
+            found << f;
+    return found;
+}
+
+} // namespace
+
+void TstImport::damagedAccessFiles_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("value"); // the byte's new value; -1..-8: flip that bit (1..8); -100: cut the file there
+    QTest::addColumn<QString>("says");
+    // the column list of a table no longer reads
+    QTest::newRow("flipped bit in a table definition") << 2 << 118837 << -2 << "таблица naim: описание полей повреждено";
+    // the long memo's page reference points nowhere: it would come back NULL
+    QTest::newRow("memo page lost") << 1 << 118798 << 0 << "таблица table1, строка 4 (вопрос 4), поле vopr";
+    QTest::newRow("file cut short") << 1 << 120000 << -100 << "повреждён";
+    QTest::newRow("file cut in its header") << 3 << 1000 << -100 << "не является базой данных Access";
+}
+
+// A damaged Access file fails whole, naming what is wrong, and the bank it
+// would have replaced stays exactly as it was.
+void TstImport::damagedAccessFiles()
+{
+    QFETCH(int, level);
+    QFETCH(int, offset);
+    QFETCH(int, value);
+    QFETCH(QString, says);
+    QByteArray data = readAll(fixture(level));
+    QVERIFY(offset < data.size());
+    if (value == -100)
+        data.truncate(offset);
+    else if (value < 0)
+        data[offset] = char(data[offset] ^ (1 << (-value - 1)));
+    else
+        data[offset] = char(value);
+    const QString damaged = dir.filePath(QStringLiteral("damaged%1.mdb").arg(level));
+    QFile out(damaged);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(data);
+    out.close();
+    const QString folder = dir.filePath(QStringLiteral("damaged-banks"));
+    QDir().mkpath(folder);
+    const QString db = folder + QStringLiteral("/db.sqlite");
+    bank::importMdb(fixture(level), level, db, true);
+    const QByteArray before = readAll(db);
+    const QString text = errorOf([&] { bank::importMdb(damaged, level, db, true); });
+    QVERIFY2(text.contains(says), qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(damaged)), qPrintable(text));
+    QCOMPARE(readAll(db), before);
+    QCOMPARE(leftovers(folder), QStringList());
+}
+
+// Replacing a bank whose last save never finished: its journal belongs to
+// the old file and must never be rolled into the new one.
+void TstImport::oldJournalStaysWithTheOldFile()
+{
+    const QString banks = dir.filePath(QStringLiteral("journal"));
+    QCOMPARE(QProcess::execute(QStringLiteral(PROGRAM_DIR "myslebor-bank"),
+                               {QStringLiteral("build"), QStringLiteral(SOURCE_DIR "assets/bank"), banks}), 0);
+    const QString db1 = banks + QStringLiteral("/db1.sqlite");
+    const int shipped = rows(db1, 1, "table1").size();
+    QVERIFY(shipped > 5);
+    QVERIFY(leaveHotJournal(db1, QStringLiteral("DELETE FROM table2")));
+    QVERIFY(QFile::exists(db1 + QStringLiteral("-journal")));
+    const QString old = dir.filePath(QStringLiteral("old-journal"));
+    QDir().mkpath(old);
+    QFile::copy(fixture(1), old + QStringLiteral("/db1.mdb"));
+    QCOMPARE(QProcess::execute(QStringLiteral(PROGRAM_DIR "myslebor-bank"),
+                               {QStringLiteral("import-mdb"), old, banks, QStringLiteral("--overwrite")}), 0);
+    QCOMPARE(leftovers(banks), QStringList());
+    QCOMPARE(rows(db1, 1, "table1").size(), 5);
+    QCOMPARE(rows(db1, 1, "table2").size(), 19);
+    QCOMPARE(bank::checkBankFile(db1, 1), QStringList());
+    // the same for build over a bank with a journal left behind
+    QVERIFY(leaveHotJournal(db1, QStringLiteral("DELETE FROM table2")));
+    QCOMPARE(QProcess::execute(QStringLiteral(PROGRAM_DIR "myslebor-bank"),
+                               {QStringLiteral("build"), QStringLiteral(SOURCE_DIR "assets/bank"), banks}), 0);
+    QCOMPARE(leftovers(banks), QStringList());
+    QCOMPARE(rows(db1, 1, "table1").size(), shipped);
+    QCOMPARE(bank::checkBankFile(db1, 1), QStringList());
+}
+
+// A target that cannot be written (here a folder in place of db2.sqlite)
+// stops the tool before any bank is replaced.
+void TstImport::allTargetsCheckedFirst()
+{
+    const QString banks = dir.filePath(QStringLiteral("targets"));
+    QCOMPARE(QProcess::execute(QStringLiteral(PROGRAM_DIR "myslebor-bank"),
+                               {QStringLiteral("build"), QStringLiteral(SOURCE_DIR "assets/bank"), banks}), 0);
+    const QString db1 = banks + QStringLiteral("/db1.sqlite");
+    const QString db2 = banks + QStringLiteral("/db2.sqlite");
+    const QByteArray before = readAll(db1);
+    QVERIFY(QFile::remove(db2));
+    QVERIFY(QDir().mkpath(db2));
+    const QString old = dir.filePath(QStringLiteral("old-targets"));
+    QDir().mkpath(old);
+    QFile::copy(fixture(1), old + QStringLiteral("/db1.mdb"));
+    QFile::copy(fixture(2), old + QStringLiteral("/db2.mdb"));
+    for (const QStringList &args : {QStringList{QStringLiteral("import-mdb"), old, banks, QStringLiteral("--overwrite")},
+                                    QStringList{QStringLiteral("build"), QStringLiteral(SOURCE_DIR "assets/bank"), banks}}) {
+        QProcess tool;
+        tool.start(QStringLiteral(PROGRAM_DIR "myslebor-bank"), args);
+        QVERIFY(tool.waitForFinished(30000));
+        QCOMPARE(tool.exitCode(), 1);
+        const QString err = QString::fromUtf8(tool.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("Вместо файла %1 стоит папка").arg(QDir::toNativeSeparators(db2))), qPrintable(err));
+        QCOMPARE(readAll(db1), before);
+        QCOMPARE(leftovers(banks), QStringList());
+    }
 }
 
 QTEST_MAIN(TstImport)

@@ -68,6 +68,7 @@ private slots:
     void hiddenScreenPlaysOn();
     void damagedBankRefused_data();
     void damagedBankRefused();
+    void bankDamagedMidGame();
     void variantReading_data();
     void variantReading();
     void layout_data();
@@ -516,6 +517,34 @@ void TstLevel1::damagedBankRefused()
     QVERIFY(level()->GroupBox1->isVisible());
     QCOMPARE(level()->askedCount, 0);
     QVERIFY(!level()->Timer1->isEnabled());
+    QVERIFY(fake->errors.isEmpty());
+}
+
+// The bank is damaged under a running game: the next question cannot be
+// read, the game stops with the reason in the status memo, nothing is judged.
+void TstLevel1::bankDamagedMidGame()
+{
+    open(numbered(3));
+    start(QStringLiteral("3"));
+    TForm2 *f = level();
+    QVERIFY(f->BitBtn1->isEnabled());
+    {
+        QFile file(dbPath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray data = file.readAll();
+        QVERIFY(data.size() > 4096);
+        const int pageSize = (uchar(data[16]) << 8) | uchar(data[17]);
+        data.replace(pageSize, data.size() - pageSize, QByteArray(data.size() - pageSize, '\x5a'));
+        data[27] = char(data[27] + 1); // the change counter: other connections read the file anew
+        file.seek(0);
+        file.write(data);
+    }
+    f->BitBtn2->click(); // skip: the next question is read
+    QVERIFY2(f->Memo2->toPlainText().contains(QStringLiteral("повреждён")), qPrintable(f->Memo2->toPlainText()));
+    QVERIFY(!f->BitBtn1->isEnabled());
+    QVERIFY(!f->BitBtn2->isEnabled());
+    QVERIFY(!f->Timer1->isEnabled());
+    QCOMPARE(f->Label15->text(), QStringLiteral("0"));
     QVERIFY(fake->errors.isEmpty());
 }
 

@@ -223,7 +223,7 @@ void TstRtf::badInputNeverFails_data()
     QTest::newRow("huge \\bin") << QByteArray("{\\rtf1 A\\bin2147483647 junk}") << QStringLiteral("A");
     QTest::newRow("deep nesting") << (QByteArray("{\\rtf1 ") + QByteArray(100000, '{') + "Deep\\u1043?" + QByteArray(100000, '}')) << QStringLiteral("DeepГ");
     QTest::newRow("not rtf") << QByteArray("Просто текст") << QStringLiteral("Просто текст");
-    QTest::newRow("binary junk after header") << (QByteArray("{\\rtf1 ok ") + QByteArray("\x00\x01\xff\xfe\\\\'zz\\u-\\", 16)) << QStringLiteral("ok");
+    QTest::newRow("binary junk after header") << (QByteArray("{\\rtf1 ok ") + QByteArray("\x00\x01\xff\xfe\\\\'zz\\u-\\", 13)) << QStringLiteral("ok");
     QTest::newRow("empty") << QByteArray() << QString();
 }
 

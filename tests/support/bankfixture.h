@@ -4,6 +4,8 @@
 #include "bank/store.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 #include <initializer_list>
@@ -134,4 +136,33 @@ inline QStringList tableRows(const QString &path, int level, const char *table, 
         out << fields.join(QLatin1Char('|'));
     }
     return out;
+}
+
+// Leaves beside a bank file the journal of a write that never finished, as a
+// program killed in the middle of a save does: the next connection to the
+// file rolls it back, undoing what deleteSql had begun.
+inline bool leaveHotJournal(const QString &path, const QString &deleteSql)
+{
+    const QString name = QStringLiteral("hot#") + path;
+    bool ok = false;
+    QByteArray journal;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            // synchronous off: the journal's header says "every record to its end"
+            ok = q.exec(QStringLiteral("PRAGMA synchronous=OFF")) && q.exec(QStringLiteral("BEGIN IMMEDIATE"))
+                && q.exec(deleteSql);
+            QFile j(path + QStringLiteral("-journal"));
+            ok = ok && j.open(QIODevice::ReadOnly);
+            journal = j.readAll();
+            q.exec(QStringLiteral("ROLLBACK"));
+            q = QSqlQuery();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    QFile j(path + QStringLiteral("-journal"));
+    return ok && !journal.isEmpty() && j.open(QIODevice::WriteOnly) && j.write(journal) == journal.size();
 }
