@@ -1,0 +1,40 @@
+// libFuzzer target for the Access import: bash tools/fuzz-bank.sh mdb [SECONDS]
+// The first byte picks the level; the rest is the Access file. Any input
+// must end in a bank or in an error naming the file, never in a crash.
+#include "bank/mdbimport.h"
+#include "toolkit/error.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static int argc = 1;
+    static char name[] = "fuzz_mdb";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication *app = new QCoreApplication(argc, argv);
+    static QTemporaryDir dir;
+    (void)app;
+    if (size < 1)
+        return 0;
+    const int level = 1 + data[0] % 4;
+    const QString mdb = dir.filePath(QStringLiteral("fuzz.mdb"));
+    const QString db = dir.filePath(QStringLiteral("fuzz.sqlite"));
+    {
+        QFile f(mdb);
+        if (!f.open(QIODevice::WriteOnly))
+            abort();
+        f.write(reinterpret_cast<const char *>(data + 1), static_cast<qint64>(size - 1));
+    }
+    try {
+        bank::importMdb(mdb, level, db, true);
+    } catch (const toolkit::Error &e) {
+        if (e.text().isEmpty())
+            abort();
+    }
+    QFile::remove(db);
+    return 0;
+}
