@@ -69,7 +69,7 @@ TForm6::TForm6(QWidget *parent) : Screen(QStringLiteral("Form6"), QStringLiteral
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->addItems({kLevel1, kLevel2, kLevel3, kLevel4});
-    Label9 = label(c, "Label9", QStringLiteral("Выберите тип ответа на вопроса:"));
+    Label9 = label(c, "Label9", QStringLiteral("Выберите тип ответа на вопрос:"));
     ComboBox2 = look::named(new QComboBox(c), QStringLiteral("ComboBox2"), QStringLiteral("Тип ответа"));
     ComboBox2->setEditable(true);
     ComboBox2->setInsertPolicy(QComboBox::NoInsert);
@@ -97,7 +97,7 @@ TForm6::TForm6(QWidget *parent) : Screen(QStringLiteral("Form6"), QStringLiteral
         g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
-    Label10 = label(c, "Label10", QStringLiteral("Наберите правельный вариант ответа (Первая буква первого слова должна быть заглавной!):"));
+    Label10 = label(c, "Label10", QStringLiteral("Наберите правильный вариант ответа (Первая буква первого слова должна быть заглавной!):"));
     QFont big = look::screenFont(true);
     big.setPixelSize(12);
     Label10->setFont(big);

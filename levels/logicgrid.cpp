@@ -130,7 +130,7 @@ QString LogicGrid::onePlusProblem() const
         int pluses = 0;
         for (int r = 1; r <= n; ++r)
             if (cell(c, r) == kPlus && ++pluses == 2)
-                return QStringLiteral("В вашей таблице более одного плюса в стлбце!");
+                return QStringLiteral("В вашей таблице более одного плюса в столбце!");
         if (pluses == 0)
             return QStringLiteral("В вашей таблице нет ни одного плюса в столбце!");
     }

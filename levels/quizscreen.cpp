@@ -422,7 +422,7 @@ void QuizScreen::endAllAsked()
 
 void QuizScreen::endOfTable()
 {
-    say(QStringLiteral("Поздравляем! Вы ответели на все вопросы! Ваш результат: ") + QString::number(shownScore())
+    say(QStringLiteral("Поздравляем! Вы ответили на все вопросы! Ваш результат: ") + QString::number(shownScore())
         + QStringLiteral(" очков!"));
     setGameButtonsEnabled(false);
     timer->setEnabled(false);

@@ -82,7 +82,7 @@ void TForm2::BitBtn1Click()
 {
     const int chosen = RadioGroup1->itemIndex();
     if (chosen < 0) {
-        Memo2->appendPlainText(QStringLiteral("Вы не выбрали не один вариант!"));
+        Memo2->appendPlainText(QStringLiteral("Вы не выбрали ни одного варианта!"));
         return;
     }
     const bank::Table &t1 = table1();

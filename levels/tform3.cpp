@@ -89,8 +89,8 @@ void TForm3::BitBtn6Click()
     if (!readsRows([&] { right = StringGrid1->matches(data.table(QStringLiteral("ADOTable3")), QStringLiteral("nomprotv")); }))
         return;
     verdict(right, table1().fieldInt(QStringLiteral("och")),
-            right ? QStringLiteral("Поздравляем! Вы ответели правильно!")
-                  : QStringLiteral("Вы ответели неправильно! Сначала думайте, а потом сдавайте!"));
+            right ? QStringLiteral("Поздравляем! Вы ответили правильно!")
+                  : QStringLiteral("Вы ответили неправильно! Сначала думайте, а потом сдавайте!"));
 }
 
 void TForm3::layOut()

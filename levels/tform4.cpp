@@ -109,11 +109,11 @@ void TForm4::putQuestion()
 void TForm4::BitBtn6Click()
 {
     if (!StringGrid1->complete()) {
-        say(QStringLiteral("1-ая таблица заполнена не полностью!"));
+        say(QStringLiteral("1-я таблица заполнена не полностью!"));
         return;
     }
     if (!StringGrid2->complete()) {
-        say(QStringLiteral("2-ая таблица заполнена не полностью!"));
+        say(QStringLiteral("2-я таблица заполнена не полностью!"));
         return;
     }
     // both comparisons always run
@@ -125,7 +125,7 @@ void TForm4::BitBtn6Click()
         return;
     const bool right = first && second;
     verdict(right, table1().fieldInt(QStringLiteral("och")),
-            right ? QStringLiteral("Поздравлем! Вы ответили правильно! Следующий вопрос...")
+            right ? QStringLiteral("Поздравляем! Вы ответили правильно! Следующий вопрос...")
                   : QStringLiteral("К сожалению вы ответили неправильно. Следующий вопрос..."));
 }
 

@@ -151,7 +151,7 @@ void TForm5::BitBtn2Click()
         return; // a kind this screen does not know: nothing to judge
     }
     verdict(right, table1().fieldInt(QStringLiteral("och")),
-            right ? QStringLiteral("Вы ответели правильно!") : QStringLiteral("Вы ответели неправильно..."));
+            right ? QStringLiteral("Вы ответили правильно!") : QStringLiteral("Вы ответили неправильно..."));
 }
 
 void TForm5::layOut()

@@ -217,7 +217,7 @@ void TstGrid::onePlus_data()
     QTest::newRow("row without plus") << QStringList{"+--", "---", "-+-"}
                                       << "В вашей таблице нет ни одного плюса в строке!";
     QTest::newRow("two in column 1") << QStringList{"+--", "+--", "-+-"}
-                                     << "В вашей таблице более одного плюса в стлбце!";
+                                     << "В вашей таблице более одного плюса в столбце!";
     QTest::newRow("column 1 without plus") << QStringList{"-+-", "-+-", "--+"}
                                            << "В вашей таблице нет ни одного плюса в столбце!";
 }

@@ -276,7 +276,7 @@ void TstImport::importedBanksPlay()
     l4->BitBtn3->click(); // question 3: typed
     l4->Edit1->setText(QStringLiteral("Ёлка"));
     l4->BitBtn2->click();
-    QCOMPARE(l4->Memo1->toPlainText(), QStringLiteral("Вы ответели правильно!"));
+    QCOMPARE(l4->Memo1->toPlainText(), QStringLiteral("Вы ответили правильно!"));
     QCOMPARE(l4->Label5->text(), QStringLiteral("4"));
     QVERIFY(fake.messages.size() <= 1); // the welcome only: no bank refused
     destroyScreens();

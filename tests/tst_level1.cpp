@@ -69,6 +69,7 @@ private slots:
     void damagedBankRefused_data();
     void damagedBankRefused();
     void bankDamagedMidGame();
+    void closedByWindowManagerAbandons();
     void variantReading_data();
     void variantReading();
     void layout_data();
@@ -168,7 +169,7 @@ void TstLevel1::fixedOrderCyclesOnSkip()
     QCOMPARE(seen, (QList<int>{1, 2, 3, 1, 2, 3, 1}));
     QCOMPARE(level()->askedCount, 7);
     level()->BitBtn2->click(); // the eighth: all asked
-    QVERIFY(level()->Memo2->toPlainText().startsWith(QStringLiteral("Вы ответели на все вопросы!")));
+    QVERIFY(level()->Memo2->toPlainText().startsWith(QStringLiteral("Вы ответили на все вопросы!")));
 }
 
 void TstLevel1::randomOrderFollowsTheProgramGenerator()
@@ -231,7 +232,7 @@ void TstLevel1::endOfTableAfterLastRow()
     QCOMPARE(level()->askedCount, 3);
     tick(1); // the fourth tick of the pause after the last row's question
     QCOMPARE(lines(level()->Memo2),
-             QStringList{QStringLiteral("Поздравляем! Вы ответели на все вопросы! Ваш результат: %1 очков!").arg(score)});
+             QStringList{QStringLiteral("Поздравляем! Вы ответили на все вопросы! Ваш результат: %1 очков!").arg(score)});
     QVERIFY(!level()->Timer1->isEnabled());
     QVERIFY(!level()->BitBtn1->isEnabled());
     QVERIFY(!level()->BitBtn2->isEnabled());
@@ -345,7 +346,7 @@ void TstLevel1::hintLinesAppend()
     tick(2);
     for (int i = 0; i < 3; ++i)
         level()->BitBtn1->click();
-    const QString hint = QStringLiteral("Вы не выбрали не один вариант!");
+    const QString hint = QStringLiteral("Вы не выбрали ни одного варианта!");
     QCOMPARE(lines(level()->Memo2), (QStringList{hint, hint, hint}));
     QVERIFY(!level()->questionClosed);
     QCOMPARE(level()->ProgressBar1->position(), 2);
@@ -364,7 +365,7 @@ void TstLevel1::finalMessage()
     choose(2);
     level()->BitBtn1->click();
     tick(4); // the third question would come: all asked
-    QCOMPARE(lines(level()->Memo2), QStringList{QStringLiteral("Вы ответели на все вопросы! Ваш результат: 20 очков!")});
+    QCOMPARE(lines(level()->Memo2), QStringList{QStringLiteral("Вы ответили на все вопросы! Ваш результат: 20 очков!")});
     QVERIFY(level()->Memo2->font().bold());
     QVERIFY(!level()->Timer1->isEnabled());
     QVERIFY(level()->Memo2->isVisible());
@@ -389,7 +390,7 @@ void TstLevel1::countBox_data()
     QTest::addColumn<QString>("memo");
     QTest::newRow("zero") << "0" << "Задайте количество вопросов больше \"0\"!" << "" << "";
     QTest::newRow("negative") << "-3" << "" << ""
-                              << "Вы ответели на все вопросы! Ваш результат: 0 очков!";
+                              << "Вы ответили на все вопросы! Ваш результат: 0 очков!";
     QTest::newRow("not a number") << "пять" << "" << "'пять' не является целым числом" << "";
     QTest::newRow("blank") << "" << "" << "'' не является целым числом" << "";
 }
@@ -546,6 +547,25 @@ void TstLevel1::bankDamagedMidGame()
     QVERIFY(!f->Timer1->isEnabled());
     QCOMPARE(f->Label15->text(), QStringLiteral("0"));
     QVERIFY(fake->errors.isEmpty());
+}
+
+// Alt+F4 mid-game: the window manager closes the screen; chosen again from
+// the menu it shows the settings panel and a score of 0, not the old game.
+void TstLevel1::closedByWindowManagerAbandons()
+{
+    open(numbered(3));
+    start(QStringLiteral("3"));
+    TForm2 *f = level();
+    f->RadioGroup1->setItemIndex(1);
+    f->BitBtn1->click();
+    QVERIFY(!f->GroupBox1->isVisible());
+    QVERIFY(f->close());
+    QVERIFY(!f->isVisible());
+    Form1->N11Click();
+    QVERIFY(f->isVisible());
+    QVERIFY(f->GroupBox1->isVisible());
+    QCOMPARE(f->Label15->text(), QStringLiteral("0"));
+    QVERIFY(!f->Timer1->isEnabled());
 }
 
 void TstLevel1::variantReading_data()

@@ -146,9 +146,9 @@ void TstLevel23::level2Judging_data()
 {
     QTest::addColumn<QList<int>>("plusRows");
     QTest::addColumn<QString>("message");
-    QTest::newRow("right: [1,2] [2,3] [3,1]") << QList<int>{2, 3, 1} << "Поздравляем! Вы ответели правильно!";
+    QTest::newRow("right: [1,2] [2,3] [3,1]") << QList<int>{2, 3, 1} << "Поздравляем! Вы ответили правильно!";
     QTest::newRow("wrong: [2,1] [3,2] [1,3]") << QList<int>{3, 1, 2}
-                                              << "Вы ответели неправильно! Сначала думайте, а потом сдавайте!";
+                                              << "Вы ответили неправильно! Сначала думайте, а потом сдавайте!";
 }
 
 void TstLevel23::level2Judging()
@@ -199,7 +199,7 @@ void TstLevel23::level2TestsLeaveTheQuestionOpen()
     // mended, the answer is judged
     g->minus();
     level2()->BitBtn6->click();
-    QCOMPARE(memo(level2()->Memo1), QStringLiteral("Поздравляем! Вы ответели правильно!"));
+    QCOMPARE(memo(level2()->Memo1), QStringLiteral("Поздравляем! Вы ответили правильно!"));
     QCOMPARE(level2()->Label2->text(), QStringLiteral("10"));
 }
 
@@ -232,7 +232,7 @@ void TstLevel23::level2Scores()
     tick(level2(), 4);
     level2()->BitBtn5->click(); // skip: no change, and the game ends
     QCOMPARE(memo(level2()->Memo1),
-             QStringLiteral("Вы ответели на все вопросы! Ваш результат %1 очков!").arg(right + wrong));
+             QStringLiteral("Вы ответили на все вопросы! Ваш результат %1 очков!").arg(right + wrong));
     QVERIFY(level2()->DBMemo1->toPlainText().isEmpty());
     QVERIFY(!level2()->StringGrid1->isVisible());
 }
@@ -277,18 +277,18 @@ void TstLevel23::level3Judging_data()
     QTest::addColumn<QString>("message");
     const QPoint none(0, 0);
     QTest::newRow("grid 1 has an empty cell in column 1") << QList<int>{2, 3, 1} << QList<int>{2, 3, 1} << QPoint(1, 3) << none
-                                                          << "1-ая таблица заполнена не полностью!";
+                                                          << "1-я таблица заполнена не полностью!";
     QTest::newRow("grid 2 has an empty cell") << QList<int>{2, 3, 1} << QList<int>{2, 3, 1} << none << QPoint(3, 2)
-                                              << "2-ая таблица заполнена не полностью!";
+                                              << "2-я таблица заполнена не полностью!";
     QTest::newRow("both right") << QList<int>{2, 3, 1} << QList<int>{2, 3, 1} << none << none
-                                << "Поздравлем! Вы ответили правильно! Следующий вопрос...";
+                                << "Поздравляем! Вы ответили правильно! Следующий вопрос...";
     QTest::newRow("second wrong") << QList<int>{2, 3, 1} << QList<int>{1, 3, 2} << none << none
                                   << "К сожалению вы ответили неправильно. Следующий вопрос...";
     QTest::newRow("first wrong") << QList<int>{1, 3, 2} << QList<int>{2, 3, 1} << none << none
                                  << "К сожалению вы ответили неправильно. Следующий вопрос...";
     // no one-plus test here: columns without "+" do not count against
     QTest::newRow("some columns without +") << QList<int>{2, 0, 0} << QList<int>{0, 3, 0} << none << none
-                                            << "Поздравлем! Вы ответили правильно! Следующий вопрос...";
+                                            << "Поздравляем! Вы ответили правильно! Следующий вопрос...";
 }
 
 void TstLevel23::level3Judging()
@@ -350,7 +350,7 @@ void TstLevel23::level3Scores()
     QCOMPARE(level3()->Label2->text(), QString::number(right + wrong));
     tick(level3(), 4);
     // no colon on this level; the question text stays
-    QCOMPARE(memo(level3()->Memo1), QStringLiteral("Вы ответели на все вопросы! Ваш результат %1 очков!").arg(right + wrong));
+    QCOMPARE(memo(level3()->Memo1), QStringLiteral("Вы ответили на все вопросы! Ваш результат %1 очков!").arg(right + wrong));
 }
 
 void TstLevel23::level3TimeOutThenPause()
@@ -369,7 +369,7 @@ void TstLevel23::level3TimeOutThenPause()
     QCOMPARE(level3()->ProgressBar2->position(), 20);
     tick(level3()); // the (M+1)-th tick, counting the one that presented it
     QVERIFY(level3()->questionClosed);
-    QCOMPARE(memo(level3()->Memo1), QStringLiteral("Извините, но ваше время вышло! Следующий вопос..."));
+    QCOMPARE(memo(level3()->Memo1), QStringLiteral("Извините, но ваше время вышло! Следующий вопрос..."));
     QVERIFY(!level3()->BitBtn6->isEnabled());
     QCOMPARE(level3()->ProgressBar2->max(), 3);
     tick(level3(), 2);

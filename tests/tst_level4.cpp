@@ -173,7 +173,7 @@ void TstLevel4::typedAnswers()
     start();
     level()->Edit1->setText(typed);
     level()->BitBtn2->click();
-    QCOMPARE(memo(), right ? QStringLiteral("Вы ответели правильно!") : QStringLiteral("Вы ответели неправильно..."));
+    QCOMPARE(memo(), right ? QStringLiteral("Вы ответили правильно!") : QStringLiteral("Вы ответили неправильно..."));
     QCOMPARE(score(), right ? 6 : -6);
     // the next question at once, its box empty
     QCOMPARE(level()->currentQuestion, 2);
@@ -187,7 +187,7 @@ void TstLevel4::enterSubmits()
     start();
     level()->Edit1->setText(QStringLiteral("Лук"));
     QTest::keyClick(level()->Edit1, Qt::Key_Return);
-    QCOMPARE(memo(), QStringLiteral("Вы ответели правильно!"));
+    QCOMPARE(memo(), QStringLiteral("Вы ответили правильно!"));
     QCOMPARE(level()->currentQuestion, 2);
 }
 
@@ -208,7 +208,7 @@ void TstLevel4::choiceAnswers()
     start();
     level()->RadioGroup1->setItemIndex(chosen);
     level()->BitBtn2->click();
-    QCOMPARE(memo(), right ? QStringLiteral("Вы ответели правильно!") : QStringLiteral("Вы ответели неправильно..."));
+    QCOMPARE(memo(), right ? QStringLiteral("Вы ответили правильно!") : QStringLiteral("Вы ответили неправильно..."));
     QCOMPARE(score(), right ? 7 : -7);
     QCOMPARE(level()->RadioGroup1->itemIndex(), -1);
 }
@@ -230,7 +230,7 @@ void TstLevel4::tableAnswers()
     start();
     mark(level()->StringGrid1, plusRows);
     level()->BitBtn2->click();
-    QCOMPARE(memo(), right ? QStringLiteral("Вы ответели правильно!") : QStringLiteral("Вы ответели неправильно..."));
+    QCOMPARE(memo(), right ? QStringLiteral("Вы ответили правильно!") : QStringLiteral("Вы ответили неправильно..."));
     QCOMPARE(score(), right ? 8 : -8);
     QCOMPARE(level()->currentQuestion, 2);
     // the second question reads its own solution records
@@ -254,7 +254,7 @@ void TstLevel4::incompleteTableResubmitted()
     QVERIFY(level()->GroupBox2->isVisible());
     g->minus();
     level()->BitBtn2->click();
-    QCOMPARE(memo(), QStringLiteral("Вы ответели правильно!"));
+    QCOMPARE(memo(), QStringLiteral("Вы ответили правильно!"));
     QCOMPARE(score(), 8);
     QCOMPARE(level()->currentQuestion, 2);
 }
@@ -266,10 +266,10 @@ void TstLevel4::verdictStaysUnderTheNextQuestion()
     level()->RadioGroup1->setItemIndex(1);
     level()->BitBtn2->click();
     QCOMPARE(level()->currentQuestion, 2);
-    QCOMPARE(memo(), QStringLiteral("Вы ответели правильно!"));
+    QCOMPARE(memo(), QStringLiteral("Вы ответили правильно!"));
     level()->BitBtn3->click(); // a skip leaves it too
     QCOMPARE(level()->currentQuestion, 3);
-    QCOMPARE(memo(), QStringLiteral("Вы ответели правильно!"));
+    QCOMPARE(memo(), QStringLiteral("Вы ответили правильно!"));
 }
 
 void TstLevel4::sharedCountdown_data()
@@ -335,7 +335,7 @@ void TstLevel4::negativeScoreAndFinalMessage()
     level()->BitBtn2->click();
     level()->Edit1->setText(QStringLiteral("Нет"));
     level()->BitBtn2->click();
-    QCOMPARE(memo(), QStringLiteral("Вы ответели на все вопросы! Ваш результат -9 очков!"));
+    QCOMPARE(memo(), QStringLiteral("Вы ответили на все вопросы! Ваш результат -9 очков!"));
     QCOMPARE(level()->Label5->text(), QStringLiteral("-9"));
     QVERIFY(level()->Memo1->font().bold());
     QVERIFY(!level()->Timer1->isEnabled());
@@ -352,7 +352,7 @@ void TstLevel4::newGameStartsFromZero()
     start(QStringLiteral("1"));
     level()->RadioGroup1->setItemIndex(1);
     level()->BitBtn2->click();
-    QVERIFY(memo().startsWith(QStringLiteral("Вы ответели на все вопросы!")));
+    QVERIFY(memo().startsWith(QStringLiteral("Вы ответили на все вопросы!")));
     level()->N6Click();
     emit qApp->focusWindowChanged(AboutBox->windowHandle());
     static_cast<TAboutBox *>(AboutBox)->BitBtn1->click();

@@ -41,6 +41,8 @@ bool formatOf(QTextDocument &doc, const QString &text, QTextCharFormat *cf, QTex
 class TstRtf : public QObject {
     Q_OBJECT
 private slots:
+    void switchedOffFormatting_data();
+    void switchedOffFormatting();
     void fixtureText_data();
     void fixtureText();
     void fixtureFormats_data();
@@ -281,6 +283,64 @@ void TstRtf::viewMissingFileKeepsText()
         QCOMPARE(e.text(), QStringLiteral("Cannot open file ") + missing);
     }
     QCOMPARE(view.toPlainText(), before);
+}
+
+namespace {
+
+// Whether a word shows bold (italic) in a view whose own font is bold and
+// italic, as the form's font is: an attribute the document never set takes
+// the view's.
+bool looks(const QTextDocument &doc, const QString &word, QTextFormat::Property property)
+{
+    const QTextCursor c = doc.find(word);
+    if (c.isNull())
+        return false;
+    const QTextCharFormat f = c.charFormat();
+    if (!f.hasProperty(property))
+        return true; // the view's own font: bold and italic
+    return property == QTextFormat::FontWeight ? f.fontWeight() >= QFont::Bold : f.fontItalic();
+}
+
+} // namespace
+
+void TstRtf::switchedOffFormatting_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    auto fixture = [](const char *name) {
+        QFile f(QStringLiteral(FIXTURES_DIR "rtf/") + QLatin1String(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray lo = fixture("libreoffice-doc1.rtf"), abi = fixture("abiword-doc1.rtf"), cp = fixture("cp1251-doc.rtf");
+    QVERIFY(!lo.isEmpty() && !abi.isEmpty() && !cp.isEmpty());
+    QTest::newRow("LibreOffice: bold word") << lo << "история" << true << false;
+    QTest::newRow("LibreOffice: plain text beside it") << lo << "Логическая" << false << false;
+    QTest::newRow("LibreOffice: italic word") << lo << "ответ" << false << true;
+    QTest::newRow("LibreOffice: text after it") << lo << "Прочитай" << false << false;
+    QTest::newRow("AbiWord: bold word") << abi << "история" << true << false;
+    QTest::newRow("AbiWord: plain text beside it") << abi << "Логическая" << false << false;
+    QTest::newRow("AbiWord: text after italic") << abi << "Прочитай" << false << false;
+    QTest::newRow("cp1251: title") << cp << "Методы" << true << true;
+    QTest::newRow("cp1251: after \\b0") << cp << "Задача" << false << true;
+    QTest::newRow("\\plain paragraph") << QByteArray("{\\rtf1 {\\b Heavy} \\par\\pard\\plain Regular}") << "Regular" << false << false;
+    QTest::newRow("bold then \\b0") << QByteArray("{\\rtf1 \\b Heavy \\b0 Regular}") << "Regular" << false << true;
+    QTest::newRow("never set: the view's") << QByteArray("{\\rtf1 Text}") << "Text" << true << true;
+    QTest::newRow("\\i0 only") << QByteArray("{\\rtf1 \\i0 Upright}") << "Upright" << true << false;
+}
+
+void TstRtf::switchedOffFormatting()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, word);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QTextDocument doc;
+    readRtf(rtf, &doc);
+    QVERIFY2(!doc.find(word).isNull(), qPrintable(doc.toPlainText().left(300)));
+    QCOMPARE(looks(doc, word, QTextFormat::FontWeight), bold);
+    QCOMPARE(looks(doc, word, QTextFormat::FontItalic), italic);
 }
 
 QTEST_MAIN(TstRtf)

@@ -73,6 +73,13 @@ void Activation::screenHidden(QWidget *w)
         m_top = m_main;
 }
 
+void Activation::screenClosed(QWidget *w)
+{
+    screenHidden(w);
+    if (m_current == w)
+        m_current = nullptr;
+}
+
 void Activation::platformFocus(QWindow *window)
 {
     // Boxes and handlers manage activation themselves; focus that went to

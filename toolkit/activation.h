@@ -29,6 +29,8 @@ public:
     void setMain(QWidget *w) { m_main = w; m_top = w; }
     void setTop(QWidget *w) { m_top = w; }
     void screenHidden(QWidget *w);
+    // w was closed: it is no longer on top nor the active window
+    void screenClosed(QWidget *w);
     QWidget *top() const { return m_top; }
     // a small window over the top screen (the About box): platform focus on it counts
     void setFloating(QWidget *w) { m_floating = w; }

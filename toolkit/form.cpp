@@ -3,6 +3,8 @@
 #include "layout.h"
 #include "services.h"
 
+#include <QCloseEvent>
+
 namespace toolkit {
 
 Form::Form(const QString &name, QWidget *parent) : QMainWindow(parent)
@@ -37,6 +39,13 @@ void Form::showScreen()
     Activation &a = Activation::get();
     a.setTop(this);
     a.activate(this);
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        Activation::get().screenClosed(this);
 }
 
 void Form::hideScreen()

@@ -27,6 +27,11 @@ public:
     void readScreenSize();
     // the screen height times f, truncated
     long t(Frac f) const;
+
+protected:
+    // Closed by the window manager (Alt+F4): the screen is left like any
+    // other way of leaving it, so showing it again runs its activation.
+    void closeEvent(QCloseEvent *event) override;
 };
 
 } // namespace toolkit

@@ -55,9 +55,12 @@ enum class Dest { Text, Skip, FontTable, ColorTable };
 
 struct State {
     Dest dest = Dest::Text;
-    bool bold = false, italic = false, underline = false, strike = false;
+    // Character attributes the document has not set take the view's own font
+    // (the form's); once set, on or off, they are the document's.
+    enum Flag : signed char { Unset = -1, Off = 0, On = 1 };
+    Flag bold = Unset, italic = Unset, underline = Unset, strike = Unset;
     int fontSize = 0; // half-points; 0 = the view's own size
-    int color = 0;    // index into the colour table; 0 = automatic
+    int color = -1;   // index into the colour table; 0 = automatic (black); -1 = the view's own
     int font = -1;
     int uc = 1;
     // paragraph
@@ -312,17 +315,19 @@ private:
         else if (w == "ldblquote") text(QChar(0x201C));
         else if (w == "rdblquote") text(QChar(0x201D));
         // character formatting
+        // as a rich-edit control reads them: \plain is regular 12-point text
+        // in the automatic colour and the document's default font
         else if (w == "plain") {
-            s.bold = s.italic = s.underline = s.strike = false;
-            s.fontSize = 0;
+            s.bold = s.italic = s.underline = s.strike = State::Off;
+            s.fontSize = 24;
             s.color = 0;
             s.font = m_defaultFont;
         }
-        else if (w == "b") s.bold = on;
-        else if (w == "i") s.italic = on;
-        else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "ulth" || w == "uldash") s.underline = on;
-        else if (w == "ulnone") s.underline = false;
-        else if (w == "strike" || w == "striked") s.strike = on;
+        else if (w == "b") s.bold = on ? State::On : State::Off;
+        else if (w == "i") s.italic = on ? State::On : State::Off;
+        else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "ulth" || w == "uldash") s.underline = on ? State::On : State::Off;
+        else if (w == "ulnone") s.underline = State::Off;
+        else if (w == "strike" || w == "striked") s.strike = on ? State::On : State::Off;
         else if (w == "fs") s.fontSize = hasParam ? qBound(0, p, 800) : 24;
         else if (w == "cf") s.color = qMax(0, p);
         else if (w == "f") s.font = p;
@@ -372,17 +377,19 @@ private:
     {
         const State &s = st();
         QTextCharFormat f;
-        if (s.bold)
-            f.setFontWeight(QFont::Bold);
-        if (s.italic)
-            f.setFontItalic(true);
-        if (s.underline)
-            f.setFontUnderline(true);
-        if (s.strike)
-            f.setFontStrikeOut(true);
+        if (s.bold != State::Unset)
+            f.setFontWeight(s.bold == State::On ? QFont::Bold : QFont::Normal);
+        if (s.italic != State::Unset)
+            f.setFontItalic(s.italic == State::On);
+        if (s.underline != State::Unset)
+            f.setFontUnderline(s.underline == State::On);
+        if (s.strike != State::Unset)
+            f.setFontStrikeOut(s.strike == State::On);
         if (s.fontSize > 0)
             f.setFontPointSize(s.fontSize / 2.0);
-        if (s.color > 0 && s.color < m_colors.size() && m_colors[s.color].isValid())
+        if (s.color == 0)
+            f.setForeground(QColor(Qt::black)); // automatic
+        else if (s.color > 0 && s.color < m_colors.size() && m_colors[s.color].isValid())
             f.setForeground(m_colors[s.color]);
         auto it = m_fonts.constFind(s.font);
         if (it != m_fonts.constEnd() && !it->name.isEmpty() && it->charset != 2)

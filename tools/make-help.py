@@ -79,7 +79,8 @@ def convert(src: str) -> str:
             body.append(r"\pard\sa0\par")
         else:
             body.append(r"\pard\sa120\qj " + inline(line) + r"\par")
-    return HEADER + r"\fs24 " + "\n".join(body) + "\n}\n"
+    # body text regular: bold words then stand out against the form's bold font
+    return HEADER + r"\b0\fs24 " + "\n".join(body) + "\n}\n"
 
 
 def main() -> int:
