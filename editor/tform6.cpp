@@ -344,8 +344,8 @@ void TForm6::layOut(Mode m)
     case Mode::OtherKind:
         break;
     }
-    for (QPushButton *b : firstGridButtons() + secondGridButtons())
-        look::fitCaption(b);
+    look::fitCaptions(firstGridButtons());
+    look::fitCaptions(secondGridButtons());
 }
 
 // --- variants ---

@@ -44,9 +44,11 @@ void LogicGrid::shape(int n, SizeRule rule, bool emptyAnswers)
         setDefaultColWidth(width() / (n + 1) - 2);
         setDefaultRowHeight(height() / (n + 1) - 2);
     }
-    // the signs in bold, so that a "-" stands out at every size
+    // the signs in bold, so that a "-" stands out at every size, and as
+    // large as the cells allow
     QFont sign = font();
     sign.setBold(true);
+    sign.setPixelSize(qBound(11, defaultRowHeight() * 7 / 10, 28));
     for (int c = 1; c <= n; ++c)
         for (int r = 1; r <= n; ++r) {
             setCell(c, r, emptyAnswers ? QString() : cell(c, r));

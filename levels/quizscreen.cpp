@@ -135,6 +135,12 @@ void QuizScreen::FormActivate()
     RichEdit1->loadFromFile(toolkit::programFile(QString::fromUtf8(m_rules.helpFile)));
     readScreenSize();
     layOut();
+    // questions and answers large enough for a child; the boxes stay where they are
+    const QFont reading = look::readingFont(screenHeight);
+    DBMemo1->setFont(reading);
+    statusMemo->setFont(look::readingFont(screenHeight, statusMemo->font().bold()));
+    for (QWidget *w : answerTexts())
+        w->setFont(reading);
 }
 
 void QuizScreen::placeCaption(QLabel *label, int rightEdge, int top, const QString &wrapAfter)
@@ -175,6 +181,10 @@ void QuizScreen::layOutSettings()
         w->adjustSize();
     if (timeBox)
         timeBox->adjustSize();
+    // rows a gap apart, also on small screens where the rows are closer than a box is high
+    const int rowHeight = int(t(0.63L)) - int(t(0.6L)) - 2;
+    for (QWidget *w : QWidgetList{countBox, ComboBox1})
+        w->setFixedHeight(qMin(w->sizeHint().height(), rowHeight));
     countCaption->move((gw - int(t(0.05L))) / 2 - countCaption->width(), int(t(0.6L)));
     countBox->move((int(t(0.05L)) + gw) / 2, countCaption->y());
     ComboBox1->move(countBox->x(), int(t(0.63L)));

@@ -103,6 +103,9 @@ protected:
     virtual void setAnswerControlsEnabled(bool on) = 0;
     // what the game shows besides the settings panel
     virtual QWidgetList gameArea() const = 0;
+    // the controls a child reads answers in (variants, the typed answer):
+    // they take the reading font with the question
+    virtual QWidgetList answerTexts() const { return {}; }
     // places the controls for the screen size just read
     virtual void layOut() = 0;
     // the level's own tidying when all questions have been asked

@@ -46,6 +46,11 @@ TForm2::TForm2(QWidget *parent) : QuizScreen(QStringLiteral("Form2"), QStringLit
         w->hide();
 }
 
+QWidgetList TForm2::answerTexts() const
+{
+    return {RadioGroup1};
+}
+
 QWidgetList TForm2::gameArea() const
 {
     return {BitBtn1, BitBtn2, DBMemo1, Label9, Label10, Label12, Label13, Label14, Label15, Memo2, ProgressBar1, RadioGroup1};

@@ -60,6 +60,7 @@ protected:
     void putQuestion() override;
     void setAnswerControlsEnabled(bool on) override;
     QWidgetList gameArea() const override;
+    QWidgetList answerTexts() const override;
     void layOut() override;
     void allAskedExtras() override;
 };

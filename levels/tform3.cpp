@@ -119,8 +119,7 @@ void TForm3::layOut()
     ProgressBar1->setGeometry(left, int(t(0.73L)), (w / 4) * 3, kBarHeight);
     placeCaption(Label17, edge, ProgressBar1->y());
     placeScore(g);
-    for (QPushButton *b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn7, BitBtn8})
-        look::fitCaption(b);
+    look::fitCaptions({BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn7, BitBtn8});
     BitBtn6->setGeometry(left, int(t(0.78L)), BitBtn7->width(), kButtonHeight);
     BitBtn5->setGeometry(BitBtn8->x(), int(t(0.78L)), BitBtn8->width(), kButtonHeight);
 }

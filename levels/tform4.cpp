@@ -152,12 +152,14 @@ void TForm4::layOut()
         placeCaption(caption, captionEdge, grid->y(), QStringLiteral("Заполните"));
         const int x = grid->x() + grid->width() + h;
         const int third = (E - x - h) / 3;
-        plus->setGeometry(x, top, third, kButtonHeight);
-        clearCell->setGeometry(plus->x() + plus->width() + h, top, 2 * third, kButtonHeight);
-        minus->setGeometry(x, minusTop, third, kButtonHeight);
-        clearAll->setGeometry(plus->x() + plus->width() + h, minusTop, 2 * third, kButtonHeight);
-        fillPlus->setGeometry(x, fillPlusTop, E - x, kButtonHeight);
-        fillMinus->setGeometry(x, fillMinusTop, E - x, kButtonHeight);
+        // rows of buttons a gap apart, also where the rows are closer than a button is high
+        const int bh = qMin(kButtonHeight, minusTop - top - 2);
+        plus->setGeometry(x, top, third, bh);
+        clearCell->setGeometry(plus->x() + plus->width() + h, top, 2 * third, bh);
+        minus->setGeometry(x, minusTop, third, bh);
+        clearAll->setGeometry(plus->x() + plus->width() + h, minusTop, 2 * third, bh);
+        fillPlus->setGeometry(x, fillPlusTop, E - x, bh);
+        fillMinus->setGeometry(x, fillMinusTop, E - x, bh);
     };
     block(StringGrid1, Label14, int(t(0.27L)), BitBtn1, BitBtn3, BitBtn2, BitBtn4, BitBtn7, BitBtn8,
           int(t(0.31L)), int(t(0.35L)), int(t(0.39L)));
@@ -169,8 +171,7 @@ void TForm4::layOut()
     ProgressBar2->setGeometry(left, int(t(0.73L)), (w / 4) * 3, kBarHeight);
     placeCaption(Label17, captionEdge, ProgressBar2->y());
     placeScore(g);
-    for (QPushButton *b : editingButtons())
-        look::fitCaption(b);
+    look::fitCaptions(editingButtons());
     BitBtn6->setGeometry(left, int(t(0.78L)), (w - g) / 2, kButtonHeight);
     BitBtn5->setGeometry(BitBtn6->x() + BitBtn6->width() + g, int(t(0.78L)), BitBtn6->width(), kButtonHeight);
 }

@@ -71,6 +71,11 @@ QWidgetList TForm5::gameArea() const
             BitBtn2, BitBtn3};
 }
 
+QWidgetList TForm5::answerTexts() const
+{
+    return {RadioGroup1, Edit1};
+}
+
 void TForm5::clearAnswerControls()
 {
     Memo1->clear(); // a new game starts with an empty status memo
@@ -196,8 +201,7 @@ void TForm5::layOut()
     const int lower = qMin(kButtonHeight, GroupBox2->height() - row2 - 3);
     BitBtn8->setGeometry(gridLeft, row2, v, lower);
     BitBtn9->setGeometry(BitBtn8->x() + BitBtn8->width() + g, row2, v, lower);
-    for (QPushButton *b : {BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9})
-        look::fitCaption(b);
+    look::fitCaptions({BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9});
     Memo1->setGeometry(left, int(t(0.6L)), w, int(t(0.1L)));
     placeCaption(Label3, edge, Memo1->y());
     ProgressBar1->setGeometry(left, int(t(0.73L)), (w / 4) * 3, kBarHeight);

@@ -55,6 +55,7 @@ protected:
     void clearAnswerControls() override;
     void setAnswerControlsEnabled(bool on) override;
     QWidgetList gameArea() const override;
+    QWidgetList answerTexts() const override;
     void layOut() override;
     void difficultyBoxChanged() override;
 

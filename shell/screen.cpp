@@ -71,6 +71,34 @@ void fitCaption(QPushButton *button)
     }
     button->setFont(f);
 }
+void fitCaptions(const QList<QPushButton *> &buttons)
+{
+    if (buttons.isEmpty())
+        return;
+    QWidget *parent = buttons.first()->parentWidget();
+    QFont f = parent ? parent->font() : buttons.first()->font();
+    auto fits = [&buttons](const QFont &font) {
+        for (QPushButton *b : buttons) {
+            const int room = b->width() - 12 - (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
+            if (QFontMetrics(font).horizontalAdvance(b->text()) > room)
+                return false;
+        }
+        return true;
+    };
+    while (!fits(f) && f.pixelSize() > 8)
+        f.setPixelSize(f.pixelSize() - 1);
+    if (!fits(f) && f.bold())
+        f.setBold(false);
+    for (QPushButton *b : buttons)
+        b->setFont(f);
+}
+
+QFont readingFont(int screenHeight, bool bold)
+{
+    QFont f = screenFont(bold);
+    f.setPixelSize(qMax(13, screenHeight * 18 / 768));
+    return f;
+}
 } // namespace look
 
 Screen::Screen(const QString &name, const QString &disabledItem, QWidget *parent)
@@ -107,6 +135,13 @@ void Screen::buildMenu(const QString &disabledItem)
 {
     MainMenu1 = look::named(new QMenuBar(this), QStringLiteral("MainMenu1"), QStringLiteral("Главное меню"));
     setMenuBar(MainMenu1);
+    // one menu on every screen: regular black text, whatever the screen's own font and colours
+    MainMenu1->setFont(look::screenFont(false));
+    QPalette menuPalette = MainMenu1->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            menuPalette.setColor(group, role, Qt::black);
+    MainMenu1->setPalette(menuPalette);
 
     struct Item {
         const char *name;

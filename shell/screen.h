@@ -26,6 +26,12 @@ QLabel *caption(QWidget *parent, const QString &objectName, const QString &text)
 QPlainTextEdit *memo(QWidget *parent, const QString &objectName, const QString &spoken);
 // a smaller font for a button whose caption does not fit its width
 void fitCaption(QPushButton *button);
+// One font for a row of buttons: the largest size (bold kept while it can
+// be) at which every caption fits its own button.
+void fitCaptions(const QList<QPushButton *> &buttons);
+// The font a child reads questions and answers in: about 14 points on a
+// 1024 x 768 screen, smaller on smaller screens, never below 13 pixels.
+QFont readingFont(int screenHeight, bool bold = false);
 // sets a widget's object name and the name a screen reader speaks
 template<typename W>
 W *named(W *w, const QString &objectName, const QString &accessible)

@@ -1,4 +1,7 @@
 #include "widgets.h"
+#include <QFontMetrics>
+#include <QResizeEvent>
+#include <QStyle>
 
 #include <QRegularExpression>
 #include "error.h"
@@ -179,6 +182,66 @@ void RadioGroup::relayout()
         m_layout->addWidget(m_buttons[i], i % perColumn, i / perColumn);
         m_buttons[i]->show();
     }
+    wrapCaptions();
+}
+
+QString RadioGroup::wrapped(const QString &text, const QFontMetrics &fm, int width)
+{
+    if (width <= 0 || fm.horizontalAdvance(text) <= width)
+        return text;
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (fm.horizontalAdvance(candidate) <= width) {
+            line = candidate;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        line.clear();
+        // a word wider than the column alone is broken inside
+        for (const QChar c : word) {
+            if (!line.isEmpty() && fm.horizontalAdvance(line + c) > width) {
+                lines << line;
+                line.clear();
+            }
+            line += c;
+        }
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
+
+void RadioGroup::wrapCaptions()
+{
+    if (m_buttons.isEmpty())
+        return;
+    const int columns = m_buttons.size() > 1 ? 2 : 1;
+    const QMargins m = m_layout->contentsMargins();
+    const int indicator = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, this)
+        + style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, this) + 4;
+    const int column = (contentsRect().width() - m.left() - m.right() - m_layout->horizontalSpacing() * (columns - 1)) / columns;
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        m_buttons[i]->setText(wrapped(m_items[i], m_buttons[i]->fontMetrics(), column - indicator));
+        // the layout never widens a column past the group for a long caption
+        m_buttons[i]->setMinimumWidth(0);
+        m_buttons[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+}
+
+void RadioGroup::resizeEvent(QResizeEvent *event)
+{
+    QGroupBox::resizeEvent(event);
+    wrapCaptions();
+}
+
+void RadioGroup::changeEvent(QEvent *event)
+{
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        wrapCaptions();
 }
 
 int RadioGroup::itemIndex() const

@@ -67,7 +67,9 @@ private:
 };
 
 // A group of radio buttons in two columns, the first filled from top to
-// bottom, then the second. Item index from 0; -1 when none is chosen.
+// bottom, then the second. Item index from 0; -1 when none is chosen. A
+// caption wider than its column is wrapped at blanks (inside a word only
+// where a word alone is wider), never cut.
 class RadioGroup : public QGroupBox {
     Q_OBJECT
 public:
@@ -81,8 +83,16 @@ public:
     void setItemIndex(int index);
     QRadioButton *button(int index) const;
 
+    // the caption as shown, broken into lines to fit width
+    static QString wrapped(const QString &text, const QFontMetrics &fm, int width);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
     void relayout();
+    void wrapCaptions();
     QStringList m_items;
     QList<QRadioButton *> m_buttons;
     QButtonGroup *m_group;

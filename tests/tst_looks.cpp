@@ -1,0 +1,166 @@
+// What a child sees while playing, at both classic screen sizes: question
+// and answers in a reading font, one font for a row of buttons, captions
+// that fit, and no two controls on top of each other.
+#include "support/testsupport.h"
+
+#include "levels/quizscreen.h"
+#include "shell/application.h"
+#include "shell/forms.h"
+#include "toolkit/widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
+
+class TstLooks : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void playing_data();
+    void playing();
+    void longVariantsWrap();
+    void oneMenuEverywhere();
+
+private:
+    QuizScreen *startGame(int level, QSize screen);
+    std::unique_ptr<FakeServices> fake;
+};
+
+void TstLooks::cleanup()
+{
+    destroyScreens();
+    fake.reset();
+}
+
+QuizScreen *TstLooks::startGame(int level, QSize screen)
+{
+    fake = std::make_unique<FakeServices>(screen);
+    createScreens();
+    Form1->showScreen();
+    Screen *screens[] = {Form2, Form3, Form4, Form5};
+    const char *items[] = {"N11", "N21", "N31", "N2"};
+    static_cast<Screen *>(Form1)->menuItem(QLatin1String(items[level - 1]))->trigger();
+    auto *quiz = static_cast<QuizScreen *>(screens[level - 1]);
+    quiz->findChild<QCheckBox *>(QLatin1String(level == 4 ? "CheckBox1" : "CheckBox2"))->setChecked(false);
+    quiz->findChild<QPushButton *>(QLatin1String(level == 1 ? "BitBtn3" : level == 4 ? "BitBtn1" : "BitBtn9"))->click();
+    return quiz;
+}
+
+namespace {
+
+// every pair of visible controls directly on a parent that overlap
+QStringList overlaps(QWidget *parent)
+{
+    QList<QWidget *> shown;
+    for (QObject *o : parent->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (w && w->isVisible() && w->objectName() != QLatin1String("Image1") && !w->isWindow())
+            shown << w;
+    }
+    QStringList found;
+    for (int i = 0; i < shown.size(); ++i)
+        for (int j = i + 1; j < shown.size(); ++j)
+            if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                found << shown[i]->objectName() + QStringLiteral(" / ") + shown[j]->objectName();
+    return found;
+}
+
+} // namespace
+
+void TstLooks::playing_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("readingPixels");
+    for (int level = 1; level <= 4; ++level) {
+        QTest::addRow("level %d, 800 x 600", level) << level << QSize(800, 600) << 14;
+        QTest::addRow("level %d, 1024 x 768", level) << level << QSize(1024, 768) << 18;
+    }
+}
+
+void TstLooks::playing()
+{
+    QFETCH(int, level);
+    QFETCH(QSize, screen);
+    QFETCH(int, readingPixels);
+    QuizScreen *quiz = startGame(level, screen);
+    auto *answer = quiz->findChild<QPushButton *>(QLatin1String(level == 1 ? "BitBtn1" : level == 4 ? "BitBtn2" : "BitBtn6"));
+    auto *skip = quiz->findChild<QPushButton *>(QLatin1String(level == 1 ? "BitBtn2" : level == 4 ? "BitBtn3" : "BitBtn5"));
+    auto *status = quiz->findChild<QPlainTextEdit *>(QLatin1String(level == 1 ? "Memo2" : "Memo1"));
+    QVERIFY(answer && skip && status);
+    QVERIFY(!quiz->GroupBox1->isVisible());
+    QVERIFY(answer->isEnabled());
+    QCOMPARE(quiz->DBMemo1->font().pixelSize(), readingPixels);
+    QCOMPARE(status->font().pixelSize(), readingPixels);
+    if (auto *variants = quiz->findChild<toolkit::RadioGroup *>(QStringLiteral("RadioGroup1")); variants && level == 1)
+        QCOMPARE(variants->font().pixelSize(), readingPixels);
+    QCOMPARE(overlaps(quiz->client()), QStringList());
+    // the buttons beside a grid: one font, and every caption fits its button
+    QList<QPushButton *> buttons;
+    for (QPushButton *b : quiz->client()->findChildren<QPushButton *>())
+        if (b->isVisibleTo(quiz) && b != answer && b != skip && b->parentWidget() == quiz->client())
+            buttons << b;
+    for (QPushButton *b : buttons) {
+        QCOMPARE(b->font(), buttons.first()->font());
+        QVERIFY(b->font().pixelSize() >= 8);
+        const int room = b->width() - 12 - (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
+        QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) <= room, qPrintable(b->objectName()));
+    }
+    // the settings panel: no box on top of another
+    quiz->FormActivate();
+    QVERIFY(quiz->GroupBox1->isVisible());
+    QCOMPARE(overlaps(quiz->GroupBox1), QStringList());
+}
+
+void TstLooks::longVariantsWrap()
+{
+    const QString longest = QStringLiteral("очень длинный вариант ответа, который никак не помещается в одну строку своего столбца "
+                                           "и должен переноситься по словам, а не обрываться посередине слова");
+    toolkit::RadioGroup group;
+    group.resize(400, 200);
+    group.setItems({longest, QStringLiteral("коротко"), QStringLiteral("Слово") + QString(60, QLatin1Char('ы'))});
+    group.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&group));
+    QCOMPARE(group.items()[0], longest); // what is chosen and judged stays whole
+    for (int i = 0; i < group.count(); ++i) {
+        QRadioButton *b = group.button(i);
+        const QStringList lines = b->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.join(QLatin1Char(' ')).remove(QLatin1Char(' ')), group.items()[i].remove(QLatin1Char(' ')));
+        for (const QString &line : lines)
+            QVERIFY2(b->fontMetrics().horizontalAdvance(line) <= group.width() / 2, qPrintable(line));
+        QVERIFY(b->geometry().right() <= group.contentsRect().right());
+    }
+    QVERIFY(group.button(0)->text().count(QLatin1Char('\n')) >= 2);
+    QCOMPARE(group.button(1)->text(), QStringLiteral("коротко"));
+}
+
+// The main menu looks and sits the same on every screen.
+void TstLooks::oneMenuEverywhere()
+{
+    fake = std::make_unique<FakeServices>(QSize(1024, 768));
+    createScreens();
+    Form1->showScreen();
+    const QMenuBar *main = static_cast<Screen *>(Form1)->MainMenu1;
+    for (Screen *s : {Form2, Form3, Form4, Form5, Form6, Form7, Form8, Form9}) {
+        s->showScreen();
+        const QMenuBar *bar = s->MainMenu1;
+        QCOMPARE(bar->font(), main->font());
+        QVERIFY(!bar->font().bold());
+        QCOMPARE(bar->palette().color(QPalette::ButtonText), main->palette().color(QPalette::ButtonText));
+        QCOMPARE(bar->palette().color(QPalette::WindowText), main->palette().color(QPalette::WindowText));
+        const QList<QAction *> items = bar->actions();
+        for (int i = 0; i < items.size(); ++i)
+            QCOMPARE(bar->actionGeometry(items[i]), main->actionGeometry(main->actions()[i]));
+        s->hide();
+    }
+}
+
+QTEST_MAIN(TstLooks)
+#include "tst_looks.moc"
