@@ -99,7 +99,7 @@ TForm6::TForm6(QWidget *parent) : Screen(QStringLiteral("Form6"), QStringLiteral
     }
     Label10 = label(c, "Label10", QStringLiteral("Наберите правильный вариант ответа (Первая буква первого слова должна быть заглавной!):"));
     QFont big = look::screenFont(true);
-    big.setPixelSize(12);
+    big.setPixelSize(toolkit::scaledPixels(12));
     Label10->setFont(big);
     Label10->setWordWrap(true);
     Edit5 = edit(c, "Edit5", QStringLiteral("Правильный ответ"));

@@ -6,6 +6,7 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/error.h"
+#include "toolkit/services.h"
 
 #include <QPushButton>
 
@@ -16,9 +17,7 @@ const QString kMinus = QStringLiteral("-");
 
 LogicGrid::LogicGrid(Use use, QWidget *parent) : toolkit::StringGrid(parent), m_use(use)
 {
-    QFont f = look::screenFont(false);
-    f.setPixelSize(11);
-    setFont(f);
+    setFont(look::screenFont(false));
     QPalette pal = palette();
     look::setMaroon(pal, {QPalette::Text, QPalette::ButtonText});
     setPalette(pal);
@@ -48,7 +47,7 @@ void LogicGrid::shape(int n, SizeRule rule, bool emptyAnswers)
     // large as the cells allow
     QFont sign = font();
     sign.setBold(true);
-    sign.setPixelSize(qBound(11, defaultRowHeight() * 7 / 10, 28));
+    sign.setPixelSize(qBound(font().pixelSize(), defaultRowHeight() * 7 / 10, toolkit::scaledPixels(28)));
     for (int c = 1; c <= n; ++c)
         for (int r = 1; r <= n; ++r) {
             setCell(c, r, emptyAnswers ? QString() : cell(c, r));

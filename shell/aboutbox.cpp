@@ -7,6 +7,7 @@
 #include "toolkit/services.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -16,9 +17,14 @@ namespace {
 // A small picture of the program: a lamp of ideas over a book.
 QPixmap programPicture()
 {
-    QPixmap pm(72, 145);
+    // drawn at the screen's device pixels and at the size of the text
+    const qreal ratio = qApp->devicePixelRatio();
+    const qreal scale = toolkit::textScale();
+    QPixmap pm((QSizeF(72, 145) * scale * ratio).toSize());
+    pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(0x80, 0x00, 0x00), 2));
     p.setBrush(QColor(0xFF, 0xD8, 0x4D));
@@ -45,7 +51,9 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Мыслебор"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setModal(false);
-    setFixedSize(298, 213);
+    // the box's figures grow with the text on screens taller than 768 pixels
+    auto z = [](int pixels) { return toolkit::scaledPixels(pixels); };
+    setFixedSize(z(298), z(213));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, look::infoBk());
     look::setMaroon(pal, {QPalette::WindowText});
@@ -54,43 +62,43 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     setFont(look::screenFont(true));
 
     Image1 = look::named(new QLabel(this), QStringLiteral("Image1"), QStringLiteral("Фоновый рисунок"));
-    Image1->setGeometry(0, 0, 298, 213);
+    Image1->setGeometry(0, 0, z(298), z(213));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setPixmap(builtinPicture().copy(0, 0, 1023, 765));
 
     Panel1 = look::named(new QFrame(this), QStringLiteral("Panel1"), QStringLiteral("Сведения о программе"));
-    Panel1->setGeometry(8, 8, 281, 161);
+    Panel1->setGeometry(z(8), z(8), z(281), z(161));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(2);
     Panel1->setAutoFillBackground(true);
     Panel1->setPalette(pal);
 
     Image2 = look::named(new QLabel(Panel1), QStringLiteral("Image2"), QStringLiteral("Рисунок программы"));
-    Image2->setGeometry(8, 8, 81, 145);
+    Image2->setGeometry(z(8), z(8), z(81), z(145));
     Image2->setPixmap(programPicture());
     Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     ProductName = look::named(new QLabel(QStringLiteral("Мыслебор"), Panel1), QStringLiteral("ProductName"),
                               QStringLiteral("Название программы"));
-    ProductName->move(88, 16);
+    ProductName->move(z(88), z(16));
     ProductName->adjustSize();
     Version = look::named(new QLabel(QStringLiteral("Version 1.0"), Panel1), QStringLiteral("Version"),
                           QStringLiteral("Версия"));
-    Version->move(88, 40);
+    Version->move(z(88), z(40));
     Version->adjustSize();
     Comments = look::named(new QLabel(QStringLiteral("Программа предназначена для развития логического мышления детей младшего и среднего возраста."), Panel1),
                            QStringLiteral("Comments"), QStringLiteral("Описание"));
-    Comments->setGeometry(88, 88, 179, 52);
+    Comments->setGeometry(z(88), z(88), z(179), z(52));
     Comments->setWordWrap(true);
     // the description fills its four lines in the screen font's narrower size
     QFont small = look::screenFont(true);
-    small.setPixelSize(10);
+    small.setPixelSize(toolkit::scaledPixels(10));
     Comments->setFont(small);
     Comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     BitBtn1 = look::named(new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("OK"), this),
                           QStringLiteral("BitBtn1"), QStringLiteral("OK"));
-    BitBtn1->setGeometry(112, 176, 75, 25);
+    BitBtn1->setGeometry(z(112), z(176), z(75), z(25));
     BitBtn1->setDefault(true);
     BitBtn1->setAutoDefault(true);
     toolkit::handle(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });

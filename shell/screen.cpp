@@ -33,7 +33,7 @@ QFont screenFont(bool bold)
 {
     QFont f;
     f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-    f.setPixelSize(11);
+    f.setPixelSize(toolkit::scaledPixels(11));
     f.setBold(bold);
     return f;
 }
@@ -120,15 +120,59 @@ Screen::Screen(const QString &name, const QString &disabledItem, QWidget *parent
     buildMenu(disabledItem);
 }
 
+namespace {
+
+// The picture scaled smoothly to cover size (proportions kept, what overflows
+// at the right or bottom cropped), at device pixels. One scaled copy per
+// picture, size and pixel ratio serves every screen.
+QPixmap coverPicture(const QPixmap &source, QSize size, qreal ratio)
+{
+    static QHash<QString, QPixmap> cache;
+    const QSize device = (QSizeF(size) * ratio).toSize();
+    const QString key = QStringLiteral("%1/%2x%3").arg(source.cacheKey()).arg(device.width()).arg(device.height());
+    if (auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+    if (cache.size() > 16)
+        cache.clear();
+    QPixmap scaled = source.scaled(device, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+                         .copy(0, 0, device.width(), device.height());
+    scaled.setDevicePixelRatio(ratio);
+    cache.insert(key, scaled);
+    return scaled;
+}
+
+} // namespace
+
+bool Screen::picturesAsDrawn()
+{
+    const QSize screen = toolkit::Services::get().screenSize();
+    return screen == QSize(800, 600) || screen == QSize(1024, 768);
+}
+
 void Screen::setBackground(const QPixmap &picture)
 {
-    Image1->setPixmap(picture);
+    m_picture = picture;
+    showBackground();
+}
+
+void Screen::showBackground()
+{
+    // On the screens the pictures were drawn for they stand unscaled in the
+    // top-left corner; on any other they cover the whole area below the menu.
+    if (picturesAsDrawn() || m_picture.isNull() || m_client->width() <= 0 || m_client->height() <= 0) {
+        Image1->setPixmap(m_picture);
+        return;
+    }
+    const qreal ratio = windowHandle() ? windowHandle()->devicePixelRatio() : devicePixelRatioF();
+    Image1->setPixmap(coverPicture(m_picture, m_client->size(), ratio));
 }
 
 void Screen::resizeEvent(QResizeEvent *event)
 {
     toolkit::Form::resizeEvent(event);
     Image1->setGeometry(0, 0, m_client->width(), m_client->height());
+    if (!picturesAsDrawn())
+        showBackground();
 }
 
 void Screen::buildMenu(const QString &disabledItem)

@@ -52,7 +52,8 @@ public:
     Screen(const QString &name, const QString &disabledItem, QWidget *parent = nullptr);
 
     QMenuBar *MainMenu1;
-    QLabel *Image1; // the background picture, drawn unscaled from the top-left corner
+    QLabel *Image1; // the background picture: unscaled from the top-left corner at 800 x 600 and
+                    // 1024 x 768, scaled to cover the screen on any other
     // the menu item (or submenu) of that component name
     QAction *menuItem(const QString &name) const { return m_items.value(name); }
 
@@ -75,10 +76,14 @@ protected:
     virtual bool isMainWindow() const { return false; }
     void setBackground(const QPixmap &picture);
     void resizeEvent(QResizeEvent *event) override;
+    // whether the screen is one of the two the pictures were drawn for
+    static bool picturesAsDrawn();
 
 private:
     void buildMenu(const QString &disabledItem);
     void go(QWidget *target);
+    void showBackground();
     QWidget *m_client;
+    QPixmap m_picture; // as decoded; scaled copies are made from it
     QHash<QString, QAction *> m_items;
 };

@@ -18,9 +18,11 @@ void TForm1::FormCreate()
 {
     welcomeShown = false;
     const QSize size = toolkit::Services::get().screenSize();
+    // the school's picture for the screen: 800 x 600 has its own, every
+    // other screen takes the 1024 x 768 one (scaled where it is not that size)
     if (size == QSize(800, 600))
         setBackground(loadPicture(toolkit::programFile(QStringLiteral("fon800.jpg"))));
-    else if (size == QSize(1024, 768))
+    else
         setBackground(loadPicture(toolkit::programFile(QStringLiteral("fon1024.jpg"))));
 }
 

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -27,6 +28,8 @@ private slots:
     void playing();
     void longVariantsWrap();
     void oneMenuEverywhere();
+    void picturesCoverLargeScreens_data();
+    void picturesCoverLargeScreens();
 
 private:
     QuizScreen *startGame(int level, QSize screen);
@@ -82,6 +85,9 @@ void TstLooks::playing_data()
     for (int level = 1; level <= 4; ++level) {
         QTest::addRow("level %d, 800 x 600", level) << level << QSize(800, 600) << 14;
         QTest::addRow("level %d, 1024 x 768", level) << level << QSize(1024, 768) << 18;
+        QTest::addRow("level %d, 1366 x 768", level) << level << QSize(1366, 768) << 18;
+        QTest::addRow("level %d, 1920 x 1080", level) << level << QSize(1920, 1080) << 25;
+        QTest::addRow("level %d, 2560 x 1440", level) << level << QSize(2560, 1440) << 33;
     }
 }
 
@@ -158,6 +164,36 @@ void TstLooks::oneMenuEverywhere()
         const QList<QAction *> items = bar->actions();
         for (int i = 0; i < items.size(); ++i)
             QCOMPARE(bar->actionGeometry(items[i]), main->actionGeometry(main->actions()[i]));
+        s->hide();
+    }
+}
+
+void TstLooks::picturesCoverLargeScreens_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1366 x 768") << QSize(1366, 768);
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+}
+
+// On a screen the pictures were not drawn for, every full-screen form shows
+// its picture into the far corner, never the bare background colour, and
+// its text has grown with the screen's height.
+void TstLooks::picturesCoverLargeScreens()
+{
+    QFETCH(QSize, screen);
+    fake = std::make_unique<FakeServices>(screen);
+    createScreens();
+    for (Screen *s : {Form1, Form2, Form3, Form4, Form5, Form6, Form7, Form8, Form9}) {
+        s->showScreen();
+        QCOMPARE(s->size(), screen);
+        const QImage shot = s->grab().toImage();
+        for (const QPoint corner : {QPoint(shot.width() - 2, shot.height() - 2), QPoint(shot.width() - 2, s->MainMenu1->height() + 2)}) {
+            const QColor c = shot.pixelColor(corner);
+            QVERIFY2(c != QColor(0xFF, 0xFF, 0xE1), qPrintable(s->objectName() + QStringLiteral(" shows bare colour")));
+        }
+        QCOMPARE(s->Image1->size(), s->client()->size());
+        QCOMPARE(s->font().pixelSize(), qRound(11 * qMax(1.0, screen.height() / 768.0)));
+        QCOMPARE(s->MainMenu1->font().pixelSize(), s->font().pixelSize());
         s->hide();
     }
 }

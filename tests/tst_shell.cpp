@@ -349,8 +349,10 @@ void TstShell::background_data()
     QTest::newRow("1024 x 768") << QSize(1024, 768) << QString() << QSize(1024, 768) << 0;
     QTest::newRow("800 x 600 without its file") << QSize(800, 600) << "fon800.jpg" << QSize(1024, 768) << 1;
     QTest::newRow("1024 x 768 file not a picture") << QSize(1024, 768) << "fon1024.jpg:junk" << QSize(1024, 768) << 1;
-    QTest::newRow("1280 x 1024 built-in") << QSize(1280, 1024) << QString() << QSize(1024, 768) << 0;
-    QTest::newRow("800 x 601 built-in") << QSize(800, 601) << QString() << QSize(1024, 768) << 0;
+    // any other screen: the 1024 x 768 picture scaled to cover the area below the menu
+    QTest::newRow("1280 x 1024 scaled") << QSize(1280, 1024) << QString() << QSize() << 0;
+    QTest::newRow("800 x 601 scaled") << QSize(800, 601) << QString() << QSize() << 0;
+    QTest::newRow("1920 x 1080 without the picture file") << QSize(1920, 1080) << "fon1024.jpg" << QSize() << 1;
 }
 
 void TstShell::background()
@@ -372,9 +374,15 @@ void TstShell::background()
     }
     createScreens();
     QCOMPARE(fake->errors.size(), errors);
-    QCOMPARE(Form1->Image1->pixmap().size(), picture);
+    if (picture.isValid())
+        QCOMPARE(Form1->Image1->pixmap().size(), picture);
     Form1->showScreen();
     QCOMPARE(fake->messages.size(), 1); // start-up went on to the welcome
+    if (!picture.isValid()) {
+        QCOMPARE(Form1->client()->size(), QSize(screen.width(), screen.height() - Form1->MainMenu1->height()));
+        QCOMPARE(Form1->Image1->pixmap().size(), Form1->client()->size());
+        QCOMPARE(Form1->Image1->geometry(), QRect(QPoint(0, 0), Form1->client()->size()));
+    }
 }
 
 void TstShell::everyControlHasAccessibleName()

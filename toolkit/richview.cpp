@@ -1,6 +1,7 @@
 #include "richview.h"
 #include "error.h"
 #include "rtfreader.h"
+#include "services.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,7 @@ void RichView::loadFromFile(const QString &path)
         throw Error(QStringLiteral("Cannot open file %1").arg(QDir::toNativeSeparators(path)));
     const QByteArray data = file.readAll();
     document()->setDefaultFont(font());
-    readRtf(data, document());
+    readRtf(data, document(), textScale());
     moveCursor(QTextCursor::Start);
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);

@@ -81,7 +81,7 @@ constexpr long maxParam = 1'000'000'000L;
 
 class Reader {
 public:
-    Reader(const QByteArray &data, QTextDocument *doc) : m_data(data), m_cursor(doc) {}
+    Reader(const QByteArray &data, QTextDocument *doc, qreal sizeScale) : m_data(data), m_cursor(doc), m_sizeScale(sizeScale) {}
 
     void run()
     {
@@ -386,7 +386,7 @@ private:
         if (s.strike != State::Unset)
             f.setFontStrikeOut(s.strike == State::On);
         if (s.fontSize > 0)
-            f.setFontPointSize(s.fontSize / 2.0);
+            f.setFontPointSize(s.fontSize / 2.0 * m_sizeScale);
         if (s.color == 0)
             f.setForeground(QColor(Qt::black)); // automatic
         else if (s.color > 0 && s.color < m_colors.size() && m_colors[s.color].isValid())
@@ -451,6 +451,7 @@ private:
     bool m_colorOpen = false;
     int m_ansicpg = 1252;
     int m_defaultFont = -1;
+    qreal m_sizeScale = 1.0;
     int m_pos = 0;
     int m_skip = 0; // fallback characters still to skip after \uN
     int m_overflow = 0;
@@ -478,7 +479,7 @@ void readPlain(const QByteArray &data, QTextDocument *doc)
 
 } // namespace
 
-void readRtf(const QByteArray &rtf, QTextDocument *doc)
+void readRtf(const QByteArray &rtf, QTextDocument *doc, qreal sizeScale)
 {
     doc->clear();
     int start = 0;
@@ -489,7 +490,7 @@ void readRtf(const QByteArray &rtf, QTextDocument *doc)
         return;
     }
     const QByteArray body = rtf.mid(start);
-    Reader reader(body, doc);
+    Reader reader(body, doc, sizeScale);
     reader.run();
 }
 

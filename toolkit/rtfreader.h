@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QtGlobal>
 
 class QTextDocument;
 
@@ -13,6 +14,7 @@ namespace toolkit {
 // alignment and indents; skips destinations it does not show (\*, \info,
 // \stylesheet, \pict, headers, footers). Never fails: damaged input gives
 // whatever could be read, and input that is not RTF is shown as plain text.
-void readRtf(const QByteArray &rtf, QTextDocument *doc);
+// Font sizes the document gives are multiplied by sizeScale.
+void readRtf(const QByteArray &rtf, QTextDocument *doc, qreal sizeScale = 1.0);
 
 } // namespace toolkit

@@ -44,4 +44,16 @@ QString programFile(const QString &relative)
     return Services::get().programFolder() + relative;
 }
 
+qreal textScale()
+{
+    const auto &size = Services::get().screenSize;
+    const int h = size ? size().height() : 768;
+    return h > 768 ? h / 768.0 : 1.0;
+}
+
+int scaledPixels(int pixels)
+{
+    return qRound(pixels * textScale());
+}
+
 } // namespace toolkit

@@ -35,4 +35,10 @@ struct Services {
 // The program folder joined with a relative file name ("db/db1.sqlite").
 QString programFile(const QString &relative);
 
+// How much text grows on this screen: 1 up to 768 pixels of height, then in
+// proportion to the height, so that text keeps its size against the boxes.
+qreal textScale();
+// a pixel size of the 1024 x 768 screens, grown by textScale()
+int scaledPixels(int pixels);
+
 } // namespace toolkit

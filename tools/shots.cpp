@@ -44,7 +44,10 @@ int main(int argc, char *argv[])
     s.manualClock = true;
     createScreens();
     Form1->showScreen();
-    QImage shot(screen, QImage::Format_RGB32);
+    // at the screen's device pixels (QT_SCALE_FACTOR=2: twice the logical size)
+    const qreal ratio = app.devicePixelRatio();
+    QImage shot((QSizeF(screen) * ratio).toSize(), QImage::Format_RGB32);
+    shot.setDevicePixelRatio(ratio);
     QPainter p(&shot);
     Screen *target = view == QLatin1String("help7") ? Form7 : view == QLatin1String("help8") ? Form8
                    : view == QLatin1String("help9") ? Form9 : Form1;
