@@ -55,13 +55,12 @@ QPlainTextEdit *memo(QWidget *parent, const char *name, const QString &spoken)
 
 } // namespace
 
-TForm6::TForm6(QWidget *parent) : Screen(QStringLiteral("Form6"), QStringLiteral("N7"), parent), data(6)
+TForm6::TForm6(QWidget *parent) : Screen(QStringLiteral("Form6"), QStringLiteral("N7"), parent, true), data(6)
 {
-    setFont(look::screenFont(true));
     QPalette pal = palette();
     look::setMaroon(pal, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText});
     setPalette(pal);
-    setBackground(builtinPicture());
+    setBackground(&builtinPicture);
     QWidget *c = client();
 
     Label1 = label(c, "Label1", QStringLiteral("Выберите уровень:"));
@@ -85,7 +84,7 @@ TForm6::TForm6(QWidget *parent) : Screen(QStringLiteral("Form6"), QStringLiteral
     Label8 = label(c, "Label8", QStringLiteral("Введите количество ячеек таблицы (от 2 до 5):"));
     Edit4 = edit(c, "Edit4", QStringLiteral("Количество ячеек таблицы"));
     Edit4->setText(QStringLiteral("4"));
-    BitBtn10 = look::named(new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Принять"), c),
+    BitBtn10 = look::named(new QPushButton(look::icon(QStyle::SP_BrowserReload), QStringLiteral("Принять"), c),
                            QStringLiteral("BitBtn10"), QStringLiteral("Принять размер таблицы"));
     StringGrid1 = look::named(new LogicGrid(LogicGrid::Use::Editor, c), QStringLiteral("StringGrid1"), QStringLiteral("Первая таблица"));
     auto b = makeGridButtons(c, StringGrid1, {"BitBtn9", "BitBtn6", "BitBtn5", "BitBtn4", "BitBtn7", "BitBtn8"}, GridCaptions::Plain);
@@ -107,9 +106,9 @@ TForm6::TForm6(QWidget *parent) : Screen(QStringLiteral("Form6"), QStringLiteral
     Edit2 = edit(c, "Edit2", QStringLiteral("Время для решения, секунд"));
     Label7 = label(c, "Label7", QStringLiteral("Очки за правильный ответ:"));
     Edit3 = edit(c, "Edit3", QStringLiteral("Очки за правильный ответ"));
-    BitBtn2 = look::named(new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Добавить вопрос"), c),
+    BitBtn2 = look::named(new QPushButton(look::icon(QStyle::SP_DialogApplyButton), QStringLiteral("Добавить вопрос"), c),
                           QStringLiteral("BitBtn2"), QStringLiteral("Добавить вопрос"));
-    BitBtn3 = look::named(new QPushButton(style()->standardIcon(QStyle::SP_BrowserStop), QStringLiteral("Очистить поля"), c),
+    BitBtn3 = look::named(new QPushButton(look::icon(QStyle::SP_BrowserStop), QStringLiteral("Очистить поля"), c),
                           QStringLiteral("BitBtn3"), QStringLiteral("Очистить поля"));
     Label5 = label(c, "Label5", QStringLiteral("Состояние:"));
     Memo2 = memo(c, "Memo2", QStringLiteral("Состояние"));
@@ -124,9 +123,22 @@ TForm6::TForm6(QWidget *parent) : Screen(QStringLiteral("Form6"), QStringLiteral
     toolkit::dispatch(this, [this] { FormCreate(); });
 }
 
+namespace {
+QPixmap editorPicture()
+{
+    try {
+        return loadPicture(toolkit::programFile(QStringLiteral("fon.jpg")));
+    } catch (const toolkit::Error &) {
+        return builtinPicture(); // damaged after the start: the built-in picture
+    }
+}
+} // namespace
+
 void TForm6::FormCreate()
 {
-    setBackground(loadPicture(toolkit::programFile(QStringLiteral("fon.jpg"))));
+    // the file is checked now and decoded when the editor is first shown
+    checkPicture(toolkit::programFile(QStringLiteral("fon.jpg")));
+    setBackground(&editorPicture);
     readScreenSize(); // once: the editor keeps the size it was created with
     Label1->adjustSize();
     Label1->move(int(t(0.1L)), int(t(0.05L)));

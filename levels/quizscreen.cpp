@@ -42,10 +42,9 @@ QPlainTextEdit *memo(QWidget *parent, const QString &objectName, const QString &
 } // namespace
 
 QuizScreen::QuizScreen(const QString &screenName, const QString &disabledItem, int level, QWidget *parent)
-    : Screen(screenName, disabledItem, parent), data(level + 1), m_rules(levels::rulesOf(level))
+    : Screen(screenName, disabledItem, parent, true), data(level + 1), m_rules(levels::rulesOf(level))
 {
     const levels::RoleNames &n = m_rules.names;
-    setFont(look::screenFont(true));
     QPalette pal = palette();
     look::setMaroon(pal, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText});
     setPalette(pal);
@@ -82,7 +81,7 @@ QuizScreen::QuizScreen(const QString &screenName, const QString &disabledItem, i
     orderBox = look::named(new QCheckBox(QStringLiteral("Случайный выбор вопросов"), GroupBox1), name(n.orderBox),
                            QStringLiteral("Случайный выбор вопросов"));
     orderBox->setChecked(true);
-    startButton = look::named(new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("OK"), GroupBox1),
+    startButton = look::named(new QPushButton(look::icon(QStyle::SP_DialogApplyButton), QStringLiteral("OK"), GroupBox1),
                               name(n.start), QStringLiteral("Начать игру"));
 
     // the game area
@@ -94,9 +93,9 @@ QuizScreen::QuizScreen(const QString &screenName, const QString &disabledItem, i
     scoreCaption = caption(c, n.scoreCaption, QStringLiteral("Очки:"));
     scoreLabel = caption(c, n.score, QStringLiteral("0"));
     scoreLabel->setAccessibleName(QStringLiteral("Очки"));
-    answerButton = look::named(new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Ответить"), c),
+    answerButton = look::named(new QPushButton(look::icon(QStyle::SP_DialogApplyButton), QStringLiteral("Ответить"), c),
                                name(n.answer), QStringLiteral("Ответить"));
-    skipButton = look::named(new QPushButton(style()->standardIcon(QStyle::SP_BrowserStop), QStringLiteral("Перейти, не отвечая"), c),
+    skipButton = look::named(new QPushButton(look::icon(QStyle::SP_BrowserStop), QStringLiteral("Перейти, не отвечая"), c),
                              name(n.skip), QStringLiteral("Перейти, не отвечая"));
     timer = new toolkit::Timer(this);
     timer->setObjectName(name(n.timer));

@@ -17,7 +17,7 @@
 
 TForm2::TForm2(QWidget *parent) : QuizScreen(QStringLiteral("Form2"), QStringLiteral("N11"), 1, parent)
 {
-    setBackground(builtinPicture());
+    setBackground(&builtinPicture);
     Memo1 = settingsMemo;
     Label1 = countCaption;
     Edit1 = countBox;

@@ -17,7 +17,7 @@
 
 TForm3::TForm3(QWidget *parent) : QuizScreen(QStringLiteral("Form3"), QStringLiteral("N21"), 2, parent)
 {
-    setBackground(builtinPicture());
+    setBackground(&builtinPicture);
     Memo2 = settingsMemo;
     Label3 = countCaption;
     Edit1 = countBox;
@@ -36,7 +36,7 @@ TForm3::TForm3(QWidget *parent) : QuizScreen(QStringLiteral("Form3"), QStringLit
     BitBtn1 = b[0], BitBtn2 = b[1], BitBtn3 = b[2], BitBtn4 = b[3], BitBtn7 = b[4], BitBtn8 = b[5];
     BitBtn6 = answerButton;
     BitBtn5 = skipButton;
-    BitBtn5->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    BitBtn5->setIcon(look::icon(QStyle::SP_DialogCancelButton));
     Memo1 = statusMemo;
     Label16 = statusCaption;
     ProgressBar1 = bar;

@@ -17,7 +17,7 @@
 
 TForm4::TForm4(QWidget *parent) : QuizScreen(QStringLiteral("Form4"), QStringLiteral("N31"), 3, parent)
 {
-    setBackground(builtinPicture());
+    setBackground(&builtinPicture);
     Memo2 = settingsMemo;
     Label3 = countCaption;
     Edit1 = countBox;
@@ -40,7 +40,7 @@ TForm4::TForm4(QWidget *parent) : QuizScreen(QStringLiteral("Form4"), QStringLit
     BitBtn15 = b[0], BitBtn14 = b[1], BitBtn13 = b[2], BitBtn12 = b[3], BitBtn11 = b[4], BitBtn10 = b[5];
     BitBtn6 = answerButton;
     BitBtn5 = skipButton;
-    BitBtn5->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    BitBtn5->setIcon(look::icon(QStyle::SP_DialogCancelButton));
     Memo1 = statusMemo;
     Label16 = statusCaption;
     ProgressBar2 = bar;

@@ -22,7 +22,7 @@ const QString kText = QStringLiteral("#text");
 
 TForm5::TForm5(QWidget *parent) : QuizScreen(QStringLiteral("Form5"), QStringLiteral("N2"), 4, parent)
 {
-    setBackground(builtinPicture());
+    setBackground(&builtinPicture);
     Memo2 = settingsMemo;
     Label9 = countCaption;
     Edit2 = countBox;

@@ -64,7 +64,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     Image1 = look::named(new QLabel(this), QStringLiteral("Image1"), QStringLiteral("Фоновый рисунок"));
     Image1->setGeometry(0, 0, z(298), z(213));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(builtinPicture().copy(0, 0, 1023, 765));
+    // the picture is decoded when the box is first shown
 
     Panel1 = look::named(new QFrame(this), QStringLiteral("Panel1"), QStringLiteral("Сведения о программе"));
     Panel1->setGeometry(z(8), z(8), z(281), z(161));
@@ -96,7 +96,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     Comments->setFont(small);
     Comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    BitBtn1 = look::named(new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("OK"), this),
+    BitBtn1 = look::named(new QPushButton(look::icon(QStyle::SP_DialogApplyButton), QStringLiteral("OK"), this),
                           QStringLiteral("BitBtn1"), QStringLiteral("OK"));
     BitBtn1->setGeometry(z(112), z(176), z(75), z(25));
     BitBtn1->setDefault(true);
@@ -107,6 +107,13 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
 void TAboutBox::BitBtn1Click()
 {
     hide();
+}
+
+void TAboutBox::showEvent(QShowEvent *event)
+{
+    if (Image1->pixmap().isNull())
+        Image1->setPixmap(builtinPicture().copy(0, 0, 1023, 765));
+    QDialog::showEvent(event);
 }
 
 void TAboutBox::hideEvent(QHideEvent *event)

@@ -5,14 +5,13 @@
 #include "toolkit/services.h"
 
 HelpPage::HelpPage(const QString &name, const QString &document, const QString &disabledItem, QWidget *parent)
-    : Screen(name, disabledItem, parent), m_document(document)
+    : Screen(name, disabledItem, parent, true), m_document(document)
 {
-    setFont(look::screenFont(true));
     QPalette pal = palette();
     look::setMaroon(pal, {QPalette::WindowText, QPalette::Text});
     pal.setColor(QPalette::Base, look::infoBk());
     setPalette(pal);
-    setBackground(builtinPicture());
+    setBackground(&builtinPicture);
 
     RichEdit1 = look::named(new toolkit::RichView(client()), QStringLiteral("RichEdit1"),
                             QStringLiteral("Текст справки"));

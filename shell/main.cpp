@@ -2,6 +2,8 @@
 #include "forms.h"
 #include "screen.h"
 
+#include "probe.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -13,6 +15,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("myslebor"));
     QApplication::setApplicationDisplayName(QStringLiteral("Мыслебор"));
     QApplication::setQuitOnLastWindowClosed(false);
+    startup::installProbe(); // only with MYSLEBOR_STARTUP_PROBE set: the start-up benchmark
 
     // Qt's own dialog buttons speak Russian
     QTranslator qtTranslator;

@@ -7,3 +7,6 @@
 QPixmap builtinPicture();
 // A JPEG picture from a file; a missing or unreadable file raises an error.
 QPixmap loadPicture(const QString &path);
+// Whether a file is a JPEG picture (its header, without decoding it); raises
+// the same errors as loadPicture.
+void checkPicture(const QString &path);

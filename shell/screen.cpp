@@ -6,6 +6,7 @@
 #include "toolkit/services.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -71,6 +72,20 @@ void fitCaption(QPushButton *button)
     }
     button->setFont(f);
 }
+QIcon icon(QStyle::StandardPixmap which)
+{
+    // emptied when the application ends, while pixmaps may still be freed
+    static QHash<int, QIcon> *icons = [] {
+        auto *h = new QHash<int, QIcon>;
+        qAddPostRoutine([] { icons->clear(); });
+        return h;
+    }();
+    auto it = icons->find(int(which));
+    if (it == icons->end())
+        it = icons->insert(int(which), QApplication::style()->standardIcon(which));
+    return *it;
+}
+
 void fitCaptions(const QList<QPushButton *> &buttons)
 {
     if (buttons.isEmpty())
@@ -101,14 +116,15 @@ QFont readingFont(int screenHeight, bool bold)
 }
 } // namespace look
 
-Screen::Screen(const QString &name, const QString &disabledItem, QWidget *parent)
+Screen::Screen(const QString &name, const QString &disabledItem, QWidget *parent, bool boldText)
     : toolkit::Form(name, parent)
 {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, look::infoBk());
     setPalette(pal);
     setAutoFillBackground(true);
-    setFont(look::screenFont(false));
+    // the font before any child exists: given later it would be handed down to each
+    setFont(look::screenFont(boldText));
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
@@ -127,7 +143,11 @@ namespace {
 // picture, size and pixel ratio serves every screen.
 QPixmap coverPicture(const QPixmap &source, QSize size, qreal ratio)
 {
-    static QHash<QString, QPixmap> cache;
+    static QHash<QString, QPixmap> &cache = *[] {
+        auto *h = new QHash<QString, QPixmap>;
+        qAddPostRoutine([] { cache.clear(); });
+        return h;
+    }();
     const QSize device = (QSizeF(size) * ratio).toSize();
     const QString key = QStringLiteral("%1/%2x%3").arg(source.cacheKey()).arg(device.width()).arg(device.height());
     if (auto it = cache.constFind(key); it != cache.constEnd())
@@ -151,8 +171,24 @@ bool Screen::picturesAsDrawn()
 
 void Screen::setBackground(const QPixmap &picture)
 {
+    m_load = nullptr;
     m_picture = picture;
     showBackground();
+}
+
+void Screen::setBackground(QPixmap (*load)())
+{
+    m_load = load;
+    if (isVisible())
+        showEvent(nullptr);
+}
+
+void Screen::showEvent(QShowEvent *event)
+{
+    if (m_load)
+        setBackground(m_load());
+    if (event)
+        toolkit::Form::showEvent(event);
 }
 
 void Screen::showBackground()

@@ -3,7 +3,9 @@
 #include "toolkit/form.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QPalette>
+#include <QStyle>
 
 class QAction;
 class QLabel;
@@ -24,6 +26,8 @@ void setMaroon(QPalette &pal, std::initializer_list<QPalette::ColorRole> roles);
 QLabel *caption(QWidget *parent, const QString &objectName, const QString &text);
 // a memo in the screens' regular font with a vertical scroll bar
 QPlainTextEdit *memo(QWidget *parent, const QString &objectName, const QString &spoken);
+// A standard glyph of the style, loaded once and shared by every button.
+QIcon icon(QStyle::StandardPixmap which);
 // a smaller font for a button whose caption does not fit its width
 void fitCaption(QPushButton *button);
 // One font for a row of buttons: the largest size (bold kept while it can
@@ -49,7 +53,8 @@ W *named(W *w, const QString &objectName, const QString &accessible)
 class Screen : public toolkit::Form {
     Q_OBJECT
 public:
-    Screen(const QString &name, const QString &disabledItem, QWidget *parent = nullptr);
+    // boldText: the screen's own text (captions, buttons) is bold
+    Screen(const QString &name, const QString &disabledItem, QWidget *parent = nullptr, bool boldText = false);
 
     QMenuBar *MainMenu1;
     QLabel *Image1; // the background picture: unscaled from the top-left corner at 800 x 600 and
@@ -75,6 +80,9 @@ protected:
     // the main window only shows targets; other screens hide themselves first
     virtual bool isMainWindow() const { return false; }
     void setBackground(const QPixmap &picture);
+    // the picture decoded when the screen is first shown, not at start
+    void setBackground(QPixmap (*load)());
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     // whether the screen is one of the two the pictures were drawn for
     static bool picturesAsDrawn();
@@ -85,5 +93,6 @@ private:
     void showBackground();
     QWidget *m_client;
     QPixmap m_picture; // as decoded; scaled copies are made from it
+    QPixmap (*m_load)() = nullptr; // decodes the picture at the first show
     QHash<QString, QAction *> m_items;
 };

@@ -2,6 +2,7 @@
 #include "picture.h"
 
 #include "toolkit/dialogs.h"
+#include "toolkit/error.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/services.h"
 
@@ -10,7 +11,7 @@
 
 TForm1::TForm1(QWidget *parent) : Screen(QStringLiteral("Form1"), QString(), parent)
 {
-    setBackground(builtinPicture());
+    setBackground(&builtinPicture);
     toolkit::dispatch(this, [this] { FormCreate(); });
 }
 
@@ -20,10 +21,15 @@ void TForm1::FormCreate()
     const QSize size = toolkit::Services::get().screenSize();
     // the school's picture for the screen: 800 x 600 has its own, every
     // other screen takes the 1024 x 768 one (scaled where it is not that size)
-    if (size == QSize(800, 600))
-        setBackground(loadPicture(toolkit::programFile(QStringLiteral("fon800.jpg"))));
-    else
-        setBackground(loadPicture(toolkit::programFile(QStringLiteral("fon1024.jpg"))));
+    try {
+        if (size == QSize(800, 600))
+            setBackground(loadPicture(toolkit::programFile(QStringLiteral("fon800.jpg"))));
+        else
+            setBackground(loadPicture(toolkit::programFile(QStringLiteral("fon1024.jpg"))));
+    } catch (const toolkit::Error &) {
+        setBackground(builtinPicture()); // the built-in picture stands in
+        throw;
+    }
 }
 
 QStringList TForm1::welcomeLines()

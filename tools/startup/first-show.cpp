@@ -1,0 +1,56 @@
+// Process CPU time to show each screen from the menu the first time, after
+// a start like the program's own (offscreen): bash tools/bench-startup.sh
+#include "screen.h"
+#include "forms.h"
+#include "application.h"
+
+#include "toolkit/services.h"
+
+#include <QApplication>
+#include <QAction>
+#include <QTextStream>
+#include <algorithm>
+#include <sys/resource.h>
+
+namespace {
+
+double cpuMs()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1000.0 + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1000.0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    toolkit::Services &s = toolkit::Services::get();
+    s.programFolder = [] { return QStringLiteral(PROGRAM_DIR); };
+    s.messageBox = [](QWidget *, const QString &) {};
+    s.manualClock = true;
+    createScreens();
+    Form1->showScreen();
+    app.processEvents();
+    QTextStream out(stdout);
+    const char *items[][2] = {{"N11", "Уровень 1"}, {"N21", "Уровень 2"}, {"N31", "Уровень 3"}, {"N2", "Прозорлин"},
+                              {"N7", "Заполнение БД"}, {"N15", "Структура БД"}, {"N9", "Правила работы"},
+                              {"N10", "Методы решения"}, {"N6", "О программе"}};
+    for (const auto &item : items) {
+        const double before = cpuMs();
+        static_cast<Screen *>(Form1)->menuItem(QString::fromLatin1(item[0]))->trigger();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->repaint();
+        app.processEvents();
+        out << QString::fromUtf8(item[1]) << "\t" << QString::number(cpuMs() - before, 'f', 1) << "\n";
+        out.flush();
+        if (QWidget *about = AboutBox; about && about->isVisible())
+            about->hide();
+        app.processEvents();
+    }
+    destroyScreens();
+    return 0;
+}
