@@ -22,10 +22,10 @@ ScreenBank::ScreenBank(int screen)
     }
 }
 
-void ScreenBank::activate(const QString &programFolder)
+void ScreenBank::activate(const QString &banksFolder)
 {
     for (auto &b : m_banks)
-        b->open(programFolder + bankPath(b->level()));
+        b->open(banksFolder + bankDef(b->level()).file);
 }
 
 Table &ScreenBank::table(const QString &component) const

@@ -16,9 +16,10 @@ public:
     explicit ScreenBank(int screen);
 
     // Every activation: for each connection, disconnect, connect to the
-    // screen's file in the program folder, open each table by name at its
-    // first row. An error names what is missing and stops the steps.
-    void activate(const QString &programFolder);
+    // screen's file in the banks folder (with its trailing separator), open
+    // each table by name at its first row. An error names what is missing
+    // and stops the steps.
+    void activate(const QString &banksFolder);
 
     Table &table(const QString &component) const;            // "ADOTable1"
     Connection &connection(const QString &component) const;  // "ADOConnection1"

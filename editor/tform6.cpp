@@ -154,7 +154,7 @@ void TForm6::FormActivate()
 {
     for (QWidget *w : QWidgetList{BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9, BitBtn10, Edit4, Label8, StringGrid1})
         w->hide();
-    data.activate(toolkit::Services::get().programFolder());
+    data.activate(toolkit::Services::get().banksFolder());
     BitBtn10Click();
 }
 

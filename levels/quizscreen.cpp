@@ -122,7 +122,7 @@ void QuizScreen::FormActivate()
 {
     askedCount = 0;
     timer->setEnabled(false);
-    data.activate(toolkit::Services::get().programFolder());
+    data.activate(toolkit::Services::get().banksFolder());
     timeLimited = true;
     difficultyIndex = 0;
     score = 0;

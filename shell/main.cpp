@@ -2,15 +2,36 @@
 #include "forms.h"
 #include "screen.h"
 
+#include "bank/locations.h"
+#include "toolkit/services.h"
+
 #include "probe.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
+#include <cstring>
 
 int main(int argc, char *argv[])
 {
+    // answered without a display
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("Использование: myslebor [--help] [--version]\n"
+                        "Мыслебор — тренажёр логического мышления для детей: четыре уровня задач,\n"
+                        "редактор вопросов для учителя, справка. Программа занимает весь экран.\n"
+                        "Банки вопросов: папка db рядом с программой, общая папка школы\n"
+                        "(строка \"banks = ПАПКА\" в /etc/myslebor.conf) или ~/.local/share/myslebor/db.\n"
+                        "Где лежат файлы: myslebor-bank where\n");
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("myslebor %s\n", MYSLEBOR_VERSION);
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("myslebor"));
     QApplication::setApplicationDisplayName(QStringLiteral("Мыслебор"));
@@ -23,7 +44,19 @@ int main(int argc, char *argv[])
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
+    // the data folder (help, pictures) and the banks folder of this copy:
+    // portable beside the executable, or installed (see bank/locations.h)
+    const QString exe = QCoreApplication::applicationDirPath();
+    const bank::Location data = bank::dataFolder(exe);
+    const bank::Location banks = bank::banksFolder(exe);
+    toolkit::Services &services = toolkit::Services::get();
+    services.programFolder = [folder = data.folder] { return folder; };
+    services.banksFolder = [folder = banks.folder] { return folder; };
+    const QString problem = bank::prepareBanks(banks, data);
+
     createScreens();
+    if (!problem.isEmpty())
+        services.errorBox(Form1, problem);
     Form1->showScreen();
     const int code = QApplication::exec();
     destroyScreens();

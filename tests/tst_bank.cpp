@@ -578,8 +578,8 @@ void TstBank::screenComponents()
     const QString folder = path("prog") + QLatin1Char('/');
     QCOMPARE(QProcess::execute(toolPath(), {"build", QStringLiteral(SOURCE_DIR "assets/bank"), folder + "db"}), 0);
     ScreenBank data(screen);
-    data.activate(folder);
-    data.activate(folder); // twice in a row: reconnects again
+    data.activate(folder + "db/");
+    data.activate(folder + "db/"); // twice in a row: reconnects again
     Table &t = data.table(component);
     QCOMPARE(t.tableName(), table);
     QVERIFY(t.active());
@@ -587,7 +587,7 @@ void TstBank::screenComponents()
     // a missing file stops the steps with an error naming it
     QDir(folder + "db").removeRecursively();
     // (the editor's first connection, to db1, is the one that fails)
-    QVERIFY(errorOf([&] { data.activate(folder); }).contains(screen == 6 ? QStringLiteral("db1.sqlite") : connection));
+    QVERIFY(errorOf([&] { data.activate(folder + "db/"); }).contains(screen == 6 ? QStringLiteral("db1.sqlite") : connection));
 }
 
 QTEST_MAIN(TstBank)

@@ -8,6 +8,7 @@
 #include "shell/aboutbox.h"
 #include "shell/application.h"
 #include "shell/forms.h"
+#include "toolkit/services.h"
 #include "toolkit/widgets.h"
 
 #include <QCheckBox>
@@ -67,6 +68,7 @@ private slots:
     void twoEditorsNumberInTurn();
     void goodSizeClearsTheSizeMessage();
     void deletedBankIsNamed();
+    void savesIntoTheBanksFolder();
 
 private:
     void open();
@@ -790,6 +792,30 @@ void TstEditor::deletedBankIsNamed()
     QVERIFY2(memo().endsWith(QStringLiteral("удалён или перемещён, пока программа с ним работала")), qPrintable(memo()));
     QVERIFY(!QFile::exists(db(1)));
     fake->errors.clear();
+}
+
+// An installed program reads its help and pictures from the data folder and
+// keeps its banks elsewhere (the user's folder): a saved question goes
+// there, never into the data folder's shipped banks.
+void TstEditor::savesIntoTheBanksFolder()
+{
+    const QString user = fake->folder() + QStringLiteral("user/db/");
+    copyTree(fake->folder() + QStringLiteral("db"), user);
+    toolkit::Services::get().banksFolder = [user] { return user; };
+    const QStringList shipped = rows(db(1), 1, "table1");
+    open();
+    TForm6 *e = editor();
+    addVariants({"а", "б"});
+    e->RadioGroup1->setItemIndex(0);
+    e->Memo1->setPlainText(QStringLiteral("Вопрос учителя"));
+    e->Edit2->setText(QStringLiteral("30"));
+    e->Edit3->setText(QStringLiteral("5"));
+    e->BitBtn2->click();
+    QCOMPARE(memo(), QStringLiteral("Вопрос был успешно добавлен!"));
+    QCOMPARE(rows(db(1), 1, "table1"), shipped);
+    const QStringList mine = rows(user + QStringLiteral("db1.sqlite"), 1, "table1");
+    QCOMPARE(mine.size(), shipped.size() + 1);
+    QVERIFY(mine.last().contains(QStringLiteral("Вопрос учителя")));
 }
 
 QTEST_MAIN(TstEditor)

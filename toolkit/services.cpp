@@ -32,6 +32,7 @@ void Services::installDefaults()
             dir += QLatin1Char('/');
         return dir;
     };
+    s.banksFolder = [] { return Services::get().programFolder() + QStringLiteral("db/"); };
     s.messageBox = &platformMessageBox;
     s.errorBox = &platformErrorBox;
     s.inputBox = &platformInputBox;

@@ -13,8 +13,12 @@ namespace toolkit {
 struct Services {
     // the screen size in pixels
     std::function<QSize()> screenSize;
-    // the folder of the executable, with its trailing separator
+    // the folder of what the program reads (help/, the pictures), with its
+    // trailing separator: beside the executable, or the install's data folder
     std::function<QString()> programFolder;
+    // the folder of the question banks, with its trailing separator; by
+    // default db/ in the program folder
+    std::function<QString()> banksFolder;
     // a modal information box: caption "Мыслебор", one OK button
     std::function<void(QWidget *parent, const QString &text)> messageBox;
     // the standard error box, showing an error's own text

@@ -82,7 +82,7 @@ int main(int argc, char *argv[])
         for (int i = 0; i < 50; ++i) {
             QElapsedTimer t;
             t.start();
-            screen.activate(folder);
+            screen.activate(folder + QStringLiteral("db/"));
             open.push_back(t.nsecsElapsed() / 1000.0);
         }
         const long after = rssKb();

@@ -2,8 +2,12 @@
 // sky, hills and a few puzzle shapes. Run once after changing the drawing:
 //   build/program/../tools/make-pictures assets/pictures
 // writes fon800.jpg, fon1024.jpg, fon.jpg and fon-builtin.jpg there.
+//   make-pictures --icons assets/icons
+// draws the program's icon: myslebor.svg and myslebor-N.png (N = 16 .. 256),
+// all from one list of shapes.
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -12,6 +16,8 @@
 #include <QRadialGradient>
 #include <QRandomGenerator>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -128,9 +134,104 @@ QImage scene(int w, int h, const Palette &pal, quint32 seed, bool ornaments)
 
 } // namespace
 
+// The icon: a logic grid with its "+" signs under a light bulb, on a
+// rounded yellow square. Coordinates on a 256 x 256 canvas.
+struct Shape {
+    enum Kind { RoundRect, Rect, Circle, Line } kind;
+    qreal x1, y1, x2, y2; // rect: left, top, width, height; circle: centre, radius; line: ends
+    const char *fill;     // nullptr: none
+    const char *stroke;
+    qreal width;
+};
+
+std::vector<Shape> iconShapes()
+{
+    std::vector<Shape> s{
+        {Shape::RoundRect, 12, 12, 232, 232, "#ffe9a8", "#800000", 10},
+        {Shape::Rect, 36, 76, 150, 150, "#ffffe1", "#800000", 8},
+        {Shape::Line, 86, 76, 86, 226, nullptr, "#800000", 6},
+        {Shape::Line, 136, 76, 136, 226, nullptr, "#800000", 6},
+        {Shape::Line, 36, 126, 186, 126, nullptr, "#800000", 6},
+        {Shape::Line, 36, 176, 186, 176, nullptr, "#800000", 6},
+    };
+    // "+" on the diagonal, "-" beside it
+    for (int i = 0; i < 3; ++i) {
+        const qreal cx = 61 + 50 * i, cy = 101 + 50 * i;
+        s.push_back({Shape::Line, cx - 15, cy, cx + 15, cy, nullptr, "#800000", 9});
+        s.push_back({Shape::Line, cx, cy - 15, cx, cy + 15, nullptr, "#800000", 9});
+    }
+    for (auto [c, r] : {std::pair{1, 0}, std::pair{2, 1}, std::pair{0, 2}}) {
+        const qreal cx = 61 + 50 * c, cy = 101 + 50 * r;
+        s.push_back({Shape::Line, cx - 13, cy, cx + 13, cy, nullptr, "#a05050", 8});
+    }
+    s.push_back({Shape::Circle, 196, 62, 40, 0, "#ffd84d", "#800000", 8});
+    s.push_back({Shape::Rect, 184, 100, 24, 20, "#b0b0b0", "#800000", 6});
+    return s;
+}
+
+QString iconSvg()
+{
+    QString svg = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n");
+    for (const Shape &sh : iconShapes()) {
+        const QString paint = QStringLiteral(" fill=\"%1\" stroke=\"%2\" stroke-width=\"%3\"")
+                                  .arg(QLatin1String(sh.fill ? sh.fill : "none"), QLatin1String(sh.stroke)).arg(sh.width);
+        switch (sh.kind) {
+        case Shape::RoundRect:
+            svg += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"44\"%5/>\n").arg(sh.x1).arg(sh.y1).arg(sh.x2).arg(sh.y2).arg(paint);
+            break;
+        case Shape::Rect:
+            svg += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"%5/>\n").arg(sh.x1).arg(sh.y1).arg(sh.x2).arg(sh.y2).arg(paint);
+            break;
+        case Shape::Circle:
+            svg += QStringLiteral("  <circle cx=\"%1\" cy=\"%2\" r=\"%3\"%4/>\n").arg(sh.x1).arg(sh.y1).arg(sh.x2).arg(paint);
+            break;
+        case Shape::Line:
+            svg += QStringLiteral("  <line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\"%5 stroke-linecap=\"round\"/>\n").arg(sh.x1).arg(sh.y1).arg(sh.x2).arg(sh.y2).arg(paint);
+            break;
+        }
+    }
+    return svg + QStringLiteral("</svg>\n");
+}
+
+QImage iconImage(int size)
+{
+    QImage img(size, size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 256.0, size / 256.0);
+    for (const Shape &sh : iconShapes()) {
+        p.setPen(QPen(QColor(QLatin1String(sh.stroke)), sh.width, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(sh.fill ? QBrush(QColor(QLatin1String(sh.fill))) : Qt::NoBrush);
+        switch (sh.kind) {
+        case Shape::RoundRect: p.drawRoundedRect(QRectF(sh.x1, sh.y1, sh.x2, sh.y2), 44, 44); break;
+        case Shape::Rect: p.drawRect(QRectF(sh.x1, sh.y1, sh.x2, sh.y2)); break;
+        case Shape::Circle: p.drawEllipse(QPointF(sh.x1, sh.y1), sh.x2, sh.x2); break;
+        case Shape::Line: p.drawLine(QPointF(sh.x1, sh.y1), QPointF(sh.x2, sh.y2)); break;
+        }
+    }
+    return img;
+}
+
+int writeIcons(const QDir &out)
+{
+    QFile svg(out.filePath(QStringLiteral("myslebor.svg")));
+    if (!svg.open(QIODevice::WriteOnly) || svg.write(iconSvg().toUtf8()) < 0)
+        return 1;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        if (!iconImage(size).save(out.filePath(QStringLiteral("myslebor-%1.png").arg(size)), "PNG"))
+            return 1;
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
+    if (argc > 2 && QLatin1String(argv[1]) == QLatin1String("--icons")) {
+        QDir().mkpath(QString::fromLocal8Bit(argv[2]));
+        return writeIcons(QDir(QString::fromLocal8Bit(argv[2])));
+    }
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
     const Palette day{QColor(0xBF, 0xE3, 0xF7), QColor(0xFF, 0xFB, 0xE6), QColor(0xA8, 0xD8, 0x9A), QColor(0x7F, 0xC2, 0x76), QColor(0xFF, 0xE0, 0x7A)};
     const Palette warm{QColor(0xFF, 0xE9, 0xC7), QColor(0xFF, 0xFF, 0xE1), QColor(0xC9, 0xE4, 0xA6), QColor(0xA3, 0xD1, 0x85), QColor(0xFF, 0xC8, 0x6B)};

@@ -1,11 +1,14 @@
 // myslebor-bank: builds, exports and checks the question bank.
-//   myslebor-bank build SRC_DIR DB_DIR [--keep-existing]
-//   myslebor-bank export DB_DIR OUT_DIR
-//   myslebor-bank check DB_DIR
-//   myslebor-bank import-mdb OLD_DIR DB_DIR [--overwrite]
+//   myslebor-bank build SRC_DIR [DB_DIR] [--keep-existing]
+//   myslebor-bank export [DB_DIR] OUT_DIR
+//   myslebor-bank check [DB_DIR]
+//   myslebor-bank import-mdb OLD_DIR [DB_DIR] [--overwrite]
+//   myslebor-bank where
+// Without DB_DIR: the banks folder the program itself uses (and says which).
 
 #include "bank/files.h"
 #include "bank/integrity.h"
+#include "bank/locations.h"
 #include "bank/mdbimport.h"
 #include "bank/schema.h"
 #include "bank/source.h"
@@ -32,14 +35,44 @@ QTextStream &err()
     return s;
 }
 
+const char *const usageText =
+    "Использование:\n"
+    "  myslebor-bank build SRC_DIR [DB_DIR] [--keep-existing]   банки из исходных файлов JSON\n"
+    "  myslebor-bank export [DB_DIR] OUT_DIR                    банки в исходные файлы JSON\n"
+    "  myslebor-bank check [DB_DIR]                             проверка банков\n"
+    "  myslebor-bank import-mdb OLD_DIR [DB_DIR] [--overwrite]  перенос банков Access (db1.mdb .. db4.mdb)\n"
+    "  myslebor-bank where                                      какие папки использует программа\n"
+    "  myslebor-bank --help | --version\n"
+    "Без DB_DIR: папка банков, которую использует сама программа.\n";
+
 int usage()
 {
-    err() << "usage:\n"
-             "  myslebor-bank build SRC_DIR DB_DIR [--keep-existing]\n"
-             "  myslebor-bank export DB_DIR OUT_DIR\n"
-             "  myslebor-bank check DB_DIR\n"
-             "  myslebor-bank import-mdb OLD_DIR DB_DIR [--overwrite]\n";
+    err() << usageText;
     return 2;
+}
+
+// the banks folder the program uses, said on stderr so that output stays clean
+QString defaultBanks()
+{
+    const bank::Location banks = bank::banksFolder(QCoreApplication::applicationDirPath());
+    const bank::Location data = bank::dataFolder(QCoreApplication::applicationDirPath());
+    const QString problem = bank::prepareBanks(banks, data);
+    if (!problem.isEmpty())
+        err() << problem << "\n";
+    err() << "Папка банков: " << QDir::toNativeSeparators(banks.folder) << " (" << banks.why << ")\n";
+    err().flush();
+    return banks.folder;
+}
+
+int where()
+{
+    const QString exe = QCoreApplication::applicationDirPath();
+    const bank::Location data = bank::dataFolder(exe);
+    const bank::Location banks = bank::banksFolder(exe);
+    out() << "Справка и рисунки: " << QDir::toNativeSeparators(data.folder) << " (" << data.why << ")\n"
+          << "Банки вопросов:    " << QDir::toNativeSeparators(banks.folder) << " (" << banks.why << ")\n"
+          << "Настройки школы:   " << bank::configFile() << (QFile::exists(bank::configFile()) ? "" : " (нет файла)") << "\n";
+    return 0;
 }
 
 QString dbFile(const QString &dir, int level)
@@ -186,18 +219,38 @@ int importMdb(const QString &oldDir, const QString &dbDir, bool overwrite)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (args.size() >= 3 && args[0] == QLatin1String("build") && args.size() <= 4) {
-        const bool keep = args.size() == 4 && args[3] == QLatin1String("--keep-existing");
-        if (args.size() == 4 && !keep)
-            return usage();
-        return build(args[1], args[2], keep);
+    QCoreApplication::setApplicationName(QStringLiteral("myslebor-bank"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MYSLEBOR_VERSION));
+    QStringList args = app.arguments().mid(1);
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        out() << usageText;
+        return 0;
     }
-    if (args.size() == 3 && args[0] == QLatin1String("export"))
-        return exportBanks(args[1], args[2]);
-    if (args.size() == 2 && args[0] == QLatin1String("check"))
-        return check(args[1]);
-    if ((args.size() == 3 || (args.size() == 4 && args[3] == QLatin1String("--overwrite"))) && args[0] == QLatin1String("import-mdb"))
-        return importMdb(args[1], args[2], args.size() == 4);
+    if (args.contains(QLatin1String("--version"))) {
+        out() << "myslebor-bank " << MYSLEBOR_VERSION << "\n";
+        return 0;
+    }
+    if (args.isEmpty())
+        return usage();
+    const QString command = args.takeFirst();
+    auto flag = [&args](const char *name) { return args.removeAll(QLatin1String(name)) > 0; };
+    if (command == QLatin1String("build")) {
+        const bool keep = flag("--keep-existing");
+        if (args.size() < 1 || args.size() > 2)
+            return usage();
+        return build(args[0], args.size() == 2 ? args[1] : defaultBanks(), keep);
+    }
+    if (command == QLatin1String("export") && (args.size() == 1 || args.size() == 2))
+        return exportBanks(args.size() == 2 ? args[0] : defaultBanks(), args.last());
+    if (command == QLatin1String("check") && args.size() <= 1)
+        return check(args.isEmpty() ? defaultBanks() : args[0]);
+    if (command == QLatin1String("import-mdb")) {
+        const bool overwrite = flag("--overwrite");
+        if (args.size() < 1 || args.size() > 2)
+            return usage();
+        return importMdb(args[0], args.size() == 2 ? args[1] : defaultBanks(), overwrite);
+    }
+    if (command == QLatin1String("where") && args.isEmpty())
+        return where();
     return usage();
 }

@@ -1,0 +1,114 @@
+#include "locations.h"
+#include "schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTextStream>
+
+namespace bank {
+
+namespace {
+
+QString slashed(const QString &path)
+{
+    QString p = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    if (!p.endsWith(QLatin1Char('/')))
+        p += QLatin1Char('/');
+    return p;
+}
+
+bool writableFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isDir() && info.isWritable();
+}
+
+// the "banks = FOLDER" line of the configuration file, or an empty string
+QString configuredBanks()
+{
+    QFile f(configFile());
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.startsWith(QLatin1Char('#')))
+            continue;
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && line.left(eq).trimmed() == QLatin1String("banks")) {
+            const QString folder = line.mid(eq + 1).trimmed();
+            if (!folder.isEmpty())
+                return folder;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+QString configFile()
+{
+    const QString named = qEnvironmentVariable("MYSLEBOR_CONFIG");
+    return named.isEmpty() ? QStringLiteral("/etc/myslebor.conf") : named;
+}
+
+Location dataFolder(const QString &exeFolder)
+{
+    const QString exe = slashed(exeFolder);
+    if (QFileInfo(exe + QStringLiteral("help")).isDir())
+        return {exe, QStringLiteral("папка программы")};
+    const QString installed = slashed(exe + QStringLiteral("../share/myslebor"));
+    if (QFileInfo(installed + QStringLiteral("help")).isDir())
+        return {installed, QStringLiteral("папка данных установленной программы"), Location::Installed};
+    QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dirs.isEmpty())
+        dirs = QStringLiteral("/usr/local/share:/usr/share");
+    for (const QString &d : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QString candidate = slashed(d + QStringLiteral("/myslebor"));
+        if (QFileInfo(candidate + QStringLiteral("help")).isDir())
+            return {candidate, QStringLiteral("папка данных из XDG_DATA_DIRS"), Location::Installed};
+    }
+    return {exe, QStringLiteral("папка программы")};
+}
+
+Location banksFolder(const QString &exeFolder)
+{
+    const QString portable = slashed(exeFolder) + QStringLiteral("db/");
+    if (writableFolder(portable))
+        return {portable, QStringLiteral("папка db рядом с программой")};
+    const QString school = configuredBanks();
+    if (!school.isEmpty())
+        return {slashed(school), QStringLiteral("общая папка школы из %1").arg(configFile()), Location::School};
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return {slashed(user + QStringLiteral("/myslebor/db")), QStringLiteral("папка данных пользователя"), Location::User};
+}
+
+QString prepareBanks(const Location &banks, const Location &data)
+{
+    if (banks.kind != Location::User)
+        return {};
+    if (!QDir().mkpath(banks.folder))
+        return QStringLiteral("Не удаётся создать папку %1").arg(QDir::toNativeSeparators(banks.folder));
+    for (int level = 1; level <= 4; ++level) {
+        const QString file = bankDef(level).file;
+        const QString target = banks.folder + file;
+        if (QFileInfo::exists(target))
+            continue; // a teacher's bank is never overwritten
+        const QString shipped = data.folder + QStringLiteral("db/") + file;
+        if (!QFileInfo::exists(shipped))
+            continue;
+        // copied under another name and renamed: never half a bank
+        const QString temp = target + QStringLiteral(".new");
+        QFile::remove(temp);
+        if (!QFile::copy(shipped, temp) || !QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther)
+            || !QFile::rename(temp, target)) {
+            QFile::remove(temp);
+            return QStringLiteral("Не удаётся скопировать %1 в %2").arg(QDir::toNativeSeparators(shipped), QDir::toNativeSeparators(target));
+        }
+    }
+    return {};
+}
+
+} // namespace bank

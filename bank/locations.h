@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+// Where the program finds what it reads and the banks it writes.
+//
+// What it only reads (help documents, pictures, the shipped banks) lies in
+// the data folder: the program folder itself when help/ is beside the
+// executable (a portable copy, or the build tree), else ../share/myslebor
+// relative to the executable, else myslebor/ in a folder of XDG_DATA_DIRS.
+//
+// The banks, in this order:
+//  1. portable: a writable db/ beside the executable;
+//  2. school-wide: the line "banks = FOLDER" of /etc/myslebor.conf (or of the
+//     file MYSLEBOR_CONFIG names), set by the administrator;
+//  3. the user's own: db/ in the user's data folder (~/.local/share/myslebor),
+//     filled on first start from the shipped banks and never overwritten.
+namespace bank {
+
+struct Location {
+    enum Kind { Portable, Installed, School, User };
+    QString folder; // with a trailing separator
+    QString why;    // in Russian, for the bank tool and error messages
+    Kind kind = Portable;
+};
+
+// exeFolder: the folder of the executable (QCoreApplication::applicationDirPath()).
+Location dataFolder(const QString &exeFolder);
+Location banksFolder(const QString &exeFolder);
+
+// The user's banks folder (3.): creates it and copies there each shipped
+// bank that is missing; an existing bank is never touched. Does nothing for
+// the other two kinds. Returns what went wrong, or an empty string.
+QString prepareBanks(const Location &banks, const Location &data);
+
+// the configuration file read for the school-wide folder
+QString configFile();
+
+} // namespace bank

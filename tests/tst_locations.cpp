@@ -1,0 +1,138 @@
+// Where the program finds what it reads and keeps its banks: a portable
+// folder, an installed tree, a school-wide folder, the user's own.
+#include "bank/locations.h"
+#include "bank/store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TstLocations : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void portableFolderFirst();
+    void installedTree();
+    void dataThroughXdgDataDirs();
+    void schoolFolderFromConfig_data();
+    void schoolFolderFromConfig();
+    void userBanksFilledOnceNeverOverwritten();
+
+private:
+    QString path(const QString &p) const { return dir.path() + QLatin1Char('/') + p; }
+    void touch(const QString &p)
+    {
+        QDir().mkpath(QFileInfo(path(p)).path());
+        QFile f(path(p));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    QTemporaryDir dir;
+};
+
+void TstLocations::init()
+{
+    QDir(dir.path()).removeRecursively();
+    QDir().mkpath(dir.path());
+    qputenv("HOME", path(QStringLiteral("home")).toUtf8());
+    qunsetenv("XDG_DATA_HOME");
+    qputenv("MYSLEBOR_CONFIG", path(QStringLiteral("none.conf")).toUtf8());
+    qputenv("XDG_DATA_DIRS", path(QStringLiteral("nowhere")).toUtf8());
+}
+
+void TstLocations::portableFolderFirst()
+{
+    touch(QStringLiteral("prog/help/rules.rtf"));
+    QDir().mkpath(path(QStringLiteral("prog/db")));
+    QFile conf(path(QStringLiteral("none.conf")));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write("banks = /srv/school\n"); // a portable copy keeps its own banks even so
+    conf.close();
+    const bank::Location data = bank::dataFolder(path(QStringLiteral("prog")));
+    const bank::Location banks = bank::banksFolder(path(QStringLiteral("prog")));
+    QCOMPARE(data.folder, path(QStringLiteral("prog/")));
+    QCOMPARE(banks.folder, path(QStringLiteral("prog/db/")));
+    QCOMPARE(banks.kind, bank::Location::Portable);
+}
+
+void TstLocations::installedTree()
+{
+    touch(QStringLiteral("usr/bin/myslebor"));
+    touch(QStringLiteral("usr/share/myslebor/help/rules.rtf"));
+    const bank::Location data = bank::dataFolder(path(QStringLiteral("usr/bin")));
+    QCOMPARE(data.folder, path(QStringLiteral("usr/share/myslebor/")));
+    QCOMPARE(data.kind, bank::Location::Installed);
+    const bank::Location banks = bank::banksFolder(path(QStringLiteral("usr/bin")));
+    QCOMPARE(banks.folder, path(QStringLiteral("home/.local/share/myslebor/db/")));
+    QCOMPARE(banks.kind, bank::Location::User);
+}
+
+void TstLocations::dataThroughXdgDataDirs()
+{
+    touch(QStringLiteral("opt/bin/myslebor"));
+    touch(QStringLiteral("xdg2/myslebor/help/rules.rtf"));
+    qputenv("XDG_DATA_DIRS", (path(QStringLiteral("xdg1")) + QLatin1Char(':') + path(QStringLiteral("xdg2"))).toUtf8());
+    QCOMPARE(bank::dataFolder(path(QStringLiteral("opt/bin"))).folder, path(QStringLiteral("xdg2/myslebor/")));
+}
+
+void TstLocations::schoolFolderFromConfig_data()
+{
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QString>("folder"); // relative to the test folder; empty: the user's
+    QTest::newRow("one line") << QByteArray("banks = SCHOOL\n") << "SCHOOL/";
+    QTest::newRow("comment and blanks") << QByteArray("# the computer room\n\n  banks=SCHOOL  \n") << "SCHOOL/";
+    QTest::newRow("commented out") << QByteArray("# banks = SCHOOL\n") << "";
+    QTest::newRow("other setting") << QByteArray("bank = SCHOOL\n") << "";
+    QTest::newRow("empty value") << QByteArray("banks =\n") << "";
+}
+
+void TstLocations::schoolFolderFromConfig()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(QString, folder);
+    QFile conf(path(QStringLiteral("school.conf")));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write(config.replace("SCHOOL", path(QStringLiteral("school")).toUtf8()));
+    conf.close();
+    qputenv("MYSLEBOR_CONFIG", conf.fileName().toUtf8());
+    const bank::Location banks = bank::banksFolder(path(QStringLiteral("usr/bin")));
+    if (folder.isEmpty()) {
+        QCOMPARE(banks.kind, bank::Location::User);
+        return;
+    }
+    QCOMPARE(banks.kind, bank::Location::School);
+    QCOMPARE(banks.folder, path(QStringLiteral("school/")));
+    QVERIFY(banks.why.contains(conf.fileName()));
+}
+
+void TstLocations::userBanksFilledOnceNeverOverwritten()
+{
+    touch(QStringLiteral("usr/share/myslebor/help/rules.rtf"));
+    QDir().mkpath(path(QStringLiteral("usr/share/myslebor/db")));
+    for (int level = 1; level <= 4; ++level)
+        bank::createBank(path(QStringLiteral("usr/share/myslebor/db/db%1.sqlite").arg(level)), level);
+    const bank::Location data = bank::dataFolder(path(QStringLiteral("usr/bin")));
+    const bank::Location banks = bank::banksFolder(path(QStringLiteral("usr/bin")));
+    QCOMPARE(bank::prepareBanks(banks, data), QString());
+    for (int level = 1; level <= 4; ++level)
+        QVERIFY(QFile::exists(banks.folder + QStringLiteral("db%1.sqlite").arg(level)));
+    // a teacher's bank stays as it is
+    QFile mine(banks.folder + QStringLiteral("db2.sqlite"));
+    QVERIFY(mine.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    mine.write("the teacher's");
+    mine.close();
+    QVERIFY(QFile::remove(banks.folder + QStringLiteral("db3.sqlite")));
+    QCOMPARE(bank::prepareBanks(banks, data), QString());
+    QVERIFY(mine.open(QIODevice::ReadOnly));
+    QCOMPARE(mine.readAll(), QByteArray("the teacher's"));
+    QVERIFY(QFile::exists(banks.folder + QStringLiteral("db3.sqlite"))); // a missing one comes back
+    QVERIFY(!QFile::exists(banks.folder + QStringLiteral("db3.sqlite.new")));
+    // nothing is copied into a portable or school folder
+    bank::Location school{path(QStringLiteral("school/")), QStringLiteral("школа"), bank::Location::School};
+    QCOMPARE(bank::prepareBanks(school, data), QString());
+    QVERIFY(!QFileInfo::exists(school.folder));
+}
+
+QTEST_GUILESS_MAIN(TstLocations)
+#include "tst_locations.moc"
