@@ -4,25 +4,20 @@
 #include "bank/mdbimport.h"
 #include "toolkit/error.h"
 
-#include <QCoreApplication>
+#include "fuzz_support.h"
+
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_mdb";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication *app = new QCoreApplication(argc, argv);
-    static QTemporaryDir dir;
-    (void)app;
+    const QString dir = fuzzScratch("fuzz_mdb");
     if (size < 1)
         return 0;
     const int level = 1 + data[0] % 4;
-    const QString mdb = dir.filePath(QStringLiteral("fuzz.mdb"));
-    const QString db = dir.filePath(QStringLiteral("fuzz.sqlite"));
+    const QString mdb = dir + QStringLiteral("fuzz.mdb");
+    const QString db = dir + QStringLiteral("fuzz.sqlite");
     {
         QFile f(mdb);
         if (!f.open(QIODevice::WriteOnly))

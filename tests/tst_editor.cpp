@@ -74,6 +74,8 @@ private:
     void open();
     void setMode(const QString &level, const QString &kind = QString());
     void addVariants(const QStringList &variants);
+    // a Level 1 question with variants "а" (right) and "б", 30 s, 5 points, saved
+    void saveLevel1(const QString &question);
     QString db(int level) const { return fake->folder() + QStringLiteral("db/db%1.sqlite").arg(level); }
     void emptyBanks();
 
@@ -113,6 +115,17 @@ void TstEditor::setMode(const QString &level, const QString &kind)
     if (!kind.isNull())
         editor()->ComboBox2->setEditText(kind);
     editor()->ComboBox1->setEditText(level);
+}
+
+void TstEditor::saveLevel1(const QString &question)
+{
+    TForm6 *e = editor();
+    addVariants({"а", "б"});
+    e->RadioGroup1->setItemIndex(0);
+    e->Memo1->setPlainText(question);
+    e->Edit2->setText(QStringLiteral("30"));
+    e->Edit3->setText(QStringLiteral("5"));
+    e->BitBtn2->click();
 }
 
 void TstEditor::addVariants(const QStringList &variants)
@@ -780,14 +793,8 @@ void TstEditor::deletedBankIsNamed()
 {
     emptyBanks();
     open();
-    TForm6 *e = editor();
     QVERIFY(QFile::remove(db(1)));
-    addVariants({"а", "б"});
-    e->RadioGroup1->setItemIndex(0);
-    e->Memo1->setPlainText(QStringLiteral("Вопрос"));
-    e->Edit2->setText(QStringLiteral("30"));
-    e->Edit3->setText(QStringLiteral("5"));
-    e->BitBtn2->click();
+    saveLevel1(QStringLiteral("Вопрос"));
     QVERIFY2(memo().startsWith(QStringLiteral("Вопрос не добавлен: файл ")), qPrintable(memo()));
     QVERIFY2(memo().endsWith(QStringLiteral("удалён или перемещён, пока программа с ним работала")), qPrintable(memo()));
     QVERIFY(!QFile::exists(db(1)));
@@ -804,13 +811,7 @@ void TstEditor::savesIntoTheBanksFolder()
     toolkit::Services::get().banksFolder = [user] { return user; };
     const QStringList shipped = rows(db(1), 1, "table1");
     open();
-    TForm6 *e = editor();
-    addVariants({"а", "б"});
-    e->RadioGroup1->setItemIndex(0);
-    e->Memo1->setPlainText(QStringLiteral("Вопрос учителя"));
-    e->Edit2->setText(QStringLiteral("30"));
-    e->Edit3->setText(QStringLiteral("5"));
-    e->BitBtn2->click();
+    saveLevel1(QStringLiteral("Вопрос учителя"));
     QCOMPARE(memo(), QStringLiteral("Вопрос был успешно добавлен!"));
     QCOMPARE(rows(db(1), 1, "table1"), shipped);
     const QStringList mine = rows(user + QStringLiteral("db1.sqlite"), 1, "table1");

@@ -14,6 +14,7 @@ if [ -z "$deb" ]; then
 fi
 command -v debootstrap >/dev/null || apt-get -o DPkg::Lock::Timeout=600 install -y -q debootstrap
 root=$(mktemp -d /tmp/myslebor-clean.XXXXXX)
+chmod 755 "$root"  # the root of the new system: every account may enter it
 cleanup() { umount "$root/proc" 2>/dev/null || true; rm -rf "$root"; }
 trap cleanup EXIT
 mirror=$(awk '/^URIs:/{print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
@@ -22,7 +23,7 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp /etc/apt/sources.list.d/*.sources "$root/etc/apt/sources.list.d/" 2>/dev/null || true
 mount -t proc proc "$root/proc"
 cp "$deb" "$root/tmp/myslebor.deb"
-in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
+in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"; }
 in_root apt-get update -q >/dev/null
 in_root apt-get install -y -q /tmp/myslebor.deb >/dev/null
 in_root useradd -m pupil

@@ -20,7 +20,7 @@ done
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined,float-cast-overflow,integer \
   -fno-sanitize=unsigned-integer-overflow,implicit-conversion,unsigned-shift-base -fPIC \
   $(pkg-config --cflags Qt6Sql libmdb) -I. \
-  "tests/fuzz_$target.cpp" bank/schema.cpp bank/store.cpp bank/blocks.cpp bank/integrity.cpp \
+  -Itests "tests/fuzz_$target.cpp" bank/schema.cpp bank/store.cpp bank/blocks.cpp bank/integrity.cpp \
   bank/source.cpp bank/files.cpp bank/mdbimport.cpp \
   $(pkg-config --libs Qt6Sql libmdb) -o "$out/fuzz_$target"
 maxlen=$([ "$target" = mdb ] && echo 1048576 || echo 131072)
