@@ -38,9 +38,8 @@ as_pupil env MYSLEBOR_STARTUP_PROBE=/tmp/runtime-pupil/probe myslebor 2>/dev/nul
 ls -l "$root/home/pupil/.local/share/myslebor/db"
 as_pupil myslebor-bank check
 # the pupil's banks are the pupil's: a change there is kept through reinstall and removal
-as_pupil sqlite3 --version >/dev/null 2>&1 || true
 echo "teacher's change" > "$root/home/pupil/.local/share/myslebor/db/marker"
-chown pupil:pupil "$root/home/pupil/.local/share/myslebor/db/marker"
+in_root chown pupil:pupil /home/pupil/.local/share/myslebor/db/marker
 sums_after=$(cd "$root/usr/share/myslebor" && find . -type f -exec md5sum {} + | sort)
 [ "$sums_before" = "$sums_after" ] || { echo "FAIL: the program wrote under /usr"; exit 1; }
 in_root dpkg -i /tmp/myslebor.deb >/dev/null
