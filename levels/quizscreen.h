@@ -5,6 +5,7 @@
 #include "rules.h"
 
 #include "shell/screen.h"
+#include "toolkit/services.h"
 
 #include "bank/screenbank.h"
 
@@ -75,8 +76,10 @@ public:
 
 protected:
     // design heights of buttons and of the countdown bar
-    static constexpr int kButtonHeight = 25;
-    static constexpr int kBarHeight = 16;
+    // the buttons' and the bar's heights: as drawn at 1024 x 768, grown with
+    // the text on taller screens
+    const int buttonHeight = toolkit::scaledPixels(25);
+    const int barHeight = toolkit::scaledPixels(16);
 
     QLabel *countCaption;
     QLineEdit *countBox;

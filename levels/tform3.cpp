@@ -107,19 +107,19 @@ void TForm3::layOut()
     placeCaption(Label14, edge, StringGrid1->y(), QStringLiteral("Заполните"));
     const int u = (w - 3 * g) / 6;
     const int row1 = int(t(0.51L));
-    BitBtn1->setGeometry(left, row1, u, kButtonHeight);
-    BitBtn2->setGeometry(BitBtn1->x() + BitBtn1->width() + g, row1, u, kButtonHeight);
-    BitBtn3->setGeometry(BitBtn2->x() + BitBtn2->width() + g, row1, 2 * u, kButtonHeight);
-    BitBtn4->setGeometry(BitBtn3->x() + BitBtn3->width() + g, row1, 2 * u, kButtonHeight);
+    BitBtn1->setGeometry(left, row1, u, buttonHeight);
+    BitBtn2->setGeometry(BitBtn1->x() + BitBtn1->width() + g, row1, u, buttonHeight);
+    BitBtn3->setGeometry(BitBtn2->x() + BitBtn2->width() + g, row1, 2 * u, buttonHeight);
+    BitBtn4->setGeometry(BitBtn3->x() + BitBtn3->width() + g, row1, 2 * u, buttonHeight);
     const int half = (w - g) / 2;
-    BitBtn7->setGeometry(left, int(t(0.56L)), half, kButtonHeight);
-    BitBtn8->setGeometry(BitBtn7->x() + BitBtn7->width() + g, int(t(0.56L)), half, kButtonHeight);
+    BitBtn7->setGeometry(left, int(t(0.56L)), half, buttonHeight);
+    BitBtn8->setGeometry(BitBtn7->x() + BitBtn7->width() + g, int(t(0.56L)), half, buttonHeight);
     Memo1->setGeometry(left, int(t(0.61L)), w, int(t(0.1L)));
     placeCaption(Label16, edge, Memo1->y());
-    ProgressBar1->setGeometry(left, int(t(0.73L)), (w / 4) * 3, kBarHeight);
+    ProgressBar1->setGeometry(left, int(t(0.73L)), (w / 4) * 3, barHeight);
     placeCaption(Label17, edge, ProgressBar1->y());
     placeScore(g);
     look::fitCaptions({BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn7, BitBtn8});
-    BitBtn6->setGeometry(left, int(t(0.78L)), BitBtn7->width(), kButtonHeight);
-    BitBtn5->setGeometry(BitBtn8->x(), int(t(0.78L)), BitBtn8->width(), kButtonHeight);
+    BitBtn6->setGeometry(left, int(t(0.78L)), BitBtn7->width(), buttonHeight);
+    BitBtn5->setGeometry(BitBtn8->x(), int(t(0.78L)), BitBtn8->width(), buttonHeight);
 }

@@ -153,7 +153,7 @@ void TForm4::layOut()
         const int x = grid->x() + grid->width() + h;
         const int third = (E - x - h) / 3;
         // rows of buttons a gap apart, also where the rows are closer than a button is high
-        const int bh = qMin(kButtonHeight, minusTop - top - 2);
+        const int bh = qMin(buttonHeight, minusTop - top - 2);
         plus->setGeometry(x, top, third, bh);
         clearCell->setGeometry(plus->x() + plus->width() + h, top, 2 * third, bh);
         minus->setGeometry(x, minusTop, third, bh);
@@ -168,10 +168,10 @@ void TForm4::layOut()
 
     Memo1->setGeometry(left, int(t(0.61L)), w, int(t(0.1L)));
     placeCaption(Label16, captionEdge, Memo1->y());
-    ProgressBar2->setGeometry(left, int(t(0.73L)), (w / 4) * 3, kBarHeight);
+    ProgressBar2->setGeometry(left, int(t(0.73L)), (w / 4) * 3, barHeight);
     placeCaption(Label17, captionEdge, ProgressBar2->y());
     placeScore(g);
     look::fitCaptions(editingButtons());
-    BitBtn6->setGeometry(left, int(t(0.78L)), (w - g) / 2, kButtonHeight);
-    BitBtn5->setGeometry(BitBtn6->x() + BitBtn6->width() + g, int(t(0.78L)), BitBtn6->width(), kButtonHeight);
+    BitBtn6->setGeometry(left, int(t(0.78L)), (w - g) / 2, buttonHeight);
+    BitBtn5->setGeometry(BitBtn6->x() + BitBtn6->width() + g, int(t(0.78L)), BitBtn6->width(), buttonHeight);
 }

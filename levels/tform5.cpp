@@ -176,7 +176,7 @@ void TForm5::layOut()
     Label8->adjustSize();
     Label8->move(ComboBox1->x() - Label8->width() - int(t(0.02L)), ComboBox1->y());
     CheckBox1->setGeometry(Edit2->x(), ComboBox1->y(), qMax(201, CheckBox1->sizeHint().width()), qMax(17, CheckBox1->sizeHint().height()));
-    BitBtn1->resize(121, kButtonHeight);
+    BitBtn1->resize(121, buttonHeight);
     BitBtn1->move(gw / 2 - BitBtn1->width() / 2, int(t(0.7L)));
 
     // the game area
@@ -192,23 +192,23 @@ void TForm5::layOut()
     const int sw = StringGrid1->width();
     const int u = (sw - 3 * g) / 6;
     const int row1 = int(t(0.22L)), row2 = int(t(0.26L));
-    BitBtn4->setGeometry(gridLeft, row1, u, kButtonHeight);
-    BitBtn5->setGeometry(BitBtn4->x() + BitBtn4->width() + g, row1, u, kButtonHeight);
-    BitBtn6->setGeometry(BitBtn5->x() + BitBtn5->width() + g, row1, 2 * u, kButtonHeight);
-    BitBtn7->setGeometry(BitBtn6->x() + BitBtn6->width() + g, row1, 2 * u, kButtonHeight);
+    BitBtn4->setGeometry(gridLeft, row1, u, buttonHeight);
+    BitBtn5->setGeometry(BitBtn4->x() + BitBtn4->width() + g, row1, u, buttonHeight);
+    BitBtn6->setGeometry(BitBtn5->x() + BitBtn5->width() + g, row1, 2 * u, buttonHeight);
+    BitBtn7->setGeometry(BitBtn6->x() + BitBtn6->width() + g, row1, 2 * u, buttonHeight);
     const int v = (sw - g) / 2;
     // on low screens the second row would reach past the box's frame
-    const int lower = qMin(kButtonHeight, GroupBox2->height() - row2 - 3);
+    const int lower = qMin(buttonHeight, GroupBox2->height() - row2 - 3);
     BitBtn8->setGeometry(gridLeft, row2, v, lower);
     BitBtn9->setGeometry(BitBtn8->x() + BitBtn8->width() + g, row2, v, lower);
     look::fitCaptions({BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9});
     Memo1->setGeometry(left, int(t(0.6L)), w, int(t(0.1L)));
     placeCaption(Label3, edge, Memo1->y());
-    ProgressBar1->setGeometry(left, int(t(0.73L)), (w / 4) * 3, kBarHeight);
+    ProgressBar1->setGeometry(left, int(t(0.73L)), (w / 4) * 3, barHeight);
     placeCaption(Label6, edge, ProgressBar1->y());
     placeScore(g);
-    BitBtn2->setGeometry(left, int(t(0.78L)), (w - g) / 2, kButtonHeight);
-    BitBtn3->setGeometry(BitBtn2->x() + BitBtn2->width() + g, int(t(0.78L)), BitBtn2->width(), kButtonHeight);
+    BitBtn2->setGeometry(left, int(t(0.78L)), (w - g) / 2, buttonHeight);
+    BitBtn3->setGeometry(BitBtn2->x() + BitBtn2->width() + g, int(t(0.78L)), BitBtn2->width(), buttonHeight);
     RadioGroup1->setGeometry(left, int(t(0.3L)), w, int(t(0.25L)));
     GroupBox3->setGeometry(left, int(t(0.32L)), w, int(t(0.2L)));
 }

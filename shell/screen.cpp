@@ -187,6 +187,14 @@ void Screen::showEvent(QShowEvent *event)
 {
     if (m_load)
         setBackground(m_load());
+    if (!m_iconsSized && toolkit::textScale() > 1) {
+        // glyphs on buttons grow with the text on taller screens
+        m_iconsSized = true;
+        const int side = toolkit::scaledPixels(16);
+        for (QPushButton *b : findChildren<QPushButton *>())
+            if (!b->icon().isNull())
+                b->setIconSize(QSize(side, side));
+    }
     if (event)
         toolkit::Form::showEvent(event);
 }

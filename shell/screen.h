@@ -94,5 +94,6 @@ private:
     QWidget *m_client;
     QPixmap m_picture; // as decoded; scaled copies are made from it
     QPixmap (*m_load)() = nullptr; // decodes the picture at the first show
+    bool m_iconsSized = false;
     QHash<QString, QAction *> m_items;
 };
