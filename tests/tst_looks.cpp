@@ -3,12 +3,14 @@
 // that fit, and no two controls on top of each other.
 #include "support/testsupport.h"
 
+#include "levels/logicgrid.h"
 #include "levels/quizscreen.h"
 #include "shell/application.h"
 #include "shell/forms.h"
 #include "toolkit/widgets.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -107,6 +109,18 @@ void TstLooks::playing()
     QCOMPARE(status->font().pixelSize(), readingPixels);
     if (auto *variants = quiz->findChild<toolkit::RadioGroup *>(QStringLiteral("RadioGroup1")); variants && level == 1)
         QCOMPARE(variants->font().pixelSize(), readingPixels);
+    // the "+" and "-" of a grid: larger than its headings, within their cells
+    int grids = 0;
+    for (LogicGrid *grid : quiz->findChildren<LogicGrid *>()) {
+        if (!grid->isVisibleTo(quiz) || grid->colCount() < 2)
+            continue;
+        ++grids;
+        const int sign = grid->item(1, 1)->font().pixelSize();
+        QVERIFY2(sign > grid->font().pixelSize(), qPrintable(QString::number(sign)));
+        QVERIFY(grid->item(1, 1)->font().bold());
+        QVERIFY(QFontMetrics(grid->item(1, 1)->font()).height() <= grid->rowHeight(1));
+    }
+    QCOMPARE(grids, level == 2 ? 1 : level == 3 ? 2 : grids);
     QCOMPARE(overlaps(quiz->client()), QStringList());
     // the buttons beside a grid: one font, and every caption fits its button
     QList<QPushButton *> buttons;
