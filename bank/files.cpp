@@ -115,9 +115,10 @@ QString explainSqlError(const QSqlError &error, const QString &path)
     case 8: // SQLITE_READONLY
         if (code == 1032) // SQLITE_READONLY_DBMOVED
             return QStringLiteral("файл %1 удалён или перемещён, пока программа с ним работала").arg(file);
-        if (code == 264) // SQLITE_READONLY_ROLLBACK
-            return QStringLiteral("в файле %1 осталась незавершённая запись, а файл доступен только для чтения; "
-                                  "разрешите запись в него, чтобы её откатить").arg(file);
+        if (code == 264 || QFileInfo::exists(path + QStringLiteral("-journal"))) // SQLITE_READONLY_ROLLBACK
+            return QStringLiteral("в файле %1 осталась незавершённая запись (рядом лежит %2), а файл или его папка "
+                                  "доступны только для чтения; разрешите запись, чтобы её откатить")
+                .arg(file, QDir::toNativeSeparators(path + QStringLiteral("-journal")));
         return QStringLiteral("файл %1 доступен только для чтения").arg(file);
     case 5: // SQLITE_BUSY
     case 6: // SQLITE_LOCKED

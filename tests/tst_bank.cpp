@@ -1,4 +1,5 @@
 #include "bank/connectionstring.h"
+#include "bank/files.h"
 #include "bank/integrity.h"
 #include "bank/screenbank.h"
 #include "bank/source.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +67,8 @@ private slots:
     void badSources();
     void buildKeepsExistingBanks();
     void pairedSurrogateAndEscapesRead();
+    void sqliteErrorsSaidInRussian_data();
+    void sqliteErrorsSaidInRussian();
     void unknownKindSurvivesExportAndBuild();
     void toolCheckExitCode();
     void screenComponents_data();
@@ -477,6 +481,39 @@ void TstBank::badSources()
     QVERIFY(QDir(db).entryList(QDir::Files).isEmpty());
     QDir(src).removeRecursively();
     QDir(db).removeRecursively();
+}
+
+void TstBank::sqliteErrorsSaidInRussian_data()
+{
+    QTest::addColumn<QString>("code"); // SQLite's extended result code
+    QTest::addColumn<bool>("journal");  // an unfinished write's journal beside the file
+    QTest::addColumn<QString>("says");
+    QTest::newRow("read-only") << "8" << false << "доступен только для чтения";
+    QTest::newRow("read-only with a journal") << "8" << true << "осталась незавершённая запись (рядом лежит";
+    QTest::newRow("read-only, rollback") << "264" << false << "осталась незавершённая запись";
+    QTest::newRow("moved away") << "1032" << false << "удалён или перемещён, пока программа с ним работала";
+    QTest::newRow("corrupt") << "11" << false << "повреждён";
+    QTest::newRow("not a database") << "26" << false << "не является базой данных";
+    QTest::newRow("disk full") << "13" << false << "на диске нет места";
+    QTest::newRow("busy") << "5" << false << "занят другой программой";
+}
+
+void TstBank::sqliteErrorsSaidInRussian()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, journal);
+    QFETCH(QString, says);
+    const QString file = path("said.sqlite");
+    QFile::remove(file + "-journal");
+    if (journal) {
+        QFile j(file + "-journal");
+        QVERIFY(j.open(QIODevice::WriteOnly));
+        j.write("journal");
+    }
+    const QString text = explainSqlError(QSqlError(QStringLiteral("driver"), QStringLiteral("database"), QSqlError::StatementError, code), file);
+    QVERIFY2(text.contains(says), qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(file)), qPrintable(text));
+    QFile::remove(file + "-journal");
 }
 
 void TstBank::pairedSurrogateAndEscapesRead()
