@@ -44,6 +44,14 @@ Connection &ScreenBank::connection(const QString &component) const
     throw toolkit::Error(QStringLiteral("Нет компонента %1").arg(component));
 }
 
+BankTables &ScreenBank::bank(int level) const
+{
+    for (const auto &b : m_banks)
+        if (b->level() == level)
+            return *b;
+    throw toolkit::Error(QStringLiteral("Нет базы данных уровня %1").arg(level));
+}
+
 Table &ScreenBank::table(int level, const QString &tableName) const
 {
     for (const auto &b : m_banks)

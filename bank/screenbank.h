@@ -25,6 +25,8 @@ public:
     Connection &connection(const QString &component) const;  // "ADOConnection1"
     // the table component of a bank table on the screen's connection to a level
     Table &table(int level, const QString &tableName) const;
+    // the connection and tables of a level's bank
+    BankTables &bank(int level) const;
 
 private:
     std::vector<std::unique_ptr<BankTables>> m_banks;

@@ -1,5 +1,5 @@
 #include "source.h"
-#include "blocks.h"
+#include "questions.h"
 #include "files.h"
 #include "limits.h"
 #include "integrity.h"
@@ -124,11 +124,6 @@ private:
     QString m_file;
 };
 
-struct Grid {
-    QStringList columns, rows;
-    QList<int> solution;
-};
-
 // An escaped UTF-16 surrogate must come in a pair: the JSON reader would
 // otherwise take the character after a lone one with it. Returns the offset
 // of the first lone escape, or -1.
@@ -182,6 +177,59 @@ Grid readGrid(const Reader &r, const QJsonObject &o, const QString &where)
     return g;
 }
 
+// one question of a source, checked against the limits a game needs
+Question readQuestionSource(const Reader &r, const QJsonObject &q, const QString &where, int level)
+{
+    Question out;
+    out.text = r.memo(q, where, QStringLiteral("vopr"));
+    out.points = r.integer(q, where, QStringLiteral("och"), limits::leastPoints, limits::mostPoints);
+    auto variants = [&] {
+        out.kind = AnswerKind::Choice;
+        out.variants = r.texts(q, where, QStringLiteral("variants"), limits::leastVariants, limits::mostVariants);
+        out.right = r.integer(q, where, QStringLiteral("prav"), 1, int(out.variants.size()));
+    };
+    if (level <= 3)
+        out.time = r.integer(q, where, QStringLiteral("vrem"), limits::leastTime(level), limits::mostTime);
+    if (level == 1) {
+        variants();
+    } else if (level == 2) {
+        out.kind = AnswerKind::OneGrid;
+        out.grid1 = readGrid(r, q, where);
+    } else if (level == 3) {
+        out.kind = AnswerKind::TwoGrids;
+        for (auto [key, grid] : {std::pair{"grid1", &out.grid1}, std::pair{"grid2", &out.grid2}}) {
+            const QJsonValue gv = r.need(q, where, QLatin1String(key));
+            if (!gv.isObject())
+                r.fail(where + QLatin1Char('.') + QLatin1String(key), QStringLiteral("ожидался объект таблицы"));
+            *grid = readGrid(r, gv.toObject(), where + QLatin1Char('.') + QLatin1String(key));
+        }
+        if (out.grid2.size() != out.grid1.size())
+            r.fail(where, QStringLiteral("обе таблицы должны быть одного размера"));
+    } else {
+        // a kind the level does not know (or none, as the editor stores it)
+        // is kept as it is: the game shows the question and lets it be skipped
+        const QJsonValue kindValue = r.need(q, where, QStringLiteral("kind"));
+        if (!kindValue.isString() && !kindValue.isNull())
+            r.fail(where + QStringLiteral(".kind"), QStringLiteral("ожидался текст или null"));
+        out.kindCode = kindValue.isNull() ? QVariant() : QVariant(kindValue.toString());
+        const QString kind = kindValue.toString();
+        if (kind == QLatin1String(limits::kindOne)) {
+            variants();
+        } else if (kind == QLatin1String(limits::kindTable)) {
+            out.kind = AnswerKind::OneGrid;
+            out.grid1 = readGrid(r, q, where);
+        } else if (kind == QLatin1String(limits::kindText)) {
+            out.kind = AnswerKind::Typed;
+            out.answer = r.text(q, where, QStringLiteral("answer"));
+        } else {
+            out.kind = AnswerKind::Unknown;
+            if (q.contains(QStringLiteral("kol")))
+                out.size = r.integer(q, where, QStringLiteral("kol"), INT_MIN, INT_MAX);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 void buildFromSource(const QByteArray &json, const QString &file, int level, const QString &dbPath)
@@ -220,94 +268,7 @@ void buildFromSource(const QByteArray &json, const QString &file, int level, con
             const QString where = QStringLiteral("questions[%1]").arg(i);
             if (!questions[i].isObject())
                 r.fail(where, QStringLiteral("ожидался объект вопроса"));
-            const QJsonObject q = questions[i].toObject();
-            const qint64 number = i + 1;
-            Table &t1 = T("table1");
-            const QString vopr = r.memo(q, where, QStringLiteral("vopr"));
-            const int och = r.integer(q, where, QStringLiteral("och"), limits::leastPoints, limits::mostPoints);
-            if (level == 1) {
-                const QStringList variants = r.texts(q, where, QStringLiteral("variants"), limits::leastVariants, limits::mostVariants);
-                const int prav = r.integer(q, where, QStringLiteral("prav"), 1, variants.size());
-                const int vrem = r.integer(q, where, QStringLiteral("vrem"), limits::leastTime(1), limits::mostTime);
-                t1.append();
-                t1.setField(QStringLiteral("vopr"), vopr);
-                t1.setField(QStringLiteral("kolv"), variants.size());
-                t1.setField(QStringLiteral("prav"), prav);
-                t1.setField(QStringLiteral("och"), och);
-                t1.setField(QStringLiteral("vrem"), vrem);
-                t1.post();
-                appendVariants(T("table2"), number, QStringLiteral("nomotv"), variants);
-            } else if (level == 2 || level == 3) {
-                const int vrem = r.integer(q, where, QStringLiteral("vrem"), limits::leastTime(level), limits::mostTime);
-                Grid g1, g2;
-                if (level == 2) {
-                    g1 = readGrid(r, q, where);
-                } else {
-                    for (auto [key, grid] : {std::pair{"grid1", &g1}, std::pair{"grid2", &g2}}) {
-                        const QJsonValue gv = r.need(q, where, QLatin1String(key));
-                        if (!gv.isObject())
-                            r.fail(where + QLatin1Char('.') + QLatin1String(key), QStringLiteral("ожидался объект таблицы"));
-                        *grid = readGrid(r, gv.toObject(), where + QLatin1Char('.') + QLatin1String(key));
-                    }
-                    if (g2.columns.size() != g1.columns.size())
-                        r.fail(where, QStringLiteral("обе таблицы должны быть одного размера"));
-                }
-                t1.append();
-                t1.setField(QStringLiteral("nom"), number);
-                t1.setField(QStringLiteral("vopr"), vopr);
-                t1.setField(QStringLiteral("kol"), g1.columns.size());
-                t1.setField(QStringLiteral("och"), och);
-                t1.setField(QStringLiteral("vrem"), vrem);
-                t1.post();
-                if (level == 2) {
-                    appendGrid(T("naim"), T("nomotv"), number, g1.columns, g1.rows, g1.solution, "nomvopr", "nomnaim", "nomprotv");
-                } else {
-                    appendGrid(T("naim1"), T("nomotv1"), number, g1.columns, g1.rows, g1.solution, "nomvopr", "nomnaim", "nomprotv");
-                    appendGrid(T("naim2"), T("nomotv2"), number, g2.columns, g2.rows, g2.solution, "nomvopr", "nomnaim", "nomprotv");
-                }
-            } else {
-                // a kind the level does not know (or none, as the editor
-                // stores it) is kept as it is: the game shows the question
-                // and lets the player skip it
-                const QJsonValue kindValue = r.need(q, where, QStringLiteral("kind"));
-                if (!kindValue.isString() && !kindValue.isNull())
-                    r.fail(where + QStringLiteral(".kind"), QStringLiteral("ожидался текст или null"));
-                const QString kind = kindValue.toString();
-                t1.append();
-                t1.setField(QStringLiteral("nomv"), number);
-                t1.setField(QStringLiteral("vopr"), vopr);
-                t1.setField(QStringLiteral("kind"), kindValue.isNull() ? QVariant() : QVariant(kind));
-                t1.setField(QStringLiteral("och"), och);
-                if (kind == QLatin1String(limits::kindOne)) {
-                    const QStringList variants = r.texts(q, where, QStringLiteral("variants"), limits::leastVariants, limits::mostVariants);
-                    const int prav = r.integer(q, where, QStringLiteral("prav"), 1, variants.size());
-                    t1.setField(QStringLiteral("kol"), variants.size());
-                    t1.post();
-                    appendVariants(T("naimone"), number, QStringLiteral("nomot"), variants);
-                    Table &o = T("otvone");
-                    o.append();
-                    o.setField(QStringLiteral("nomv"), number);
-                    o.setField(QStringLiteral("prav"), prav);
-                    o.post();
-                } else if (kind == QLatin1String(limits::kindTable)) {
-                    const Grid g = readGrid(r, q, where);
-                    t1.setField(QStringLiteral("kol"), g.columns.size());
-                    t1.post();
-                    appendGrid(T("naimtab"), T("otvtab"), number, g.columns, g.rows, g.solution, "nomv", "nomn", "prav");
-                } else if (kind == QLatin1String(limits::kindText)) {
-                    const QString answer = r.text(q, where, QStringLiteral("answer"));
-                    t1.post();
-                    Table &o = T("otvtext");
-                    o.append();
-                    o.setField(QStringLiteral("nomv"), number);
-                    o.setField(QStringLiteral("prav"), answer);
-                    o.post();
-                } else {
-                    if (q.contains(QStringLiteral("kol")))
-                        t1.setField(QStringLiteral("kol"), r.integer(q, where, QStringLiteral("kol"), INT_MIN, INT_MAX));
-                    t1.post();
-                }
-            }
+            appendQuestion(T, readQuestionSource(r, questions[i].toObject(), where, level));
         }
         conn.commit();
     } catch (...) {
@@ -336,28 +297,50 @@ QJsonValue memoValue(const QString &text)
     return lines;
 }
 
-// the n variants of a question's block
-QJsonArray readVariants(Table &t, qint64 number, int n)
+QJsonObject gridObject(const Grid &g)
 {
-    QJsonArray variants;
-    t.locate(QStringLiteral("nomv"), number);
-    for (int i = 0; i < n; ++i, t.next())
-        variants.append(t.fieldText(QStringLiteral("var")));
-    return variants;
+    QJsonArray sol;
+    for (int row : g.solution)
+        sol.append(row);
+    return QJsonObject{{QStringLiteral("columns"), QJsonArray::fromStringList(g.columns)},
+                       {QStringLiteral("rows"), QJsonArray::fromStringList(g.rows)},
+                       {QStringLiteral("solution"), sol}};
 }
 
-QJsonObject gridObject(Table &headings, Table &solution, qint64 number, int n, const QString &solutionField)
+QJsonObject questionSource(const Question &q, int level)
 {
-    QJsonArray columns, rows, sol;
-    headings.locate(headings.tableName() == QLatin1String("naimtab") ? QStringLiteral("nomv") : QStringLiteral("nomvopr"), number);
-    for (int i = 0; i < n; ++i, headings.next()) {
-        columns.append(headings.fieldText(QStringLiteral("naimg")));
-        rows.append(headings.fieldText(QStringLiteral("naimv")));
+    QJsonObject o;
+    o.insert(QStringLiteral("vopr"), memoValue(q.text));
+    o.insert(QStringLiteral("och"), q.points);
+    if (level <= 3)
+        o.insert(QStringLiteral("vrem"), q.time);
+    if (level == 4)
+        o.insert(QStringLiteral("kind"), q.kindCode.isNull() ? QJsonValue() : QJsonValue(q.kindCode.toString()));
+    auto merge = [&o](const QJsonObject &more) {
+        for (auto it = more.begin(); it != more.end(); ++it)
+            o.insert(it.key(), it.value());
+    };
+    switch (q.kind) {
+    case AnswerKind::Choice:
+        o.insert(QStringLiteral("prav"), q.right);
+        o.insert(QStringLiteral("variants"), QJsonArray::fromStringList(q.variants));
+        break;
+    case AnswerKind::OneGrid:
+        merge(gridObject(q.grid1));
+        break;
+    case AnswerKind::TwoGrids:
+        o.insert(QStringLiteral("grid1"), gridObject(q.grid1));
+        o.insert(QStringLiteral("grid2"), gridObject(q.grid2));
+        break;
+    case AnswerKind::Typed:
+        o.insert(QStringLiteral("answer"), q.answer);
+        break;
+    case AnswerKind::Unknown:
+        if (!q.size.isNull())
+            o.insert(QStringLiteral("kol"), q.size.toInt()); // the rest of an unknown kind's row
+        break;
     }
-    solution.locate(solution.tableName() == QLatin1String("otvtab") ? QStringLiteral("nomv") : QStringLiteral("nomvopr"), number);
-    for (int i = 0; i < n; ++i, solution.next())
-        sol.append(solution.fieldInt(solutionField));
-    return QJsonObject{{QStringLiteral("columns"), columns}, {QStringLiteral("rows"), rows}, {QStringLiteral("solution"), sol}};
+    return o;
 }
 
 } // namespace
@@ -370,52 +353,9 @@ QByteArray exportToSource(const QString &dbPath, int level)
     BankTables T(QStringLiteral("ADOConnectionExport"), level);
     T.open(dbPath);
     QJsonArray questions;
-    Table &t1 = T("table1");
-    qint64 number = 0;
-    for (t1.first(); !t1.eof(); t1.next()) {
-        ++number;
-        QJsonObject q;
-        q.insert(QStringLiteral("vopr"), memoValue(t1.fieldText(QStringLiteral("vopr"))));
-        q.insert(QStringLiteral("och"), t1.fieldInt(QStringLiteral("och")));
-        if (level == 1) {
-            q.insert(QStringLiteral("prav"), t1.fieldInt(QStringLiteral("prav")));
-            q.insert(QStringLiteral("vrem"), t1.fieldInt(QStringLiteral("vrem")));
-            q.insert(QStringLiteral("variants"), readVariants(T("table2"), number, t1.fieldInt(QStringLiteral("kolv"))));
-        } else if (level == 2 || level == 3) {
-            q.insert(QStringLiteral("vrem"), t1.fieldInt(QStringLiteral("vrem")));
-            const int n = t1.fieldInt(QStringLiteral("kol"));
-            if (level == 2) {
-                const QJsonObject g = gridObject(T("naim"), T("nomotv"), number, n, QStringLiteral("nomprotv"));
-                for (auto it = g.begin(); it != g.end(); ++it)
-                    q.insert(it.key(), it.value());
-            } else {
-                q.insert(QStringLiteral("grid1"), gridObject(T("naim1"), T("nomotv1"), number, n, QStringLiteral("nomprotv")));
-                q.insert(QStringLiteral("grid2"), gridObject(T("naim2"), T("nomotv2"), number, n, QStringLiteral("nomprotv")));
-            }
-        } else {
-            const QVariant kindValue = t1.fieldValue(QStringLiteral("kind"));
-            const QString kind = kindValue.toString();
-            q.insert(QStringLiteral("kind"), kindValue.isNull() ? QJsonValue() : QJsonValue(kind));
-            const int n = t1.fieldInt(QStringLiteral("kol"));
-            if (kind == QLatin1String(limits::kindOne)) {
-                q.insert(QStringLiteral("variants"), readVariants(T("naimone"), number, n));
-                Table &o = T("otvone");
-                o.locate(QStringLiteral("nomv"), number);
-                q.insert(QStringLiteral("prav"), o.fieldInt(QStringLiteral("prav")));
-            } else if (kind == QLatin1String(limits::kindTable)) {
-                const QJsonObject g = gridObject(T("naimtab"), T("otvtab"), number, n, QStringLiteral("prav"));
-                for (auto it = g.begin(); it != g.end(); ++it)
-                    q.insert(it.key(), it.value());
-            } else if (kind == QLatin1String(limits::kindText)) {
-                Table &o = T("otvtext");
-                o.locate(QStringLiteral("nomv"), number);
-                q.insert(QStringLiteral("answer"), o.fieldText(QStringLiteral("prav")));
-            } else if (!t1.fieldValue(QStringLiteral("kol")).isNull()) {
-                q.insert(QStringLiteral("kol"), n); // the rest of an unknown kind's row
-            }
-        }
-        questions.append(q);
-    }
+    const qint64 count = T("table1").recordCount(); // numbered 1..count: the check above says so
+    for (int number = 1; number <= count; ++number)
+        questions.append(questionSource(readQuestion(T, number), level));
     T.close();
     const QJsonObject root{{QStringLiteral("level"), level}, {QStringLiteral("questions"), questions}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);

@@ -4,7 +4,7 @@
 
 #include "shell/picture.h"
 
-#include "bank/blocks.h"
+#include "bank/questions.h"
 #include "bank/store.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/error.h"
@@ -562,103 +562,57 @@ int TForm6::numberIn(const QLineEdit *edit, const QLabel *label) const
     }
 }
 
-void TForm6::storeGrid(bank::Table &headings, bank::Table &solutions, const LogicGrid *grid, int number, int n,
-                       const char *numberField, const char *headingNo, const char *solutionField)
+bank::Grid TForm6::gridOf(const LogicGrid *grid, int n) const
 {
     // n is the size box's number: cells beyond the grid read empty
-    QStringList columns, rows;
-    QList<int> solution;
+    bank::Grid g;
     for (int i = 1; i <= n; ++i) {
-        columns << grid->cell(i, 0);
-        rows << grid->cell(0, i);
-        solution << grid->solutionOf(i);
+        g.columns << grid->cell(i, 0);
+        g.rows << grid->cell(0, i);
+        g.solution << grid->solutionOf(i);
     }
-    bank::appendGrid(headings, solutions, number, columns, rows, solution, QString::fromLatin1(numberField),
-                     QString::fromLatin1(headingNo), QString::fromLatin1(solutionField));
+    return g;
+}
+
+bank::Question TForm6::draft(Mode m) const
+{
+    bank::Question q;
+    q.text = Memo1->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    q.points = toolkit::strToInt(Edit3->text());
+    if (m == Mode::Level1 || m == Mode::Level2 || m == Mode::Level3)
+        q.time = toolkit::strToInt(Edit2->text());
+    const int n = (m == Mode::Level2 || m == Mode::Level3 || m == Mode::Table) ? toolkit::strToInt(Edit4->text()) : 0;
+    switch (m) {
+    case Mode::Level1:
+    case Mode::One:
+        q.kind = bank::AnswerKind::Choice;
+        q.variants = RadioGroup1->items();
+        q.right = RadioGroup1->itemIndex() + 1;
+        break;
+    case Mode::Level2:
+    case Mode::Table:
+        q.kind = bank::AnswerKind::OneGrid;
+        q.grid1 = gridOf(StringGrid1, n);
+        break;
+    case Mode::Level3:
+        q.kind = bank::AnswerKind::TwoGrids;
+        q.grid1 = gridOf(StringGrid1, n);
+        q.grid2 = gridOf(StringGrid2, n);
+        break;
+    case Mode::Text:
+        q.kind = bank::AnswerKind::Typed;
+        q.answer = Edit5->text();
+        break;
+    case Mode::OtherKind:
+    case Mode::None:
+        q.kind = bank::AnswerKind::Unknown; // stored without a kind
+        break;
+    }
+    return q;
 }
 
 void TForm6::store(Mode m)
 {
-    const QString vopr = Memo1->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    // taken inside the write: another editor's question saved since this
-    // screen was opened counts too
-    auto number = [](bank::Table &t, const char *field) { return int(t.lastInFile(QString::fromLatin1(field))) + 1; };
-    auto points = [this] { return toolkit::strToInt(Edit3->text()); };
-    auto time = [this] { return toolkit::strToInt(Edit2->text()); };
-    auto size = [this] { return toolkit::strToInt(Edit4->text()); };
-    const QStringList variants = RadioGroup1->items();
-    const int right = RadioGroup1->itemIndex() + 1;
-
-    if (m == Mode::Level1) {
-        bank::Table &t1 = data.table(1, QStringLiteral("table1"));
-        bank::Table &t2 = data.table(1, QStringLiteral("table2"));
-        const int nomv = number(t2, "nomv");
-        t1.append();
-        // the auto-numbered column is given the number the variants carry, so the two always agree
-        t1.setField(QStringLiteral("nomv"), nomv);
-        t1.setField(QStringLiteral("vopr"), vopr);
-        t1.setField(QStringLiteral("kolv"), int(variants.size()));
-        t1.setField(QStringLiteral("och"), points());
-        t1.setField(QStringLiteral("vrem"), time());
-        t1.setField(QStringLiteral("prav"), right);
-        t1.post();
-        bank::appendVariants(t2, nomv, QStringLiteral("nomotv"), variants);
-        return;
-    }
-    if (m == Mode::Level2 || m == Mode::Level3) {
-        const int level = m == Mode::Level2 ? 2 : 3;
-        bank::Table &t1 = data.table(level, QStringLiteral("table1"));
-        const int nom = number(t1, "nom");
-        t1.append();
-        t1.setField(QStringLiteral("nom"), nom);
-        t1.setField(QStringLiteral("vopr"), vopr);
-        t1.setField(QStringLiteral("kol"), size());
-        t1.setField(QStringLiteral("och"), points());
-        t1.setField(QStringLiteral("vrem"), time());
-        t1.post();
-        if (level == 2) {
-            storeGrid(data.table(2, QStringLiteral("naim")), data.table(2, QStringLiteral("nomotv")), StringGrid1, nom, size(),
-                      "nomvopr", "nomnaim", "nomprotv");
-        } else {
-            storeGrid(data.table(3, QStringLiteral("naim1")), data.table(3, QStringLiteral("nomotv1")), StringGrid1, nom, size(),
-                      "nomvopr", "nomnaim", "nomprotv");
-            storeGrid(data.table(3, QStringLiteral("naim2")), data.table(3, QStringLiteral("nomotv2")), StringGrid2, nom, size(),
-                      "nomvopr", "nomnaim", "nomprotv");
-        }
-        return;
-    }
-    // Прозорлин
-    bank::Table &t1 = data.table(4, QStringLiteral("table1"));
-    const int nomv = number(t1, "nomv");
-    t1.append();
-    t1.setField(QStringLiteral("nomv"), nomv);
-    t1.setField(QStringLiteral("vopr"), vopr);
-    if (m == Mode::One) {
-        t1.setField(QStringLiteral("kol"), int(variants.size()));
-        t1.setField(QStringLiteral("kind"), QStringLiteral("#one"));
-    } else if (m == Mode::Table) {
-        t1.setField(QStringLiteral("kol"), size());
-        t1.setField(QStringLiteral("kind"), QStringLiteral("#table"));
-    } else if (m == Mode::Text) {
-        t1.setField(QStringLiteral("kind"), QStringLiteral("#text"));
-    }
-    t1.setField(QStringLiteral("och"), points());
-    t1.post();
-    if (m == Mode::One) {
-        bank::Table &answer = data.table(4, QStringLiteral("otvone"));
-        answer.append();
-        answer.setField(QStringLiteral("nomv"), nomv);
-        answer.setField(QStringLiteral("prav"), right);
-        answer.post();
-        bank::appendVariants(data.table(4, QStringLiteral("naimone")), nomv, QStringLiteral("nomot"), variants);
-    } else if (m == Mode::Table) {
-        storeGrid(data.table(4, QStringLiteral("naimtab")), data.table(4, QStringLiteral("otvtab")), StringGrid1, nomv, size(),
-                  "nomv", "nomn", "prav");
-    } else if (m == Mode::Text) {
-        bank::Table &answer = data.table(4, QStringLiteral("otvtext"));
-        answer.append();
-        answer.setField(QStringLiteral("nomv"), nomv);
-        answer.setField(QStringLiteral("prav"), Edit5->text());
-        answer.post();
-    }
+    const int level = m == Mode::Level1 ? 1 : m == Mode::Level2 ? 2 : m == Mode::Level3 ? 3 : 4;
+    bank::appendQuestion(data.bank(level), draft(m));
 }

@@ -2,6 +2,7 @@
 
 #include "shell/screen.h"
 
+#include "bank/question.h"
 #include "bank/screenbank.h"
 #include "levels/logicgrid.h"
 
@@ -85,7 +86,8 @@ private:
     QList<QPushButton *> secondGridButtons() const;
     // the inputs of the mode are filled
     bool inputsFilled(Mode m) const;
+    // the question the inputs of the mode describe
+    bank::Question draft(Mode m) const;
+    bank::Grid gridOf(const LogicGrid *grid, int n) const;
     void store(Mode m);
-    void storeGrid(bank::Table &headings, bank::Table &solutions, const LogicGrid *grid, int number, int n,
-                   const char *numberField, const char *headingNo, const char *solutionField);
 };

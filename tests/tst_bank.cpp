@@ -1,6 +1,7 @@
 #include "bank/connectionstring.h"
 #include "bank/files.h"
 #include "bank/integrity.h"
+#include "bank/questions.h"
 #include "bank/screenbank.h"
 #include "bank/source.h"
 #include "bank/store.h"
@@ -45,6 +46,8 @@ QByteArray readFile(const QString &path)
 
 } // namespace
 
+Q_DECLARE_METATYPE(bank::Question)
+
 class TstBank : public QObject {
     Q_OBJECT
 private slots:
@@ -67,6 +70,9 @@ private slots:
     void badSources();
     void buildKeepsExistingBanks();
     void pairedSurrogateAndEscapesRead();
+    void questionValuesRoundTrip_data();
+    void questionValuesRoundTrip();
+    void questionReadRefusesMissingRows();
     void sqliteErrorsSaidInRussian_data();
     void sqliteErrorsSaidInRussian();
     void unknownKindSurvivesExportAndBuild();
@@ -481,6 +487,91 @@ void TstBank::badSources()
     QVERIFY(QDir(db).entryList(QDir::Files).isEmpty());
     QDir(src).removeRecursively();
     QDir(db).removeRecursively();
+}
+
+void TstBank::questionValuesRoundTrip_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<Question>("question");
+    Question choice;
+    choice.text = QStringLiteral("Строка 1\r\nСтрока 2");
+    choice.points = 7;
+    choice.time = 40;
+    choice.variants = {QStringLiteral("«Ёжик»"), QStringLiteral("два"), QStringLiteral("три")};
+    choice.right = 3;
+    QTest::newRow("Level 1 choice") << 1 << choice;
+    Question grid;
+    grid.kind = AnswerKind::OneGrid;
+    grid.text = QStringLiteral("Кто что любит?");
+    grid.points = 10;
+    grid.time = 90;
+    grid.grid1 = {{"Аня", "Оля", "Катя"}, {"Яблоко", "Груша", "Банан"}, {1, 3, 2}};
+    QTest::newRow("Level 2 grid") << 2 << grid;
+    Question two = grid;
+    two.kind = AnswerKind::TwoGrids;
+    two.grid2 = {{"Аня", "Оля", "Катя"}, {"1-й", "2-й", "3-й"}, {2, 1, 5}}; // a column without "+": rows + 2
+    QTest::newRow("Level 3 two grids") << 3 << two;
+    Question one = choice;
+    one.time = 0;
+    one.kindCode = QStringLiteral("#one");
+    QTest::newRow("Прозорлин #one") << 4 << one;
+    Question table = grid;
+    table.time = 0;
+    table.kindCode = QStringLiteral("#table");
+    table.grid1 = {{"А", "Б"}, {"В", "Г"}, {2, 1}};
+    QTest::newRow("Прозорлин #table") << 4 << table;
+    Question typed;
+    typed.kind = AnswerKind::Typed;
+    typed.text = QStringLiteral("Сколько?");
+    typed.points = 3;
+    typed.kindCode = QStringLiteral("#text");
+    typed.answer = QStringLiteral("42");
+    QTest::newRow("Прозорлин #text") << 4 << typed;
+    Question unknown;
+    unknown.kind = AnswerKind::Unknown;
+    unknown.text = QStringLiteral("Нарисуй");
+    unknown.points = 2;
+    unknown.kindCode = QStringLiteral("#draw");
+    unknown.size = 4;
+    QTest::newRow("Прозорлин unknown kind") << 4 << unknown;
+    Question none = unknown;
+    none.kindCode = QVariant();
+    none.size = QVariant();
+    QTest::newRow("Прозорлин without a kind") << 4 << none;
+}
+
+// A question appended as a value comes back as the same value, after a
+// question that was there before it.
+void TstBank::questionValuesRoundTrip()
+{
+    QFETCH(int, level);
+    QFETCH(Question, question);
+    const QString file = path("values.sqlite");
+    createBank(file, level);
+    OpenBank b(file, level);
+    Question first = question;
+    first.text = QStringLiteral("Первый");
+    b.conn.begin();
+    QCOMPARE(appendQuestion(b, first), 1);
+    QCOMPARE(appendQuestion(b, question), 2);
+    b.conn.commit();
+    Question expected = question;
+    expected.number = 2;
+    QCOMPARE(readQuestion(b, 2), expected);
+    b.close();
+    QCOMPARE(checkBankFile(file, level), QStringList());
+}
+
+void TstBank::questionReadRefusesMissingRows()
+{
+    const QString file = path("missing.sqlite");
+    createBank(file, 1);
+    OpenBank b(file, 1);
+    addRow(b["table1"], {{"vopr", "?"}, {"kolv", 3}, {"prav", 1}, {"och", 1}, {"vrem", 30}});
+    addRow(b["table2"], {{"nomv", 1}, {"nomotv", 1}, {"var", "а"}});
+    addRow(b["table2"], {{"nomv", 1}, {"nomotv", 2}, {"var", "б"}});
+    QVERIFY2(errorOf([&] { readQuestion(b, 1); }).contains(QStringLiteral("меньше 3 строк")), qPrintable(errorOf([&] { readQuestion(b, 1); })));
+    QVERIFY(errorOf([&] { readQuestion(b, 2); }).contains(QStringLiteral("нет вопроса номер 2")));
 }
 
 void TstBank::sqliteErrorsSaidInRussian_data()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bank/blocks.h"
+#include "bank/questions.h"
 #include "bank/store.h"
 
 #include <QFile>
@@ -44,11 +44,14 @@ inline void writeLevel1Bank(const QString &path, const QList<ChoiceQuestion> &qu
     QFile::remove(path);
     bank::createBank(path, 1);
     OpenBank b(path, 1);
-    int n = 0;
     for (const ChoiceQuestion &q : questions) {
-        ++n;
-        addRow(b["table1"], {{"vopr", q.vopr}, {"kolv", int(q.variants.size())}, {"prav", q.prav}, {"och", q.och}, {"vrem", q.vrem}});
-        bank::appendVariants(b["table2"], n, QStringLiteral("nomotv"), q.variants);
+        bank::Question v;
+        v.text = q.vopr;
+        v.variants = q.variants;
+        v.right = q.prav;
+        v.points = q.och;
+        v.time = q.vrem;
+        bank::appendQuestion(b, v);
     }
 }
 
@@ -69,17 +72,17 @@ inline void writeGridBank(const QString &path, int level, const QList<GridQuesti
     QFile::remove(path);
     bank::createBank(path, level);
     OpenBank b(path, level);
-    const QList<QPair<const char *, const char *>> grids = level == 2
-        ? QList<QPair<const char *, const char *>>{{"naim", "nomotv"}}
-        : QList<QPair<const char *, const char *>>{{"naim1", "nomotv1"}, {"naim2", "nomotv2"}};
-    int n = 0;
     for (const GridQuestion &q : questions) {
-        ++n;
         const int size = int(q.columns.size());
-        addRow(b["table1"], {{"nom", n}, {"vopr", q.vopr}, {"kol", size}, {"och", q.och}, {"vrem", q.vrem}});
-        for (int g = 0; g < grids.size(); ++g)
-            bank::appendGrid(b[grids[g].first], b[grids[g].second], n, q.columns, q.rows[g], q.solutions[g].mid(0, size),
-                             QStringLiteral("nomvopr"), QStringLiteral("nomnaim"), QStringLiteral("nomprotv"));
+        bank::Question v;
+        v.kind = level == 2 ? bank::AnswerKind::OneGrid : bank::AnswerKind::TwoGrids;
+        v.text = q.vopr;
+        v.points = q.och;
+        v.time = q.vrem;
+        v.grid1 = {q.columns, q.rows[0], q.solutions[0].mid(0, size)};
+        if (level == 3)
+            v.grid2 = {q.columns, q.rows[1], q.solutions[1].mid(0, size)};
+        bank::appendQuestion(b, v);
     }
 }
 
@@ -102,20 +105,26 @@ inline void writeLevel4Bank(const QString &path, const QList<MixedQuestion> &que
     QFile::remove(path);
     bank::createBank(path, 4);
     OpenBank b(path, 4);
-    int n = 0;
     for (const MixedQuestion &q : questions) {
-        ++n;
-        const int kol = q.kind == QLatin1String("#one") ? int(q.variants.size()) : q.kind == QLatin1String("#table") ? int(q.columns.size()) : 0;
-        addRow(b["table1"], {{"nomv", n}, {"vopr", q.vopr}, {"kind", q.kind}, {"kol", kol}, {"och", q.och}});
+        bank::Question v;
+        v.text = q.vopr;
+        v.points = q.och;
+        v.kindCode = q.kind;
         if (q.kind == QLatin1String("#one")) {
-            bank::appendVariants(b["naimone"], n, QStringLiteral("nomot"), q.variants);
-            addRow(b["otvone"], {{"nomv", n}, {"prav", q.prav}});
+            v.kind = bank::AnswerKind::Choice;
+            v.variants = q.variants;
+            v.right = q.prav;
         } else if (q.kind == QLatin1String("#table")) {
-            bank::appendGrid(b["naimtab"], b["otvtab"], n, q.columns, q.rows, q.solution, QStringLiteral("nomv"),
-                             QStringLiteral("nomn"), QStringLiteral("prav"));
+            v.kind = bank::AnswerKind::OneGrid;
+            v.grid1 = {q.columns, q.rows, q.solution};
         } else if (q.kind == QLatin1String("#text")) {
-            addRow(b["otvtext"], {{"nomv", n}, {"prav", q.answer}});
+            v.kind = bank::AnswerKind::Typed;
+            v.answer = q.answer;
+        } else {
+            v.kind = bank::AnswerKind::Unknown;
+            v.size = 0;
         }
+        bank::appendQuestion(b, v);
     }
 }
 

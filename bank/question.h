@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// A question as a value: what the bank stores of it, without tables.
+namespace bank {
+
+// A logic grid: the headings of the answer columns and of the rows, and for
+// each column the row (from 1) of its "+"; a column without "+" holds the
+// number of rows + 2.
+struct Grid {
+    QStringList columns;
+    QStringList rows;
+    QList<int> solution;
+    int size() const { return int(columns.size()); }
+    bool operator==(const Grid &) const = default;
+};
+
+enum class AnswerKind {
+    Choice,   // Level 1, Прозорлин "#one": variants and the right one
+    OneGrid,  // Level 2, Прозорлин "#table"
+    TwoGrids, // Level 3
+    Typed,    // Прозорлин "#text": the answer typed exactly
+    Unknown,  // Прозорлин, a kind the game does not know: shown, skipped
+};
+
+struct Question {
+    int number = 0;   // from 1, in table order; given by the bank when stored
+    QString text;     // lines joined by CR LF
+    int points = 0;   // och
+    int time = 0;     // vrem, seconds at "Средняя" (Levels 1 to 3)
+    AnswerKind kind = AnswerKind::Choice;
+    QStringList variants;
+    int right = 0;    // the right variant, from 1
+    Grid grid1, grid2;
+    QString answer;
+    QVariant kindCode; // Прозорлин's stored kind text ("#one" ...); null when none was stored
+    QVariant size;     // an unknown kind's stored kol (null when none)
+    bool operator==(const Question &) const = default;
+};
+
+} // namespace bank

@@ -1,0 +1,224 @@
+#include "questions.h"
+#include "limits.h"
+
+#include "toolkit/error.h"
+
+namespace bank {
+
+using toolkit::Error;
+
+namespace {
+
+// the names a level's grid tables use
+struct GridTables {
+    const char *headings, *solutions, *numberField, *headingNo, *solutionField;
+};
+
+GridTables gridTables(int level, int which)
+{
+    if (level == 4)
+        return {"naimtab", "otvtab", "nomv", "nomn", "prav"};
+    if (level == 2)
+        return {"naim", "nomotv", "nomvopr", "nomnaim", "nomprotv"};
+    return which == 1 ? GridTables{"naim1", "nomotv1", "nomvopr", "nomnaim", "nomprotv"}
+                      : GridTables{"naim2", "nomotv2", "nomvopr", "nomnaim", "nomprotv"};
+}
+
+QString name(const char *n) { return QString::fromLatin1(n); }
+
+// moves a child table to the first of the question's n rows
+Table &block(BankTables &bank, const char *table, const char *numberField, int number)
+{
+    Table &t = bank(name(table));
+    if (!t.locate(name(numberField), number))
+        throw Error(QStringLiteral("В таблице %1 нет строк вопроса номер %2").arg(name(table)).arg(number));
+    return t;
+}
+
+// the next row of a block; a block that ends early is an error
+void step(Table &t, int number, int i, int n)
+{
+    if (i + 1 < n) {
+        t.next();
+        if (t.eof())
+            throw Error(QStringLiteral("В таблице %1 у вопроса номер %2 меньше %3 строк").arg(t.tableName()).arg(number).arg(n));
+    }
+}
+
+QStringList readVariants(BankTables &bank, const char *table, int number, int n)
+{
+    QStringList variants;
+    Table &t = block(bank, table, "nomv", number);
+    for (int i = 0; i < n; ++i, step(t, number, i - 1, n))
+        variants << t.fieldText(QStringLiteral("var"));
+    return variants;
+}
+
+Grid readGrid(BankTables &bank, int level, int which, int number, int n)
+{
+    const GridTables g = gridTables(level, which);
+    Grid grid;
+    Table &h = block(bank, g.headings, g.numberField, number);
+    for (int i = 0; i < n; ++i, step(h, number, i - 1, n)) {
+        grid.columns << h.fieldText(QStringLiteral("naimg"));
+        grid.rows << h.fieldText(QStringLiteral("naimv"));
+    }
+    Table &s = block(bank, g.solutions, g.numberField, number);
+    for (int i = 0; i < n; ++i, step(s, number, i - 1, n))
+        grid.solution << s.fieldInt(name(g.solutionField));
+    return grid;
+}
+
+void appendVariants(Table &t, qint64 number, const QString &placeField, const QStringList &variants)
+{
+    for (int v = 0; v < variants.size(); ++v) {
+        t.append();
+        t.setField(QStringLiteral("nomv"), number);
+        t.setField(placeField, v + 1);
+        t.setField(QStringLiteral("var"), variants[v]);
+        t.post();
+    }
+}
+
+// one heading record per answer column k (naimg = column k's heading,
+// naimv = row k's), then one solution record per column
+void appendGrid(BankTables &bank, int level, int which, qint64 number, const Grid &grid)
+{
+    const GridTables g = gridTables(level, which);
+    Table &headings = bank(name(g.headings));
+    for (int i = 0; i < grid.columns.size(); ++i) {
+        headings.append();
+        headings.setField(name(g.numberField), number);
+        headings.setField(name(g.headingNo), i + 1);
+        headings.setField(QStringLiteral("naimg"), grid.columns[i]);
+        headings.setField(QStringLiteral("naimv"), grid.rows.value(i));
+        headings.post();
+    }
+    Table &solutions = bank(name(g.solutions));
+    for (int i = 0; i < grid.solution.size(); ++i) {
+        solutions.append();
+        solutions.setField(name(g.numberField), number);
+        solutions.setField(QStringLiteral("nomstr"), i + 1);
+        solutions.setField(name(g.solutionField), grid.solution[i]);
+        solutions.post();
+    }
+}
+
+} // namespace
+
+Question readQuestion(BankTables &bank, int number)
+{
+    const int level = bank.level();
+    const TableDef &def = bankDef(level).tables.front();
+    Table &t1 = bank(QStringLiteral("table1"));
+    if (!t1.locate(def.numberField, number))
+        throw Error(QStringLiteral("В базе данных уровня нет вопроса номер %1").arg(number));
+    Question q;
+    q.number = number;
+    q.text = t1.fieldText(QStringLiteral("vopr"));
+    q.points = t1.fieldInt(QStringLiteral("och"));
+    if (level == 1) {
+        q.time = t1.fieldInt(QStringLiteral("vrem"));
+        q.kind = AnswerKind::Choice;
+        q.right = t1.fieldInt(QStringLiteral("prav"));
+        q.variants = readVariants(bank, "table2", number, t1.fieldInt(QStringLiteral("kolv")));
+    } else if (level == 2 || level == 3) {
+        q.time = t1.fieldInt(QStringLiteral("vrem"));
+        const int n = t1.fieldInt(QStringLiteral("kol"));
+        q.kind = level == 2 ? AnswerKind::OneGrid : AnswerKind::TwoGrids;
+        q.grid1 = readGrid(bank, level, 1, number, n);
+        if (level == 3)
+            q.grid2 = readGrid(bank, level, 2, number, n);
+    } else {
+        const QVariant kind = t1.fieldValue(QStringLiteral("kind"));
+        q.kindCode = kind.isNull() ? QVariant() : QVariant(kind.toString());
+        const QString code = q.kindCode.toString();
+        const int n = t1.fieldInt(QStringLiteral("kol"));
+        if (code == QLatin1String(limits::kindOne)) {
+            q.kind = AnswerKind::Choice;
+            q.variants = readVariants(bank, "naimone", number, n);
+            q.right = block(bank, "otvone", "nomv", number).fieldInt(QStringLiteral("prav"));
+        } else if (code == QLatin1String(limits::kindTable)) {
+            q.kind = AnswerKind::OneGrid;
+            q.grid1 = readGrid(bank, level, 1, number, n);
+        } else if (code == QLatin1String(limits::kindText)) {
+            q.kind = AnswerKind::Typed;
+            q.answer = block(bank, "otvtext", "nomv", number).fieldText(QStringLiteral("prav"));
+        } else {
+            q.kind = AnswerKind::Unknown;
+            const QVariant kol = t1.fieldValue(QStringLiteral("kol"));
+            q.size = kol.isNull() ? QVariant() : QVariant(kol.toInt());
+        }
+    }
+    return q;
+}
+
+int appendQuestion(BankTables &bank, const Question &q)
+{
+    const int level = bank.level();
+    Table &t1 = bank(QStringLiteral("table1"));
+    // Level 1 numbers by the variants' table, so that the two always agree
+    const qint64 number = level == 1 ? bank(QStringLiteral("table2")).lastInFile(QStringLiteral("nomv")) + 1
+                                     : t1.lastInFile(bankDef(level).tables.front().numberField) + 1;
+    t1.append();
+    t1.setField(bankDef(level).tables.front().numberField, number);
+    t1.setField(QStringLiteral("vopr"), q.text);
+    t1.setField(QStringLiteral("och"), q.points);
+    if (level == 1) {
+        t1.setField(QStringLiteral("kolv"), int(q.variants.size()));
+        t1.setField(QStringLiteral("prav"), q.right);
+        t1.setField(QStringLiteral("vrem"), q.time);
+        t1.post();
+        appendVariants(bank(QStringLiteral("table2")), number, QStringLiteral("nomotv"), q.variants);
+        return int(number);
+    }
+    if (level == 2 || level == 3) {
+        t1.setField(QStringLiteral("kol"), q.grid1.size());
+        t1.setField(QStringLiteral("vrem"), q.time);
+        t1.post();
+        appendGrid(bank, level, 1, number, q.grid1);
+        if (level == 3)
+            appendGrid(bank, level, 2, number, q.grid2);
+        return int(number);
+    }
+    switch (q.kind) {
+    case AnswerKind::Choice:
+        t1.setField(QStringLiteral("kind"), QString::fromLatin1(limits::kindOne));
+        t1.setField(QStringLiteral("kol"), int(q.variants.size()));
+        t1.post();
+        appendVariants(bank(QStringLiteral("naimone")), number, QStringLiteral("nomot"), q.variants);
+        {
+            Table &answer = bank(QStringLiteral("otvone"));
+            answer.append();
+            answer.setField(QStringLiteral("nomv"), number);
+            answer.setField(QStringLiteral("prav"), q.right);
+            answer.post();
+        }
+        break;
+    case AnswerKind::OneGrid:
+    case AnswerKind::TwoGrids:
+        t1.setField(QStringLiteral("kind"), QString::fromLatin1(limits::kindTable));
+        t1.setField(QStringLiteral("kol"), q.grid1.size());
+        t1.post();
+        appendGrid(bank, level, 1, number, q.grid1);
+        break;
+    case AnswerKind::Typed: {
+        t1.setField(QStringLiteral("kind"), QString::fromLatin1(limits::kindText));
+        t1.post();
+        Table &answer = bank(QStringLiteral("otvtext"));
+        answer.append();
+        answer.setField(QStringLiteral("nomv"), number);
+        answer.setField(QStringLiteral("prav"), q.answer);
+        answer.post();
+        break;
+    }
+    case AnswerKind::Unknown:
+        t1.setField(QStringLiteral("kind"), q.kindCode);
+        t1.setField(QStringLiteral("kol"), q.size);
+        t1.post();
+        break;
+    }
+    return int(number);
+}
+
+} // namespace bank
