@@ -59,6 +59,8 @@ Run runTool(const QStringList &args)
     QProcess p;
     p.start(tool, args);
     Run r;
+    if (!p.waitForStarted(30000))
+        qFatal("cannot start %s: %s", qPrintable(tool), qPrintable(p.errorString())); // not an input's fault
     if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished();
