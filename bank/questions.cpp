@@ -104,6 +104,15 @@ void appendGrid(BankTables &bank, int level, int which, qint64 number, const Gri
     }
 }
 
+// Прозорлин's one-row answer tables (otvone, otvtext): the question and its answer
+void appendAnswer(Table &t, qint64 number, const QVariant &answer)
+{
+    t.append();
+    t.setField(QStringLiteral("nomv"), number);
+    t.setField(QStringLiteral("prav"), answer);
+    t.post();
+}
+
 } // namespace
 
 Question readQuestion(BankTables &bank, int number)
@@ -187,13 +196,7 @@ int appendQuestion(BankTables &bank, const Question &q)
         t1.setField(QStringLiteral("kol"), int(q.variants.size()));
         t1.post();
         appendVariants(bank(QStringLiteral("naimone")), number, QStringLiteral("nomot"), q.variants);
-        {
-            Table &answer = bank(QStringLiteral("otvone"));
-            answer.append();
-            answer.setField(QStringLiteral("nomv"), number);
-            answer.setField(QStringLiteral("prav"), q.right);
-            answer.post();
-        }
+        appendAnswer(bank(QStringLiteral("otvone")), number, q.right);
         break;
     case AnswerKind::OneGrid:
     case AnswerKind::TwoGrids:
@@ -202,16 +205,11 @@ int appendQuestion(BankTables &bank, const Question &q)
         t1.post();
         appendGrid(bank, level, 1, number, q.grid1);
         break;
-    case AnswerKind::Typed: {
+    case AnswerKind::Typed:
         t1.setField(QStringLiteral("kind"), QString::fromLatin1(limits::kindText));
         t1.post();
-        Table &answer = bank(QStringLiteral("otvtext"));
-        answer.append();
-        answer.setField(QStringLiteral("nomv"), number);
-        answer.setField(QStringLiteral("prav"), q.answer);
-        answer.post();
+        appendAnswer(bank(QStringLiteral("otvtext")), number, q.answer);
         break;
-    }
     case AnswerKind::Unknown:
         t1.setField(QStringLiteral("kind"), q.kindCode);
         t1.setField(QStringLiteral("kol"), q.size);
