@@ -99,59 +99,43 @@ void LogicGrid::fillEmpty(const QString &sign)
                 setCell(c, r, sign);
 }
 
+levels::GridMarks LogicGrid::marks() const
+{
+    levels::GridMarks m(size());
+    for (int c = 1; c <= size(); ++c)
+        for (int r = 1; r <= size(); ++r)
+            m.set(c, r, cell(c, r) == kPlus ? levels::Sign::Plus : cell(c, r) == kMinus ? levels::Sign::Minus : levels::Sign::Empty);
+    return m;
+}
+
 int LogicGrid::solutionOf(int c) const
 {
-    for (int r = 1; r < rowCount(); ++r)
-        if (cell(c, r) == kPlus)
-            return r;
-    return size() + 2;
+    if (c < 1 || c > size())
+        return size() + 2; // beyond the grid: no "+"
+    return marks().solutionOf(c);
 }
 
 bool LogicGrid::complete() const
 {
-    for (int c = 1; c < colCount(); ++c)
-        for (int r = 1; r < rowCount(); ++r)
-            if (cell(c, r).isEmpty())
-                return false;
-    return true;
+    return marks().complete();
 }
 
 QString LogicGrid::onePlusProblem() const
 {
-    const int n = size();
-    for (int r = 1; r <= n; ++r) {
-        int pluses = 0;
-        for (int c = 1; c <= n; ++c)
-            if (cell(c, r) == kPlus && ++pluses == 2)
-                return QStringLiteral("В вашей таблице более одного плюса в строке!");
-        if (pluses == 0)
-            return QStringLiteral("В вашей таблице нет ни одного плюса в строке!");
-    }
-    for (int c = 1; c <= n; ++c) {
-        int pluses = 0;
-        for (int r = 1; r <= n; ++r)
-            if (cell(c, r) == kPlus && ++pluses == 2)
-                return QStringLiteral("В вашей таблице более одного плюса в столбце!");
-        if (pluses == 0)
-            return QStringLiteral("В вашей таблице нет ни одного плюса в столбце!");
-    }
-    return QString();
+    return marks().onePlusProblem();
 }
 
 bool LogicGrid::matches(bank::Table &solutions, const QString &field) const
 {
-    bool match = true;
+    QList<int> solution;
     for (int k = 1; k <= size(); ++k) {
         if (solutions.eof())
             throw toolkit::Error(QStringLiteral("База данных уровня повреждена: в таблице %1 не хватает строк решения.")
                                      .arg(solutions.tableName()));
-        const int right = solutions.fieldInt(field);
-        for (int r = 1; r <= size(); ++r)
-            if (cell(k, r) == kPlus && r != right)
-                match = false;
+        solution << solutions.fieldInt(field);
         solutions.next();
     }
-    return match;
+    return marks().matches(solution);
 }
 
 void LogicGrid::editHeading()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gridmarks.h"
+
 #include "toolkit/widgets.h"
 
 #include <array>
@@ -49,7 +51,10 @@ public:
     void clearAll();   // every answer cell := ""
     void fillEmpty(const QString &sign); // every empty answer cell := sign
 
-    // Tests. None changes the grid.
+    // the answer cells as a value
+    levels::GridMarks marks() const;
+
+    // Tests, by the rules of levels::GridMarks. None changes the grid.
     bool complete() const; // no answer cell is empty
     // Level 2's one "+" per row, then per column: the first failure's message, or "".
     QString onePlusProblem() const;
