@@ -31,7 +31,7 @@ Table &block(BankTables &bank, const char *table, const char *numberField, int n
 {
     Table &t = bank(name(table));
     if (!t.locate(name(numberField), number))
-        throw Error(QStringLiteral("В таблице %1 нет строк вопроса номер %2").arg(name(table)).arg(number));
+        throw Error(QStringLiteral("База данных уровня повреждена: в таблице %1 нет строк вопроса номер %2.").arg(name(table)).arg(number));
     return t;
 }
 
@@ -41,7 +41,8 @@ void step(Table &t, int number, int i, int n)
     if (i + 1 < n) {
         t.next();
         if (t.eof())
-            throw Error(QStringLiteral("В таблице %1 у вопроса номер %2 меньше %3 строк").arg(t.tableName()).arg(number).arg(n));
+            throw Error(QStringLiteral("База данных уровня повреждена: в таблице %1 у вопроса номер %2 меньше %3 строк.")
+                            .arg(t.tableName()).arg(number).arg(n));
     }
 }
 
@@ -121,7 +122,7 @@ Question readQuestion(BankTables &bank, int number)
     const TableDef &def = bankDef(level).tables.front();
     Table &t1 = bank(QStringLiteral("table1"));
     if (!t1.locate(def.numberField, number))
-        throw Error(QStringLiteral("В базе данных уровня нет вопроса номер %1").arg(number));
+        throw Error(QStringLiteral("База данных уровня повреждена: нет вопроса номер %1.").arg(number));
     Question q;
     q.number = number;
     q.text = t1.fieldText(QStringLiteral("vopr"));

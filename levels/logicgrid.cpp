@@ -2,7 +2,7 @@
 
 #include "shell/screen.h"
 
-#include "bank/store.h"
+#include "bank/question.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/error.h"
@@ -55,16 +55,13 @@ void LogicGrid::shape(int n, SizeRule rule, bool emptyAnswers)
         }
 }
 
-void LogicGrid::prepare(int n, bank::Table &headings, SizeRule rule)
+void LogicGrid::prepare(const bank::Grid &grid, SizeRule rule)
 {
+    const int n = grid.size();
     shape(n, rule);
     for (int k = 1; k <= n; ++k) {
-        if (headings.eof())
-            throw toolkit::Error(QStringLiteral("База данных уровня повреждена: в таблице %1 не хватает заголовков таблицы.")
-                                     .arg(headings.tableName()));
-        setCell(k, 0, headings.fieldText(QStringLiteral("naimg")));
-        setCell(0, k, headings.fieldText(QStringLiteral("naimv")));
-        headings.next();
+        setCell(k, 0, grid.columns[k - 1]);
+        setCell(0, k, grid.rows.value(k - 1));
     }
     if (m_use == Use::Quiz && n >= 1)
         selectCell(1, 1);
@@ -123,19 +120,6 @@ bool LogicGrid::complete() const
 QString LogicGrid::onePlusProblem() const
 {
     return marks().onePlusProblem();
-}
-
-bool LogicGrid::matches(bank::Table &solutions, const QString &field) const
-{
-    QList<int> solution;
-    for (int k = 1; k <= size(); ++k) {
-        if (solutions.eof())
-            throw toolkit::Error(QStringLiteral("База данных уровня повреждена: в таблице %1 не хватает строк решения.")
-                                     .arg(solutions.tableName()));
-        solution << solutions.fieldInt(field);
-        solutions.next();
-    }
-    return marks().matches(solution);
 }
 
 void LogicGrid::editHeading()

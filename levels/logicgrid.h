@@ -9,7 +9,7 @@
 class QPushButton;
 
 namespace bank {
-class Table;
+struct Grid;
 }
 
 // The answer area of a grid puzzle: a square grid whose row 0 names the N
@@ -32,12 +32,9 @@ public:
     Use use() const { return m_use; }
     int size() const { return colCount() - 1; } // N
 
-    // Shapes the grid for a question of size n: N + 1 columns and rows, cell
-    // sizes by the rule, every answer cell empty, and the headings from n
-    // heading records read from the table's current row on (naimg names
-    // answer column k, naimv answer row k). The records' own numbers are not
-    // looked at. A table that ends too early raises an error.
-    void prepare(int n, bank::Table &headings, SizeRule rule);
+    // Shapes the grid for a question's grid: N + 1 columns and rows, cell
+    // sizes by the rule, every answer cell empty, and its headings.
+    void prepare(const bank::Grid &grid, SizeRule rule);
     // the same shape, headings left to the caller (the editor); answer cells
     // emptied or kept as they are
     void shape(int n, SizeRule rule, bool emptyAnswers = true);
@@ -58,11 +55,8 @@ public:
     bool complete() const; // no answer cell is empty
     // Level 2's one "+" per row, then per column: the first failure's message, or "".
     QString onePlusProblem() const;
-    // Whether every "+" stands in its column's solution row, reading n
-    // solution records from the table's current row on (field: nomprotv or
-    // prav). Always reads exactly n records; a table that ends too early
-    // raises an error.
-    bool matches(bank::Table &solutions, const QString &field) const;
+    // whether every "+" stands in its column's solution row
+    bool matches(const QList<int> &solution) const { return marks().matches(solution); }
 
     // Heading editing in the editor: a double-click on a heading cell asks
     // for its new text.

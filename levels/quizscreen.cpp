@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "bank/integrity.h"
+#include "bank/questions.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/error.h"
@@ -442,6 +443,11 @@ void QuizScreen::endByTime()
     timer->setEnabled(false);
     say(QString::fromUtf8(m_rules.timeOutMessage) + QString::number(shownScore()) + QStringLiteral(" очков!"));
     setGameButtonsEnabled(false);
+}
+
+void QuizScreen::readQuestion()
+{
+    question = bank::readQuestion(data.bank(m_rules.level), currentQuestion);
 }
 
 bool QuizScreen::readsRows(const std::function<void()> &read)

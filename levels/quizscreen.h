@@ -7,6 +7,7 @@
 #include "shell/screen.h"
 #include "toolkit/services.h"
 
+#include "bank/question.h"
 #include "bank/screenbank.h"
 
 #include <QWidgetList>
@@ -133,6 +134,9 @@ protected:
     void say(const QString &line);
     void addScore(int delta);
     bank::Table &table1() const;
+    // the question on screen, read whole from the bank (grid levels)
+    bank::Question question;
+    void readQuestion();
     // Runs a read of the question's rows; a read that fails stops the game
     // with the reason in the status memo and the answer buttons disabled.
     bool readsRows(const std::function<void()> &read);

@@ -68,9 +68,8 @@ void TForm3::setAnswerControlsEnabled(bool on)
 
 void TForm3::putQuestion()
 {
-    bank::Table &headings = questionRows("ADOTable2", "nomvopr");
-    questionRows("ADOTable3", "nomvopr");
-    StringGrid1->prepare(table1().fieldInt(QStringLiteral("kol")), headings, LogicGrid::SizeRule::Inset);
+    readQuestion();
+    StringGrid1->prepare(question.grid1, LogicGrid::SizeRule::Inset);
 }
 
 void TForm3::BitBtn6Click()
@@ -85,9 +84,7 @@ void TForm3::BitBtn6Click()
         say(problem);
         return;
     }
-    bool right = false;
-    if (!readsRows([&] { right = StringGrid1->matches(data.table(QStringLiteral("ADOTable3")), QStringLiteral("nomprotv")); }))
-        return;
+    const bool right = StringGrid1->matches(question.grid1.solution);
     verdict(right, table1().fieldInt(QStringLiteral("och")),
             right ? QStringLiteral("Поздравляем! Вы ответили правильно!")
                   : QStringLiteral("Вы ответили неправильно! Сначала думайте, а потом сдавайте!"));

@@ -97,13 +97,9 @@ void TForm4::setAnswerControlsEnabled(bool on)
 
 void TForm4::putQuestion()
 {
-    bank::Table &headings1 = questionRows("ADOTable2", "nomvopr");
-    questionRows("ADOTable3", "nomvopr");
-    bank::Table &headings2 = questionRows("ADOTable4", "nomvopr");
-    questionRows("ADOTable5", "nomvopr");
-    const int n = table1().fieldInt(QStringLiteral("kol"));
-    StringGrid1->prepare(n, headings1, LogicGrid::SizeRule::Tight);
-    StringGrid2->prepare(n, headings2, LogicGrid::SizeRule::Tight);
+    readQuestion();
+    StringGrid1->prepare(question.grid1, LogicGrid::SizeRule::Tight);
+    StringGrid2->prepare(question.grid2, LogicGrid::SizeRule::Tight);
 }
 
 void TForm4::BitBtn6Click()
@@ -117,12 +113,8 @@ void TForm4::BitBtn6Click()
         return;
     }
     // both comparisons always run
-    bool first = false, second = false;
-    if (!readsRows([&] {
-            first = StringGrid1->matches(data.table(QStringLiteral("ADOTable3")), QStringLiteral("nomprotv"));
-            second = StringGrid2->matches(data.table(QStringLiteral("ADOTable5")), QStringLiteral("nomprotv"));
-        }))
-        return;
+    const bool first = StringGrid1->matches(question.grid1.solution);
+    const bool second = StringGrid2->matches(question.grid2.solution);
     const bool right = first && second;
     verdict(right, table1().fieldInt(QStringLiteral("och")),
             right ? QStringLiteral("Поздравляем! Вы ответили правильно! Следующий вопрос...")

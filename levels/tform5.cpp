@@ -111,9 +111,8 @@ void TForm5::putQuestion()
     const QString k = kind();
     if (k == kTable) {
         showArea(GroupBox2);
-        bank::Table &headings = questionRows("ADOTable2", "nomv");
-        questionRows("ADOTable3", "nomv");
-        StringGrid1->prepare(t1.fieldInt(QStringLiteral("kol")), headings, LogicGrid::SizeRule::Inset);
+        readQuestion();
+        StringGrid1->prepare(question.grid1, LogicGrid::SizeRule::Inset);
     } else if (k == kOne) {
         bank::Table &variants = questionRows("ADOTable4", "nomv");
         questionRows("ADOTable5", "nomv");
@@ -150,8 +149,7 @@ void TForm5::BitBtn2Click()
             say(QStringLiteral("Таблица заполнена не полностью!"));
             return;
         }
-        if (!readsRows([&] { right = StringGrid1->matches(data.table(QStringLiteral("ADOTable3")), QStringLiteral("prav")); }))
-            return;
+        right = StringGrid1->matches(question.grid1.solution);
     } else {
         return; // a kind this screen does not know: nothing to judge
     }

@@ -57,8 +57,8 @@ private slots:
     void completeness();
     void onePlus_data();
     void onePlus();
-    void comparisonConsumesNRecords_data();
-    void comparisonConsumesNRecords();
+    void comparison_data();
+    void comparison();
     void headingEditing();
     void buttonCaptionsAndWiring();
 
@@ -107,30 +107,17 @@ void TstGrid::shapesAndSizes()
 
 void TstGrid::preparingEmptiesEarlierMarks()
 {
-    const QString path = fake->folder() + QStringLiteral("g.sqlite");
-    GridQuestion five{"пять", {"a", "b", "c", "d", "e"}, {{"1", "2", "3", "4", "5"}}, {{1, 2, 3, 4, 5}}};
-    GridQuestion three{"три", {"x", "y", "z"}, {{"р1", "р2", "р3"}}, {{1, 2, 3}}};
-    writeGridBank(path, 2, {five, three, five});
-    OpenBank b(path, 2);
+    const bank::Grid five{{"a", "b", "c", "d", "e"}, {"1", "2", "3", "4", "5"}, {1, 2, 3, 4, 5}};
+    const bank::Grid three{{"x", "y", "z"}, {"р1", "р2", "р3"}, {1, 2, 3}};
     LogicGrid g(LogicGrid::Use::Quiz);
     g.resize(400, 300);
-    g.prepare(5, b["naim"], LogicGrid::SizeRule::Inset);
+    g.prepare(five, LogicGrid::SizeRule::Inset);
     g.fillEmpty(QStringLiteral("+"));
     QVERIFY(g.complete());
-    g.prepare(3, b["naim"], LogicGrid::SizeRule::Inset);
+    g.prepare(three, LogicGrid::SizeRule::Inset);
     QCOMPARE(cells(g), (QStringList{"|x|y|z", "р1|||", "р2|||", "р3|||"}));
-    g.prepare(5, b["naim"], LogicGrid::SizeRule::Inset);
+    g.prepare(five, LogicGrid::SizeRule::Inset);
     QCOMPARE(cells(g), (QStringList{"|a|b|c|d|e", "1|||||", "2|||||", "3|||||", "4|||||", "5|||||"}));
-    QVERIFY(b["naim"].eof());
-    // a table that ends too early is refused, not read past
-    b["naim"].last(); // one record left
-    bool refused = false;
-    try {
-        g.prepare(5, b["naim"], LogicGrid::SizeRule::Inset);
-    } catch (const toolkit::Error &) {
-        refused = true;
-    }
-    QVERIFY(refused);
 }
 
 void TstGrid::editingButtons()
@@ -233,7 +220,7 @@ void TstGrid::onePlus()
     QCOMPARE(cells(g), before);
 }
 
-void TstGrid::comparisonConsumesNRecords_data()
+void TstGrid::comparison_data()
 {
     QTest::addColumn<QStringList>("grid");
     QTest::addColumn<bool>("match");
@@ -245,20 +232,14 @@ void TstGrid::comparisonConsumesNRecords_data()
     QTest::newRow("no plus at all") << QStringList{"---", "---", "---"} << true;
 }
 
-void TstGrid::comparisonConsumesNRecords()
+void TstGrid::comparison()
 {
     QFETCH(QStringList, grid);
     QFETCH(bool, match);
-    const QString path = fake->folder() + QStringLiteral("s.sqlite");
-    writeGridBank(path, 2, {GridQuestion{"1", {"a", "b", "c"}, {{"x", "y", "z"}}, {{2, 3, 1}}},
-                            GridQuestion{"2", {"a", "b"}, {{"x", "y"}}, {{2, 1}}}});
-    OpenBank b(path, 2);
     LogicGrid g(LogicGrid::Use::Quiz);
     fill(g, grid);
-    QCOMPARE(g.matches(b["nomotv"], QStringLiteral("nomprotv")), match);
-    // exactly three records read: the table stands at the next question's block
-    QCOMPARE(b["nomotv"].fieldInt(QStringLiteral("nomvopr")), 2);
-    QCOMPARE(b["nomotv"].fieldInt(QStringLiteral("nomstr")), 1);
+    QCOMPARE(g.matches({2, 3, 1}), match);
+    QCOMPARE(g.marks().matches({2, 3, 1}), match); // the widget judges by the plain rules
 }
 
 void TstGrid::headingEditing()
