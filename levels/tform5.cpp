@@ -14,12 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace {
-const QString kTable = QStringLiteral("#table");
-const QString kOne = QStringLiteral("#one");
-const QString kText = QStringLiteral("#text");
-} // namespace
-
 TForm5::TForm5(QWidget *parent) : QuizScreen(QStringLiteral("Form5"), QStringLiteral("N2"), 4, parent)
 {
     setBackground(&builtinPicture);
@@ -93,11 +87,6 @@ void TForm5::difficultyBoxChanged()
     ProgressBar1->setMax(180 - 30 * difficultyIndex);
 }
 
-QString TForm5::kind() const
-{
-    return table1().fieldText(QStringLiteral("kind"));
-}
-
 void TForm5::showArea(QWidget *area)
 {
     placeCaption(Label2, DBMemo1->x() - int(t(0.01L)), area->y());
@@ -107,53 +96,50 @@ void TForm5::showArea(QWidget *area)
 
 void TForm5::putQuestion()
 {
-    bank::Table &t1 = table1();
-    const QString k = kind();
-    if (k == kTable) {
+    readQuestion();
+    switch (question.kind) {
+    case bank::AnswerKind::OneGrid:
+    case bank::AnswerKind::TwoGrids:
         showArea(GroupBox2);
-        readQuestion();
         StringGrid1->prepare(question.grid1, LogicGrid::SizeRule::Inset);
-    } else if (k == kOne) {
-        bank::Table &variants = questionRows("ADOTable4", "nomv");
-        questionRows("ADOTable5", "nomv");
+        break;
+    case bank::AnswerKind::Choice:
         showArea(RadioGroup1);
         RadioGroup1->clear();
-        QStringList items;
-        for (int i = 0; i < t1.fieldInt(QStringLiteral("kol")); ++i) {
-            if (variants.eof())
-                throw toolkit::Error(QStringLiteral("База данных уровня повреждена: у вопроса номер %1 не хватает вариантов ответа.")
-                                         .arg(currentQuestion));
-            items << variants.fieldText(QStringLiteral("var"));
-            variants.next();
-        }
-        RadioGroup1->setItems(items);
-    } else if (k == kText) {
-        questionRows("ADOTable6", "nomv");
+        RadioGroup1->setItems(question.variants);
+        break;
+    case bank::AnswerKind::Typed:
         showArea(GroupBox3);
         Edit1->clear();
         Edit1->setFocus();
+        break;
+    case bank::AnswerKind::Unknown:
+        break; // the answer areas stay as they were
     }
-    // any other kind: the answer areas stay as they were
 }
 
 void TForm5::BitBtn2Click()
 {
-    const QString k = kind();
     bool right = false;
-    if (k == kText) {
-        right = Edit1->text() == data.table(QStringLiteral("ADOTable6")).fieldText(QStringLiteral("prav"));
-    } else if (k == kOne) {
-        right = data.table(QStringLiteral("ADOTable5")).fieldInt(QStringLiteral("prav")) == RadioGroup1->itemIndex() + 1;
-    } else if (k == kTable) {
+    switch (question.kind) {
+    case bank::AnswerKind::Typed:
+        right = Edit1->text() == question.answer;
+        break;
+    case bank::AnswerKind::Choice:
+        right = question.right == RadioGroup1->itemIndex() + 1;
+        break;
+    case bank::AnswerKind::OneGrid:
+    case bank::AnswerKind::TwoGrids:
         if (!StringGrid1->complete()) {
             say(QStringLiteral("Таблица заполнена не полностью!"));
             return;
         }
         right = StringGrid1->matches(question.grid1.solution);
-    } else {
+        break;
+    case bank::AnswerKind::Unknown:
         return; // a kind this screen does not know: nothing to judge
     }
-    verdict(right, table1().fieldInt(QStringLiteral("och")),
+    verdict(right, question.points,
             right ? QStringLiteral("Вы ответили правильно!") : QStringLiteral("Вы ответили неправильно..."));
 }
 

@@ -61,5 +61,4 @@ protected:
 
 private:
     void showArea(QWidget *area);
-    QString kind() const;
 };
