@@ -21,6 +21,12 @@ QString native(const QString &path) { return QDir::toNativeSeparators(path); }
 
 const char *const companions[] = {"-journal", "-wal", "-shm"};
 
+void removeCompanions(const QString &path)
+{
+    for (const char *c : companions)
+        QFile::remove(path + QLatin1String(c));
+}
+
 bool hasCompanion(const QString &path)
 {
     for (const char *c : companions)
@@ -50,15 +56,13 @@ void settle(const QString &path)
         }
     }
     QSqlDatabase::removeDatabase(name);
-    if (QFileInfo::exists(path + QLatin1String("-journal")) || QFileInfo::exists(path + QLatin1String("-wal"))) {
-        if (problem.isEmpty()) {
-            // SQLite found nothing to roll back (a journal of a finished
-            // write): it belongs to the old file and goes with it.
-            for (const char *c : companions)
-                QFile::remove(path + QLatin1String(c));
-        }
+    if (problem.isEmpty()) {
+        // what SQLite left after opening (a journal of a finished write)
+        // belongs to the old file and goes with it
+        removeCompanions(path);
+        return;
     }
-    if (hasCompanion(path) && !problem.isEmpty())
+    if (hasCompanion(path))
         throw Error(QStringLiteral("Файл %1 не заменён: рядом осталась незавершённая запись (%2), и откатить её не удалось: %3")
                         .arg(native(path), native(path + QStringLiteral("-journal")), problem));
 }
@@ -82,8 +86,7 @@ void checkTarget(const QString &target, bool overwrite)
 void removeBankFile(const QString &path)
 {
     QFile::remove(path);
-    for (const char *c : companions)
-        QFile::remove(path + QLatin1String(c));
+    removeCompanions(path);
 }
 
 void replaceBankFile(const QString &temp, const QString &target)
@@ -91,8 +94,7 @@ void replaceBankFile(const QString &temp, const QString &target)
     try {
         if (hasCompanion(temp))
             throw Error(QStringLiteral("Файл %1 записан не до конца").arg(native(temp)));
-        if (QFileInfo(target).isDir())
-            throw Error(QStringLiteral("Вместо файла %1 стоит папка: файл не может быть записан").arg(native(target)));
+        checkTarget(target, true);
         if (QFileInfo::exists(target) && hasCompanion(target))
             settle(target);
         if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
@@ -103,8 +105,7 @@ void replaceBankFile(const QString &temp, const QString &target)
     }
     // a journal that came with no file (the old file was removed by hand)
     // would be rolled into the new one
-    for (const char *c : companions)
-        QFile::remove(target + QLatin1String(c));
+    removeCompanions(target);
 }
 
 QString explainSqlError(const QSqlError &error, const QString &path)

@@ -65,6 +65,7 @@ struct MdbTable {
 // one schema field bound to its column of the Access table
 struct Bound {
     const FieldDef *field;
+    const MdbColumn *column; // its column in the Access table
     std::unique_ptr<char[]> buffer; // kBindSize bytes, touched only as far as values reach
     int length = 0;
 };
@@ -160,10 +161,12 @@ ImportResult importMdb(const QString &mdbPath, int level, const QString &dbPath,
             std::vector<std::unique_ptr<Bound>> bound;
             for (const FieldDef &f : t.fields) {
                 int column = -1;
+                const MdbColumn *found = nullptr;
                 for (unsigned i = 0; i < table.def->num_cols; ++i) {
                     auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table.def->columns, i));
                     if (QString::fromUtf8(col->name).compare(f.name, Qt::CaseInsensitive) == 0) {
                         column = int(i);
+                        found = col;
                         if (!mdbTypeFits(f.type, col->col_type))
                             throw Error(QStringLiteral("Файл %1, таблица %2: поле %3 имеет тип %4, а нужен %5")
                                             .arg(name(mdbPath), t.name, f.name, typeName(col->col_type),
@@ -175,6 +178,7 @@ ImportResult importMdb(const QString &mdbPath, int level, const QString &dbPath,
                     throw Error(QStringLiteral("Файл %1, таблица %2: нет поля %3").arg(name(mdbPath), t.name, f.name));
                 auto b = std::make_unique<Bound>();
                 b->field = &f;
+                b->column = found;
                 b->buffer.reset(new char[kBindSize]);
                 mdb_bind_column(table.def, column + 1, b->buffer.get(), &b->length);
                 bound.push_back(std::move(b));
@@ -184,22 +188,19 @@ ImportResult importMdb(const QString &mdbPath, int level, const QString &dbPath,
             qint64 fetched = 0;
             while (mdb_fetch_row(table.def)) {
                 ++fetched;
-                // the question the row belongs to, for messages
-                QString question = QStringLiteral("?");
-                for (const auto &b : bound)
-                    if (b->field->name == t.numberField && b->length > 0)
-                        question = QString::fromUtf8(b->buffer.get(), qMin(b->length, 20));
                 for (const auto &b : bound) {
-                    const FieldDef &f = *b->field;
-                    for (unsigned i = 0; i < table.def->num_cols; ++i) {
-                        auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table.def->columns, i));
-                        if (col->col_type != MDB_MEMO || QString::fromUtf8(col->name).compare(f.name, Qt::CaseInsensitive) != 0)
-                            continue;
-                        const QString problem = memoProblem(file.mdb, col);
-                        if (!problem.isEmpty())
-                            throw Error(QStringLiteral("Файл %1 повреждён: таблица %2, строка %3 (вопрос %4), поле %5: %6")
-                                            .arg(name(mdbPath), t.name).arg(fetched).arg(question, f.name, problem));
-                    }
+                    if (b->column->col_type != MDB_MEMO)
+                        continue;
+                    const QString problem = memoProblem(file.mdb, b->column);
+                    if (problem.isEmpty())
+                        continue;
+                    // the question the row belongs to, for the message
+                    QString question = QStringLiteral("?");
+                    for (const auto &n : bound)
+                        if (n->field->name == t.numberField && n->length > 0)
+                            question = QString::fromUtf8(n->buffer.get(), qMin(n->length, 20));
+                    throw Error(QStringLiteral("Файл %1 повреждён: таблица %2, строка %3 (вопрос %4), поле %5: %6")
+                                    .arg(name(mdbPath), t.name).arg(fetched).arg(question, b->field->name, problem));
                 }
                 target.append();
                 for (const auto &b : bound) {

@@ -33,7 +33,7 @@ const QString kHeading = QStringLiteral("Имя поля");
 const QString kBadSize = QStringLiteral("Недопустимое значение...");
 
 const int kEditHeight = 21;
-const int buttonHeight = 25;
+const int kButtonHeight = 25;
 const int kAcceptHeight = 24;
 
 QLabel *label(QWidget *parent, const char *name, const QString &text)
@@ -262,30 +262,30 @@ void TForm6::layOut(Mode m)
         const int sixth = (StringGrid1->width() - int(t(0.05L))) / 6;
         const int gap = int(t(0.016L));
         const int row1 = int(t(0.532L));
-        box(BitBtn9, L, row1, sixth, buttonHeight);
-        box(BitBtn6, gap + BitBtn9->x() + BitBtn9->width(), row1, sixth, buttonHeight);
-        box(BitBtn5, gap + BitBtn6->x() + BitBtn6->width(), row1, 2 * sixth, buttonHeight);
-        box(BitBtn4, gap + BitBtn5->x() + BitBtn5->width(), row1, 2 * sixth, buttonHeight);
+        box(BitBtn9, L, row1, sixth, kButtonHeight);
+        box(BitBtn6, gap + BitBtn9->x() + BitBtn9->width(), row1, sixth, kButtonHeight);
+        box(BitBtn5, gap + BitBtn6->x() + BitBtn6->width(), row1, 2 * sixth, kButtonHeight);
+        box(BitBtn4, gap + BitBtn5->x() + BitBtn5->width(), row1, 2 * sixth, kButtonHeight);
         const int halfGrid = (StringGrid1->width() - int(t(0.01L))) / 2;
-        box(BitBtn7, L, int(t(0.57L)), halfGrid, buttonHeight);
-        box(BitBtn8, int(t(0.025L)) / 2 + BitBtn7->x() + BitBtn7->width(), int(t(0.57L)), halfGrid, buttonHeight);
+        box(BitBtn7, L, int(t(0.57L)), halfGrid, kButtonHeight);
+        box(BitBtn8, int(t(0.025L)) / 2 + BitBtn7->x() + BitBtn7->width(), int(t(0.57L)), halfGrid, kButtonHeight);
     };
     // time, points and the two buttons in two columns
     auto twoColumns = [&](int half, toolkit::Frac labels, toolkit::Frac edits, toolkit::Frac buttons) {
         at(Label6, L, int(t(labels)));
         box(Edit2, L, int(t(edits)), half, kEditHeight);
-        box(BitBtn2, L, int(t(buttons)), half, buttonHeight);
+        box(BitBtn2, L, int(t(buttons)), half, kButtonHeight);
         const int right = half + int(t(0.15L));
         at(Label7, right, int(t(labels)));
         box(Edit3, right, int(t(edits)), half, kEditHeight);
-        box(BitBtn3, right, int(t(buttons)), half, buttonHeight);
+        box(BitBtn3, right, int(t(buttons)), half, kButtonHeight);
     };
     // points over the width, the two buttons side by side
     auto pointsRow = [&](int half, int width, toolkit::Frac labelTop, toolkit::Frac editTop, toolkit::Frac buttonTop) {
         at(Label7, L, int(t(labelTop)));
         box(Edit3, L, int(t(editTop)), width, kEditHeight);
-        box(BitBtn2, L, int(t(buttonTop)), half, buttonHeight);
-        box(BitBtn3, int(t(0.05L)) + BitBtn2->x() + BitBtn2->width(), int(t(buttonTop)), half, buttonHeight);
+        box(BitBtn2, L, int(t(buttonTop)), half, kButtonHeight);
+        box(BitBtn3, int(t(0.05L)) + BitBtn2->x() + BitBtn2->width(), int(t(buttonTop)), half, kButtonHeight);
     };
     auto status = [&](toolkit::Frac labelTop, toolkit::Frac memoTop) {
         at(Label5, L, int(t(labelTop)));
@@ -317,12 +317,12 @@ void TForm6::layOut(Mode m)
         auto buttons = [&](LogicGrid *grid, const QList<QPushButton *> &bs) {
             QPushButton *plus = bs[0], *minus = bs[1], *clearCell = bs[2], *clearAll = bs[3], *fillPlus = bs[4], *fillMinus = bs[5];
             const int x = gap + grid->x() + grid->width();
-            box(plus, x, grid->y(), w3, buttonHeight);
-            box(clearCell, gap + plus->x() + plus->width(), plus->y(), 2 * w3, buttonHeight);
-            box(minus, x, step + plus->y(), w3, buttonHeight);
-            box(clearAll, gap + minus->x() + minus->width(), step + plus->y(), 2 * w3, buttonHeight);
-            box(fillPlus, x, step + minus->y(), g - gap, buttonHeight);
-            box(fillMinus, x, step + fillPlus->y(), g - gap, buttonHeight);
+            box(plus, x, grid->y(), w3, kButtonHeight);
+            box(clearCell, gap + plus->x() + plus->width(), plus->y(), 2 * w3, kButtonHeight);
+            box(minus, x, step + plus->y(), w3, kButtonHeight);
+            box(clearAll, gap + minus->x() + minus->width(), step + plus->y(), 2 * w3, kButtonHeight);
+            box(fillPlus, x, step + minus->y(), g - gap, kButtonHeight);
+            box(fillMinus, x, step + fillPlus->y(), g - gap, kButtonHeight);
         };
         buttons(StringGrid1, firstGridButtons());
         buttons(StringGrid2, secondGridButtons());

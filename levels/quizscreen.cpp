@@ -281,14 +281,15 @@ void QuizScreen::newq()
     previousQuestion = currentQuestion;
 
     // a question whose rows cannot be read stops the game; nothing of it is judged
-    const bool read = readsRows([this] {
+    try {
         if (!table1().locate(QString::fromUtf8(m_rules.numberField), currentQuestion))
             throw toolkit::Error(QStringLiteral("База данных уровня повреждена: нет вопроса номер %1.").arg(currentQuestion));
         DBMemo1->setPlainText(table1().fieldText(QStringLiteral("vopr"))); // the memo follows table1
         putQuestion();
-    });
-    if (read)
-        openQuestion();
+    } catch (const toolkit::Error &e) {
+        return refuse(e.text());
+    }
+    openQuestion();
 }
 
 void QuizScreen::openQuestion()
@@ -448,17 +449,6 @@ void QuizScreen::endByTime()
 void QuizScreen::readQuestion()
 {
     question = bank::readQuestion(data.bank(m_rules.level), currentQuestion);
-}
-
-bool QuizScreen::readsRows(const std::function<void()> &read)
-{
-    try {
-        read();
-        return true;
-    } catch (const toolkit::Error &e) {
-        refuse(e.text());
-        return false;
-    }
 }
 
 void QuizScreen::refuse(const QString &why)

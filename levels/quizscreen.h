@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "rules.h"
 
 #include "shell/screen.h"
@@ -134,12 +132,10 @@ protected:
     void say(const QString &line);
     void addScore(int delta);
     bank::Table &table1() const;
-    // the question on screen, read whole from the bank (grid levels)
+    // the question on screen, read whole from the bank (Levels 2, 3, Прозорлин);
+    // a read that fails stops the game with the reason in the status memo
     bank::Question question;
     void readQuestion();
-    // Runs a read of the question's rows; a read that fails stops the game
-    // with the reason in the status memo and the answer buttons disabled.
-    bool readsRows(const std::function<void()> &read);
 
 private:
     void openQuestion();

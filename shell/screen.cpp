@@ -61,17 +61,6 @@ QPlainTextEdit *memo(QWidget *parent, const QString &objectName, const QString &
     return m;
 }
 
-void fitCaption(QPushButton *button)
-{
-    QFont f = button->parentWidget() ? button->parentWidget()->font() : button->font();
-    const int room = button->width() - 12 - (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
-    while (f.pixelSize() > 8 && QFontMetrics(f).horizontalAdvance(button->text()) > room) {
-        f.setPixelSize(f.pixelSize() - 1);
-        if (f.bold() && f.pixelSize() <= 10)
-            f.setBold(false);
-    }
-    button->setFont(f);
-}
 QIcon icon(QStyle::StandardPixmap which)
 {
     // emptied when the application ends, while pixmaps may still be freed
@@ -178,9 +167,11 @@ void Screen::setBackground(const QPixmap &picture)
 
 void Screen::setBackground(QPixmap (*load)())
 {
+    if (isVisible()) {
+        setBackground(load());
+        return;
+    }
     m_load = load;
-    if (isVisible())
-        showEvent(nullptr);
 }
 
 void Screen::showEvent(QShowEvent *event)
@@ -195,8 +186,7 @@ void Screen::showEvent(QShowEvent *event)
             if (!b->icon().isNull())
                 b->setIconSize(QSize(side, side));
     }
-    if (event)
-        toolkit::Form::showEvent(event);
+    toolkit::Form::showEvent(event);
 }
 
 void Screen::showBackground()

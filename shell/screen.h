@@ -28,8 +28,6 @@ QLabel *caption(QWidget *parent, const QString &objectName, const QString &text)
 QPlainTextEdit *memo(QWidget *parent, const QString &objectName, const QString &spoken);
 // A standard glyph of the style, loaded once and shared by every button.
 QIcon icon(QStyle::StandardPixmap which);
-// a smaller font for a button whose caption does not fit its width
-void fitCaption(QPushButton *button);
 // One font for a row of buttons: the largest size (bold kept while it can
 // be) at which every caption fits its own button.
 void fitCaptions(const QList<QPushButton *> &buttons);

@@ -145,7 +145,7 @@ void TstLooks::longVariantsWrap()
                                            "и должен переноситься по словам, а не обрываться посередине слова");
     toolkit::RadioGroup group;
     group.resize(400, 200);
-    group.setItems({longest, QStringLiteral("коротко"), QStringLiteral("Слово") + QString(60, QLatin1Char('ы'))});
+    group.setItems({longest, QStringLiteral("коротко"), QStringLiteral("Слово") + QString(60, QChar(u'ы'))});
     group.show();
     QVERIFY(QTest::qWaitForWindowExposed(&group));
     QCOMPARE(group.items()[0], longest); // what is chosen and judged stays whole
