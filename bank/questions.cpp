@@ -1,4 +1,5 @@
 #include "questions.h"
+#include "integrity.h"
 #include "limits.h"
 
 #include "toolkit/error.h"
@@ -53,6 +54,23 @@ QStringList readVariants(BankTables &bank, const char *table, int number, int n)
     for (int i = 0; i < n; ++i, step(t, number, i - 1, n))
         variants << t.fieldText(QStringLiteral("var"));
     return variants;
+}
+
+// Level 1 as played: from the question's first row up to and including the
+// first row whose nomotv is the number of variants; a table that ends before
+// it is an error
+QStringList readVariantsAsPlayed(BankTables &bank, int number, int kolv)
+{
+    QStringList variants;
+    Table &t = block(bank, "table2", "nomv", number);
+    while (!t.eof()) {
+        const int nomotv = t.fieldInt(QStringLiteral("nomotv"));
+        variants << t.fieldText(QStringLiteral("var"));
+        t.next();
+        if (nomotv == kolv)
+            return variants;
+    }
+    throw Error(QStringLiteral("База данных уровня повреждена: у вопроса номер %1 нет варианта ответа номер %2.").arg(number).arg(kolv));
 }
 
 Grid readGrid(BankTables &bank, int level, int which, int number, int n)
@@ -116,7 +134,7 @@ void appendAnswer(Table &t, qint64 number, const QVariant &answer)
 
 } // namespace
 
-Question readQuestion(BankTables &bank, int number)
+Question readQuestion(BankTables &bank, int number, Reading reading)
 {
     const int level = bank.level();
     const TableDef &def = bankDef(level).tables.front();
@@ -131,7 +149,9 @@ Question readQuestion(BankTables &bank, int number)
         q.time = t1.fieldInt(QStringLiteral("vrem"));
         q.kind = AnswerKind::Choice;
         q.right = t1.fieldInt(QStringLiteral("prav"));
-        q.variants = readVariants(bank, "table2", number, t1.fieldInt(QStringLiteral("kolv")));
+        const int kolv = t1.fieldInt(QStringLiteral("kolv"));
+        q.variants = reading == Reading::AsPlayed ? readVariantsAsPlayed(bank, number, kolv)
+                                                  : readVariants(bank, "table2", number, kolv);
     } else if (level == 2 || level == 3) {
         q.time = t1.fieldInt(QStringLiteral("vrem"));
         const int n = t1.fieldInt(QStringLiteral("kol"));
@@ -218,6 +238,29 @@ int appendQuestion(BankTables &bank, const Question &q)
         break;
     }
     return int(number);
+}
+
+QString playDamage(BankTables &bank)
+{
+    const QStringList defects = checkBank(bank.connection().database(), bank.level(), Purpose::Play);
+    if (defects.isEmpty())
+        return {};
+    QStringList shown = defects.mid(0, 5);
+    if (defects.size() > shown.size())
+        shown << QStringLiteral("… и ещё %1").arg(defects.size() - shown.size());
+    return QStringLiteral("База данных уровня повреждена, игра невозможна:\n") + shown.join(QLatin1Char('\n'));
+}
+
+int questionCount(BankTables &bank)
+{
+    return int(bank(QStringLiteral("table1")).recordCount());
+}
+
+int lastRowNumber(BankTables &bank)
+{
+    Table &t1 = bank(QStringLiteral("table1"));
+    t1.last();
+    return t1.eof() ? 0 : t1.fieldInt(bankDef(bank.level()).tables.front().numberField);
 }
 
 } // namespace bank

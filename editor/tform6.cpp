@@ -22,13 +22,6 @@ using toolkit::handle;
 
 namespace {
 
-const QString kLevel1 = QStringLiteral("Уровень 1");
-const QString kLevel2 = QStringLiteral("Уровень 2");
-const QString kLevel3 = QStringLiteral("Уровень 3");
-const QString kLevel4 = QStringLiteral("Прозорлин");
-const QString kOne = QStringLiteral("Выбор варианта ответа");
-const QString kTable = QStringLiteral("Заполнение таблицы");
-const QString kText = QStringLiteral("Запись собственного ответа");
 const QString kHeading = QStringLiteral("Имя поля");
 const QString kBadSize = QStringLiteral("Недопустимое значение...");
 
@@ -67,12 +60,12 @@ TForm6::TForm6(QWidget *parent) : Screen(QStringLiteral("Form6"), QStringLiteral
     ComboBox1 = look::named(new QComboBox(c), QStringLiteral("ComboBox1"), QStringLiteral("Уровень вопроса"));
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->addItems({kLevel1, kLevel2, kLevel3, kLevel4});
+    ComboBox1->addItems(editing::levelTexts());
     Label9 = label(c, "Label9", QStringLiteral("Выберите тип ответа на вопрос:"));
     ComboBox2 = look::named(new QComboBox(c), QStringLiteral("ComboBox2"), QStringLiteral("Тип ответа"));
     ComboBox2->setEditable(true);
     ComboBox2->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox2->addItems({kOne, kTable, kText});
+    ComboBox2->addItems(editing::kindTexts());
     Label2 = label(c, "Label2", QStringLiteral("Вопрос:"));
     Memo1 = memo(c, "Memo1", QStringLiteral("Текст вопроса"));
     Label3 = label(c, "Label3", QStringLiteral("Добавить вариант ответа:"));
@@ -160,17 +153,7 @@ void TForm6::FormActivate()
 
 TForm6::Mode TForm6::mode() const
 {
-    const QString level = ComboBox1->currentText();
-    if (level == kLevel1)
-        return Mode::Level1;
-    if (level == kLevel2)
-        return Mode::Level2;
-    if (level == kLevel3)
-        return Mode::Level3;
-    if (level != kLevel4)
-        return Mode::None;
-    const QString kind = ComboBox2->currentText();
-    return kind == kOne ? Mode::One : kind == kTable ? Mode::Table : kind == kText ? Mode::Text : Mode::OtherKind;
+    return editing::modeOf(ComboBox1->currentText(), ComboBox2->currentText());
 }
 
 void TForm6::say(const QString &line)
@@ -395,7 +378,7 @@ int TForm6::gridSize()
         say(kBadSize);
         return 0;
     }
-    const int n = numberIn(Edit4, Label8);
+    const int n = editing::numberIn({Edit4->text(), Label8->text()});
     if (n < bank::limits::leastGrid || n > bank::limits::mostGrid) {
         say(kBadSize);
         return 0;
@@ -414,14 +397,14 @@ void TForm6::setUpGrid(LogicGrid *grid, int n, bool emptyAnswers)
 
 void TForm6::BitBtn10Click()
 {
-    const QString level = ComboBox1->currentText();
-    if (level != kLevel2 && level != kLevel3 && level != kLevel4)
+    const int level = editing::levelOf(mode());
+    if (level < 2)
         return;
     const int n = gridSize();
     if (n == 0)
         return;
-    setUpGrid(StringGrid1, n, level == kLevel2);
-    if (level == kLevel3) {
+    setUpGrid(StringGrid1, n, level == 2);
+    if (level == 3) {
         const int m = gridSize();
         if (m == 0)
             return;
@@ -429,28 +412,27 @@ void TForm6::BitBtn10Click()
     }
     if (Memo2->toPlainText() == kBadSize)
         Memo2->clear(); // the size is good now
-
 }
 
 void TForm6::BitBtn3Click()
 {
-    const QString level = ComboBox1->currentText();
-    if (level == kLevel1) {
+    const int level = editing::levelOf(mode());
+    if (level == 1) {
         Memo1->clear();
         RadioGroup1->clear();
         Edit1->clear();
         Edit2->clear();
         Edit3->clear();
-    } else if (level == kLevel2 || level == kLevel3) {
+    } else if (level == 2 || level == 3) {
         Memo1->clear();
         Edit4->setText(QStringLiteral("4"));
         StringGrid1->clearAll();
-        if (level == kLevel3)
+        if (level == 3)
             StringGrid2->clearAll();
         BitBtn10Click();
         Edit3->clear();
         Edit2->clear();
-    } else if (level == kLevel4) {
+    } else if (level == 4) {
         Memo1->clear();
         RadioGroup1->clear();
         Edit1->clear();
@@ -465,39 +447,31 @@ void TForm6::BitBtn3Click()
 
 // --- saving ---
 
-bool TForm6::inputsFilled(Mode m) const
+editing::Draft TForm6::draft(Mode m) const
 {
-    auto gridFilled = [](const LogicGrid *grid, int n) {
-        for (int c = 1; c <= n; ++c)
-            for (int r = 1; r <= n; ++r)
-                if (grid->cell(c, r).isEmpty())
-                    return false;
-        return true;
+    auto gridInput = [](const LogicGrid *grid) {
+        editing::GridInput g;
+        g.size = grid->size();
+        for (int c = 0; c <= g.size; ++c) {
+            QStringList column;
+            for (int r = 0; r <= g.size; ++r)
+                column << grid->cell(c, r);
+            g.cells << column;
+        }
+        return g;
     };
-    const int n = StringGrid1->size(); // the second grid is tested within the first one's bounds
-    const bool text = !Memo1->toPlainText().isEmpty();
-    const bool points = !Edit3->text().isEmpty();
-    const bool time = !Edit2->text().isEmpty();
-    const bool chosen = RadioGroup1->itemIndex() >= 0;
-    switch (m) {
-    case Mode::Level1:
-        return text && chosen && points && time;
-    case Mode::Level2:
-        return gridFilled(StringGrid1, n) && text && time && points;
-    case Mode::Level3:
-        return gridFilled(StringGrid1, n) && gridFilled(StringGrid2, n) && text && time && points;
-    case Mode::One:
-        return chosen && text && points;
-    case Mode::Table:
-        return gridFilled(StringGrid1, n) && text && points;
-    case Mode::Text:
-        return !Edit5->text().isEmpty() && text && points;
-    case Mode::OtherKind:
-        return text && points;
-    case Mode::None:
-        break;
-    }
-    return false;
+    editing::Draft d;
+    d.mode = m;
+    d.text = Memo1->toPlainText();
+    d.variants = RadioGroup1->items();
+    d.chosen = RadioGroup1->itemIndex();
+    d.size = {Edit4->text(), Label8->text()};
+    d.time = {Edit2->text(), Label6->text()};
+    d.points = {Edit3->text(), Label7->text()};
+    d.grid1 = gridInput(StringGrid1);
+    d.grid2 = gridInput(StringGrid2);
+    d.typed = Edit5->text();
+    return d;
 }
 
 void TForm6::BitBtn2Click()
@@ -505,114 +479,25 @@ void TForm6::BitBtn2Click()
     const Mode m = mode();
     if (m == Mode::None)
         return;
-    if (!inputsFilled(m)) {
-        say(m == Mode::Level1 ? QStringLiteral("Заполнены не все поля") : QStringLiteral("Заполнены не все поля!"));
-        return;
-    }
-    const int level = m == Mode::Level1 ? 1 : m == Mode::Level2 ? 2 : m == Mode::Level3 ? 3 : 4;
-    bank::Connection &connection = data.connection(QStringLiteral("ADOConnection%1").arg(level));
+    Memo2->clear();
+    const editing::Draft d = draft(m);
+    // a number box without a whole number: the error box, nothing stored
+    if (const auto problem = d.problem())
+        return say(*problem);
+    const bank::Question q = d.question();
+    bank::BankTables &bank = data.bank(editing::levelOf(m));
     bool begun = false;
     try {
-        // A question the level could not play is not stored: a grid size
-        // outside 2..5, less time than the hardest setting takes away, more
-        // than an hour, points outside 1..1000.
-        using namespace bank::limits;
-        if (m == Mode::Level2 || m == Mode::Level3 || m == Mode::Table) {
-            const int n = numberIn(Edit4, Label8);
-            if (n < leastGrid || n > mostGrid) {
-                say(kBadSize);
-                return;
-            }
-        }
-        if (level <= 3) {
-            const int time = numberIn(Edit2, Label6);
-            if (time < leastTime(level) || time > mostTime) {
-                say(QStringLiteral("Время для решения должно быть от %1 до %2 секунд!").arg(leastTime(level)).arg(mostTime));
-                return;
-            }
-        }
-        const int points = numberIn(Edit3, Label7);
-        if (points < leastPoints || points > mostPoints) {
-            say(QStringLiteral("Очки за правильный ответ должны быть от %1 до %2!").arg(leastPoints).arg(mostPoints));
-            return;
-        }
-        connection.begin();
+        bank.connection().begin();
         begun = true;
-        connection.requireUniqueNumbers();
-        store(m);
-        connection.commit();
+        bank.connection().requireUniqueNumbers();
+        bank::appendQuestion(bank, q);
+        bank.connection().commit();
     } catch (const toolkit::Error &e) {
+        // the bank stays as it was; the memo says why
         if (begun)
-            connection.rollback();
-        say(QStringLiteral("Вопрос не добавлен: ") + e.text());
-        throw;
+            bank.connection().rollback();
+        return say(QStringLiteral("Вопрос не добавлен: ") + e.text());
     }
     say(m == Mode::Level1 ? QStringLiteral("Вопрос был успешно добавлен!") : QStringLiteral("Вопрос успешно добавлен!"));
-}
-
-int TForm6::numberIn(const QLineEdit *edit, const QLabel *label) const
-{
-    try {
-        return toolkit::strToInt(edit->text());
-    } catch (const toolkit::Error &e) {
-        QString name = label->text();
-        if (name.endsWith(QLatin1Char(':')))
-            name.chop(1);
-        throw toolkit::Error(QStringLiteral("поле «%1»: %2").arg(name, e.text()));
-    }
-}
-
-bank::Grid TForm6::gridOf(const LogicGrid *grid, int n) const
-{
-    // n is the size box's number: cells beyond the grid read empty
-    bank::Grid g;
-    for (int i = 1; i <= n; ++i) {
-        g.columns << grid->cell(i, 0);
-        g.rows << grid->cell(0, i);
-        g.solution << grid->solutionOf(i);
-    }
-    return g;
-}
-
-bank::Question TForm6::draft(Mode m) const
-{
-    bank::Question q;
-    q.text = Memo1->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    q.points = toolkit::strToInt(Edit3->text());
-    if (m == Mode::Level1 || m == Mode::Level2 || m == Mode::Level3)
-        q.time = toolkit::strToInt(Edit2->text());
-    const int n = (m == Mode::Level2 || m == Mode::Level3 || m == Mode::Table) ? toolkit::strToInt(Edit4->text()) : 0;
-    switch (m) {
-    case Mode::Level1:
-    case Mode::One:
-        q.kind = bank::AnswerKind::Choice;
-        q.variants = RadioGroup1->items();
-        q.right = RadioGroup1->itemIndex() + 1;
-        break;
-    case Mode::Level2:
-    case Mode::Table:
-        q.kind = bank::AnswerKind::OneGrid;
-        q.grid1 = gridOf(StringGrid1, n);
-        break;
-    case Mode::Level3:
-        q.kind = bank::AnswerKind::TwoGrids;
-        q.grid1 = gridOf(StringGrid1, n);
-        q.grid2 = gridOf(StringGrid2, n);
-        break;
-    case Mode::Text:
-        q.kind = bank::AnswerKind::Typed;
-        q.answer = Edit5->text();
-        break;
-    case Mode::OtherKind:
-    case Mode::None:
-        q.kind = bank::AnswerKind::Unknown; // stored without a kind
-        break;
-    }
-    return q;
-}
-
-void TForm6::store(Mode m)
-{
-    const int level = m == Mode::Level1 ? 1 : m == Mode::Level2 ? 2 : m == Mode::Level3 ? 3 : 4;
-    bank::appendQuestion(data.bank(level), draft(m));
 }

@@ -2,7 +2,7 @@
 
 #include "shell/screen.h"
 
-#include "bank/question.h"
+#include "editor/draft.h"
 #include "bank/screenbank.h"
 #include "levels/logicgrid.h"
 
@@ -72,22 +72,16 @@ public:
 
 private:
     void FormCreate();
-    enum class Mode { None, Level1, Level2, Level3, One, Table, Text, OtherKind };
+    using Mode = editing::Mode;
     Mode mode() const;
     void say(const QString &line);
     void showFor(Mode m);
     void layOut(Mode m);
     // the size typed into Edit4, or 0 with the message when it is no size
     int gridSize();
-    // the number in an input box; an error names the box by its caption
-    int numberIn(const QLineEdit *edit, const QLabel *label) const;
     void setUpGrid(LogicGrid *grid, int n, bool emptyAnswers);
     QList<QPushButton *> firstGridButtons() const;
     QList<QPushButton *> secondGridButtons() const;
-    // the inputs of the mode are filled
-    bool inputsFilled(Mode m) const;
-    // the question the inputs of the mode describe
-    bank::Question draft(Mode m) const;
-    bank::Grid gridOf(const LogicGrid *grid, int n) const;
-    void store(Mode m);
+    // the inputs of the mode, as texts
+    editing::Draft draft(Mode m) const;
 };

@@ -28,6 +28,24 @@ namespace {
 
 QString name(const char *n) { return QString::fromUtf8(n); }
 
+// component names of the controls every quiz screen has, per screen
+struct RoleNames {
+    const char *settingsMemo, *countCaption, *count, *difficultyCaption, *timeBox, *orderBox, *start;
+    const char *bar, *barCaption, *timer, *status, *statusCaption, *score, *scoreCaption;
+    const char *answer, *skip;
+};
+
+const RoleNames kNames[4] = {
+    {"Memo1", "Label1", "Edit1", "Label16", "CheckBox1", "CheckBox2", "BitBtn3", "ProgressBar1", "Label12",
+     "Timer1", "Memo2", "Label14", "Label15", "Label13", "BitBtn1", "BitBtn2"},
+    {"Memo2", "Label3", "Edit1", "Label4", "CheckBox1", "CheckBox2", "BitBtn9", "ProgressBar1", "Label17",
+     "Timer1", "Memo1", "Label16", "Label2", "Label1", "BitBtn6", "BitBtn5"},
+    {"Memo2", "Label3", "Edit1", "Label5", "CheckBox1", "CheckBox2", "BitBtn9", "ProgressBar2", "Label17",
+     "Timer2", "Memo1", "Label16", "Label2", "Label1", "BitBtn6", "BitBtn5"},
+    {"Memo2", "Label9", "Edit2", "Label8", nullptr, "CheckBox1", "BitBtn1", "ProgressBar1", "Label6",
+     "Timer1", "Memo1", "Label3", "Label5", "Label4", "BitBtn2", "BitBtn3"},
+};
+
 QLabel *caption(QWidget *parent, const char *objectName, const QString &text)
 {
     return look::caption(parent, name(objectName), text);
@@ -42,10 +60,30 @@ QPlainTextEdit *memo(QWidget *parent, const QString &objectName, const QString &
 
 } // namespace
 
+// The game's questions: the level's bank as it was at activation.
+class QuizScreen::Source : public levels::QuestionSource {
+public:
+    Source(bank::ScreenBank &data, int level) : m_data(data), m_level(level) {}
+    QString damage() override { return bank::playDamage(m_data.bank(m_level)); }
+    int count() override { return bank::questionCount(m_data.bank(m_level)); }
+    int lastRowNumber() override { return bank::lastRowNumber(m_data.bank(m_level)); }
+    bank::Question question(int number) override
+    {
+        return bank::readQuestion(m_data.bank(m_level), number, bank::Reading::AsPlayed);
+    }
+
+private:
+    bank::ScreenBank &m_data;
+    int m_level;
+};
+
+QuizScreen::~QuizScreen() = default;
+
 QuizScreen::QuizScreen(const QString &screenName, const QString &disabledItem, int level, QWidget *parent)
-    : Screen(screenName, disabledItem, parent, true), data(level + 1), m_rules(levels::rulesOf(level))
+    : Screen(screenName, disabledItem, parent, true), data(level + 1), m_game(level),
+      m_source(std::make_unique<Source>(data, level))
 {
-    const levels::RoleNames &n = m_rules.names;
+    const RoleNames &n = kNames[level - 1];
     QPalette pal = palette();
     look::setMaroon(pal, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText});
     setPalette(pal);
@@ -74,7 +112,7 @@ QuizScreen::QuizScreen(const QString &screenName, const QString &disabledItem, i
     ComboBox1->addItems(levels::difficultyTexts());
     ComboBox1->setCurrentIndex(2); // "Средняя"
     ComboBox1->setMinimumContentsLength(12);
-    if (m_rules.timeBox) {
+    if (m_game.rules().timeBox) {
         timeBox = look::named(new QCheckBox(QStringLiteral("Время (включено, выключено)"), GroupBox1), name(n.timeBox),
                               QStringLiteral("Время (включено, выключено)"));
         timeBox->setChecked(true);
@@ -107,11 +145,30 @@ QuizScreen::QuizScreen(const QString &screenName, const QString &disabledItem, i
     handle(ComboBox1, &QComboBox::currentTextChanged, this, [this] { ComboBox1Change(); });
     if (timeBox)
         handle(timeBox, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
-}
 
-bank::Table &QuizScreen::table1() const
-{
-    return data.table(m_rules.level, QStringLiteral("table1"));
+    // what the game reports
+    m_game.setClock([] { return toolkit::Services::get().now(); });
+    connect(&m_game, &levels::Game::started, this, [this] {
+        GroupBox1->hide();
+        for (QWidget *w : gameArea())
+            w->show();
+    });
+    connect(&m_game, &levels::Game::questionShown, this, [this](const bank::Question &q) {
+        DBMemo1->setPlainText(q.text);
+        putQuestion(q);
+    });
+    connect(&m_game, &levels::Game::status, this, &QuizScreen::showStatus);
+    connect(&m_game, &levels::Game::controlsEnabled, this, &QuizScreen::setGameButtonsEnabled);
+    connect(&m_game, &levels::Game::scoreChanged, this, [this](int score) {
+        scoreLabel->setText(QString::number(score));
+        scoreLabel->adjustSize(); // the label sizes itself to its text
+    });
+    connect(&m_game, &levels::Game::barChanged, this, [this](int position, int max) {
+        bar->setMax(max);
+        bar->setPosition(position);
+    });
+    connect(&m_game, &levels::Game::timerChanged, timer, &toolkit::Timer::setEnabled);
+    connect(&m_game, &levels::Game::finished, this, &QuizScreen::showEnd);
 }
 
 int QuizScreen::shownScore() const
@@ -121,18 +178,13 @@ int QuizScreen::shownScore() const
 
 void QuizScreen::FormActivate()
 {
-    askedCount = 0;
-    timer->setEnabled(false);
+    m_game.reset(); // the timer stops, the score shows 0
     data.activate(toolkit::Services::get().banksFolder());
-    timeLimited = true;
-    difficultyIndex = 0;
-    score = 0;
-    scoreLabel->setText(QStringLiteral("0"));
     GroupBox1->show();
     for (QWidget *w : gameArea())
         w->hide();
     clearAnswerControls();
-    RichEdit1->loadFromFile(toolkit::programFile(QString::fromUtf8(m_rules.helpFile)));
+    RichEdit1->loadFromFile(toolkit::programFile(QString::fromUtf8(m_game.rules().helpFile)));
     readScreenSize();
     layOut();
     // questions and answers large enough for a child; the boxes stay where they are
@@ -157,16 +209,6 @@ void QuizScreen::placeScore(int gap)
     scoreCaption->move(bar->x() + bar->width() + gap, bar->y());
     scoreLabel->adjustSize();
     scoreLabel->move(scoreCaption->x() + scoreCaption->width() + gap, bar->y());
-}
-
-bank::Table &QuizScreen::questionRows(const char *component, const char *numberField)
-{
-    bank::Table &t = data.table(QString::fromLatin1(component));
-    if (!t.locate(QString::fromLatin1(numberField), currentQuestion))
-        throw toolkit::Error(QStringLiteral("База данных уровня повреждена: в таблице %1 нет строк вопроса номер %2.")
-                                 .arg(t.tableName())
-                                 .arg(currentQuestion));
-    return t;
 }
 
 void QuizScreen::layOutSettings()
@@ -197,116 +239,30 @@ void QuizScreen::layOutSettings()
 
 void QuizScreen::ComboBox1Change()
 {
-    int d = 0;
-    if (!levels::difficultyOf(ComboBox1->currentText(), &d))
-        return;
-    difficultyIndex = d;
-    difficultyBoxChanged();
+    m_game.setDifficultyText(ComboBox1->currentText());
 }
 
 void QuizScreen::CheckBox1Click()
 {
-    timeLimited = timeBox->isChecked();
-}
-
-QString QuizScreen::bankProblem()
-{
-    const QStringList defects = bank::checkBank(data.connection(QStringLiteral("ADOConnection1")).database(), m_rules.level, bank::Purpose::Play);
-    if (!defects.isEmpty()) {
-        QStringList shown = defects.mid(0, 5);
-        if (defects.size() > shown.size())
-            shown << QStringLiteral("… и ещё %1").arg(defects.size() - shown.size());
-        return QStringLiteral("База данных уровня повреждена, игра невозможна:\n") + shown.join(QLatin1Char('\n'));
-    }
-    if (questionLimit <= 0)
-        return {};
-    const qint64 count = table1().recordCount();
-    if (count == 0)
-        return QStringLiteral("В базе данных уровня нет ни одного вопроса. Добавьте вопросы в разделе \"Заполнение БД\".");
-    // random order never repeats a question directly: one question is not enough
-    const bool drawsAgain = m_rules.previousBeforeFirst == 1 || questionLimit >= 2;
-    if (count == 1 && orderBox->isChecked() && drawsAgain)
-        return QStringLiteral("В базе данных уровня только один вопрос, случайный выбор невозможен. "
-                              "Снимите флажок \"Случайный выбор вопросов\" или добавьте вопросы.");
-    return {};
+    m_game.setTimed(timeBox->isChecked());
 }
 
 void QuizScreen::startClick()
 {
-    questionLimit = toolkit::strToInt(countBox->text());
-    if (questionLimit == 0) {
-        toolkit::showMessage(this, QStringLiteral("Задайте количество вопросов больше \"0\"!"));
-        return;
-    }
-    const QString problem = bankProblem();
-    if (!problem.isEmpty()) {
+    const int limit = toolkit::strToInt(countBox->text());
+    const QString problem = m_game.start(limit, orderBox->isChecked(), *m_source);
+    if (!problem.isEmpty())
         toolkit::showMessage(this, problem);
-        return;
-    }
-    bankSize = int(table1().recordCount());
-    GroupBox1->hide();
-    for (QWidget *w : gameArea())
-        w->show();
-    if (m_rules.wholeGameCountdown) {
-        timeLimited = true;
-        difficultyIndex = 0;
-        bar->setPosition(0);
-        timer->setEnabled(true);
-    }
-    newq();
 }
 
-void QuizScreen::newq()
+void QuizScreen::skipClick()
 {
-    ++askedCount;
-    if (askedCount > questionLimit) {
-        endAllAsked();
-        return;
-    }
-    if (askedCount == 1) {
-        previousQuestion = m_rules.previousBeforeFirst;
-        currentQuestion = orderBox->isChecked() ? 1 : 0;
-    }
-    if (orderBox->isChecked()) {
-        if (previousQuestion == currentQuestion) {
-            if (bankSize < 2)
-                return refuse(QStringLiteral("В базе данных уровня только один вопрос, случайный выбор невозможен."));
-            do
-                currentQuestion = toolkit::programRandom().draw(bankSize) + 1;
-            while (currentQuestion == previousQuestion);
-        }
-    } else {
-        currentQuestion = currentQuestion == bankSize ? 1 : currentQuestion + 1;
-    }
-    previousQuestion = currentQuestion;
-
-    // a question whose rows cannot be read stops the game; nothing of it is judged
-    try {
-        if (!table1().locate(QString::fromUtf8(m_rules.numberField), currentQuestion))
-            throw toolkit::Error(QStringLiteral("База данных уровня повреждена: нет вопроса номер %1.").arg(currentQuestion));
-        DBMemo1->setPlainText(table1().fieldText(QStringLiteral("vopr"))); // the memo follows table1
-        putQuestion();
-    } catch (const toolkit::Error &e) {
-        return refuse(e.text());
-    }
-    openQuestion();
+    m_game.skip();
 }
 
-void QuizScreen::openQuestion()
+void QuizScreen::timerTick()
 {
-    questionClosed = false;
-    if (m_rules.emptiesStatusOnOpen)
-        statusMemo->clear();
-    setGameButtonsEnabled(true);
-    if (m_rules.wholeGameCountdown)
-        return;
-    const qint64 countdown = qint64(table1().fieldInt(QStringLiteral("vrem"))) + qint64(m_rules.countdownPerD) * difficultyIndex;
-    if (countdown < 0 || countdown > INT_MAX)
-        return refuse(QStringLiteral("У вопроса номер %1 в базе данных слишком мало времени на ответ (поле vrem).")
-                          .arg(currentQuestion));
-    bar->setPosition(0);
-    bar->setMax(int(countdown));
-    timer->setEnabled(timeLimited);
+    m_game.tick();
 }
 
 void QuizScreen::setGameButtonsEnabled(bool on)
@@ -322,139 +278,32 @@ void QuizScreen::say(const QString &line)
     statusMemo->appendPlainText(line);
 }
 
-void QuizScreen::addScore(int delta)
+void QuizScreen::showStatus(const QString &line, levels::StatusMode mode)
 {
-    if (m_rules.keepsScoreVariable) {
-        score += delta;
-        scoreLabel->setText(QString::number(score));
-    } else {
-        scoreLabel->setText(QString::number(shownScore() + delta));
+    switch (mode) {
+    case levels::StatusMode::Replace:
+        return say(line);
+    case levels::StatusMode::Append:
+        return statusMemo->appendPlainText(line);
+    case levels::StatusMode::Clear:
+        return statusMemo->clear();
+    case levels::StatusMode::Final: {
+        QFont bold = statusMemo->font();
+        bold.setBold(true);
+        statusMemo->setFont(bold); // and it stays bold for later games
+        return say(line);
     }
-    scoreLabel->adjustSize(); // the label sizes itself to its text
-}
-
-void QuizScreen::verdict(bool right, int och, const QString &message)
-{
-    say(message);
-    addScore(right ? och + m_rules.rightPerD * difficultyIndex : -och + m_rules.wrongPerD * difficultyIndex);
-    if (m_rules.wholeGameCountdown) {
-        skipClick();
-        return;
-    }
-    closeQuestion();
-}
-
-void QuizScreen::closeQuestion()
-{
-    questionClosed = true;
-    setGameButtonsEnabled(false);
-    bar->setMax(3);
-    bar->setPosition(0);
-    timer->setEnabled(true);
-}
-
-void QuizScreen::skipClick()
-{
-    newq();
-}
-
-void QuizScreen::timeOut()
-{
-    setGameButtonsEnabled(false);
-    questionClosed = true;
-    say(QString::fromUtf8(m_rules.timeOutMessage));
-}
-
-void QuizScreen::timerTick()
-{
-    switch (m_rules.tick) {
-    case levels::TickRule::TimeOutThenPause:
-        if (bar->position() < bar->max()) {
-            bar->setPosition(bar->position() + 1);
-        } else if (!questionClosed) {
-            timeOut();
-            bar->setPosition(0);
-            bar->setMax(3);
-        } else {
-            bank::Table &t = table1();
-            if (!t.eof())
-                t.next();
-            if (t.eof() && m_rules.endOfTable)
-                endOfTable();
-            else
-                newq();
-        }
-        return;
-    case levels::TickRule::TimeOutThenNext:
-        if (bar->position() == bar->max()) {
-            if (questionClosed)
-                skipClick();
-            else
-                timeOut();
-        }
-        bar->setPosition(bar->position() + 1);
-        return;
-    case levels::TickRule::TimeOutThenShortPause:
-        if (bar->position() >= bar->max()) {
-            if (questionClosed) {
-                skipClick();
-            } else {
-                timeOut();
-                bar->setPosition(0);
-                bar->setMax(3);
-            }
-        }
-        bar->setPosition(bar->position() + 1);
-        return;
-    case levels::TickRule::WholeGame:
-        if (bar->position() >= bar->max()) {
-            endByTime();
-            return;
-        }
-        bar->setPosition(bar->position() + 1);
-        return;
     }
 }
 
-void QuizScreen::endAllAsked()
+void QuizScreen::showEnd(const levels::GameSummary &s)
 {
-    timer->setEnabled(false);
-    QFont bold = statusMemo->font();
-    bold.setBold(true);
-    statusMemo->setFont(bold);
-    say(QString::fromUtf8(m_rules.finalMessage) + QString::number(shownScore()) + QStringLiteral(" очков!"));
+    if (s.end != levels::GameEnd::AllAsked)
+        return; // the question, the bar and the score stay in view
     for (QWidget *w : gameArea())
         if (w != statusMemo && w != statusCaption)
             w->hide();
-    if (m_rules.clearsQuestionAtEnd)
+    if (m_game.rules().clearsQuestionAtEnd)
         DBMemo1->clear();
     allAskedExtras();
-}
-
-void QuizScreen::endOfTable()
-{
-    say(QStringLiteral("Поздравляем! Вы ответили на все вопросы! Ваш результат: ") + QString::number(shownScore())
-        + QStringLiteral(" очков!"));
-    setGameButtonsEnabled(false);
-    timer->setEnabled(false);
-}
-
-void QuizScreen::endByTime()
-{
-    timer->setEnabled(false);
-    say(QString::fromUtf8(m_rules.timeOutMessage) + QString::number(shownScore()) + QStringLiteral(" очков!"));
-    setGameButtonsEnabled(false);
-}
-
-void QuizScreen::readQuestion()
-{
-    question = bank::readQuestion(data.bank(m_rules.level), currentQuestion);
-}
-
-void QuizScreen::refuse(const QString &why)
-{
-    timer->setEnabled(false);
-    setGameButtonsEnabled(false);
-    questionClosed = true;
-    say(why);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "rules.h"
+#include "game.h"
 
 #include "shell/screen.h"
 #include "toolkit/services.h"
 
-#include "bank/question.h"
 #include "bank/screenbank.h"
+
+#include <memory>
 
 #include <QWidgetList>
 
@@ -24,30 +25,21 @@ class RichView;
 class Timer;
 } // namespace toolkit
 
-// A quiz screen: the settings panel with the level's help text, the start
-// button, questions drawn from the level's bank in random or fixed order, the
-// countdown and the pause after a verdict, the score, the skip button and the
-// end of the game. A level screen adds how a question is put on screen, how
-// an answer is judged and where its controls stand.
+// A quiz screen shows a game (levels::Game): the settings panel with the
+// level's help text, the question, the countdown bar, the status memo, the
+// score and the buttons. It passes clicks and timer ticks to the game and
+// shows what the game reports. A level screen adds how a question is put on
+// screen, what its answer controls give as an answer and where its controls
+// stand.
 class QuizScreen : public Screen {
     Q_OBJECT
 public:
     QuizScreen(const QString &name, const QString &disabledItem, int level, QWidget *parent = nullptr);
+    ~QuizScreen() override;
 
-    const levels::LevelRules &rules() const { return m_rules; }
-
-    // Game state: the question on screen is askedCount-th of the game.
-    qint64 askedCount = 0;
-    int questionLimit = 0;
-    int bankSize = 0;
-    int currentQuestion = 0;
-    int previousQuestion = 0;
-    bool timeLimited = true;
-    int difficultyIndex = 0;
-    bool questionClosed = false;
-    int score = 0; // Level 1; on the other levels the score label is the score
-    // Прозорлин: the length of the game's countdown
-    int gameCountdown = 100;
+    // the game this screen shows
+    const levels::Game &game() const { return m_game; }
+    levels::Game &game() { return m_game; }
 
     bank::ScreenBank data; // ADOConnection1, ADOTable1, ...
 
@@ -60,8 +52,6 @@ public:
     void timerTick();
     void ComboBox1Change();
     void CheckBox1Click();
-    // presents the next question or ends the game
-    void newq();
 
     // the score as the score label shows it
     int shownScore() const;
@@ -74,7 +64,6 @@ public:
     QPlainTextEdit *DBMemo1;
 
 protected:
-    // design heights of buttons and of the countdown bar
     // the buttons' and the bar's heights: as drawn at 1024 x 768, grown with
     // the text on taller screens
     const int buttonHeight = toolkit::scaledPixels(25);
@@ -96,10 +85,9 @@ protected:
     QPushButton *answerButton;
     QPushButton *skipButton;
 
-    // The level's part: put the answer controls of table1's current row on
-    // screen (the question text is already shown). A question whose rows are
-    // missing raises an error naming it.
-    virtual void putQuestion() = 0;
+    // The level's part: put the answer controls of a question on screen (the
+    // question text is already shown).
+    virtual void putQuestion(const bank::Question &q) = 0;
     // activation: the level's own reset of its answer controls
     virtual void clearAnswerControls() {}
     virtual void setAnswerControlsEnabled(bool on) = 0;
@@ -112,12 +100,7 @@ protected:
     virtual void layOut() = 0;
     // the level's own tidying when all questions have been asked
     virtual void allAskedExtras() {}
-    // Прозорлин sets its countdown from the difficulty box
-    virtual void difficultyBoxChanged() {}
 
-    // The end of an answer: the verdict in the status memo, the score by the
-    // level's rule, then the pause (or, on Прозорлин, the next question).
-    void verdict(bool right, int och, const QString &message);
     // Lays out the settings panel of Levels 1 to 3 for the screen size just read.
     void layOutSettings();
     // A caption sized to its text, ending at rightEdge; given a first word, it
@@ -125,30 +108,15 @@ protected:
     static void placeCaption(QLabel *label, int rightEdge, int top, const QString &wrapAfter = QString());
     // the score's caption and the score right of the countdown bar, gap apart
     void placeScore(int gap);
-    // A child table (by component) moved to the question's first row; a
-    // table without rows of the question raises an error naming it.
-    bank::Table &questionRows(const char *component, const char *numberField);
     // Writes one line into the emptied status memo.
     void say(const QString &line);
-    void addScore(int delta);
-    bank::Table &table1() const;
-    // the question on screen, read whole from the bank (Levels 2, 3, Прозорлин);
-    // a read that fails stops the game with the reason in the status memo
-    bank::Question question;
-    void readQuestion();
 
 private:
-    void openQuestion();
-    void closeQuestion();
-    void endAllAsked();
-    void endOfTable();
-    void endByTime();
-    void timeOut();
-    // stops the game with a line that says what is wrong with the bank
-    void refuse(const QString &why);
-    // why the bank cannot give a game of questionLimit questions; empty if it can
-    QString bankProblem();
+    class Source;
+    void showStatus(const QString &line, levels::StatusMode mode);
+    void showEnd(const levels::GameSummary &s);
     void setGameButtonsEnabled(bool on);
 
-    const levels::LevelRules &m_rules;
+    levels::Game m_game;
+    std::unique_ptr<Source> m_source;
 };

@@ -1,7 +1,5 @@
 #include "rules.h"
 
-#include <QStringList>
-
 namespace levels {
 
 namespace {
@@ -9,22 +7,74 @@ namespace {
 const char *const kFinal = "Вы ответили на все вопросы! Ваш результат ";
 
 const LevelRules kRules[4] = {
-    {1, "help/help1lev.rtf", "nomv", true, 1, -5, false, 10, 0, TickRule::TimeOutThenPause,
-     "Время вышло!", "Вы ответили на все вопросы! Ваш результат: ", true, true, true, true,
-     {"Memo1", "Label1", "Edit1", "Label16", "CheckBox1", "CheckBox2", "BitBtn3", "ProgressBar1", "Label12",
-      "Timer1", "Memo2", "Label14", "Label15", "Label13", "BitBtn1", "BitBtn2"}},
-    {2, "help/help2lev.rtf", "nom", true, 0, -10, false, 20, 20, TickRule::TimeOutThenNext,
-     "Извините! Время вышло!", kFinal, false, true, true, false,
-     {"Memo2", "Label3", "Edit1", "Label4", "CheckBox1", "CheckBox2", "BitBtn9", "ProgressBar1", "Label17",
-      "Timer1", "Memo1", "Label16", "Label2", "Label1", "BitBtn6", "BitBtn5"}},
-    {3, "help/help3lev.rtf", "nom", true, 0, 10, false, 20, 20, TickRule::TimeOutThenShortPause,
-     "Извините, но ваше время вышло! Следующий вопрос...", kFinal, false, true, false, false,
-     {"Memo2", "Label3", "Edit1", "Label5", "CheckBox1", "CheckBox2", "BitBtn9", "ProgressBar2", "Label17",
-      "Timer2", "Memo1", "Label16", "Label2", "Label1", "BitBtn6", "BitBtn5"}},
-    {4, "help/help4lev.rtf", "nomv", false, 0, 0, true, 0, 0, TickRule::WholeGame,
-     "Время вышло...  Ваш результат ", kFinal, false, false, false, false,
-     {"Memo2", "Label9", "Edit2", "Label8", nullptr, "CheckBox1", "BitBtn1", "ProgressBar1", "Label6",
-      "Timer1", "Memo1", "Label3", "Label5", "Label4", "BitBtn2", "BitBtn3"}},
+    {.level = 1,
+     .helpFile = "help/help1lev.rtf",
+     .timeBox = true,
+     .previousBeforeFirst = 1,
+     .countdownPerD = -5,
+     .wholeGameCountdown = false,
+     .rightPerD = 10,
+     .wrongPerD = 0,
+     .tick = TickRule::TimeOutThenPause,
+     .check = AnswerCheck::ChoiceMade,
+     .rightMessage = "Вы ответили правильно! Поздравляю!",
+     .wrongMessage = "Вы ответили неправильно.",
+     .timeOutMessage = "Время вышло!",
+     .finalMessage = "Вы ответили на все вопросы! Ваш результат: ",
+     .endOfTable = true,
+     .emptiesStatusOnOpen = true,
+     .clearsQuestionAtEnd = true},
+    {.level = 2,
+     .helpFile = "help/help2lev.rtf",
+     .timeBox = true,
+     .previousBeforeFirst = 0,
+     .countdownPerD = -10,
+     .wholeGameCountdown = false,
+     .rightPerD = 20,
+     .wrongPerD = 20,
+     .tick = TickRule::TimeOutThenNext,
+     .check = AnswerCheck::OneGridOnePlus,
+     .rightMessage = "Поздравляем! Вы ответили правильно!",
+     .wrongMessage = "Вы ответили неправильно! Сначала думайте, а потом сдавайте!",
+     .timeOutMessage = "Извините! Время вышло!",
+     .finalMessage = kFinal,
+     .endOfTable = false,
+     .emptiesStatusOnOpen = true,
+     .clearsQuestionAtEnd = true},
+    {.level = 3,
+     .helpFile = "help/help3lev.rtf",
+     .timeBox = true,
+     .previousBeforeFirst = 0,
+     .countdownPerD = 10,
+     .wholeGameCountdown = false,
+     .rightPerD = 20,
+     .wrongPerD = 20,
+     .tick = TickRule::TimeOutThenShortPause,
+     .check = AnswerCheck::TwoGridsComplete,
+     .rightMessage = "Поздравляем! Вы ответили правильно! Следующий вопрос...",
+     .wrongMessage = "К сожалению вы ответили неправильно. Следующий вопрос...",
+     .timeOutMessage = "Извините, но ваше время вышло! Следующий вопрос...",
+     .finalMessage = kFinal,
+     .endOfTable = false,
+     .emptiesStatusOnOpen = true,
+     .clearsQuestionAtEnd = false},
+    {.level = 4,
+     .helpFile = "help/help4lev.rtf",
+     .timeBox = false,
+     .previousBeforeFirst = 0,
+     .countdownPerD = 0,
+     .wholeGameCountdown = true,
+     .rightPerD = 0,
+     .wrongPerD = 0,
+     .tick = TickRule::WholeGame,
+     .check = AnswerCheck::ByKind,
+     .rightMessage = "Вы ответили правильно!",
+     .wrongMessage = "Вы ответили неправильно...",
+     .timeOutMessage = "Время вышло...  Ваш результат ",
+     .finalMessage = kFinal,
+     .endOfTable = false,
+     .emptiesStatusOnOpen = false,
+     .clearsQuestionAtEnd = false},
 };
 
 } // namespace
@@ -48,6 +98,16 @@ bool difficultyOf(const QString &text, int *value)
         return false;
     *value = 2 - i;
     return true;
+}
+
+QString difficultyText(int value)
+{
+    return difficultyTexts().value(2 - value);
+}
+
+int gameSeconds(int difficulty)
+{
+    return 180 - 30 * difficulty;
 }
 
 } // namespace levels

@@ -2,7 +2,6 @@
 
 #include "shell/picture.h"
 #include "toolkit/dispatch.h"
-#include "toolkit/error.h"
 #include "toolkit/widgets.h"
 
 #include "toolkit/richview.h"
@@ -61,39 +60,17 @@ void TForm2::setAnswerControlsEnabled(bool on)
     RadioGroup1->setEnabled(on);
 }
 
-QStringList TForm2::readVariants(bank::Table &table2, int kolv, int question)
+void TForm2::putQuestion(const bank::Question &q)
 {
-    QStringList variants;
-    while (!table2.eof()) {
-        const int nomotv = table2.fieldInt(QStringLiteral("nomotv"));
-        variants << table2.fieldText(QStringLiteral("var"));
-        table2.next();
-        if (nomotv == kolv)
-            return variants;
-    }
-    throw toolkit::Error(QStringLiteral("База данных уровня повреждена: у вопроса номер %1 нет варианта ответа номер %2.")
-                             .arg(question)
-                             .arg(kolv));
-}
-
-void TForm2::putQuestion()
-{
-    bank::Table &t2 = questionRows("ADOTable2", "nomv");
     RadioGroup1->clear();
-    RadioGroup1->setItems(readVariants(t2, table1().fieldInt(QStringLiteral("kolv")), currentQuestion));
+    RadioGroup1->setItems(q.variants);
 }
 
 void TForm2::BitBtn1Click()
 {
-    const int chosen = RadioGroup1->itemIndex();
-    if (chosen < 0) {
-        Memo2->appendPlainText(QStringLiteral("Вы не выбрали ни одного варианта!"));
-        return;
-    }
-    const bank::Table &t1 = table1();
-    const bool right = t1.fieldInt(QStringLiteral("prav")) == chosen + 1;
-    verdict(right, t1.fieldInt(QStringLiteral("och")),
-            right ? QStringLiteral("Вы ответили правильно! Поздравляю!") : QStringLiteral("Вы ответили неправильно."));
+    levels::Answer a;
+    a.chosen = RadioGroup1->itemIndex();
+    game().answer(a);
 }
 
 void TForm2::allAskedExtras()

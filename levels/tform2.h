@@ -8,9 +8,6 @@ class QCheckBox;
 class QPushButton;
 class QPlainTextEdit;
 
-namespace bank {
-class Table;
-}
 namespace toolkit {
 class ProgressBar;
 class RadioGroup;
@@ -28,11 +25,6 @@ public:
     void Timer1Timer() { timerTick(); }
     // the answer
     void BitBtn1Click();
-
-    // Reads a question's variants from table2's current row on: each row's
-    // var, up to and including the first row whose nomotv equals kolv. A
-    // table that ends before such a row raises an error naming the question.
-    static QStringList readVariants(bank::Table &table2, int kolv, int question);
 
     // settings panel
     QPlainTextEdit *Memo1; // always hidden
@@ -57,7 +49,7 @@ public:
     toolkit::Timer *Timer1;
 
 protected:
-    void putQuestion() override;
+    void putQuestion(const bank::Question &q) override;
     void setAnswerControlsEnabled(bool on) override;
     QWidgetList gameArea() const override;
     QWidgetList answerTexts() const override;

@@ -66,28 +66,16 @@ void TForm3::setAnswerControlsEnabled(bool on)
         b->setEnabled(on);
 }
 
-void TForm3::putQuestion()
+void TForm3::putQuestion(const bank::Question &q)
 {
-    readQuestion();
-    StringGrid1->prepare(question.grid1, LogicGrid::SizeRule::Inset);
+    StringGrid1->prepare(q.grid1, LogicGrid::SizeRule::Inset);
 }
 
 void TForm3::BitBtn6Click()
 {
-    Memo1->clear();
-    if (!StringGrid1->complete()) {
-        say(QStringLiteral("Ваша таблица заполнена не полностью!"));
-        return;
-    }
-    const QString problem = StringGrid1->onePlusProblem();
-    if (!problem.isEmpty()) {
-        say(problem);
-        return;
-    }
-    const bool right = StringGrid1->matches(question.grid1.solution);
-    verdict(right, table1().fieldInt(QStringLiteral("och")),
-            right ? QStringLiteral("Поздравляем! Вы ответили правильно!")
-                  : QStringLiteral("Вы ответили неправильно! Сначала думайте, а потом сдавайте!"));
+    levels::Answer a;
+    a.grid1 = StringGrid1->marks();
+    game().answer(a);
 }
 
 void TForm3::layOut()

@@ -45,7 +45,7 @@ public:
     toolkit::Timer *Timer1;
 
 protected:
-    void putQuestion() override;
+    void putQuestion(const bank::Question &q) override;
     void clearAnswerControls() override;
     void setAnswerControlsEnabled(bool on) override;
     QWidgetList gameArea() const override;

@@ -86,8 +86,6 @@ void TForm4::butoff()
 void TForm4::clearAnswerControls()
 {
     // the grids keep their cells: every question prepares them anew
-    ProgressBar2->setPosition(0);
-    questionClosed = false;
 }
 
 void TForm4::setAnswerControlsEnabled(bool on)
@@ -95,30 +93,18 @@ void TForm4::setAnswerControlsEnabled(bool on)
     on ? buton() : butoff();
 }
 
-void TForm4::putQuestion()
+void TForm4::putQuestion(const bank::Question &q)
 {
-    readQuestion();
-    StringGrid1->prepare(question.grid1, LogicGrid::SizeRule::Tight);
-    StringGrid2->prepare(question.grid2, LogicGrid::SizeRule::Tight);
+    StringGrid1->prepare(q.grid1, LogicGrid::SizeRule::Tight);
+    StringGrid2->prepare(q.grid2, LogicGrid::SizeRule::Tight);
 }
 
 void TForm4::BitBtn6Click()
 {
-    if (!StringGrid1->complete()) {
-        say(QStringLiteral("1-я таблица заполнена не полностью!"));
-        return;
-    }
-    if (!StringGrid2->complete()) {
-        say(QStringLiteral("2-я таблица заполнена не полностью!"));
-        return;
-    }
-    // both comparisons always run
-    const bool first = StringGrid1->matches(question.grid1.solution);
-    const bool second = StringGrid2->matches(question.grid2.solution);
-    const bool right = first && second;
-    verdict(right, table1().fieldInt(QStringLiteral("och")),
-            right ? QStringLiteral("Поздравляем! Вы ответили правильно! Следующий вопрос...")
-                  : QStringLiteral("К сожалению вы ответили неправильно. Следующий вопрос..."));
+    levels::Answer a;
+    a.grid1 = StringGrid1->marks();
+    a.grid2 = StringGrid2->marks();
+    game().answer(a);
 }
 
 void TForm4::layOut()

@@ -51,7 +51,7 @@ public:
     toolkit::Timer *Timer2;
 
 protected:
-    void putQuestion() override;
+    void putQuestion(const bank::Question &q) override;
     void clearAnswerControls() override;
     void setAnswerControlsEnabled(bool on) override;
     QWidgetList gameArea() const override;

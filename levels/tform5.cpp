@@ -81,12 +81,6 @@ void TForm5::setAnswerControlsEnabled(bool on)
         w->setEnabled(on);
 }
 
-void TForm5::difficultyBoxChanged()
-{
-    // the length of the whole game: 120 seconds at the hardest, 240 at the easiest
-    ProgressBar1->setMax(180 - 30 * difficultyIndex);
-}
-
 void TForm5::showArea(QWidget *area)
 {
     placeCaption(Label2, DBMemo1->x() - int(t(0.01L)), area->y());
@@ -94,19 +88,18 @@ void TForm5::showArea(QWidget *area)
         w->setVisible(w == area);
 }
 
-void TForm5::putQuestion()
+void TForm5::putQuestion(const bank::Question &q)
 {
-    readQuestion();
-    switch (question.kind) {
+    switch (q.kind) {
     case bank::AnswerKind::OneGrid:
     case bank::AnswerKind::TwoGrids:
         showArea(GroupBox2);
-        StringGrid1->prepare(question.grid1, LogicGrid::SizeRule::Inset);
+        StringGrid1->prepare(q.grid1, LogicGrid::SizeRule::Inset);
         break;
     case bank::AnswerKind::Choice:
         showArea(RadioGroup1);
         RadioGroup1->clear();
-        RadioGroup1->setItems(question.variants);
+        RadioGroup1->setItems(q.variants);
         break;
     case bank::AnswerKind::Typed:
         showArea(GroupBox3);
@@ -120,27 +113,12 @@ void TForm5::putQuestion()
 
 void TForm5::BitBtn2Click()
 {
-    bool right = false;
-    switch (question.kind) {
-    case bank::AnswerKind::Typed:
-        right = Edit1->text() == question.answer;
-        break;
-    case bank::AnswerKind::Choice:
-        right = question.right == RadioGroup1->itemIndex() + 1;
-        break;
-    case bank::AnswerKind::OneGrid:
-    case bank::AnswerKind::TwoGrids:
-        if (!StringGrid1->complete()) {
-            say(QStringLiteral("Таблица заполнена не полностью!"));
-            return;
-        }
-        right = StringGrid1->matches(question.grid1.solution);
-        break;
-    case bank::AnswerKind::Unknown:
-        return; // a kind this screen does not know: nothing to judge
-    }
-    verdict(right, question.points,
-            right ? QStringLiteral("Вы ответили правильно!") : QStringLiteral("Вы ответили неправильно..."));
+    // each kind of question reads its part of the answer
+    levels::Answer a;
+    a.chosen = RadioGroup1->itemIndex();
+    a.grid1 = StringGrid1->marks();
+    a.typed = Edit1->text();
+    game().answer(a);
 }
 
 void TForm5::layOut()

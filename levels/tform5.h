@@ -51,13 +51,12 @@ public:
     toolkit::Timer *Timer1;
 
 protected:
-    void putQuestion() override;
+    void putQuestion(const bank::Question &q) override;
     void clearAnswerControls() override;
     void setAnswerControlsEnabled(bool on) override;
     QWidgetList gameArea() const override;
     QWidgetList answerTexts() const override;
     void layOut() override;
-    void difficultyBoxChanged() override;
 
 private:
     void showArea(QWidget *area);

@@ -580,8 +580,9 @@ void TstEditor::failedConversionLeavesNoRow()
     e->RadioGroup1->setItemIndex(0);
     e->Edit3->setText(QStringLiteral("пять"));
     e->BitBtn2->click();
+    // the error box says it, once; the memo holds no stale message
     QCOMPARE(fake->errors, QStringList{QStringLiteral("поле «Очки за правильный ответ»: 'пять' не является целым числом")});
-    QCOMPARE(memo(), QStringLiteral("Вопрос не добавлен: поле «Очки за правильный ответ»: 'пять' не является целым числом"));
+    QCOMPARE(memo(), QString());
     for (const char *table : {"table1", "otvone", "naimone"})
         QCOMPARE(rows(db(4), 4, table).size(), 0);
     // mended, the question is stored under number 1
@@ -649,7 +650,7 @@ void TstEditor::databaseErrorMidSaveRollsBack()
     e->Edit3->setText(QStringLiteral("5"));
     e->BitBtn2->click();
     QVERIFY2(memo().startsWith(QStringLiteral("Вопрос не добавлен: ")), qPrintable(memo()));
-    QCOMPARE(fake->errors.size(), 1);
+    QCOMPARE(fake->errors, QStringList()); // said once, in the memo
     QCOMPARE(rows(db(1), 1, "table1").size(), 0);
     QCOMPARE(rows(db(1), 1, "table2").size(), 0);
     // the next question takes number 1
@@ -709,8 +710,7 @@ void TstEditor::valueBounds_data()
     QTest::newRow("points over 1000") << "" << "30" << "1001" << points << "";
     QTest::newRow("Прозорлин points over 1000") << "Ввод ответа с клавиатуры" << "" << "1001" << points << "";
     const QString tooLarge = QStringLiteral("поле «Время для решения»: '99999999999' — слишком большое число");
-    QTest::newRow("time too large for a number") << "" << "99999999999" << "5"
-                                                 << QStringLiteral("Вопрос не добавлен: ") + tooLarge << tooLarge;
+    QTest::newRow("time too large for a number") << "" << "99999999999" << "5" << "" << tooLarge;
 }
 
 void TstEditor::valueBounds()
@@ -798,7 +798,7 @@ void TstEditor::deletedBankIsNamed()
     QVERIFY2(memo().startsWith(QStringLiteral("Вопрос не добавлен: файл ")), qPrintable(memo()));
     QVERIFY2(memo().endsWith(QStringLiteral("удалён или перемещён, пока программа с ним работала")), qPrintable(memo()));
     QVERIFY(!QFile::exists(db(1)));
-    fake->errors.clear();
+    QCOMPARE(fake->errors, QStringList()); // said once, in the memo
 }
 
 // An installed program reads its help and pictures from the data folder and

@@ -260,7 +260,7 @@ void TstImport::importedBanksPlay()
         l1->Timer1Timer(); // the pause after the answer
     l1->BitBtn2->click();
     l1->BitBtn2->click();
-    QCOMPARE(l1->currentQuestion, 4);
+    QCOMPARE(l1->game().currentQuestion(), 4);
     // the diary, whole, line by line
     QCOMPARE(l1->DBMemo1->document()->blockCount(), 143);
     QVERIFY(l1->DBMemo1->toPlainText().startsWith(QStringLiteral("Дневник белочки Прыски\n")));

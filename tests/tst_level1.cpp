@@ -1,6 +1,7 @@
 #include "support/bankfixture.h"
 #include "support/testsupport.h"
 
+#include "bank/questions.h"
 #include "levels/tform2.h"
 #include "shell/aboutbox.h"
 #include "shell/application.h"
@@ -159,15 +160,15 @@ void TstLevel1::fixedOrderCyclesOnSkip()
 {
     open(numbered(3));
     start(QStringLiteral("7"));
-    QList<int> seen{level()->currentQuestion};
+    QList<int> seen{level()->game().currentQuestion()};
     for (int i = 0; i < 6; ++i) {
         level()->BitBtn2->click();
-        seen << level()->currentQuestion;
+        seen << level()->game().currentQuestion();
         QCOMPARE(level()->DBMemo1->toPlainText(), QStringLiteral("Вопрос %1").arg(seen.last()));
     }
     // skipping the last row's question leads on to question 1
     QCOMPARE(seen, (QList<int>{1, 2, 3, 1, 2, 3, 1}));
-    QCOMPARE(level()->askedCount, 7);
+    QCOMPARE(level()->game().askedCount(), 7);
     level()->BitBtn2->click(); // the eighth: all asked
     QVERIFY(level()->Memo2->toPlainText().startsWith(QStringLiteral("Вы ответили на все вопросы!")));
 }
@@ -189,10 +190,10 @@ void TstLevel1::randomOrderFollowsTheProgramGenerator()
         expected << current;
     }
     start(QStringLiteral("30"), true);
-    QList<int> seen{level()->currentQuestion};
+    QList<int> seen{level()->game().currentQuestion()};
     for (int i = 1; i < 30; ++i) {
         level()->BitBtn2->click();
-        seen << level()->currentQuestion;
+        seen << level()->game().currentQuestion();
     }
     QCOMPARE(seen, expected);
     QVERIFY(seen.first() != 1);
@@ -216,7 +217,7 @@ void TstLevel1::endOfTableAfterLastRow()
     start(QStringLiteral("10"));
     // questions 1 and 2 answered right, 3 answered or timed out
     for (int q = 1; q <= 3; ++q) {
-        QCOMPARE(level()->currentQuestion, q);
+        QCOMPARE(level()->game().currentQuestion(), q);
         if (q < 3 || !timeOut) {
             choose(1);
             level()->BitBtn1->click();
@@ -229,7 +230,7 @@ void TstLevel1::endOfTableAfterLastRow()
             tick(1);
     }
     const int score = timeOut ? 10 : 15;
-    QCOMPARE(level()->askedCount, 3);
+    QCOMPARE(level()->game().askedCount(), 3);
     tick(1); // the fourth tick of the pause after the last row's question
     QCOMPARE(lines(level()->Memo2),
              QStringList{QStringLiteral("Поздравляем! Вы ответили на все вопросы! Ваш результат: %1 очков!").arg(score)});
@@ -252,10 +253,10 @@ void TstLevel1::timeOutAndPause()
     for (int i = 1; i <= 5; ++i) {
         tick();
         QCOMPARE(level()->ProgressBar1->position(), i);
-        QVERIFY(!level()->questionClosed);
+        QVERIFY(!level()->game().questionClosed());
     }
     tick(); // the (M+1)-th tick
-    QVERIFY(level()->questionClosed);
+    QVERIFY(level()->game().questionClosed());
     QCOMPARE(lines(level()->Memo2), QStringList{QStringLiteral("Время вышло!")});
     QVERIFY(!level()->BitBtn1->isEnabled());
     QVERIFY(!level()->BitBtn2->isEnabled());
@@ -263,11 +264,11 @@ void TstLevel1::timeOutAndPause()
     QCOMPARE(level()->ProgressBar1->max(), 3);
     QCOMPARE(level()->ProgressBar1->position(), 0);
     tick(3);
-    QCOMPARE(level()->currentQuestion, 1);
+    QCOMPARE(level()->game().currentQuestion(), 1);
     QCOMPARE(level()->ProgressBar1->position(), 3);
     tick(); // the 4th tick after the time-out
-    QCOMPARE(level()->currentQuestion, 2);
-    QVERIFY(!level()->questionClosed);
+    QCOMPARE(level()->game().currentQuestion(), 2);
+    QVERIFY(!level()->game().questionClosed());
     QVERIFY(level()->Memo2->toPlainText().isEmpty());
     QVERIFY(level()->BitBtn1->isEnabled());
     QVERIFY(level()->RadioGroup1->isEnabled());
@@ -278,7 +279,7 @@ void TstLevel1::timeBoxUnticked()
 {
     open(numbered(3));
     level()->CheckBox1->click();
-    QVERIFY(!level()->timeLimited);
+    QVERIFY(!level()->game().timeLimited());
     start(QStringLiteral("3"));
     QVERIFY(!level()->Timer1->isEnabled()); // the bar stands still
     QCOMPARE(level()->ProgressBar1->position(), 0);
@@ -288,14 +289,14 @@ void TstLevel1::timeBoxUnticked()
     tick(3);
     QCOMPARE(level()->ProgressBar1->position(), 3);
     tick();
-    QCOMPARE(level()->currentQuestion, 2);
+    QCOMPARE(level()->game().currentQuestion(), 2);
     QVERIFY(!level()->Timer1->isEnabled());
 
     // after coming back the box still shows unticked, yet the countdown runs
     level()->N10Click();
     static_cast<Screen *>(Form7)->N11Click();
     QVERIFY(!level()->CheckBox1->isChecked());
-    QVERIFY(level()->timeLimited);
+    QVERIFY(level()->game().timeLimited());
     start(QStringLiteral("3"));
     QVERIFY(level()->Timer1->isEnabled());
 }
@@ -328,7 +329,7 @@ void TstLevel1::scoring()
     choose(3);
     level()->BitBtn1->click();
     QCOMPARE(lines(level()->Memo2), QStringList{QStringLiteral("Вы ответили неправильно.")});
-    QCOMPARE(level()->score, right + wrong);
+    QCOMPARE(level()->game().score(), right + wrong);
     QCOMPARE(level()->Label15->text(), QString::number(right + wrong));
     // the variants stay visible but disabled during the pause
     QVERIFY(level()->RadioGroup1->isVisible());
@@ -348,7 +349,7 @@ void TstLevel1::hintLinesAppend()
         level()->BitBtn1->click();
     const QString hint = QStringLiteral("Вы не выбрали ни одного варианта!");
     QCOMPARE(lines(level()->Memo2), (QStringList{hint, hint, hint}));
-    QVERIFY(!level()->questionClosed);
+    QVERIFY(!level()->game().questionClosed());
     QCOMPARE(level()->ProgressBar1->position(), 2);
     tick();
     QCOMPARE(level()->ProgressBar1->position(), 3); // the countdown runs on
@@ -409,18 +410,18 @@ void TstLevel1::countBox()
     // only the negative count leaves the settings panel: the game ends at once
     QCOMPARE(level()->GroupBox1->isVisible(), memo.isEmpty());
     QVERIFY(!level()->Timer1->isEnabled());
-    QCOMPARE(level()->askedCount, memo.isEmpty() ? 0 : 1);
+    QCOMPARE(level()->game().askedCount(), memo.isEmpty() ? 0 : 1);
 }
 
 void TstLevel1::difficultyTypedTextChangesNothing()
 {
     open(numbered(3, 30));
     level()->ComboBox1->setEditText(QStringLiteral("Сложная"));
-    QCOMPARE(level()->difficultyIndex, 1);
+    QCOMPARE(level()->game().difficultyIndex(), 1);
     level()->ComboBox1->setEditText(QStringLiteral("Очень сложная"));
-    QCOMPARE(level()->difficultyIndex, 1);
+    QCOMPARE(level()->game().difficultyIndex(), 1);
     level()->ComboBox1->setEditText(QStringLiteral("сложная")); // letter case counts
-    QCOMPARE(level()->difficultyIndex, 1);
+    QCOMPARE(level()->game().difficultyIndex(), 1);
     level()->Edit1->setText(QStringLiteral("3"));
     level()->CheckBox2->setChecked(false);
     level()->BitBtn3->click();
@@ -440,16 +441,16 @@ void TstLevel1::aboutBoxLosesTheGame()
     emit qApp->focusWindowChanged(level()->windowHandle());
     emit qApp->focusWindowChanged(AboutBox->windowHandle());
     QVERIFY(level()->Timer1->isEnabled()); // the game runs on under the About box
-    QCOMPARE(level()->askedCount, 1);
+    QCOMPARE(level()->game().askedCount(), 1);
     static_cast<TAboutBox *>(AboutBox)->BitBtn1->click();
     QVERIFY(level()->GroupBox1->isVisible());
     QVERIFY(!level()->Memo2->isVisible());
-    QCOMPARE(level()->askedCount, 0);
+    QCOMPARE(level()->game().askedCount(), 0);
     QVERIFY(!level()->Timer1->isEnabled());
     QCOMPARE(level()->Label15->text(), QStringLiteral("0"));
-    QCOMPARE(level()->score, 0);
+    QCOMPARE(level()->game().score(), 0);
     start(QStringLiteral("3"));
-    QCOMPARE(level()->currentQuestion, 1);
+    QCOMPARE(level()->game().currentQuestion(), 1);
     QCOMPARE(level()->Label15->text(), QStringLiteral("0"));
 }
 
@@ -460,7 +461,7 @@ void TstLevel1::otherApplicationKeepsTheGame()
     tick(2);
     emit qApp->focusWindowChanged(nullptr);
     emit qApp->focusWindowChanged(level()->windowHandle());
-    QCOMPARE(level()->askedCount, 1);
+    QCOMPARE(level()->game().askedCount(), 1);
     QCOMPARE(level()->ProgressBar1->position(), 2);
     QVERIFY(!level()->GroupBox1->isVisible());
 }
@@ -473,11 +474,11 @@ void TstLevel1::hiddenScreenPlaysOn()
     QVERIFY(!level()->isVisible());
     QVERIFY(level()->Timer1->isEnabled());
     tick(11 + 4); // a time-out, the pause, the next question
-    QCOMPARE(level()->askedCount, 2);
-    QCOMPARE(level()->currentQuestion, 2);
+    QCOMPARE(level()->game().askedCount(), 2);
+    QCOMPARE(level()->game().currentQuestion(), 2);
     // coming back discards it
     static_cast<Screen *>(Form8)->N11Click();
-    QCOMPARE(level()->askedCount, 0);
+    QCOMPARE(level()->game().askedCount(), 0);
     QVERIFY(level()->GroupBox1->isVisible());
 }
 
@@ -516,7 +517,7 @@ void TstLevel1::damagedBankRefused()
     QCOMPARE(fake->messages.size(), 1);
     QVERIFY2(fake->messages.first().contains(says), qPrintable(fake->messages.first()));
     QVERIFY(level()->GroupBox1->isVisible());
-    QCOMPARE(level()->askedCount, 0);
+    QCOMPARE(level()->game().askedCount(), 0);
     QVERIFY(!level()->Timer1->isEnabled());
     QVERIFY(fake->errors.isEmpty());
 }
@@ -588,18 +589,18 @@ void TstLevel1::variantReading()
     OpenBank b(path, 1);
     for (int n : stored)
         addRow(b["table2"], {{"nomv", 1}, {"nomotv", n}, {"var", QStringLiteral("в%1").arg(n)}});
-    b["table2"].first();
+    addRow(b["table1"], {{"nomv", 1}, {"vopr", "?"}, {"kolv", kolv}, {"prav", 1}, {"och", 5}, {"vrem", 30}});
     if (shown.isEmpty()) {
         // the table ends before the row kolv: refused, not looped on
         try {
-            TForm2::readVariants(b["table2"], kolv, 1);
+            bank::readQuestion(b, 1, bank::Reading::AsPlayed);
             QFAIL("no error");
         } catch (const toolkit::Error &e) {
             QVERIFY2(e.text().contains(QStringLiteral("нет варианта ответа номер 3")), qPrintable(e.text()));
         }
         return;
     }
-    QCOMPARE(TForm2::readVariants(b["table2"], kolv, 1), shown);
+    QCOMPARE(bank::readQuestion(b, 1, bank::Reading::AsPlayed).variants, shown);
 }
 
 void TstLevel1::layout_data()

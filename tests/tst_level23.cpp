@@ -160,7 +160,7 @@ void TstLevel23::level2Judging()
     mark(level2()->StringGrid1, plusRows);
     level2()->BitBtn6->click();
     QCOMPARE(memo(level2()->Memo1), message);
-    QVERIFY(level2()->questionClosed);
+    QVERIFY(level2()->game().questionClosed());
     for (QPushButton *b : {level2()->BitBtn1, level2()->BitBtn2, level2()->BitBtn3, level2()->BitBtn4, level2()->BitBtn5,
                            level2()->BitBtn6, level2()->BitBtn7, level2()->BitBtn8})
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
@@ -168,9 +168,9 @@ void TstLevel23::level2Judging()
     QCOMPARE(level2()->ProgressBar1->position(), 0);
     // the pause: the fourth tick brings the next question, its bar already at 1
     tick(level2(), 3);
-    QCOMPARE(level2()->currentQuestion, 1);
+    QCOMPARE(level2()->game().currentQuestion(), 1);
     tick(level2());
-    QCOMPARE(level2()->currentQuestion, 2);
+    QCOMPARE(level2()->game().currentQuestion(), 2);
     QCOMPARE(level2()->ProgressBar1->position(), 1);
     QVERIFY(memo(level2()->Memo1).isEmpty());
     QVERIFY(!level2()->StringGrid1->complete());
@@ -187,14 +187,14 @@ void TstLevel23::level2TestsLeaveTheQuestionOpen()
     g->clearCell();
     level2()->BitBtn6->click();
     QCOMPARE(memo(level2()->Memo1), QStringLiteral("Ваша таблица заполнена не полностью!"));
-    QVERIFY(!level2()->questionClosed);
+    QVERIFY(!level2()->game().questionClosed());
     QCOMPARE(level2()->ProgressBar1->position(), 5);
     QVERIFY(level2()->BitBtn6->isEnabled());
     // two "+" in a row
     g->plus();
     level2()->BitBtn6->click();
     QCOMPARE(memo(level2()->Memo1), QStringLiteral("В вашей таблице более одного плюса в строке!"));
-    QVERIFY(!level2()->questionClosed);
+    QVERIFY(!level2()->game().questionClosed());
     QCOMPARE(g->cell(2, 2), QStringLiteral("+"));
     // mended, the answer is judged
     g->minus();
@@ -243,15 +243,15 @@ void TstLevel23::level2TimeOut()
     start(level2(), QStringLiteral("2"), QStringLiteral("Сложная")); // M = 20 - 10 = 10
     QCOMPARE(level2()->ProgressBar1->max(), 10);
     tick(level2(), 10);
-    QVERIFY(!level2()->questionClosed);
+    QVERIFY(!level2()->game().questionClosed());
     tick(level2()); // the (M+1)-th tick
-    QVERIFY(level2()->questionClosed);
+    QVERIFY(level2()->game().questionClosed());
     QCOMPARE(memo(level2()->Memo1), QStringLiteral("Извините! Время вышло!"));
     QVERIFY(!level2()->BitBtn6->isEnabled());
     QVERIFY(!level2()->BitBtn1->isEnabled());
     QCOMPARE(level2()->ProgressBar1->position(), 10); // the bar stays full
     tick(level2()); // the next tick moves on
-    QCOMPARE(level2()->currentQuestion, 2);
+    QCOMPARE(level2()->game().currentQuestion(), 2);
     QCOMPARE(level2()->ProgressBar1->position(), 1);
     QCOMPARE(level2()->Label2->text(), QStringLiteral("0"));
 }
@@ -311,13 +311,13 @@ void TstLevel23::level3Judging()
     level3()->BitBtn6->click();
     QCOMPARE(memo(level3()->Memo1), message);
     const bool judged = emptyIn1.isNull() && emptyIn2.isNull();
-    QCOMPARE(level3()->questionClosed, judged);
+    QCOMPARE(level3()->game().questionClosed(), judged);
     QCOMPARE(level3()->BitBtn15->isEnabled(), !judged);
     QCOMPARE(level3()->BitBtn1->isEnabled(), !judged);
     QCOMPARE(level3()->BitBtn5->isEnabled(), !judged);
     if (judged) {
         tick(level3(), 4);
-        QCOMPARE(level3()->currentQuestion, 2);
+        QCOMPARE(level3()->game().currentQuestion(), 2);
         QVERIFY(level3()->BitBtn10->isEnabled());
     }
 }
@@ -362,20 +362,20 @@ void TstLevel23::level3TimeOutThenPause()
     mark(level3()->StringGrid2, {2, 3, 1});
     level3()->BitBtn6->click();
     tick(level3(), 4);
-    QCOMPARE(level3()->currentQuestion, 2);
+    QCOMPARE(level3()->game().currentQuestion(), 2);
     QCOMPARE(level3()->ProgressBar2->position(), 1); // the tick that brought it advanced its bar
     tick(level3(), 19);
-    QVERIFY(!level3()->questionClosed);
+    QVERIFY(!level3()->game().questionClosed());
     QCOMPARE(level3()->ProgressBar2->position(), 20);
     tick(level3()); // the (M+1)-th tick, counting the one that presented it
-    QVERIFY(level3()->questionClosed);
+    QVERIFY(level3()->game().questionClosed());
     QCOMPARE(memo(level3()->Memo1), QStringLiteral("Извините, но ваше время вышло! Следующий вопрос..."));
     QVERIFY(!level3()->BitBtn6->isEnabled());
     QCOMPARE(level3()->ProgressBar2->max(), 3);
     tick(level3(), 2);
-    QCOMPARE(level3()->currentQuestion, 2);
+    QCOMPARE(level3()->game().currentQuestion(), 2);
     tick(level3()); // the 3rd tick after the time-out
-    QCOMPARE(level3()->currentQuestion, 3);
+    QCOMPARE(level3()->game().currentQuestion(), 3);
     QCOMPARE(level3()->Label2->text(), QStringLiteral("10"));
 }
 
@@ -406,7 +406,7 @@ void TstLevel23::timeBoxUntickedPauseStillRuns()
     mark(level2()->StringGrid1, {1, 2, 3});
     level2()->BitBtn6->click();
     tick(level2(), 4);
-    QCOMPARE(level2()->currentQuestion, 2);
+    QCOMPARE(level2()->game().currentQuestion(), 2);
     QVERIFY(!level2()->Timer1->isEnabled());
 
     open3({puzzle(1, 10, 60, 2), puzzle(2, 10, 60, 2)});
@@ -417,7 +417,7 @@ void TstLevel23::timeBoxUntickedPauseStillRuns()
     mark(level3()->StringGrid2, {1, 2, 3});
     level3()->BitBtn6->click();
     tick(level3(), 4);
-    QCOMPARE(level3()->currentQuestion, 2);
+    QCOMPARE(level3()->game().currentQuestion(), 2);
 }
 
 void TstLevel23::damagedBanksRefused_data()
@@ -454,7 +454,7 @@ void TstLevel23::damagedBanksRefused()
     QCOMPARE(fake->messages.size(), 1);
     QVERIFY2(fake->messages.first().contains(QStringLiteral("у вопроса 2 строк 2, а должно быть 3")), qPrintable(fake->messages.first()));
     QVERIFY(s->GroupBox1->isVisible());
-    QCOMPARE(s->askedCount, 0);
+    QCOMPARE(s->game().askedCount(), 0);
 }
 
 void TstLevel23::layout1024()

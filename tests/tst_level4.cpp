@@ -176,7 +176,7 @@ void TstLevel4::typedAnswers()
     QCOMPARE(memo(), right ? QStringLiteral("Вы ответили правильно!") : QStringLiteral("Вы ответили неправильно..."));
     QCOMPARE(score(), right ? 6 : -6);
     // the next question at once, its box empty
-    QCOMPARE(level()->currentQuestion, 2);
+    QCOMPARE(level()->game().currentQuestion(), 2);
     QVERIFY(level()->Edit1->text().isEmpty());
     QVERIFY(level()->BitBtn2->isEnabled());
 }
@@ -188,7 +188,7 @@ void TstLevel4::enterSubmits()
     level()->Edit1->setText(QStringLiteral("Лук"));
     QTest::keyClick(level()->Edit1, Qt::Key_Return);
     QCOMPARE(memo(), QStringLiteral("Вы ответили правильно!"));
-    QCOMPARE(level()->currentQuestion, 2);
+    QCOMPARE(level()->game().currentQuestion(), 2);
 }
 
 void TstLevel4::choiceAnswers_data()
@@ -232,7 +232,7 @@ void TstLevel4::tableAnswers()
     level()->BitBtn2->click();
     QCOMPARE(memo(), right ? QStringLiteral("Вы ответили правильно!") : QStringLiteral("Вы ответили неправильно..."));
     QCOMPARE(score(), right ? 8 : -8);
-    QCOMPARE(level()->currentQuestion, 2);
+    QCOMPARE(level()->game().currentQuestion(), 2);
     // the second question reads its own solution records
     mark(level()->StringGrid1, {2, 3, 1});
     level()->BitBtn2->click();
@@ -250,13 +250,13 @@ void TstLevel4::incompleteTableResubmitted()
     level()->BitBtn2->click();
     QCOMPARE(memo(), QStringLiteral("Таблица заполнена не полностью!"));
     QCOMPARE(score(), 0);
-    QCOMPARE(level()->currentQuestion, 1);
+    QCOMPARE(level()->game().currentQuestion(), 1);
     QVERIFY(level()->GroupBox2->isVisible());
     g->minus();
     level()->BitBtn2->click();
     QCOMPARE(memo(), QStringLiteral("Вы ответили правильно!"));
     QCOMPARE(score(), 8);
-    QCOMPARE(level()->currentQuestion, 2);
+    QCOMPARE(level()->game().currentQuestion(), 2);
 }
 
 void TstLevel4::verdictStaysUnderTheNextQuestion()
@@ -265,10 +265,10 @@ void TstLevel4::verdictStaysUnderTheNextQuestion()
     start();
     level()->RadioGroup1->setItemIndex(1);
     level()->BitBtn2->click();
-    QCOMPARE(level()->currentQuestion, 2);
+    QCOMPARE(level()->game().currentQuestion(), 2);
     QCOMPARE(memo(), QStringLiteral("Вы ответили правильно!"));
     level()->BitBtn3->click(); // a skip leaves it too
-    QCOMPARE(level()->currentQuestion, 3);
+    QCOMPARE(level()->game().currentQuestion(), 3);
     QCOMPARE(memo(), QStringLiteral("Вы ответили правильно!"));
 }
 
@@ -372,14 +372,14 @@ void TstLevel4::unknownKind()
     open({one(), odd, one()});
     start();
     level()->BitBtn3->click();
-    QCOMPARE(level()->currentQuestion, 2);
+    QCOMPARE(level()->game().currentQuestion(), 2);
     QCOMPARE(level()->DBMemo1->toPlainText(), QStringLiteral("Странный"));
     level()->BitBtn2->click(); // nothing to judge
     QVERIFY(memo().isEmpty());
-    QCOMPARE(level()->currentQuestion, 2);
+    QCOMPARE(level()->game().currentQuestion(), 2);
     QCOMPARE(score(), 0);
     level()->BitBtn3->click(); // the player goes on
-    QCOMPARE(level()->currentQuestion, 3);
+    QCOMPARE(level()->game().currentQuestion(), 3);
     QVERIFY(fake->messages.isEmpty());
 }
 

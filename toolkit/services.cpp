@@ -2,6 +2,7 @@
 #include "dialogs.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
@@ -37,6 +38,7 @@ void Services::installDefaults()
     s.errorBox = &platformErrorBox;
     s.inputBox = &platformInputBox;
     s.quit = [] { QCoreApplication::quit(); };
+    s.now = [] { return QDateTime::currentDateTime(); };
     s.manualClock = false;
 }
 

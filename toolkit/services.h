@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -28,6 +29,8 @@ struct Services {
                           const QString &defaultText)> inputBox;
     // ends the program
     std::function<void()> quit;
+    // the wall clock: when a game starts and ends
+    std::function<QDateTime()> now;
     // true: timers never fire by themselves; a test calls the tick handlers
     bool manualClock = false;
 

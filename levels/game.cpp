@@ -1,0 +1,341 @@
+#include "game.h"
+
+#include "toolkit/error.h"
+#include "toolkit/random.h"
+
+#include <climits>
+
+namespace levels {
+
+using bank::AnswerKind;
+
+Game::Game(int level, QObject *parent)
+    : QObject(parent), m_rules(rulesOf(level)), m_now([] { return QDateTime::currentDateTime(); })
+{
+}
+
+void Game::reset()
+{
+    if (m_phase == Phase::Open || m_phase == Phase::Pause)
+        end(GameEnd::Abandoned, QString(), StatusMode::Append);
+    m_phase = Phase::Settings;
+    m_asked = 0;
+    setTimer(false);
+    m_timeLimited = true;
+    m_difficulty = 0;
+    m_score = 0;
+    m_closed = false;
+    emit scoreChanged(0);
+}
+
+void Game::setDifficultyText(const QString &text)
+{
+    int d = 0;
+    if (!difficultyOf(text, &d))
+        return;
+    m_difficulty = d;
+    m_chosenDifficulty = d;
+    if (m_rules.wholeGameCountdown)
+        setBar(m_barPos, gameSeconds(d));
+}
+
+void Game::setTimed(bool on)
+{
+    m_timeLimited = on;
+}
+
+QString Game::start(int limit, bool randomOrder, QuestionSource &source)
+{
+    if (limit == 0)
+        return QStringLiteral("Задайте количество вопросов больше \"0\"!");
+    const QString damage = source.damage();
+    if (!damage.isEmpty())
+        return damage;
+    const int count = limit > 0 ? source.count() : 0;
+    if (limit > 0 && count == 0)
+        return QStringLiteral("В базе данных уровня нет ни одного вопроса. Добавьте вопросы в разделе \"Заполнение БД\".");
+    // random order never repeats a question directly: one question is not enough
+    const bool drawsAgain = m_rules.previousBeforeFirst == 1 || limit >= 2;
+    if (limit > 0 && count == 1 && randomOrder && drawsAgain)
+        return QStringLiteral("В базе данных уровня только один вопрос, случайный выбор невозможен. "
+                              "Снимите флажок \"Случайный выбор вопросов\" или добавьте вопросы.");
+
+    m_source = &source;
+    m_limit = limit;
+    m_random = randomOrder;
+    m_bankSize = source.count();
+    m_lastRow = m_bankSize > 0 ? source.lastRowNumber() : 0;
+    m_summary = GameSummary();
+    m_summary.level = m_rules.level;
+    m_summary.difficulty = m_rules.wholeGameCountdown ? m_chosenDifficulty : m_difficulty;
+    m_summary.started = m_now();
+    m_phase = Phase::Open;
+    emit started();
+    if (m_rules.wholeGameCountdown) {
+        m_timeLimited = true;
+        m_difficulty = 0;
+        setBar(0, m_barMax);
+        setTimer(true);
+    }
+    next();
+    return {};
+}
+
+void Game::next()
+{
+    ++m_asked;
+    if (m_asked > m_limit) {
+        setTimer(false);
+        return end(GameEnd::AllAsked,
+                   QString::fromUtf8(m_rules.finalMessage) + QString::number(m_score) + QStringLiteral(" очков!"),
+                   StatusMode::Final);
+    }
+    if (m_asked == 1) {
+        m_previous = m_rules.previousBeforeFirst;
+        m_current = m_random ? 1 : 0;
+    }
+    if (m_random) {
+        if (m_previous == m_current) {
+            if (m_bankSize < 2)
+                return refuse(QStringLiteral("В базе данных уровня только один вопрос, случайный выбор невозможен."));
+            do
+                m_current = toolkit::programRandom().draw(m_bankSize) + 1;
+            while (m_current == m_previous);
+        }
+    } else {
+        m_current = m_current == m_bankSize ? 1 : m_current + 1;
+    }
+    m_previous = m_current;
+
+    // a question the bank cannot give whole stops the game; nothing of it is judged
+    try {
+        m_question = m_source->question(m_current);
+    } catch (const toolkit::Error &e) {
+        return refuse(e.text());
+    }
+    ++m_summary.asked;
+    emit questionShown(m_question);
+    open();
+}
+
+void Game::open()
+{
+    m_phase = Phase::Open;
+    m_closed = false;
+    if (m_rules.emptiesStatusOnOpen)
+        emit status(QString(), StatusMode::Clear);
+    enable(true);
+    if (m_rules.wholeGameCountdown)
+        return;
+    const qint64 countdown = qint64(m_question.time) + qint64(m_rules.countdownPerD) * m_difficulty;
+    if (countdown < 0 || countdown > INT_MAX)
+        return refuse(QStringLiteral("У вопроса номер %1 в базе данных слишком мало времени на ответ (поле vrem).")
+                          .arg(m_current));
+    setBar(0, int(countdown));
+    setTimer(m_timeLimited);
+}
+
+void Game::close()
+{
+    m_phase = Phase::Pause;
+    m_closed = true;
+    enable(false);
+    setBar(0, 3);
+    setTimer(true);
+}
+
+QString Game::unjudgeable(const Answer &a) const
+{
+    switch (m_rules.check) {
+    case AnswerCheck::ChoiceMade:
+        return a.chosen < 0 ? QStringLiteral("Вы не выбрали ни одного варианта!") : QString();
+    case AnswerCheck::OneGridOnePlus:
+        if (!a.grid1.complete())
+            return QStringLiteral("Ваша таблица заполнена не полностью!");
+        return a.grid1.onePlusProblem();
+    case AnswerCheck::TwoGridsComplete:
+        if (!a.grid1.complete())
+            return QStringLiteral("1-я таблица заполнена не полностью!");
+        if (!a.grid2.complete())
+            return QStringLiteral("2-я таблица заполнена не полностью!");
+        return {};
+    case AnswerCheck::ByKind:
+        if (m_question.kind == AnswerKind::OneGrid && !a.grid1.complete())
+            return QStringLiteral("Таблица заполнена не полностью!");
+        return {};
+    }
+    return {};
+}
+
+bool Game::isRight(const Answer &a) const
+{
+    switch (m_question.kind) {
+    case AnswerKind::Choice:
+        return m_question.right == a.chosen + 1;
+    case AnswerKind::OneGrid:
+        return a.grid1.matches(m_question.grid1.solution);
+    case AnswerKind::TwoGrids: {
+        // both comparisons always run
+        const bool first = a.grid1.matches(m_question.grid1.solution);
+        const bool second = a.grid2.matches(m_question.grid2.solution);
+        return first && second;
+    }
+    case AnswerKind::Typed:
+        return a.typed == m_question.answer;
+    case AnswerKind::Unknown:
+        break;
+    }
+    return false;
+}
+
+void Game::answer(const Answer &a)
+{
+    if (m_phase != Phase::Open || m_question.kind == AnswerKind::Unknown)
+        return; // nothing open, or a kind the game does not know: nothing to judge
+    const QString problem = unjudgeable(a);
+    if (!problem.isEmpty()) {
+        // Level 1 adds its reminder below the memo's lines; the grids say it alone
+        emit status(problem, m_rules.check == AnswerCheck::ChoiceMade ? StatusMode::Append : StatusMode::Replace);
+        return;
+    }
+    verdict(isRight(a));
+}
+
+void Game::verdict(bool right)
+{
+    const int change = right ? m_question.points + m_rules.rightPerD * m_difficulty
+                             : -m_question.points + m_rules.wrongPerD * m_difficulty;
+    ++(right ? m_summary.right : m_summary.wrong);
+    emit status(QString::fromUtf8(right ? m_rules.rightMessage : m_rules.wrongMessage), StatusMode::Replace);
+    m_score += change;
+    emit verdictGiven(right, change);
+    emit scoreChanged(m_score);
+    if (m_rules.wholeGameCountdown)
+        return next(); // no pause: the next question at once
+    close();
+}
+
+void Game::skip()
+{
+    if (m_phase == Phase::Open)
+        ++m_summary.skipped;
+    if (m_phase == Phase::Open || m_phase == Phase::Pause)
+        next();
+}
+
+void Game::timeOut()
+{
+    ++m_summary.timedOut;
+    enable(false);
+    m_closed = true;
+    m_phase = Phase::Pause;
+    emit status(QString::fromUtf8(m_rules.timeOutMessage), StatusMode::Replace);
+    emit timedOut();
+}
+
+void Game::tick()
+{
+    if (!m_timer)
+        return;
+    switch (m_rules.tick) {
+    case TickRule::TimeOutThenPause:
+        if (m_barPos < m_barMax) {
+            setBar(m_barPos + 1, m_barMax);
+        } else if (!m_closed) {
+            timeOut();
+            setBar(0, 3);
+        } else if (m_rules.endOfTable && m_current == m_lastRow) {
+            setTimer(false);
+            enable(false);
+            end(GameEnd::EndOfTable,
+                QStringLiteral("Поздравляем! Вы ответили на все вопросы! Ваш результат: ") + QString::number(m_score)
+                    + QStringLiteral(" очков!"),
+                StatusMode::Replace);
+        } else {
+            next();
+        }
+        return;
+    case TickRule::TimeOutThenNext:
+        if (m_barPos == m_barMax) {
+            if (m_closed)
+                next();
+            else
+                timeOut();
+        }
+        setBar(m_barPos + 1, m_barMax);
+        return;
+    case TickRule::TimeOutThenShortPause:
+        if (m_barPos >= m_barMax) {
+            if (m_closed) {
+                next();
+            } else {
+                timeOut();
+                setBar(0, 3);
+            }
+        }
+        setBar(m_barPos + 1, m_barMax);
+        return;
+    case TickRule::WholeGame:
+        if (m_barPos >= m_barMax) {
+            setTimer(false);
+            if (m_phase == Phase::Open)
+                ++m_summary.timedOut;
+            enable(false);
+            end(GameEnd::TimeOver,
+                QString::fromUtf8(m_rules.timeOutMessage) + QString::number(m_score) + QStringLiteral(" очков!"),
+                StatusMode::Replace);
+            return;
+        }
+        setBar(m_barPos + 1, m_barMax);
+        return;
+    }
+}
+
+void Game::setBar(int position, int max)
+{
+    m_barMax = max;
+    m_barPos = qBound(0, position, max);
+    emit barChanged(m_barPos, m_barMax);
+}
+
+void Game::setTimer(bool on)
+{
+    if (m_timer == on)
+        return;
+    m_timer = on;
+    emit timerChanged(on);
+}
+
+void Game::enable(bool on)
+{
+    emit controlsEnabled(on);
+}
+
+void Game::end(GameEnd how, const QString &line, StatusMode mode)
+{
+    m_phase = Phase::Ended;
+    m_closed = true;
+    if (!line.isEmpty())
+        emit status(line, mode);
+    m_summary.score = m_score;
+    m_summary.end = how;
+    m_summary.ended = m_now();
+    m_summary.seconds = m_summary.started.secsTo(m_summary.ended);
+    emit finished(m_summary);
+}
+
+void Game::refuse(const QString &why)
+{
+    setTimer(false);
+    enable(false);
+    end(GameEnd::Refused, why, StatusMode::Replace);
+}
+
+GameSummary Game::summary() const
+{
+    GameSummary s = m_summary;
+    s.score = m_score;
+    return s;
+}
+
+} // namespace levels

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "gridmarks.h"
+#include "rules.h"
+
+#include "bank/question.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <functional>
+
+// A game of one level, without widgets and without tables: the settings, the
+// order of questions, the countdown and the pauses, judging, the score and
+// the ends of a game. The screen's timer calls tick(); tests call it
+// directly. What happens is reported through signals; a screen shows it.
+namespace levels {
+
+// Where a game's questions come from: the level's bank as it was when the
+// screen was activated. question() raises toolkit::Error for a question the
+// bank cannot give whole.
+class QuestionSource {
+public:
+    virtual ~QuestionSource() = default;
+    // why the bank cannot be played at all (a damaged file); empty if it can
+    virtual QString damage() = 0;
+    // the number of questions
+    virtual int count() = 0;
+    // the number of the question stored in the last row
+    virtual int lastRowNumber() = 0;
+    virtual bank::Question question(int number) = 0;
+};
+
+// What the player gave: the chosen variant (from 0; -1 for none), the marks
+// of the grids, the typed text. Each kind of question reads its part.
+struct Answer {
+    int chosen = -1;
+    GridMarks grid1, grid2;
+    QString typed;
+};
+
+enum class Phase {
+    Settings, // after activation: the settings panel
+    Open,     // a question waits for its answer
+    Pause,    // answered or timed out; the bar measures the pause
+    Ended,    // the final message is up; only a new activation starts again
+};
+
+enum class GameEnd {
+    AllAsked,   // as many questions as were asked for
+    EndOfTable, // Level 1: after the question in the bank's last row
+    TimeOver,   // Прозорлин: the game's countdown ran out
+    Abandoned,  // the screen was activated again during the game
+    Refused,    // the bank could not give a question: the game stopped
+};
+
+struct GameSummary {
+    int level = 0;
+    int difficulty = 0; // 2 hardest .. -2 easiest, as chosen in the settings
+    qint64 asked = 0;   // questions shown
+    int right = 0;
+    int wrong = 0;
+    int skipped = 0;
+    int timedOut = 0;   // Прозорлин: the question open when the time ran out
+    int score = 0;
+    qint64 seconds = 0; // from the start to the end, by the clock
+    QDateTime started, ended;
+    GameEnd end = GameEnd::AllAsked;
+};
+
+// How a line goes into the status memo.
+enum class StatusMode {
+    Replace, // the memo emptied, then the line
+    Append,  // the line added below what is there
+    Clear,   // the memo emptied, no line
+    Final,   // the memo emptied, turned bold for good, then the line
+};
+
+class Game : public QObject {
+    Q_OBJECT
+public:
+    explicit Game(int level, QObject *parent = nullptr);
+
+    const LevelRules &rules() const { return m_rules; }
+
+    // the clock a summary takes its times from (by default the system's)
+    void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+
+    // Activation: a game in progress is abandoned; the timer stops, the
+    // countdown is on, the difficulty value 0 and the score 0.
+    void reset();
+    // a difficulty text picked or typed; any other text changes nothing
+    void setDifficultyText(const QString &text);
+    void setTimed(bool on);
+
+    // Starts a game of `limit` questions (a negative limit ends it at once).
+    // Returns why it cannot start (no game then), or an empty text.
+    QString start(int limit, bool randomOrder, QuestionSource &source);
+    // the player's answer to the open question
+    void answer(const Answer &a);
+    // the skip button: the next question at once, the score unchanged
+    void skip();
+    // one second of the timer
+    void tick();
+
+    // what the game is at
+    Phase phase() const { return m_phase; }
+    const bank::Question &question() const { return m_question; }
+    qint64 askedCount() const { return m_asked; }
+    int questionLimit() const { return m_limit; }
+    int bankSize() const { return m_bankSize; }
+    int currentQuestion() const { return m_current; }
+    bool questionClosed() const { return m_closed; }
+    bool timeLimited() const { return m_timeLimited; }
+    int difficultyIndex() const { return m_difficulty; }
+    int score() const { return m_score; }
+    int barPosition() const { return m_barPos; }
+    int barMax() const { return m_barMax; }
+    bool timerRunning() const { return m_timer; }
+    // the summary so far (whole once finished() was sent)
+    GameSummary summary() const;
+
+signals:
+    // a game began: the first question follows
+    void started();
+    void questionShown(const bank::Question &q);
+    void status(const QString &line, levels::StatusMode mode);
+    void controlsEnabled(bool on);
+    void scoreChanged(int score);
+    void barChanged(int position, int max);
+    void timerChanged(bool running);
+    void verdictGiven(bool right, int change);
+    void timedOut();
+    void finished(const levels::GameSummary &summary);
+
+private:
+    void next();
+    void open();
+    void close();
+    void verdict(bool right);
+    void timeOut();
+    void setBar(int position, int max);
+    void setTimer(bool on);
+    void enable(bool on);
+    void end(GameEnd how, const QString &line, StatusMode mode);
+    void refuse(const QString &why);
+    // why the answer cannot be judged yet; empty if it can
+    QString unjudgeable(const Answer &a) const;
+    bool isRight(const Answer &a) const;
+
+    const LevelRules &m_rules;
+    std::function<QDateTime()> m_now;
+    QuestionSource *m_source = nullptr;
+
+    Phase m_phase = Phase::Settings;
+    bank::Question m_question;
+    qint64 m_asked = 0;
+    int m_limit = 0;
+    int m_bankSize = 0;
+    int m_lastRow = 0;
+    int m_current = 0;
+    int m_previous = 0;
+    bool m_timeLimited = true;
+    int m_difficulty = 0;
+    int m_chosenDifficulty = 0; // what the settings showed at start
+    bool m_closed = false;
+    int m_score = 0;
+    int m_barPos = 0;
+    int m_barMax = kGameSecondsAtStart;
+    bool m_timer = false;
+    bool m_random = true;
+    GameSummary m_summary;
+};
+
+} // namespace levels

@@ -1,0 +1,607 @@
+// The game of each level on plain values: no widget, no table, no database.
+// Ticks are given by calling tick(); the clock is the test's.
+#include "levels/game.h"
+
+#include "toolkit/error.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using bank::AnswerKind;
+using levels::Answer;
+using levels::Game;
+using levels::GameEnd;
+using levels::GameSummary;
+using levels::GridMarks;
+using levels::Phase;
+using levels::Sign;
+using levels::StatusMode;
+
+Q_DECLARE_METATYPE(levels::Phase)
+Q_DECLARE_METATYPE(levels::GameEnd)
+Q_DECLARE_METATYPE(levels::StatusMode)
+
+namespace {
+
+const QList<int> kSolution{2, 3, 1}; // column c has its "+" in row kSolution[c - 1]
+
+// a full grid: the solution's "+" or, when wrong, the first two columns swapped
+GridMarks marks(bool right, int n = 3)
+{
+    GridMarks m(n);
+    m.fillEmpty(Sign::Minus);
+    for (int c = 1; c <= n; ++c) {
+        const int source = right || c > 2 ? c : 3 - c;
+        m.set(c, kSolution[source - 1], Sign::Plus);
+    }
+    return m;
+}
+
+// a question of the level's kind (Прозорлин: the given kind), numbered from 1
+bank::Question makeQuestion(int level, int number, AnswerKind kind = AnswerKind::Choice, int points = 30, int time = 40)
+{
+    bank::Question q;
+    q.number = number;
+    q.text = QStringLiteral("Вопрос %1").arg(number);
+    q.points = points;
+    q.time = level == 4 ? 0 : time;
+    q.kind = level == 1 ? AnswerKind::Choice : level == 2 ? AnswerKind::OneGrid : level == 3 ? AnswerKind::TwoGrids : kind;
+    q.variants = {QStringLiteral("а"), QStringLiteral("б"), QStringLiteral("в")};
+    q.right = 2;
+    bank::Grid g;
+    g.columns = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    g.rows = g.columns;
+    g.solution = kSolution;
+    q.grid1 = g;
+    if (q.kind == AnswerKind::TwoGrids)
+        q.grid2 = g;
+    q.answer = QStringLiteral("Да");
+    return q;
+}
+
+// the right or a wrong answer to a question
+Answer answerTo(const bank::Question &q, bool right)
+{
+    Answer a;
+    a.chosen = right ? q.right - 1 : q.right % int(q.variants.size());
+    a.grid1 = marks(right);
+    a.grid2 = marks(true);
+    a.typed = right ? q.answer : QStringLiteral("да");
+    return a;
+}
+
+// The bank of a game, in memory.
+class Bank : public levels::QuestionSource {
+public:
+    QList<bank::Question> questions;
+    QString broken;     // damage() says it
+    int unreadable = 0; // the question of this number cannot be read
+
+    Bank() = default;
+    Bank(int level, int count, AnswerKind kind = AnswerKind::Choice, int time = 40)
+    {
+        for (int n = 1; n <= count; ++n)
+            questions << makeQuestion(level, n, kind, 30, time);
+    }
+    QString damage() override { return broken; }
+    int count() override { return int(questions.size()); }
+    int lastRowNumber() override { return questions.isEmpty() ? 0 : questions.last().number; }
+    bank::Question question(int number) override
+    {
+        if (number == unreadable)
+            throw toolkit::Error(QStringLiteral("База данных уровня повреждена: нет вопроса номер %1.").arg(number));
+        return questions.at(number - 1);
+    }
+};
+
+// What a game reported, in order, one line per signal.
+class Log : public QObject {
+public:
+    explicit Log(Game &g)
+    {
+        connect(&g, &Game::questionShown, this, [this](const bank::Question &q) { lines << QStringLiteral("вопрос %1").arg(q.number); });
+        connect(&g, &Game::status, this, [this](const QString &line, StatusMode mode) {
+            status = line;
+            statusMode = mode;
+        });
+        connect(&g, &Game::controlsEnabled, this, [this](bool on) { enabled = on; });
+        connect(&g, &Game::timedOut, this, [this] { lines << QStringLiteral("время"); });
+        connect(&g, &Game::verdictGiven, this, [this](bool right, int change) {
+            lines << QStringLiteral("%1 %2").arg(right ? QStringLiteral("верно") : QStringLiteral("неверно")).arg(change);
+        });
+        connect(&g, &Game::finished, this, [this](const GameSummary &s) { summaries << s; });
+        connect(&g, &Game::barChanged, this, [this](int position, int max) { bar = {position, max}; });
+    }
+    QStringList lines;
+    QString status;
+    StatusMode statusMode = StatusMode::Clear;
+    bool enabled = false;
+    QList<GameSummary> summaries;
+    QPair<int, int> bar;
+};
+
+// ticks until the predicate holds; the number of ticks, or -1 after a limit
+int ticksUntil(Game &g, const std::function<bool()> &done, int limit = 1000)
+{
+    for (int i = 1; i <= limit; ++i) {
+        g.tick();
+        if (done())
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TstGame : public QObject {
+    Q_OBJECT
+private slots:
+    void outcomes_data();
+    void outcomes();
+    void unjudgeable_data();
+    void unjudgeable();
+    void ticks_data();
+    void ticks();
+    void untimedQuestionStandsStill();
+    void gameLength_data();
+    void gameLength();
+    void ends_data();
+    void ends();
+    void abandonedOnlyWhilePlaying();
+    void startRefused_data();
+    void startRefused();
+    void order_data();
+    void order();
+};
+
+// One answer, skip or time-out on each level: the score's change, what comes
+// next, the line in the status memo.
+void TstGame::outcomes_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("difficulty");
+    QTest::addColumn<int>("kind"); // Прозорлин's kind
+    QTest::addColumn<QString>("act"); // right, wrong, none (no variant chosen), skip, time
+    QTest::addColumn<int>("change");
+    QTest::addColumn<Phase>("next");
+    QTest::addColumn<int>("question"); // on screen after it
+    QTest::addColumn<QString>("status");
+
+    const int choice = int(AnswerKind::Choice), grid = int(AnswerKind::OneGrid), typed = int(AnswerKind::Typed);
+    const QString l1Right = QStringLiteral("Вы ответили правильно! Поздравляю!");
+    const QString l23Right = QStringLiteral("Поздравляем! Вы ответили правильно!");
+    QTest::newRow("L1 right, hardest") << 1 << "Сложнейшая" << choice << "right" << 50 << Phase::Pause << 1 << l1Right;
+    QTest::newRow("L1 right, easiest") << 1 << "Легчайшая" << choice << "right" << 10 << Phase::Pause << 1 << l1Right;
+    QTest::newRow("L1 wrong, hardest: no difficulty term")
+        << 1 << "Сложнейшая" << choice << "wrong" << -30 << Phase::Pause << 1 << "Вы ответили неправильно.";
+    QTest::newRow("L1 skip") << 1 << "Сложная" << choice << "skip" << 0 << Phase::Open << 2 << "";
+    QTest::newRow("L1 time-out") << 1 << "Средняя" << choice << "time" << 0 << Phase::Pause << 1 << "Время вышло!";
+    QTest::newRow("L2 wrong, hardest: -30 + 40") << 2 << "Сложнейшая" << grid << "wrong" << 10 << Phase::Pause << 1
+                                                 << "Вы ответили неправильно! Сначала думайте, а потом сдавайте!";
+    QTest::newRow("L2 right, easy") << 2 << "Лёгкая" << grid << "right" << 10 << Phase::Pause << 1 << l23Right;
+    QTest::newRow("L2 time-out") << 2 << "Средняя" << grid << "time" << 0 << Phase::Pause << 1 << "Извините! Время вышло!";
+    QTest::newRow("L3 wrong, hard") << 3 << "Сложная" << grid << "wrong" << -10 << Phase::Pause << 1
+                                    << "К сожалению вы ответили неправильно. Следующий вопрос...";
+    QTest::newRow("L3 right, medium") << 3 << "Средняя" << grid << "right" << 30 << Phase::Pause << 1
+                                      << "Поздравляем! Вы ответили правильно! Следующий вопрос...";
+    QTest::newRow("L3 skip") << 3 << "Лёгкая" << grid << "skip" << 0 << Phase::Open << 2 << "";
+    QTest::newRow("L3 time-out") << 3 << "Средняя" << grid << "time" << 0 << Phase::Pause << 1
+                                 << "Извините, но ваше время вышло! Следующий вопрос...";
+    // Прозорлин: no pause, no difficulty term; the verdict stays in the memo
+    QTest::newRow("L4 choice right") << 4 << "Сложнейшая" << choice << "right" << 30 << Phase::Open << 2 << "Вы ответили правильно!";
+    QTest::newRow("L4 choice, none chosen") << 4 << "Средняя" << choice << "none" << -30 << Phase::Open << 2 << "Вы ответили неправильно...";
+    QTest::newRow("L4 grid wrong") << 4 << "Средняя" << grid << "wrong" << -30 << Phase::Open << 2 << "Вы ответили неправильно...";
+    QTest::newRow("L4 typed right") << 4 << "Средняя" << typed << "right" << 30 << Phase::Open << 2 << "Вы ответили правильно!";
+    QTest::newRow("L4 typed in another case") << 4 << "Средняя" << typed << "wrong" << -30 << Phase::Open << 2 << "Вы ответили неправильно...";
+    QTest::newRow("L4 skip") << 4 << "Средняя" << typed << "skip" << 0 << Phase::Open << 2 << "";
+    QTest::newRow("L4 time over") << 4 << "Сложнейшая" << grid << "time" << 0 << Phase::Ended << 1 << "Время вышло...  Ваш результат 0 очков!";
+}
+
+void TstGame::outcomes()
+{
+    QFETCH(int, level);
+    QFETCH(QString, difficulty);
+    QFETCH(int, kind);
+    QFETCH(QString, act);
+    QFETCH(int, change);
+    QFETCH(Phase, next);
+    QFETCH(int, question);
+    QFETCH(QString, status);
+
+    Bank bank(level, 3, AnswerKind(kind));
+    Game g(level);
+    Log log(g);
+    g.reset();
+    g.setDifficultyText(difficulty);
+    QCOMPARE(g.start(5, false, bank), QString());
+    QCOMPARE(g.phase(), Phase::Open);
+    QVERIFY(log.enabled);
+    QSignalSpy scores(&g, &Game::scoreChanged);
+    if (act == QLatin1String("right") || act == QLatin1String("wrong")) {
+        g.answer(answerTo(g.question(), act == QLatin1String("right")));
+    } else if (act == QLatin1String("none")) {
+        g.answer(Answer());
+    } else if (act == QLatin1String("skip")) {
+        g.skip();
+    } else {
+        QVERIFY(ticksUntil(g, [&] { return g.questionClosed(); }) > 0);
+    }
+    QCOMPARE(g.score(), change);
+    QCOMPARE(scores.size(), change == 0 ? 0 : 1);
+    QCOMPARE(g.phase(), next);
+    QCOMPARE(g.currentQuestion(), question);
+    QCOMPARE(log.enabled, next == Phase::Open);
+    QCOMPARE(log.status, status);
+    if (next == Phase::Pause) {
+        QVERIFY(g.timerRunning());
+        QCOMPARE(g.barMax(), level == 2 && act == QLatin1String("time") ? 40 : 3);
+    }
+    const GameSummary s = g.summary();
+    QCOMPARE(s.right, act == QLatin1String("right") ? 1 : 0);
+    QCOMPARE(s.wrong, act == QLatin1String("wrong") || act == QLatin1String("none") ? 1 : 0);
+    QCOMPARE(s.skipped, act == QLatin1String("skip") ? 1 : 0);
+    QCOMPARE(s.timedOut, act == QLatin1String("time") ? 1 : 0);
+}
+
+// Answers that are not judged yet: the reminder, the question stays open.
+void TstGame::unjudgeable_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("grid1"); // rows: '+', '-', '.' empty; none: the right grid
+    QTest::addColumn<QStringList>("grid2");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<StatusMode>("mode");
+
+    const int choice = int(AnswerKind::Choice), grid = int(AnswerKind::OneGrid), unknown = int(AnswerKind::Unknown);
+    const QStringList full{"-+-", "--+", "+--"};
+    QTest::newRow("L1 no variant chosen: added below") << 1 << choice << full << full << "Вы не выбрали ни одного варианта!" << StatusMode::Append;
+    QTest::newRow("L2 an empty cell") << 2 << grid << QStringList{"-+-", "--+", "+-."} << full
+                                      << "Ваша таблица заполнена не полностью!" << StatusMode::Replace;
+    QTest::newRow("L2 two pluses in a row") << 2 << grid << QStringList{"++-", "---", "--+"} << full
+                                            << "В вашей таблице более одного плюса в строке!" << StatusMode::Replace;
+    QTest::newRow("L2 two pluses in a column") << 2 << grid << QStringList{"+--", "-+-", "+--"} << full
+                                              << "В вашей таблице более одного плюса в столбце!" << StatusMode::Replace;
+    QTest::newRow("L3 first grid not full") << 3 << grid << QStringList{"...", "...", "..."} << full
+                                            << "1-я таблица заполнена не полностью!" << StatusMode::Replace;
+    QTest::newRow("L3 second grid not full") << 3 << grid << full << QStringList{"-+-", "--+", "+-."}
+                                             << "2-я таблица заполнена не полностью!" << StatusMode::Replace;
+    QTest::newRow("L4 grid not full") << 4 << grid << QStringList{"-+-", "--+", "+-."} << full
+                                      << "Таблица заполнена не полностью!" << StatusMode::Replace;
+    QTest::newRow("L4 a kind the game does not know: nothing") << 4 << unknown << full << full << "" << StatusMode::Clear;
+}
+
+void TstGame::unjudgeable()
+{
+    QFETCH(int, level);
+    QFETCH(int, kind);
+    QFETCH(QStringList, grid1);
+    QFETCH(QStringList, grid2);
+    QFETCH(QString, status);
+    QFETCH(StatusMode, mode);
+    auto grid = [](const QStringList &rows) {
+        GridMarks m(int(rows.size()));
+        for (int r = 1; r <= rows.size(); ++r)
+            for (int c = 1; c <= rows.size(); ++c) {
+                const QChar ch = rows[r - 1][c - 1];
+                m.set(c, r, ch == QLatin1Char('+') ? Sign::Plus : ch == QLatin1Char('-') ? Sign::Minus : Sign::Empty);
+            }
+        return m;
+    };
+    Bank bank(level, 3, AnswerKind(kind));
+    Game g(level);
+    Log log(g);
+    g.reset();
+    QCOMPARE(g.start(5, false, bank), QString());
+    log.status.clear();
+    log.statusMode = StatusMode::Clear;
+    Answer a;
+    a.grid1 = grid(grid1);
+    a.grid2 = grid(grid2);
+    g.answer(a);
+    QCOMPARE(log.status, status);
+    QCOMPARE(log.statusMode, mode);
+    QCOMPARE(g.phase(), Phase::Open);
+    QCOMPARE(g.currentQuestion(), 1);
+    QCOMPARE(g.score(), 0);
+    QCOMPARE(g.summary().right + g.summary().wrong, 0);
+}
+
+// When a question times out and when the next one follows, in ticks.
+void TstGame::ticks_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("time");
+    QTest::addColumn<QString>("difficulty");
+    QTest::addColumn<int>("timeOutTick");   // after the question was presented
+    QTest::addColumn<int>("nextAfterTimeOut");
+    QTest::addColumn<int>("barOfNext");     // the next question's bar when it appears
+
+    QTest::newRow("L1 M = 10") << 1 << 10 << "Средняя" << 11 << 4 << 0;
+    QTest::newRow("L1 M = 0 at the hardest") << 1 << 10 << "Сложнейшая" << 1 << 4 << 0;
+    QTest::newRow("L1 M = 45 at the easiest") << 1 << 35 << "Легчайшая" << 46 << 4 << 0;
+    QTest::newRow("L2 M = 0 at the hardest") << 2 << 20 << "Сложнейшая" << 1 << 1 << 0;
+    QTest::newRow("L2 M = 50 at the easiest") << 2 << 30 << "Легчайшая" << 51 << 1 << 1;
+    QTest::newRow("L3 M = 0 at the easiest") << 3 << 20 << "Легчайшая" << 1 << 3 << 0;
+    QTest::newRow("L3 M = 40 at the hardest") << 3 << 20 << "Сложнейшая" << 41 << 3 << 1;
+}
+
+void TstGame::ticks()
+{
+    QFETCH(int, level);
+    QFETCH(int, time);
+    QFETCH(QString, difficulty);
+    QFETCH(int, timeOutTick);
+    QFETCH(int, nextAfterTimeOut);
+    QFETCH(int, barOfNext);
+    Bank bank(level, 3, AnswerKind::Choice, time);
+    Game g(level);
+    Log log(g);
+    g.reset();
+    g.setDifficultyText(difficulty);
+    QCOMPARE(g.start(9, false, bank), QString());
+    QCOMPARE(ticksUntil(g, [&] { return log.lines.contains(QStringLiteral("время")); }), timeOutTick);
+    QCOMPARE(ticksUntil(g, [&] { return g.currentQuestion() == 2; }), nextAfterTimeOut);
+    QCOMPARE(g.barPosition(), barOfNext);
+    // after a verdict the pause is three ticks; the fourth moves on
+    g.answer(answerTo(g.question(), true));
+    QCOMPARE(ticksUntil(g, [&] { return g.currentQuestion() == 3; }), 4);
+    QCOMPARE(g.phase(), Phase::Open);
+}
+
+// With the countdown off, the bar stands while a question is open; the pause
+// after a verdict still runs.
+void TstGame::untimedQuestionStandsStill()
+{
+    Bank bank(1, 3);
+    Game g(1);
+    g.reset();
+    g.setTimed(false);
+    QCOMPARE(g.start(5, false, bank), QString());
+    QVERIFY(!g.timerRunning());
+    g.answer(answerTo(g.question(), false));
+    QVERIFY(g.timerRunning());
+    QCOMPARE(ticksUntil(g, [&] { return g.currentQuestion() == 2; }), 4);
+    QVERIFY(!g.timerRunning());
+    // activation turns the countdown on again, whatever the box shows
+    g.reset();
+    QVERIFY(g.timeLimited());
+}
+
+// Прозорлин's one countdown: 100 seconds until a difficulty is picked, then
+// 120 (hardest) to 240 (easiest), kept across activations.
+void TstGame::gameLength_data()
+{
+    QTest::addColumn<QStringList>("picked");
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("never picked") << QStringList() << 100;
+    QTest::newRow("hardest") << QStringList{"Сложнейшая"} << 120;
+    QTest::newRow("easiest") << QStringList{"Легчайшая"} << 240;
+    QTest::newRow("a typed text changes nothing") << QStringList{"Сложная", "сложная"} << 150;
+}
+
+void TstGame::gameLength()
+{
+    QFETCH(QStringList, picked);
+    QFETCH(int, seconds);
+    Bank bank(4, 3, AnswerKind::Typed);
+    Game g(4);
+    g.reset();
+    for (const QString &text : picked)
+        g.setDifficultyText(text);
+    g.reset(); // a second activation keeps the length
+    QCOMPARE(g.start(50, false, bank), QString());
+    QCOMPARE(g.difficultyIndex(), 0);
+    QCOMPARE(ticksUntil(g, [&] { return g.phase() == Phase::Ended; }), seconds + 1);
+    QCOMPARE(g.summary().end, GameEnd::TimeOver);
+}
+
+// How each game ends, and what its summary says.
+void TstGame::ends_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("bankSize");
+    QTest::addColumn<QString>("play"); // r right, w wrong, s skip, t time-out, p the pause, x activation
+    QTest::addColumn<GameEnd>("end");
+    QTest::addColumn<QList<int>>("counts"); // asked, right, wrong, skipped, timed out
+    QTest::addColumn<int>("score");
+    QTest::addColumn<QString>("status");
+
+    using C = QList<int>;
+    QTest::newRow("L2 all asked") << 2 << 2 << 3 << "rpwp" << GameEnd::AllAsked << C{2, 1, 1, 0, 0} << 0
+                                  << "Вы ответили на все вопросы! Ваш результат 0 очков!";
+    QTest::newRow("L1 all asked, a colon") << 1 << 2 << 3 << "rps" << GameEnd::AllAsked << C{2, 1, 0, 1, 0} << 30
+                                           << "Вы ответили на все вопросы! Ваш результат: 30 очков!";
+    QTest::newRow("L1 end of table after the last row's question")
+        << 1 << 10 << 2 << "rptp" << GameEnd::EndOfTable << C{2, 1, 0, 0, 1} << 30
+        << "Поздравляем! Вы ответили на все вопросы! Ваш результат: 30 очков!";
+    QTest::newRow("L3 wraps round to question 1") << 3 << 4 << 2 << "rprprps" << GameEnd::AllAsked << C{4, 3, 0, 1, 0} << 90
+                                                  << "Вы ответили на все вопросы! Ваш результат 90 очков!";
+    QTest::newRow("L4 time over") << 4 << 10 << 3 << "rwt" << GameEnd::TimeOver << C{3, 1, 1, 0, 1} << 0
+                                  << "Время вышло...  Ваш результат 0 очков!";
+    QTest::newRow("L4 all asked") << 4 << 2 << 3 << "rr" << GameEnd::AllAsked << C{2, 2, 0, 0, 0} << 60
+                                  << "Вы ответили на все вопросы! Ваш результат 60 очков!";
+    QTest::newRow("L2 left by activation") << 2 << 5 << 3 << "wpsx" << GameEnd::Abandoned << C{3, 0, 1, 1, 0} << -30 << "";
+    QTest::newRow("L1 left in a pause") << 1 << 5 << 3 << "rx" << GameEnd::Abandoned << C{1, 1, 0, 0, 0} << 30 << "";
+    QTest::newRow("a negative number of questions") << 3 << -1 << 3 << "" << GameEnd::AllAsked << C{0, 0, 0, 0, 0} << 0
+                                                    << "Вы ответили на все вопросы! Ваш результат 0 очков!";
+}
+
+void TstGame::ends()
+{
+    QFETCH(int, level);
+    QFETCH(int, limit);
+    QFETCH(int, bankSize);
+    QFETCH(QString, play);
+    QFETCH(GameEnd, end);
+    QFETCH(QList<int>, counts);
+    QFETCH(int, score);
+    QFETCH(QString, status);
+
+    Bank bank(level, bankSize, AnswerKind::OneGrid);
+    Game g(level);
+    Log log(g);
+    QDateTime now(QDate(2026, 12, 16), QTime(9, 0));
+    g.setClock([&] { return now; });
+    g.reset();
+    g.setDifficultyText(QStringLiteral("Средняя"));
+    QCOMPARE(g.start(limit, false, bank), QString());
+    for (const QChar step : play) {
+        QVERIFY2(log.summaries.isEmpty(), "the game ended early");
+        now = now.addSecs(15);
+        const int shown = g.currentQuestion();
+        switch (step.toLatin1()) {
+        case 'r':
+        case 'w':
+            g.answer(answerTo(g.question(), step == QLatin1Char('r')));
+            break;
+        case 's':
+            g.skip();
+            break;
+        case 't':
+            QVERIFY(ticksUntil(g, [&] { return g.questionClosed() || g.phase() == Phase::Ended; }) > 0);
+            break;
+        case 'p':
+            QVERIFY(ticksUntil(g, [&] { return g.currentQuestion() != shown || g.phase() == Phase::Ended; }) > 0);
+            break;
+        case 'x':
+            g.reset();
+            break;
+        }
+    }
+    QCOMPARE(log.summaries.size(), 1);
+    const GameSummary s = log.summaries.first();
+    QCOMPARE(s.end, end);
+    QCOMPARE(QList<int>({int(s.asked), s.right, s.wrong, s.skipped, s.timedOut}), counts);
+    QCOMPARE(s.score, score);
+    QCOMPARE(s.level, level);
+    QCOMPARE(s.difficulty, 0);
+    QCOMPARE(s.seconds, 15 * play.size());
+    QCOMPARE(s.started.secsTo(s.ended), s.seconds);
+    QCOMPARE(g.phase(), end == GameEnd::Abandoned ? Phase::Settings : Phase::Ended);
+    QVERIFY(!g.timerRunning());
+    if (!status.isEmpty()) {
+        QCOMPARE(log.status, status);
+        QCOMPARE(log.statusMode, end == GameEnd::AllAsked ? StatusMode::Final : StatusMode::Replace);
+    }
+    // a finished game reports nothing more
+    g.tick();
+    g.skip();
+    g.reset();
+    QCOMPARE(log.summaries.size(), 1);
+}
+
+// Activation abandons only a game that is being played; a game the bank could
+// not give a question for stops, refused.
+void TstGame::abandonedOnlyWhilePlaying()
+{
+    Bank bank(2, 3, AnswerKind::OneGrid);
+    bank.unreadable = 2;
+    Game g(2);
+    Log log(g);
+    g.reset();
+    g.reset();
+    QVERIFY(log.summaries.isEmpty());
+    QCOMPARE(g.start(5, false, bank), QString());
+    g.answer(answerTo(g.question(), true));
+    QVERIFY(ticksUntil(g, [&] { return g.phase() == Phase::Ended; }) > 0);
+    QCOMPARE(log.summaries.size(), 1);
+    QCOMPARE(log.summaries.first().end, GameEnd::Refused);
+    QCOMPARE(log.status, QStringLiteral("База данных уровня повреждена: нет вопроса номер 2."));
+    QVERIFY(!log.enabled);
+    QVERIFY(!g.timerRunning());
+    QCOMPARE(g.summary().asked, 1); // the question that could not be read was never shown
+    g.reset();
+    QCOMPARE(log.summaries.size(), 1);
+    QCOMPARE(g.score(), 0);
+}
+
+void TstGame::startRefused_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<bool>("random");
+    QTest::addColumn<int>("bankSize");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("problem");
+
+    const QString zero = QStringLiteral("Задайте количество вопросов больше \"0\"!");
+    const QString empty = QStringLiteral("В базе данных уровня нет ни одного вопроса. Добавьте вопросы в разделе \"Заполнение БД\".");
+    const QString one = QStringLiteral("В базе данных уровня только один вопрос, случайный выбор невозможен. "
+                                       "Снимите флажок \"Случайный выбор вопросов\" или добавьте вопросы.");
+    QTest::newRow("no questions asked for") << 2 << 0 << true << 3 << "" << zero;
+    QTest::newRow("zero before the damage") << 2 << 0 << true << 3 << "повреждена" << zero;
+    QTest::newRow("a damaged bank") << 3 << 5 << true << 3 << "повреждена" << "повреждена";
+    QTest::newRow("an empty bank") << 1 << 5 << false << 0 << "" << empty;
+    QTest::newRow("an empty bank, negative count") << 1 << -5 << false << 0 << "" << "";
+    QTest::newRow("one question, random") << 2 << 2 << true << 1 << "" << one;
+    QTest::newRow("one question, random, one asked") << 2 << 1 << true << 1 << "" << "";
+    QTest::newRow("L1 draws even the first") << 1 << 1 << true << 1 << "" << one;
+    QTest::newRow("one question, fixed order") << 4 << 5 << false << 1 << "" << "";
+}
+
+void TstGame::startRefused()
+{
+    QFETCH(int, level);
+    QFETCH(int, limit);
+    QFETCH(bool, random);
+    QFETCH(int, bankSize);
+    QFETCH(QString, damage);
+    QFETCH(QString, problem);
+    Bank bank(level, bankSize, AnswerKind::Typed);
+    bank.broken = damage;
+    Game g(level);
+    Log log(g);
+    g.reset();
+    QCOMPARE(g.start(limit, random, bank), problem);
+    QCOMPARE(g.phase(), problem.isEmpty() ? (limit < 0 ? Phase::Ended : Phase::Open) : Phase::Settings);
+    QCOMPARE(log.lines.isEmpty(), problem.isEmpty() ? limit < 0 : true);
+}
+
+// Random order never shows a question twice in a row; Level 1 never begins
+// with question 1, the others always do. Fixed order goes round.
+void TstGame::order_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("random");
+    QTest::newRow("L1 random") << 1 << true;
+    QTest::newRow("L2 random") << 2 << true;
+    QTest::newRow("L4 random") << 4 << true;
+    QTest::newRow("L1 fixed") << 1 << false;
+    QTest::newRow("L3 fixed") << 3 << false;
+}
+
+void TstGame::order()
+{
+    QFETCH(int, level);
+    QFETCH(bool, random);
+    Bank bank(level, 4, AnswerKind::Typed);
+    bank.questions.append(makeQuestion(level, 5, AnswerKind::Typed)); // the last row
+    QList<int> seen;
+    for (int game = 0; game < 20; ++game) {
+        Game g(level);
+        g.reset();
+        QCOMPARE(g.start(12, random, bank), QString());
+        QList<int> shown{g.currentQuestion()};
+        while (g.phase() == Phase::Open && shown.size() < 12) {
+            g.skip();
+            if (g.phase() == Phase::Open)
+                shown << g.currentQuestion();
+        }
+        QCOMPARE(shown.size(), 12);
+        if (!random) {
+            QCOMPARE(shown, (QList<int>{1, 2, 3, 4, 5, 1, 2, 3, 4, 5, 1, 2}));
+            return;
+        }
+        QCOMPARE(shown.first() == 1, level != 1);
+        for (int i = 1; i < shown.size(); ++i)
+            QVERIFY2(shown[i] != shown[i - 1], "a question followed itself");
+        seen << shown;
+    }
+    for (int n = 1; n <= 5; ++n)
+        QVERIFY2(seen.contains(n), "a question never came");
+}
+
+QTEST_GUILESS_MAIN(TstGame)
+#include "tst_game.moc"
