@@ -239,56 +239,65 @@ void Game::tick()
         return;
     switch (m_rules.tick) {
     case TickRule::TimeOutThenPause:
-        if (m_barPos < m_barMax) {
-            setBar(m_barPos + 1, m_barMax);
-        } else if (!m_closed) {
-            timeOut();
-            setBar(0, 3);
-        } else if (m_rules.endOfTable && m_current == m_lastRow) {
-            setTimer(false);
-            enable(false);
-            end(GameEnd::EndOfTable,
-                QStringLiteral("Поздравляем! Вы ответили на все вопросы! Ваш результат: ") + QString::number(m_score)
-                    + QStringLiteral(" очков!"),
-                StatusMode::Replace);
-        } else {
-            next();
-        }
-        return;
+        return tickThenPause();
     case TickRule::TimeOutThenNext:
-        if (m_barPos == m_barMax) {
-            if (m_closed)
-                next();
-            else
-                timeOut();
-        }
-        setBar(m_barPos + 1, m_barMax);
-        return;
     case TickRule::TimeOutThenShortPause:
-        if (m_barPos >= m_barMax) {
-            if (m_closed) {
-                next();
-            } else {
-                timeOut();
-                setBar(0, 3);
-            }
-        }
-        setBar(m_barPos + 1, m_barMax);
-        return;
+        return tickThenNext();
     case TickRule::WholeGame:
-        if (m_barPos >= m_barMax) {
-            setTimer(false);
-            if (m_phase == Phase::Open)
-                ++m_summary.timedOut;
-            enable(false);
-            end(GameEnd::TimeOver,
-                QString::fromUtf8(m_rules.timeOutMessage) + QString::number(m_score) + QStringLiteral(" очков!"),
-                StatusMode::Replace);
-            return;
-        }
-        setBar(m_barPos + 1, m_barMax);
-        return;
+        return tickWholeGame();
     }
+}
+
+// Level 1: the bar fills; a full bar times the question out and starts a
+// three-tick pause; the tick after the pause moves on, or ends the game
+// after the question in the bank's last row
+void Game::tickThenPause()
+{
+    if (m_barPos < m_barMax) {
+        setBar(m_barPos + 1, m_barMax);
+    } else if (!m_closed) {
+        timeOut();
+        setBar(0, 3);
+    } else if (m_rules.endOfTable && m_current == m_lastRow) {
+        setTimer(false);
+        enable(false);
+        end(GameEnd::EndOfTable,
+            QStringLiteral("Поздравляем! Вы ответили на все вопросы! Ваш результат: ") + QString::number(m_score)
+                + QStringLiteral(" очков!"),
+            StatusMode::Replace);
+    } else {
+        next();
+    }
+}
+
+// Levels 2 and 3: a full bar moves on after a pause, or times the question
+// out (Level 2 leaves the bar full, so the next tick moves on; Level 3 starts
+// a pause of three); then the bar advances, also a new question's
+void Game::tickThenNext()
+{
+    if (m_barPos >= m_barMax) { // the bar never passes its maximum
+        if (m_closed) {
+            next();
+        } else {
+            timeOut();
+            if (m_rules.tick == TickRule::TimeOutThenShortPause)
+                setBar(0, 3);
+        }
+    }
+    setBar(m_barPos + 1, m_barMax);
+}
+
+// Прозорлин: the end of the game's one countdown ends the game
+void Game::tickWholeGame()
+{
+    if (m_barPos < m_barMax)
+        return setBar(m_barPos + 1, m_barMax);
+    setTimer(false);
+    if (m_phase == Phase::Open)
+        ++m_summary.timedOut;
+    enable(false);
+    end(GameEnd::TimeOver, QString::fromUtf8(m_rules.timeOutMessage) + QString::number(m_score) + QStringLiteral(" очков!"),
+        StatusMode::Replace);
 }
 
 void Game::setBar(int position, int max)

@@ -138,6 +138,9 @@ private:
     void close();
     void verdict(bool right);
     void timeOut();
+    void tickThenPause();
+    void tickThenNext();
+    void tickWholeGame();
     void setBar(int position, int max);
     void setTimer(bool on);
     void enable(bool on);

@@ -146,7 +146,12 @@ QuizScreen::QuizScreen(const QString &screenName, const QString &disabledItem, i
     if (timeBox)
         handle(timeBox, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
 
-    // what the game reports
+    watchGame();
+}
+
+// what the game reports, shown
+void QuizScreen::watchGame()
+{
     m_game.setClock([] { return toolkit::Services::get().now(); });
     connect(&m_game, &levels::Game::started, this, [this] {
         GroupBox1->hide();

@@ -113,6 +113,7 @@ protected:
 
 private:
     class Source;
+    void watchGame();
     void showStatus(const QString &line, levels::StatusMode mode);
     void showEnd(const levels::GameSummary &s);
     void setGameButtonsEnabled(bool on);
