@@ -111,4 +111,13 @@ QString prepareBanks(const Location &banks, const Location &data)
     return {};
 }
 
+QString resultsFile(const Location &banks)
+{
+    if (banks.kind != Location::School)
+        return banks.folder + QStringLiteral("results.sqlite");
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/myslebor");
+    QDir().mkpath(user);
+    return user + QStringLiteral("/results.sqlite");
+}
+
 } // namespace bank

@@ -33,6 +33,11 @@ Location banksFolder(const QString &exeFolder);
 // the other two kinds. Returns what went wrong, or an empty string.
 QString prepareBanks(const Location &banks, const Location &data);
 
+// The record of games: results.sqlite beside the banks when that folder is
+// the player's own (portable or the user's), in the user's data folder when
+// the banks are school-wide (one file per account, never shared).
+QString resultsFile(const Location &banks);
+
 // the configuration file read for the school-wide folder
 QString configFile();
 

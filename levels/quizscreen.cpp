@@ -3,9 +3,11 @@
 #include <climits>
 
 #include "bank/integrity.h"
+#include "bank/results.h"
 #include "bank/questions.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/dispatch.h"
+#include "toolkit/player.h"
 #include "toolkit/error.h"
 #include "toolkit/random.h"
 #include "toolkit/richview.h"
@@ -21,6 +23,8 @@
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QStyle>
+#include <QSysInfo>
+#include <QUuid>
 
 using toolkit::handle;
 
@@ -154,6 +158,7 @@ void QuizScreen::watchGame()
 {
     m_game.setClock([] { return toolkit::Services::get().now(); });
     connect(&m_game, &levels::Game::started, this, [this] {
+        m_player = toolkit::currentPlayer(); // a game is recorded under the player of its start
         GroupBox1->hide();
         for (QWidget *w : gameArea())
             w->show();
@@ -174,6 +179,7 @@ void QuizScreen::watchGame()
     });
     connect(&m_game, &levels::Game::timerChanged, timer, &toolkit::Timer::setEnabled);
     connect(&m_game, &levels::Game::finished, this, &QuizScreen::showEnd);
+    connect(&m_game, &levels::Game::finished, this, &QuizScreen::record);
 }
 
 int QuizScreen::shownScore() const
@@ -298,6 +304,47 @@ void QuizScreen::showStatus(const QString &line, levels::StatusMode mode)
         statusMemo->setFont(bold); // and it stays bold for later games
         return say(line);
     }
+    }
+}
+
+void QuizScreen::record(const levels::GameSummary &s)
+{
+    bank::GameRecord g;
+    switch (s.end) {
+    case levels::GameEnd::AllAsked:
+        g.ending = bank::Ending::AllAsked;
+        break;
+    case levels::GameEnd::EndOfTable:
+        g.ending = bank::Ending::EndOfTable;
+        break;
+    case levels::GameEnd::TimeOver:
+        g.ending = bank::Ending::TimeOver;
+        break;
+    case levels::GameEnd::Abandoned:
+        g.ending = bank::Ending::Abandoned;
+        break;
+    case levels::GameEnd::Refused:
+        return; // the bank could not be played: no game to record
+    }
+    g.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    g.started = s.started;
+    g.ended = s.ended;
+    g.player = m_player;
+    g.computer = QSysInfo::machineHostName();
+    g.level = s.level;
+    g.difficulty = s.difficulty;
+    g.asked = s.asked;
+    g.right = s.right;
+    g.wrong = s.wrong;
+    g.skipped = s.skipped;
+    g.timedOut = s.timedOut;
+    g.score = s.score;
+    g.seconds = s.seconds;
+    try {
+        bank::ResultsFile(toolkit::Services::get().resultsFile(), bank::ResultsFile::Open::Quick).record(g);
+    } catch (const toolkit::Error &e) {
+        // the game stays as it ended; the memo says what was not kept
+        statusMemo->appendPlainText(e.text());
     }
 }
 

@@ -116,8 +116,11 @@ private:
     void watchGame();
     void showStatus(const QString &line, levels::StatusMode mode);
     void showEnd(const levels::GameSummary &s);
+    // the game kept in the record of games
+    void record(const levels::GameSummary &s);
     void setGameButtonsEnabled(bool on);
 
     levels::Game m_game;
     std::unique_ptr<Source> m_source;
+    QString m_player;
 };

@@ -1,5 +1,7 @@
 #include "rules.h"
 
+#include "bank/names.h"
+
 namespace levels {
 
 namespace {
@@ -87,8 +89,7 @@ const LevelRules &rulesOf(int level)
 
 QStringList difficultyTexts()
 {
-    return {QStringLiteral("Сложнейшая"), QStringLiteral("Сложная"), QStringLiteral("Средняя"),
-            QStringLiteral("Лёгкая"), QStringLiteral("Легчайшая")};
+    return bank::difficultyNames();
 }
 
 bool difficultyOf(const QString &text, int *value)
@@ -102,7 +103,7 @@ bool difficultyOf(const QString &text, int *value)
 
 QString difficultyText(int value)
 {
-    return difficultyTexts().value(2 - value);
+    return bank::difficultyName(value);
 }
 
 int gameSeconds(int difficulty)

@@ -5,6 +5,7 @@
 #include "tform7.h"
 #include "tform8.h"
 #include "tform9.h"
+#include "tform10.h"
 
 #include "editor/tform6.h"
 #include "levels/tform2.h"
@@ -32,6 +33,7 @@ void createScreens()
     Form7 = new TForm7;
     Form8 = new TForm8;
     Form9 = new TForm9;
+    Form10 = new TForm10;
 }
 
 void placeAboutBox()
@@ -43,9 +45,9 @@ void placeAboutBox()
 void destroyScreens()
 {
     // in the reverse order of creation
-    for (QWidget *w : std::initializer_list<QWidget *>{Form9, Form8, Form7, Form6, AboutBox, Form5, Form4, Form3, Form2, Form1})
+    for (QWidget *w : std::initializer_list<QWidget *>{Form10, Form9, Form8, Form7, Form6, AboutBox, Form5, Form4, Form3, Form2, Form1})
         delete w;
-    Form1 = Form2 = Form3 = Form4 = Form5 = Form6 = Form7 = Form8 = Form9 = nullptr;
+    Form1 = Form2 = Form3 = Form4 = Form5 = Form6 = Form7 = Form8 = Form9 = Form10 = nullptr;
     AboutBox = nullptr;
     toolkit::Activation::get().reset();
 }

@@ -52,6 +52,7 @@ int main(int argc, char *argv[])
     toolkit::Services &services = toolkit::Services::get();
     services.programFolder = [folder = data.folder] { return folder; };
     services.banksFolder = [folder = banks.folder] { return folder; };
+    services.resultsFile = [file = bank::resultsFile(banks)] { return file; };
     const QString problem = bank::prepareBanks(banks, data);
 
     createScreens();

@@ -26,6 +26,7 @@ Screen *Form6 = nullptr;
 Screen *Form7 = nullptr;
 Screen *Form8 = nullptr;
 Screen *Form9 = nullptr;
+Screen *Form10 = nullptr;
 
 namespace look {
 QColor infoBk() { return QColor(0xFF, 0xFF, 0xE1); }
@@ -253,7 +254,7 @@ void Screen::buildMenu(const QString &disabledItem)
              {"N31", "Уровень 3", &Screen::N31Click},
              {"N2", "Прозорлин", &Screen::N2Click},
              {"N3", "-", nullptr},
-             {"N4", "Результаты", nullptr},
+             {"N4", "Результаты", &Screen::N4Click},
              {"N13", "-", nullptr},
              {"N14", "Выход", &Screen::N14Click}});
     submenu("N5", "Данные",
@@ -284,6 +285,7 @@ void Screen::N31Click() { go(Form4); }
 void Screen::N2Click() { go(Form5); }
 void Screen::N7Click() { go(Form6); }
 void Screen::N15Click() { go(Form9); }
+void Screen::N4Click() { go(Form10); }
 void Screen::N9Click() { go(Form8); }
 void Screen::N10Click() { go(Form7); }
 

@@ -18,6 +18,7 @@ private slots:
     void schoolFolderFromConfig_data();
     void schoolFolderFromConfig();
     void userBanksFilledOnceNeverOverwritten();
+    void resultsBesideTheirOwnBanks();
 
 private:
     QString path(const QString &p) const { return dir.path() + QLatin1Char('/') + p; }
@@ -104,6 +105,16 @@ void TstLocations::schoolFolderFromConfig()
     QCOMPARE(banks.kind, bank::Location::School);
     QCOMPARE(banks.folder, path(QStringLiteral("school/")));
     QVERIFY(banks.why.contains(conf.fileName()));
+    // the games are the player's own: never in the shared folder
+    QCOMPARE(bank::resultsFile(banks), path(QStringLiteral("home/.local/share/myslebor/results.sqlite")));
+}
+
+void TstLocations::resultsBesideTheirOwnBanks()
+{
+    for (auto kind : {bank::Location::Portable, bank::Location::User}) {
+        const bank::Location banks{path(QStringLiteral("own/")), QString(), kind};
+        QCOMPARE(bank::resultsFile(banks), path(QStringLiteral("own/results.sqlite")));
+    }
 }
 
 void TstLocations::userBanksFilledOnceNeverOverwritten()

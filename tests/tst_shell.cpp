@@ -64,7 +64,7 @@ private slots:
     void disabledItemPerScreen();
     void navigationHidesBeforeShowing();
     void mainWindowMenuOnlyShows();
-    void resultsDoesNothing();
+    void resultsOpensTheRecord();
     void exitEndsProgram();
     void welcomeOncePerRun();
     void helpPageLayout_data();
@@ -193,17 +193,26 @@ void TstShell::mainWindowMenuOnlyShows()
     QVERIFY(Form1->isVisible());
 }
 
-void TstShell::resultsDoesNothing()
+// "Результаты" leads to the results screen, as a help page's item does:
+// disabled there, enabled everywhere else.
+void TstShell::resultsOpensTheRecord()
 {
     Form1->showScreen();
     trigger(Form1, "N10");
     const int messages = fake->messages.size();
     trigger(Form7, "N4");
-    QVERIFY(Form7->isVisible());
-    QCOMPARE(toolkit::Activation::get().current(), static_cast<QWidget *>(Form7));
+    QVERIFY(!Form7->isVisible());
+    QVERIFY(Form10->isVisible());
+    QCOMPARE(toolkit::Activation::get().current(), static_cast<QWidget *>(Form10));
+    QVERIFY(!Form10->menuItem(QStringLiteral("N4"))->isEnabled());
+    for (Screen *s : {Form1, Form2, Form5, Form6, Form7})
+        QVERIFY(s->menuItem(QStringLiteral("N4"))->isEnabled());
     QCOMPARE(fake->messages.size(), messages);
     QVERIFY(fake->errors.isEmpty());
     QCOMPARE(fake->quitCalls, 0);
+    trigger(Form10, "N9");
+    QVERIFY(!Form10->isVisible());
+    QVERIFY(Form8->isVisible());
 }
 
 void TstShell::exitEndsProgram()

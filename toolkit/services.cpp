@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -34,6 +36,13 @@ void Services::installDefaults()
         return dir;
     };
     s.banksFolder = [] { return Services::get().programFolder() + QStringLiteral("db/"); };
+    s.resultsFile = [] { return Services::get().banksFolder() + QStringLiteral("results.sqlite"); };
+    s.settingsFile = [] {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/myslebor/myslebor.conf");
+    };
+    s.saveFileName = [](QWidget *parent, const QString &caption, const QString &suggested, const QString &filter) {
+        return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+    };
     s.messageBox = &platformMessageBox;
     s.errorBox = &platformErrorBox;
     s.inputBox = &platformInputBox;

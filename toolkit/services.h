@@ -20,6 +20,10 @@ struct Services {
     // the folder of the question banks, with its trailing separator; by
     // default db/ in the program folder
     std::function<QString()> banksFolder;
+    // the record of games (results.sqlite): by default beside the banks
+    std::function<QString()> resultsFile;
+    // the user's own settings (the player's name), one file per account
+    std::function<QString()> settingsFile;
     // a modal information box: caption "Мыслебор", one OK button
     std::function<void(QWidget *parent, const QString &text)> messageBox;
     // the standard error box, showing an error's own text
@@ -27,6 +31,9 @@ struct Services {
     // a modal input box; cancel returns the default
     std::function<QString(QWidget *parent, const QString &caption, const QString &prompt,
                           const QString &defaultText)> inputBox;
+    // a modal "save as" box; cancel returns an empty text
+    std::function<QString(QWidget *parent, const QString &caption, const QString &suggested,
+                          const QString &filter)> saveFileName;
     // ends the program
     std::function<void()> quit;
     // the wall clock: when a game starts and ends

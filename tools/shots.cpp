@@ -6,6 +6,8 @@
 // plusG=C.R and minusG=C.R (a sign in grid G at column C, row R), fillminusG,
 // type=TEXT (the typed answer), difficulty=TEXT.
 //   build/tools/shots WIDTHxHEIGHT editor[:level=..,kind=..,question=..,variant=..,pick=K,plus1=C.R,fillminus1] OUT.png
+//   build/tools/shots WIDTHxHEIGHT results[:games=N] OUT.png
+// (the results screen over N sample games in a file of its own)
 // It runs from the program folder's files (build/program).
 #include "shell/aboutbox.h"
 #include "shell/application.h"
@@ -15,6 +17,7 @@
 #include "levels/quizscreen.h"
 #include "levels/tform2.h"
 #include "editor/tform6.h"
+#include "sample-results.h"
 #include "toolkit/services.h"
 #include "toolkit/widgets.h"
 
@@ -28,6 +31,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QPainter>
+#include <QTemporaryDir>
 
 int main(int argc, char *argv[])
 {
@@ -42,6 +46,13 @@ int main(int argc, char *argv[])
     s.programFolder = [] { return QStringLiteral(PROGRAM_DIR); };
     s.messageBox = [](QWidget *, const QString &) {};
     s.manualClock = true;
+    QTemporaryDir scratch;
+    if (view.startsWith(QLatin1String("results"))) {
+        const QString file = scratch.filePath(QStringLiteral("results.sqlite"));
+        const int games = view.section(QLatin1String("games="), 1).toInt();
+        bank::ResultsFile(file).record(sampleGames(games > 0 ? games : 40));
+        s.resultsFile = [file] { return file; };
+    }
     createScreens();
     Form1->showScreen();
     // at the screen's device pixels (QT_SCALE_FACTOR=2: twice the logical size)
@@ -50,7 +61,8 @@ int main(int argc, char *argv[])
     shot.setDevicePixelRatio(ratio);
     QPainter p(&shot);
     Screen *target = view == QLatin1String("help7") ? Form7 : view == QLatin1String("help8") ? Form8
-                   : view == QLatin1String("help9") ? Form9 : Form1;
+                   : view == QLatin1String("help9") ? Form9
+                   : view.startsWith(QLatin1String("results")) ? Form10 : Form1;
     if (view.startsWith(QLatin1String("level"))) {
         const int levelNo = view.mid(5, 1).toInt();
         Screen *screens[] = {Form2, Form3, Form4, Form5};

@@ -38,6 +38,11 @@ FakeServices::FakeServices(QSize size) : screen(size)
         const QString answer = inputAnswers.takeFirst();
         return answer.isNull() ? def : answer;
     };
+    s.settingsFile = [this] { return folder() + QStringLiteral("myslebor.conf"); };
+    s.saveFileName = [this](QWidget *, const QString &, const QString &suggested, const QString &) {
+        savePrompts.append(suggested);
+        return saveAnswer;
+    };
     s.quit = [this] { ++quitCalls; };
     s.manualClock = true;
 }

@@ -18,6 +18,8 @@ public:
     QSize screen;
     QStringList messages;      // texts of message boxes, in order
     QStringList errors;        // texts of error boxes, in order
+    QStringList savePrompts;   // the names "save as" boxes suggested
+    QString saveAnswer;        // what a "save as" box returns (empty: cancelled)
     QStringList inputAnswers;  // what the next input boxes return (empty: the default)
     QStringList inputPrompts;
     int quitCalls = 0;

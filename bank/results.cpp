@@ -1,0 +1,488 @@
+#include "results.h"
+#include "files.h"
+#include "names.h"
+
+#include "toolkit/error.h"
+
+#include <QCollator>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <atomic>
+
+namespace bank {
+
+using toolkit::Error;
+
+namespace {
+
+// the stored columns, in the order of the results table and of resultsHeadings()
+struct Column {
+    const char *name;
+    const char *heading;
+};
+const Column kColumns[] = {
+    {"started", "Начало"},      {"player", "Игрок"},        {"computer", "Компьютер"},
+    {"level", "Уровень"},       {"difficulty", "Сложность"}, {"asked", "Вопросов"},
+    {"right_answers", "Верно"}, {"wrong_answers", "Неверно"}, {"skipped", "Пропущено"},
+    {"timed_out", "Время вышло"}, {"score", "Очки"},        {"seconds", "Секунд"},
+    {"ending", "Итог"},
+};
+constexpr int kColumnCount = int(sizeof kColumns / sizeof kColumns[0]);
+
+// Values are checked before they are stored, not by the file: CHECK
+// constraints would double the time of the check every opening makes.
+const char *const kSchema[] = {
+    "CREATE TABLE games ("
+    " id TEXT NOT NULL UNIQUE,"
+    " started TEXT NOT NULL,"
+    " ended TEXT NOT NULL,"
+    " player TEXT NOT NULL,"
+    " computer TEXT NOT NULL,"
+    " level INTEGER NOT NULL,"
+    " difficulty INTEGER NOT NULL,"
+    " asked INTEGER NOT NULL,"
+    " right_answers INTEGER NOT NULL,"
+    " wrong_answers INTEGER NOT NULL,"
+    " skipped INTEGER NOT NULL,"
+    " timed_out INTEGER NOT NULL,"
+    " score INTEGER NOT NULL,"
+    " seconds INTEGER NOT NULL,"
+    " ending TEXT NOT NULL,"
+    " sent INTEGER NOT NULL DEFAULT 0)",
+    "CREATE INDEX games_started ON games (started)",
+    // each player's games per level and day: the chart and the list of
+    // players without reading every game
+    "CREATE TABLE daily ("
+    " player TEXT NOT NULL,"
+    " level INTEGER NOT NULL,"
+    " day TEXT NOT NULL,"
+    " games INTEGER NOT NULL,"
+    " total INTEGER NOT NULL,"
+    " PRIMARY KEY (player, level, day)) WITHOUT ROWID",
+    "PRAGMA user_version = 1",
+};
+
+// what a stored game must hold; the first problem, or nothing
+QString invalid(const GameRecord &g)
+{
+    if (g.id.isEmpty())
+        return QStringLiteral("у игры нет номера");
+    if (!g.started.isValid() || !g.ended.isValid() || g.ended < g.started)
+        return QStringLiteral("неверное время игры");
+    if (g.level < 1 || g.level > 4)
+        return QStringLiteral("неверный уровень %1").arg(g.level);
+    if (g.difficulty < -2 || g.difficulty > 2)
+        return QStringLiteral("неверная сложность %1").arg(g.difficulty);
+    if (g.asked < 0 || g.right < 0 || g.wrong < 0 || g.skipped < 0 || g.timedOut < 0 || g.seconds < 0)
+        return QStringLiteral("отрицательное число в итогах игры");
+    return {};
+}
+
+const char *const kSelect =
+    "SELECT id, started, ended, player, computer, level, difficulty, asked, right_answers, wrong_answers,"
+    " skipped, timed_out, score, seconds, ending FROM games";
+
+// a local time with its offset, so that the day is the player's own day
+QString stamp(const QDateTime &t)
+{
+    return t.toOffsetFromUtc(t.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+QString where(const ResultsFilter &f)
+{
+    QStringList parts;
+    if (!f.player.isNull())
+        parts << QStringLiteral("player = :player");
+    if (f.level != 0)
+        parts << QStringLiteral("level = :level");
+    return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+void bind(QSqlQuery &q, const ResultsFilter &f)
+{
+    if (!f.player.isNull())
+        q.bindValue(QStringLiteral(":player"), f.player);
+    if (f.level != 0)
+        q.bindValue(QStringLiteral(":level"), f.level);
+}
+
+QString fileName(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+} // namespace
+
+QString endingText(Ending e)
+{
+    switch (e) {
+    case Ending::AllAsked:
+        return QStringLiteral("все вопросы");
+    case Ending::EndOfTable:
+        return QStringLiteral("вопросы кончились");
+    case Ending::TimeOver:
+        return QStringLiteral("время вышло");
+    case Ending::Abandoned:
+        return QStringLiteral("прервана");
+    }
+    return {};
+}
+
+QString endingCode(Ending e)
+{
+    switch (e) {
+    case Ending::AllAsked:
+        return QStringLiteral("all");
+    case Ending::EndOfTable:
+        return QStringLiteral("table");
+    case Ending::TimeOver:
+        return QStringLiteral("time");
+    case Ending::Abandoned:
+        return QStringLiteral("abandoned");
+    }
+    return {};
+}
+
+bool endingOf(const QString &code, Ending *e)
+{
+    for (Ending x : {Ending::AllAsked, Ending::EndOfTable, Ending::TimeOver, Ending::Abandoned})
+        if (endingCode(x) == code) {
+            *e = x;
+            return true;
+        }
+    return false;
+}
+
+QStringList resultsHeadings()
+{
+    QStringList h;
+    for (const Column &c : kColumns)
+        h << QString::fromUtf8(c.heading);
+    return h;
+}
+
+ResultsFile::ResultsFile(const QString &path, Open how) : m_path(path)
+{
+    static std::atomic<int> serial{0};
+    m_name = QStringLiteral("results-%1").arg(++serial);
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    m_db.setDatabaseName(path);
+    auto fail = [this](const QString &why) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        return Error(QStringLiteral("Файл результатов %1: %2").arg(fileName(m_path), why));
+    };
+    if (!m_db.open())
+        throw fail(explainSqlError(m_db.lastError(), path));
+    QSqlQuery q(m_db);
+    // A file that is not SQLite, or not whole, fails here and is named. The
+    // whole file is read through once a run, and again when it has changed.
+    static QHash<QString, QPair<qint64, QDateTime>> checked;
+    const QFileInfo info(path);
+    const QPair<qint64, QDateTime> version(info.size(), info.lastModified());
+    const bool check = how == Open::Checked && checked.value(info.absoluteFilePath()) != version;
+    if (!q.exec(check ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("PRAGMA schema_version")) || !q.next())
+        throw fail(explainSqlError(q.lastError(), path));
+    if (check && q.value(0).toString() != QLatin1String("ok"))
+        throw fail(QStringLiteral("файл повреждён (%1)").arg(q.value(0).toString()));
+    q.finish();
+    if (check)
+        checked.insert(info.absoluteFilePath(), version);
+    const QStringList tables = m_db.tables();
+    if (tables.contains(QStringLiteral("games"))) {
+        const QSqlRecord rec = m_db.record(QStringLiteral("games"));
+        for (const char *c : {"id", "started", "ended", "player", "computer", "level", "difficulty", "asked", "right_answers",
+                              "wrong_answers", "skipped", "timed_out", "score", "seconds", "ending", "sent"})
+            if (!rec.contains(QString::fromLatin1(c)))
+                throw fail(QStringLiteral("в таблице games нет поля %1").arg(QString::fromLatin1(c)));
+        const QSqlRecord daily = m_db.record(QStringLiteral("daily"));
+        for (const char *c : {"player", "level", "day", "games", "total"})
+            if (!daily.contains(QString::fromLatin1(c)))
+                throw fail(QStringLiteral("в таблице daily нет поля %1").arg(QString::fromLatin1(c)));
+        return;
+    }
+    if (!tables.isEmpty())
+        throw fail(QStringLiteral("это не файл результатов (в нём нет таблицы games)"));
+    m_db.transaction();
+    for (const char *sql : kSchema)
+        if (!q.exec(QString::fromLatin1(sql))) {
+            const QString why = explainSqlError(q.lastError(), path);
+            m_db.rollback();
+            throw fail(why);
+        }
+    if (!m_db.commit())
+        throw fail(explainSqlError(m_db.lastError(), path));
+}
+
+ResultsFile::~ResultsFile()
+{
+    if (!m_db.isValid())
+        return;
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+void ResultsFile::record(const QList<GameRecord> &games)
+{
+    QSqlQuery q(m_db);
+    auto fail = [&](const QSqlError &e) {
+        const QString why = explainSqlError(e, m_path);
+        m_db.rollback();
+        return Error(QStringLiteral("Результат игры не сохранён в %1: %2").arg(fileName(m_path), why));
+    };
+    for (const GameRecord &g : games) {
+        const QString why = invalid(g);
+        if (!why.isEmpty())
+            throw Error(QStringLiteral("Результат игры не сохранён в %1: %2").arg(fileName(m_path), why));
+    }
+    if (!m_db.transaction())
+        throw fail(m_db.lastError());
+    QSqlQuery day(m_db);
+    day.prepare(QStringLiteral("INSERT INTO daily (player, level, day, games, total) VALUES (:player, :level, :day, 1, :score)"
+                               " ON CONFLICT (player, level, day) DO UPDATE SET games = games + 1, total = total + excluded.total"));
+    q.prepare(QStringLiteral(
+        "INSERT OR IGNORE INTO games (id, started, ended, player, computer, level, difficulty, asked, right_answers,"
+        " wrong_answers, skipped, timed_out, score, seconds, ending)"
+        " VALUES (:id, :started, :ended, :player, :computer, :level, :difficulty, :asked, :right, :wrong, :skipped,"
+        " :timedOut, :score, :seconds, :ending)"));
+    for (const GameRecord &g : games) {
+        q.bindValue(QStringLiteral(":id"), g.id);
+        q.bindValue(QStringLiteral(":started"), stamp(g.started));
+        q.bindValue(QStringLiteral(":ended"), stamp(g.ended));
+        q.bindValue(QStringLiteral(":player"), g.player);
+        q.bindValue(QStringLiteral(":computer"), g.computer);
+        q.bindValue(QStringLiteral(":level"), g.level);
+        q.bindValue(QStringLiteral(":difficulty"), g.difficulty);
+        q.bindValue(QStringLiteral(":asked"), g.asked);
+        q.bindValue(QStringLiteral(":right"), g.right);
+        q.bindValue(QStringLiteral(":wrong"), g.wrong);
+        q.bindValue(QStringLiteral(":skipped"), g.skipped);
+        q.bindValue(QStringLiteral(":timedOut"), g.timedOut);
+        q.bindValue(QStringLiteral(":score"), g.score);
+        q.bindValue(QStringLiteral(":seconds"), g.seconds);
+        q.bindValue(QStringLiteral(":ending"), endingCode(g.ending));
+        if (!q.exec())
+            throw fail(q.lastError());
+        if (q.numRowsAffected() != 1)
+            continue; // stored already
+        day.bindValue(QStringLiteral(":player"), g.player);
+        day.bindValue(QStringLiteral(":level"), g.level);
+        day.bindValue(QStringLiteral(":day"), stamp(g.started).left(10));
+        day.bindValue(QStringLiteral(":score"), g.score);
+        if (!day.exec())
+            throw fail(day.lastError());
+    }
+    q.finish();
+    day.finish();
+    if (!m_db.commit())
+        throw fail(m_db.lastError());
+}
+
+QList<GameRecord> ResultsFile::games(const ResultsFilter &f) const
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QString::fromLatin1(kSelect) + where(f) + QStringLiteral(" ORDER BY started DESC, rowid DESC"));
+    bind(q, f);
+    if (!q.exec())
+        throw Error(QStringLiteral("Файл результатов %1 не читается: %2").arg(fileName(m_path), explainSqlError(q.lastError(), m_path)));
+    QList<GameRecord> out;
+    while (q.next()) {
+        GameRecord g;
+        g.id = q.value(0).toString();
+        g.started = QDateTime::fromString(q.value(1).toString(), Qt::ISODate);
+        g.ended = QDateTime::fromString(q.value(2).toString(), Qt::ISODate);
+        g.player = q.value(3).toString();
+        g.computer = q.value(4).toString();
+        g.level = q.value(5).toInt();
+        g.difficulty = q.value(6).toInt();
+        g.asked = q.value(7).toLongLong();
+        g.right = q.value(8).toInt();
+        g.wrong = q.value(9).toInt();
+        g.skipped = q.value(10).toInt();
+        g.timedOut = q.value(11).toInt();
+        g.score = q.value(12).toInt();
+        g.seconds = q.value(13).toLongLong();
+        endingOf(q.value(14).toString(), &g.ending);
+        out << g;
+    }
+    if (q.lastError().isValid())
+        throw Error(QStringLiteral("Файл результатов %1 не читается: %2").arg(fileName(m_path), explainSqlError(q.lastError(), m_path)));
+    return out;
+}
+
+qint64 ResultsFile::count() const
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM games")) || !q.next())
+        throw Error(QStringLiteral("Файл результатов %1 не читается: %2").arg(fileName(m_path), explainSqlError(q.lastError(), m_path)));
+    return q.value(0).toLongLong();
+}
+
+QStringList ResultsFile::players() const
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT DISTINCT player FROM daily")))
+        throw Error(QStringLiteral("Файл результатов %1 не читается: %2").arg(fileName(m_path), explainSqlError(q.lastError(), m_path)));
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    // alphabetical as a Russian reader expects ("ё" beside "е"), not by code points
+    QCollator russian{QLocale(QLocale::Russian, QLocale::Russia)};
+    std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) { return russian.compare(a, b) < 0; });
+    return names;
+}
+
+QList<ScorePoint> ResultsFile::scores(const ResultsFilter &f, int maxGames) const
+{
+    auto failed = [this](const QSqlQuery &q) {
+        return Error(QStringLiteral("Файл результатов %1 не читается: %2").arg(fileName(m_path), explainSqlError(q.lastError(), m_path)));
+    };
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT coalesce(sum(games), 0) FROM daily") + where(f));
+    bind(q, f);
+    if (!q.exec() || !q.next())
+        throw failed(q);
+    const bool each = q.value(0).toLongLong() <= maxGames;
+    q.finish();
+    q.prepare(each ? QStringLiteral("SELECT level, started, score FROM games") + where(f) + QStringLiteral(" ORDER BY started")
+                   : QStringLiteral("SELECT level, day, sum(total) * 1.0 / sum(games) FROM daily") + where(f)
+                         + QStringLiteral(" GROUP BY level, day ORDER BY day"));
+    bind(q, f);
+    if (!q.exec())
+        throw failed(q);
+    QList<ScorePoint> points;
+    while (q.next()) {
+        ScorePoint p;
+        p.level = q.value(0).toInt();
+        // a day's mean stands at its noon
+        p.when = each ? QDateTime::fromString(q.value(1).toString(), Qt::ISODate)
+                      : QDateTime(QDate::fromString(q.value(1).toString(), Qt::ISODate), QTime(12, 0));
+        p.score = q.value(2).toDouble();
+        points << p;
+    }
+    if (q.lastError().isValid())
+        throw failed(q);
+    return points;
+}
+
+ResultsModel::ResultsModel(QObject *parent) : QSqlQueryModel(parent) {}
+
+void ResultsModel::show(const ResultsFile &file, const ResultsFilter &f)
+{
+    m_db = file.database();
+    m_filter = f;
+    query();
+}
+
+void ResultsModel::release()
+{
+    clear();
+    m_db = QSqlDatabase();
+}
+
+void ResultsModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= kColumnCount)
+        return;
+    m_sortColumn = column;
+    m_order = order;
+    if (m_db.isValid())
+        query();
+}
+
+void ResultsModel::query()
+{
+    QStringList columns;
+    for (const Column &c : kColumns)
+        columns << QString::fromLatin1(c.name);
+    // the column name comes from the table above, never from outside
+    const QString direction = m_order == Qt::AscendingOrder ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM games") + where(m_filter)
+              + QStringLiteral(" ORDER BY ") + columns[m_sortColumn] + direction + QStringLiteral(", rowid") + direction);
+    bind(q, m_filter);
+    q.exec();
+    setQuery(std::move(q));
+    const QStringList headings = resultsHeadings();
+    for (int i = 0; i < headings.size(); ++i)
+        setHeaderData(i, Qt::Horizontal, headings[i]);
+    if (lastError().isValid())
+        throw Error(QStringLiteral("Файл результатов не читается: %1").arg(lastError().text()));
+}
+
+QVariant ResultsModel::data(const QModelIndex &index, int role) const
+{
+    const QVariant v = QSqlQueryModel::data(index, role);
+    if (role == Qt::TextAlignmentRole && index.column() >= 5 && index.column() <= 11)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return v;
+    switch (index.column()) {
+    case 0:
+        return QDateTime::fromString(v.toString(), Qt::ISODate).toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    case 3:
+        return levelName(v.toInt());
+    case 4:
+        return difficultyName(v.toInt());
+    case 12: {
+        Ending e = Ending::AllAsked;
+        return endingOf(v.toString(), &e) ? endingText(e) : v;
+    }
+    default:
+        return v;
+    }
+}
+
+QByteArray resultsCsv(const QList<GameRecord> &games)
+{
+    auto field = [](QString s) {
+        if (s.contains(QLatin1Char(';')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n'))
+            || s.contains(QLatin1Char('\r'))) {
+            s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            s = QLatin1Char('"') + s + QLatin1Char('"');
+        }
+        return s;
+    };
+    QStringList lines;
+    QStringList heading;
+    for (const QString &h : resultsHeadings())
+        heading << field(h);
+    lines << heading.join(QLatin1Char(';'));
+    for (const GameRecord &g : games) {
+        lines << QStringList{field(g.started.toString(QStringLiteral("dd.MM.yyyy HH:mm"))),
+                             field(g.player),
+                             field(g.computer),
+                             field(levelName(g.level)),
+                             field(difficultyName(g.difficulty)),
+                             QString::number(g.asked),
+                             QString::number(g.right),
+                             QString::number(g.wrong),
+                             QString::number(g.skipped),
+                             QString::number(g.timedOut),
+                             QString::number(g.score),
+                             QString::number(g.seconds),
+                             field(endingText(g.ending))}
+                     .join(QLatin1Char(';'));
+    }
+    return QByteArray("\xEF\xBB\xBF") + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+void writeResultsCsv(const QString &path, const QList<GameRecord> &games)
+{
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(resultsCsv(games)) < 0 || !out.commit())
+        throw Error(QStringLiteral("Файл %1 не записан: %2").arg(path, out.errorString()));
+}
+
+} // namespace bank

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQueryModel>
+#include <QString>
+#include <QStringList>
+
+// The record of games: one row per game in results.sqlite, a file of its own
+// beside the banks (the four bank files never hold results).
+namespace bank {
+
+// how a recorded game ended
+enum class Ending { AllAsked, EndOfTable, TimeOver, Abandoned };
+// in Russian, as the results screen shows it
+QString endingText(Ending e);
+// the stored code ("all", "table", "time", "abandoned") and back
+QString endingCode(Ending e);
+bool endingOf(const QString &code, Ending *e);
+
+struct GameRecord {
+    QString id; // unique: the same game is never stored twice
+    QDateTime started, ended;
+    QString player, computer;
+    int level = 0;      // 1..4
+    int difficulty = 0; // 2 hardest .. -2 easiest
+    qint64 asked = 0;
+    int right = 0, wrong = 0, skipped = 0, timedOut = 0;
+    int score = 0;
+    qint64 seconds = 0;
+    Ending ending = Ending::AllAsked;
+    bool operator==(const GameRecord &) const = default;
+};
+
+// which games a view shows: one player's or all (empty), one level or all (0)
+struct ResultsFilter {
+    QString player;
+    int level = 0;
+};
+
+// A point of the score chart: one game, or the mean of a day's games when
+// there are many.
+struct ScorePoint {
+    int level = 0;
+    QDateTime when;
+    double score = 0;
+};
+
+// results.sqlite, opened for a while. A file that is not a results file, or
+// is damaged, raises an Error naming it; a missing file is created.
+class ResultsFile {
+public:
+    // Checked: the whole file is read through first (the results screen).
+    // Quick: only its tables are looked at (recording a game).
+    enum class Open { Checked, Quick };
+    explicit ResultsFile(const QString &path, Open how = Open::Checked);
+    ~ResultsFile();
+    ResultsFile(const ResultsFile &) = delete;
+    ResultsFile &operator=(const ResultsFile &) = delete;
+
+    QString path() const { return m_path; }
+    QSqlDatabase database() const { return m_db; }
+
+    // Stores one game in one transaction. A game whose id is stored already
+    // is not stored again.
+    void record(const GameRecord &g) { record(QList<GameRecord>{g}); }
+    // many games in one transaction: all stored or none
+    void record(const QList<GameRecord> &games);
+    // the games the filter lets through, newest first
+    QList<GameRecord> games(const ResultsFilter &f = {}) const;
+    qint64 count() const;
+    // every player's name, in alphabetical order
+    QStringList players() const;
+    // the filtered games' scores over time: each game while there are at
+    // most maxGames, else the mean score of each level's games per day
+    QList<ScorePoint> scores(const ResultsFilter &f, int maxGames = 300) const;
+
+private:
+    QString m_path;
+    QString m_name; // the connection's name
+    QSqlDatabase m_db;
+};
+
+// The columns of the results table, in order, with their Russian headings.
+QStringList resultsHeadings();
+
+// The games as a table for a view: newest first, sorted by any column on
+// request, fetched as the view scrolls (never all rows at once).
+class ResultsModel : public QSqlQueryModel {
+    Q_OBJECT
+public:
+    explicit ResultsModel(QObject *parent = nullptr);
+    // shows the games of that file that the filter lets through
+    void show(const ResultsFile &file, const ResultsFilter &f);
+    // lets go of the file (before it is closed)
+    void release();
+    void sort(int column, Qt::SortOrder order) override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    void query();
+    QSqlDatabase m_db;
+    ResultsFilter m_filter;
+    int m_sortColumn = 0;
+    Qt::SortOrder m_order = Qt::DescendingOrder;
+};
+
+// The games as a spreadsheet in a Russian locale opens them: UTF-8 with a
+// byte-order mark, fields separated by ";", a field holding ";", a quote or
+// a line break quoted, lines ended by CR LF; a heading line first.
+QByteArray resultsCsv(const QList<GameRecord> &games);
+// Writes the file whole or not at all; a failure raises an Error naming it.
+void writeResultsCsv(const QString &path, const QList<GameRecord> &games);
+
+} // namespace bank

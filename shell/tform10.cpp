@@ -1,0 +1,193 @@
+#include "tform10.h"
+#include "picture.h"
+
+#include "bank/names.h"
+#include "bank/results.h"
+#include "toolkit/chart.h"
+#include "toolkit/dispatch.h"
+#include "toolkit/error.h"
+#include "toolkit/player.h"
+#include "toolkit/services.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+
+using toolkit::handle;
+
+namespace {
+
+const QColor kLevelColours[4] = {QColor(31, 119, 180), QColor(44, 160, 44), QColor(255, 127, 14), QColor(148, 103, 189)};
+
+} // namespace
+
+TForm10::TForm10(QWidget *parent) : Screen(QStringLiteral("Form10"), QStringLiteral("N4"), parent, true)
+{
+    QPalette pal = palette();
+    look::setMaroon(pal, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText});
+    setPalette(pal);
+    setBackground(&builtinPicture);
+    QWidget *c = client();
+
+    Label1 = look::caption(c, QStringLiteral("Label1"), QStringLiteral("Игрок:"));
+    PlayerEdit = look::named(new QLineEdit(c), QStringLiteral("PlayerEdit"), QStringLiteral("Игрок"));
+    PlayerEdit->setToolTip(QStringLiteral("Под этим именем запишутся следующие игры"));
+    Label2 = look::caption(c, QStringLiteral("Label2"), QStringLiteral("Показать:"));
+    PlayerFilter = look::named(new QComboBox(c), QStringLiteral("PlayerFilter"), QStringLiteral("Чьи игры показать"));
+    LevelFilter = look::named(new QComboBox(c), QStringLiteral("LevelFilter"), QStringLiteral("Игры какого уровня показать"));
+    LevelFilter->addItem(QStringLiteral("Все уровни"), 0);
+    for (int level = 1; level <= 4; ++level)
+        LevelFilter->addItem(bank::levelName(level), level);
+    ExportButton = look::named(new QPushButton(look::icon(QStyle::SP_DialogSaveButton), QStringLiteral("Сохранить в CSV"), c),
+                               QStringLiteral("ExportButton"), QStringLiteral("Сохранить в CSV"));
+
+    m_model = new bank::ResultsModel(this);
+    ResultsGrid = look::named(new QTableView(c), QStringLiteral("ResultsGrid"), QStringLiteral("Сыгранные игры"));
+    ResultsGrid->setModel(m_model);
+    ResultsGrid->setSortingEnabled(true);
+    ResultsGrid->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
+    ResultsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ResultsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ResultsGrid->setAlternatingRowColors(true);
+    ResultsGrid->verticalHeader()->hide();
+    ResultsGrid->horizontalHeader()->setHighlightSections(false);
+    ResultsGrid->horizontalHeader()->setStretchLastSection(true);
+
+    ResultsChart = look::named(new toolkit::LineChart(c), QStringLiteral("ResultsChart"), QStringLiteral("Очки по дням"));
+    ResultsChart->setTitles(QStringLiteral("Очки"), QStringLiteral("Дата игры"));
+    ResultsChart->setEmptyText(QStringLiteral("Здесь появится график, когда будут сыграны игры."));
+
+    handle(PlayerEdit, &QLineEdit::editingFinished, this, [this] { PlayerEditDone(); });
+    handle(PlayerFilter, &QComboBox::currentIndexChanged, this, [this] { filterChange(); });
+    handle(LevelFilter, &QComboBox::currentIndexChanged, this, [this] { filterChange(); });
+    handle(ExportButton, &QPushButton::clicked, this, [this] { ExportButtonClick(); });
+}
+
+TForm10::~TForm10()
+{
+    m_model->release(); // the query goes before its connection
+}
+
+void TForm10::FormActivate()
+{
+    readScreenSize();
+    layOut();
+    PlayerEdit->setText(toolkit::currentPlayer());
+    m_model->release();
+    m_file.reset();
+    m_file = std::make_unique<bank::ResultsFile>(toolkit::Services::get().resultsFile());
+    fillPlayers();
+    showGames();
+}
+
+void TForm10::fillPlayers()
+{
+    const QString shown = PlayerFilter->currentData().toString();
+    const bool all = PlayerFilter->currentIndex() <= 0;
+    m_filling = true;
+    PlayerFilter->clear();
+    PlayerFilter->addItem(QStringLiteral("Все игроки"));
+    for (const QString &name : m_file->players())
+        PlayerFilter->addItem(name, name);
+    const int keep = all ? 0 : PlayerFilter->findData(shown);
+    PlayerFilter->setCurrentIndex(qMax(0, keep));
+    m_filling = false;
+}
+
+void TForm10::showGames()
+{
+    if (!m_file)
+        return;
+    bank::ResultsFilter f;
+    if (PlayerFilter->currentIndex() > 0)
+        f.player = PlayerFilter->currentData().toString();
+    f.level = LevelFilter->currentData().toInt();
+    m_model->show(*m_file, f);
+    const QHeaderView *h = ResultsGrid->horizontalHeader();
+    m_model->sort(h->sortIndicatorSection(), h->sortIndicatorOrder());
+    ResultsGrid->resizeColumnsToContents();
+
+    QList<toolkit::LineChart::Series> lines(4);
+    for (int level = 1; level <= 4; ++level) {
+        lines[level - 1].name = bank::levelName(level);
+        lines[level - 1].color = kLevelColours[level - 1];
+    }
+    for (const bank::ScorePoint &p : m_file->scores(f))
+        if (p.level >= 1 && p.level <= 4)
+            lines[p.level - 1].points << toolkit::LineChart::Point{p.when, p.score};
+    ResultsChart->setSeries(lines);
+}
+
+void TForm10::filterChange()
+{
+    if (!m_filling)
+        showGames();
+}
+
+void TForm10::PlayerEditDone()
+{
+    const QString name = PlayerEdit->text().trimmed();
+    if (name.isEmpty()) {
+        PlayerEdit->setText(toolkit::currentPlayer()); // a game needs somebody to record it under
+        return;
+    }
+    if (!toolkit::setCurrentPlayer(name))
+        throw toolkit::Error(QStringLiteral("Имя игрока не сохранено: файл %1 не записывается.").arg(toolkit::Services::get().settingsFile()));
+    PlayerEdit->setText(name);
+}
+
+void TForm10::ExportButtonClick()
+{
+    if (!m_file)
+        return;
+    const QString path = toolkit::Services::get().saveFileName(this, QStringLiteral("Сохранить результаты"),
+                                                               QStringLiteral("результаты.csv"),
+                                                               QStringLiteral("Таблица CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    bank::ResultsFilter f;
+    if (PlayerFilter->currentIndex() > 0)
+        f.player = PlayerFilter->currentData().toString();
+    f.level = LevelFilter->currentData().toInt();
+    bank::writeResultsCsv(path, m_file->games(f));
+}
+
+void TForm10::layOut()
+{
+    const int m = int(t(0.05L));
+    const int w = screenWidth - 2 * m;
+    const int row1 = int(t(0.03L)), row2 = int(t(0.09L));
+    const QFont reading = look::readingFont(screenHeight);
+    for (QWidget *x : QWidgetList{PlayerEdit, PlayerFilter, LevelFilter})
+        x->setFont(reading);
+    // the table and the chart a little smaller, so that a whole game fits a row
+    QFont small = reading;
+    small.setPixelSize(qMax(12, screenHeight * 14 / 768));
+    ResultsGrid->setFont(small);
+    ResultsGrid->verticalHeader()->setDefaultSectionSize(QFontMetrics(small).height() + 6);
+    ResultsChart->setFont(small);
+
+    Label1->adjustSize();
+    Label2->adjustSize();
+    const int captions = qMax(Label1->width(), Label2->width());
+    const int fieldLeft = m + captions + int(t(0.01L));
+    const int fieldHeight = PlayerEdit->sizeHint().height();
+    PlayerEdit->setGeometry(fieldLeft, row1, int(t(0.45L)), fieldHeight);
+    Label1->move(fieldLeft - int(t(0.01L)) - Label1->width(), row1 + (fieldHeight - Label1->height()) / 2);
+    PlayerFilter->setGeometry(fieldLeft, row2, int(t(0.45L)), fieldHeight);
+    LevelFilter->setGeometry(PlayerFilter->x() + PlayerFilter->width() + int(t(0.02L)), row2, int(t(0.3L)), fieldHeight);
+    Label2->move(fieldLeft - int(t(0.01L)) - Label2->width(), row2 + (fieldHeight - Label2->height()) / 2);
+    ExportButton->adjustSize();
+    ExportButton->setGeometry(m + w - ExportButton->width(), row1, ExportButton->width(), fieldHeight);
+
+    const int gridTop = int(t(0.16L));
+    ResultsGrid->setGeometry(m, gridTop, w, int(t(0.4L)));
+    const int chartTop = ResultsGrid->y() + ResultsGrid->height() + int(t(0.02L));
+    // the client area ends the menu bar's height above the screen's edge
+    const int bottom = screenHeight - MainMenu1->sizeHint().height() - int(t(0.03L));
+    ResultsChart->setGeometry(m, chartTop, w, bottom - chartTop);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "screen.h"
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace bank {
+class ResultsFile;
+class ResultsModel;
+} // namespace bank
+namespace toolkit {
+class LineChart;
+}
+
+// The screen "Результаты": the player the next games are recorded under, the
+// recorded games (newest first, sortable), a chart of their scores over time
+// per level, filters by player and level, and the export to a spreadsheet.
+class TForm10 : public Screen {
+    Q_OBJECT
+public:
+    explicit TForm10(QWidget *parent = nullptr);
+    ~TForm10() override;
+
+    // every activation: the file read again, the filters kept where they can be
+    void FormActivate() override;
+
+    void PlayerEditDone();   // the player's name typed and confirmed
+    void filterChange();     // either filter changed
+    void ExportButtonClick();
+
+    QLabel *Label1;          // "Игрок:"
+    QLineEdit *PlayerEdit;
+    QLabel *Label2;          // "Показать:"
+    QComboBox *PlayerFilter; // "Все игроки" and each name
+    QComboBox *LevelFilter;  // "Все уровни", the four levels
+    QTableView *ResultsGrid;
+    toolkit::LineChart *ResultsChart;
+    QPushButton *ExportButton;
+    bank::ResultsModel *model() const { return m_model; }
+
+private:
+    void layOut();
+    void fillPlayers();
+    void showGames();
+
+    std::unique_ptr<bank::ResultsFile> m_file;
+    bank::ResultsModel *m_model;
+    bool m_filling = false;
+};

@@ -1,0 +1,434 @@
+// The record of games: what a game stores, the player, the results screen's
+// filters and chart, the CSV export, a damaged results file.
+#include "support/testsupport.h"
+
+#include "bank/results.h"
+#include "levels/quizscreen.h"
+#include "shell/application.h"
+#include "shell/forms.h"
+#include "shell/tform10.h"
+#include "toolkit/chart.h"
+#include "toolkit/player.h"
+#include "toolkit/services.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QTableView>
+#include <QTest>
+#include <memory>
+
+Q_DECLARE_METATYPE(bank::Ending)
+
+namespace {
+
+QuizScreen *screenOf(int level)
+{
+    Screen *screens[] = {Form2, Form3, Form4, Form5};
+    return static_cast<QuizScreen *>(screens[level - 1]);
+}
+
+template<typename W>
+W *child(QWidget *parent, const char *name)
+{
+    return parent->findChild<W *>(QString::fromLatin1(name));
+}
+
+TForm10 *results() { return static_cast<TForm10 *>(Form10); }
+
+bank::GameRecord game(const QString &player, int level, int score, const QDateTime &started)
+{
+    bank::GameRecord g;
+    g.id = QStringLiteral("%1-%2-%3").arg(player).arg(level).arg(started.toSecsSinceEpoch());
+    g.started = started;
+    g.ended = started.addSecs(90);
+    g.player = player;
+    g.computer = QStringLiteral("класс-3");
+    g.level = level;
+    g.asked = 5;
+    g.right = 3;
+    g.wrong = 1;
+    g.skipped = 1;
+    g.score = score;
+    g.seconds = 90;
+    return g;
+}
+
+} // namespace
+
+class TstResults : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void eachEndStoresItsRow_data();
+    void eachEndStoresItsRow();
+    void refusedAndUnplayedStoreNothing();
+    void playerChangeAppliesToTheNextGame();
+    void filtersAndChart();
+    void sortable();
+    void csvBytes();
+    void exportWritesTheFilteredGames();
+    void damagedFileRefusedAndNamed();
+    void recordingFailureSaidInTheMemo();
+    void sameGameNeverTwice();
+
+private:
+    QList<bank::GameRecord> stored();
+    void start(QuizScreen *s, const QString &count, const QString &difficulty);
+
+    std::unique_ptr<FakeServices> fake;
+    QDateTime now;
+};
+
+void TstResults::init()
+{
+    fake = std::make_unique<FakeServices>(QSize(1024, 768));
+    now = QDateTime(QDate(2026, 12, 16), QTime(10, 0));
+    toolkit::Services::get().now = [this] { return now; };
+    createScreens();
+    Form1->showScreen();
+    fake->messages.clear();
+}
+
+void TstResults::cleanup()
+{
+    destroyScreens();
+    fake.reset();
+}
+
+QList<bank::GameRecord> TstResults::stored()
+{
+    if (!QFile::exists(toolkit::Services::get().resultsFile()))
+        return {};
+    return bank::ResultsFile(toolkit::Services::get().resultsFile()).games();
+}
+
+void TstResults::start(QuizScreen *s, const QString &count, const QString &difficulty)
+{
+    s->showScreen();
+    const int level = s->game().rules().level;
+    child<QLineEdit>(s, level == 4 ? "Edit2" : "Edit1")->setText(count);
+    child<QCheckBox>(s, level == 4 ? "CheckBox1" : "CheckBox2")->setChecked(false);
+    s->ComboBox1->setEditText(difficulty);
+    child<QPushButton>(s, level == 1 ? "BitBtn3" : level == 4 ? "BitBtn1" : "BitBtn9")->click();
+}
+
+// One game of each level, played through the screen, and the row it leaves.
+void TstResults::eachEndStoresItsRow_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("play"); // s skip, t tick, x activation
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("difficulty");
+    QTest::addColumn<bank::Ending>("ending");
+    QTest::addColumn<QList<int>>("counts"); // asked, right, wrong, skipped, timed out, score, difficulty
+    QTest::addColumn<int>("seconds");
+
+    using C = QList<int>;
+    QTest::newRow("Level 1 all asked") << 1 << "ss" << "2" << "Сложная" << bank::Ending::AllAsked << C{2, 0, 0, 2, 0, 0, 1} << 20;
+    QTest::newRow("Level 2 all asked") << 2 << "s" << "1" << "Средняя" << bank::Ending::AllAsked << C{1, 0, 0, 1, 0, 0, 0} << 10;
+    QTest::newRow("Level 3 all asked") << 3 << "sss" << "3" << "Легчайшая" << bank::Ending::AllAsked << C{3, 0, 0, 3, 0, 0, -2} << 30;
+    QTest::newRow("Прозорлин all asked") << 4 << "s" << "1" << "Лёгкая" << bank::Ending::AllAsked << C{1, 0, 0, 1, 0, 0, -1} << 10;
+    QTest::newRow("Level 2 abandoned") << 2 << "sx" << "5" << "Средняя" << bank::Ending::Abandoned << C{2, 0, 0, 1, 0, 0, 0} << 20;
+    QTest::newRow("Прозорлин time over") << 4 << "t" << "50" << "Сложнейшая" << bank::Ending::TimeOver << C{1, 0, 0, 0, 1, 0, 2} << 121;
+}
+
+void TstResults::eachEndStoresItsRow()
+{
+    QFETCH(int, level);
+    QFETCH(QString, play);
+    QFETCH(QString, count);
+    QFETCH(QString, difficulty);
+    QFETCH(bank::Ending, ending);
+    QFETCH(QList<int>, counts);
+    QFETCH(int, seconds);
+    QVERIFY(toolkit::setCurrentPlayer(QStringLiteral("Вера Петрова")));
+    QuizScreen *s = screenOf(level);
+    const QDateTime began = now;
+    start(s, count, difficulty);
+    for (const QChar step : play) {
+        if (step == QLatin1Char('t')) {
+            // the whole game's countdown, a second a tick
+            for (int i = 0; i < 121; ++i) {
+                now = now.addSecs(1);
+                s->timerTick();
+            }
+        } else if (step == QLatin1Char('s')) {
+            now = now.addSecs(10);
+            s->skipClick();
+        } else {
+            now = now.addSecs(10);
+            s->FormActivate();
+        }
+    }
+    const QList<bank::GameRecord> rows = stored();
+    QCOMPARE(rows.size(), 1);
+    const bank::GameRecord &g = rows.first();
+    QCOMPARE(g.level, level);
+    QCOMPARE(g.ending, ending);
+    QCOMPARE(QList<int>({int(g.asked), g.right, g.wrong, g.skipped, g.timedOut, g.score, g.difficulty}), counts);
+    QCOMPARE(g.player, QStringLiteral("Вера Петрова"));
+    QCOMPARE(g.computer, QSysInfo::machineHostName());
+    QCOMPARE(g.started, began);
+    QCOMPARE(g.ended, began.addSecs(seconds));
+    QCOMPARE(g.seconds, seconds);
+    QVERIFY(!g.id.isEmpty());
+}
+
+void TstResults::refusedAndUnplayedStoreNothing()
+{
+    // activations without a game, a refused start, a game the bank cannot give
+    QuizScreen *s = screenOf(2);
+    s->showScreen();
+    s->FormActivate();
+    start(s, QStringLiteral("0"), QStringLiteral("Средняя"));
+    QCOMPARE(fake->messages.size(), 1);
+    QFile::resize(fake->folder() + QStringLiteral("db/db3.sqlite"), 0);
+    start(screenOf(3), QStringLiteral("3"), QStringLiteral("Средняя"));
+    QVERIFY(!fake->errors.isEmpty());
+    QCOMPARE(stored().size(), 0);
+}
+
+void TstResults::playerChangeAppliesToTheNextGame()
+{
+    QVERIFY(toolkit::setCurrentPlayer(QStringLiteral("Коля")));
+    QuizScreen *s = screenOf(1);
+    start(s, QStringLiteral("2"), QStringLiteral("Средняя"));
+    s->skipClick();
+    // the player changed on the results screen while the game runs on unseen
+    Form1->N4Click();
+    QCOMPARE(results()->PlayerEdit->text(), QStringLiteral("Коля"));
+    results()->PlayerEdit->setText(QStringLiteral("  Маша  "));
+    results()->PlayerEditDone();
+    QCOMPARE(results()->PlayerEdit->text(), QStringLiteral("Маша"));
+    s->skipClick(); // the first game ends
+    start(s, QStringLiteral("1"), QStringLiteral("Средняя"));
+    s->skipClick();
+    const QList<bank::GameRecord> rows = stored();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1].player, QStringLiteral("Коля")); // newest first
+    QCOMPARE(rows[0].player, QStringLiteral("Маша"));
+    // an empty name is refused: the games need somebody
+    results()->PlayerEdit->setText(QStringLiteral("   "));
+    results()->PlayerEditDone();
+    QCOMPARE(results()->PlayerEdit->text(), QStringLiteral("Маша"));
+    QCOMPARE(toolkit::currentPlayer(), QStringLiteral("Маша"));
+}
+
+void TstResults::filtersAndChart()
+{
+    {
+        bank::ResultsFile file(toolkit::Services::get().resultsFile());
+        const QDateTime day(QDate(2026, 12, 1), QTime(9, 0));
+        for (int i = 0; i < 6; ++i) {
+            file.record(game(QStringLiteral("Яна"), 1 + i % 2, 10 * i, day.addDays(i)));
+            file.record(game(QStringLiteral("Антон"), 4, -5 * i, day.addDays(i)));
+        }
+        file.record(game(QStringLiteral("ёжик; «Б»"), 3, 7, day.addDays(9)));
+    }
+    Form1->N4Click();
+    TForm10 *r = results();
+    QCOMPARE(r->model()->rowCount(), 13);
+    QStringList players;
+    for (int i = 0; i < r->PlayerFilter->count(); ++i)
+        players << r->PlayerFilter->itemText(i);
+    QCOMPARE(players, (QStringList{"Все игроки", "Антон", "ёжик; «Б»", "Яна"}));
+
+    struct Case {
+        QString player;
+        int level;
+        int rows;
+        QList<int> pointsPerLevel;
+    };
+    const Case cases[] = {
+        {QString(), 0, 13, {3, 3, 1, 6}},
+        {QStringLiteral("Яна"), 0, 6, {3, 3, 0, 0}},
+        {QStringLiteral("Яна"), 2, 3, {0, 3, 0, 0}},
+        {QString(), 4, 6, {0, 0, 0, 6}},
+        {QStringLiteral("Антон"), 1, 0, {0, 0, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        r->PlayerFilter->setCurrentIndex(c.player.isNull() ? 0 : r->PlayerFilter->findText(c.player));
+        r->LevelFilter->setCurrentIndex(c.level);
+        QCOMPARE(r->model()->rowCount(), c.rows);
+        QList<int> points;
+        for (const toolkit::LineChart::Series &s : r->ResultsChart->series())
+            points << int(s.points.size());
+        QCOMPARE(points, c.pointsPerLevel);
+    }
+    // the newest game first, its columns in words
+    r->PlayerFilter->setCurrentIndex(0);
+    r->LevelFilter->setCurrentIndex(0);
+    QCOMPARE(r->model()->index(0, 0).data().toString(), QStringLiteral("10.12.2026 09:00"));
+    QCOMPARE(r->model()->index(0, 1).data().toString(), QStringLiteral("ёжик; «Б»"));
+    QCOMPARE(r->model()->index(0, 3).data().toString(), QStringLiteral("Уровень 3"));
+    QCOMPARE(r->model()->index(0, 4).data().toString(), QStringLiteral("Средняя"));
+    QCOMPARE(r->model()->index(0, 12).data().toString(), QStringLiteral("все вопросы"));
+    // a filter survives coming back to the screen
+    r->PlayerFilter->setCurrentIndex(r->PlayerFilter->findText(QStringLiteral("Антон")));
+    Form10->N9Click();
+    Form8->N4Click();
+    QCOMPARE(r->PlayerFilter->currentText(), QStringLiteral("Антон"));
+    QCOMPARE(r->model()->rowCount(), 6);
+}
+
+// Many games: the newest first by default, any column sorts, and the model
+// fetches as the view scrolls instead of reading every row at once.
+void TstResults::sortable()
+{
+    {
+        bank::ResultsFile file(toolkit::Services::get().resultsFile());
+        QList<bank::GameRecord> games;
+        for (int i = 0; i < 1000; ++i)
+            games << game(QStringLiteral("Игрок %1").arg(i % 7), 1 + i % 4, (i * 37) % 101 - 50,
+                          QDateTime(QDate(2026, 1, 1), QTime(8, 0)).addSecs(3600 * i));
+        file.record(games);
+    }
+    Form1->N4Click();
+    bank::ResultsModel *m = results()->model();
+    QVERIFY(m->rowCount() < 1000); // fetched in parts
+    QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("11.02.2026 23:00"));
+    m->sort(10, Qt::AscendingOrder);
+    QCOMPARE(m->index(0, 10).data().toInt(), -50);
+    m->sort(10, Qt::DescendingOrder);
+    QCOMPARE(m->index(0, 10).data().toInt(), 50);
+    m->sort(99, Qt::AscendingOrder); // no such column: nothing changes
+    QCOMPARE(m->index(0, 10).data().toInt(), 50);
+    while (m->canFetchMore())
+        m->fetchMore();
+    QCOMPARE(m->rowCount(), 1000);
+}
+
+void TstResults::csvBytes()
+{
+    bank::GameRecord a = game(QStringLiteral("Оля"), 1, 25, QDateTime(QDate(2026, 12, 1), QTime(9, 5)));
+    bank::GameRecord b = game(QStringLiteral("Петров; \"Петя\""), 4, -10, QDateTime(QDate(2026, 12, 2), QTime(14, 30)));
+    b.ending = bank::Ending::TimeOver;
+    b.difficulty = 2;
+    b.timedOut = 1;
+    const QByteArray expected = QByteArray("\xEF\xBB\xBF")
+        + QStringLiteral("Начало;Игрок;Компьютер;Уровень;Сложность;Вопросов;Верно;Неверно;Пропущено;Время вышло;Очки;Секунд;Итог\r\n"
+                         "01.12.2026 09:05;Оля;класс-3;Уровень 1;Средняя;5;3;1;1;0;25;90;все вопросы\r\n"
+                         "02.12.2026 14:30;\"Петров; \"\"Петя\"\"\";класс-3;Прозорлин;Сложнейшая;5;3;1;1;1;-10;90;время вышло\r\n")
+              .toUtf8();
+    QCOMPARE(bank::resultsCsv({a, b}), expected);
+}
+
+void TstResults::exportWritesTheFilteredGames()
+{
+    {
+        bank::ResultsFile file(toolkit::Services::get().resultsFile());
+        file.record(game(QStringLiteral("Оля"), 1, 25, QDateTime(QDate(2026, 12, 1), QTime(9, 5))));
+        file.record(game(QStringLiteral("Оля"), 2, 5, QDateTime(QDate(2026, 12, 2), QTime(9, 5))));
+        file.record(game(QStringLiteral("Дима"), 1, 15, QDateTime(QDate(2026, 12, 3), QTime(9, 5))));
+    }
+    Form1->N4Click();
+    TForm10 *r = results();
+    r->LevelFilter->setCurrentIndex(1);
+    const QString out = fake->folder() + QStringLiteral("выгрузка.csv");
+    fake->saveAnswer = out;
+    r->ExportButton->click();
+    QCOMPARE(fake->savePrompts, QStringList{"результаты.csv"});
+    QFile f(out);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const bank::ResultsFile file(toolkit::Services::get().resultsFile());
+    bank::ResultsFilter level1;
+    level1.level = 1;
+    QCOMPARE(f.readAll(), bank::resultsCsv(file.games(level1)));
+    QCOMPARE(file.games(level1).size(), 2);
+    // cancelled: nothing written, nothing said
+    fake->saveAnswer.clear();
+    QVERIFY(QFile::remove(out));
+    r->ExportButton->click();
+    QVERIFY(!QFile::exists(out));
+    QVERIFY(fake->errors.isEmpty());
+}
+
+void TstResults::damagedFileRefusedAndNamed()
+{
+    const QString path = toolkit::Services::get().resultsFile();
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        QString says;
+    };
+    QByteArray notSqlite(8192, 'x');
+    QByteArray otherTables;
+    {
+        const QString other = fake->folder() + QStringLiteral("other.sqlite");
+        QFile::copy(fake->folder() + QStringLiteral("db/db1.sqlite"), other);
+        QFile f(other);
+        f.open(QIODevice::ReadOnly);
+        otherTables = f.readAll();
+    }
+    const Case cases[] = {
+        {"not a database", notSqlite, QStringLiteral("Файл результатов results.sqlite:")},
+        {"a bank in its place", otherTables, QStringLiteral("это не файл результатов")},
+    };
+    for (const Case &c : cases) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        fake->errors.clear();
+        Form1->N4Click();
+        QCOMPARE(fake->errors.size(), 1);
+        QVERIFY2(fake->errors.first().contains(c.says), qPrintable(QString::fromLatin1(c.what) + QLatin1String(": ") + fake->errors.first()));
+        QCOMPARE(results()->model()->rowCount(), 0);
+        Form10->N9Click();
+    }
+    // a damaged page inside a real results file
+    QFile::remove(path);
+    {
+        bank::ResultsFile file(path);
+        QList<bank::GameRecord> games;
+        for (int i = 0; i < 2000; ++i)
+            games << game(QStringLiteral("Игрок"), 1, i, QDateTime(QDate(2026, 1, 1), QTime(8, 0)).addSecs(60 * i));
+        file.record(games);
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.size() > 5 * 4096);
+    f.seek(3 * 4096);
+    f.write(QByteArray(4096, '\x5a'));
+    f.close();
+    fake->errors.clear();
+    Form1->N4Click();
+    QCOMPARE(fake->errors.size(), 1);
+    QVERIFY2(fake->errors.first().startsWith(QStringLiteral("Файл результатов results.sqlite: ")), qPrintable(fake->errors.first()));
+}
+
+void TstResults::recordingFailureSaidInTheMemo()
+{
+    const QString path = toolkit::Services::get().resultsFile();
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(8192, 'x'));
+    f.close();
+    QuizScreen *s = screenOf(2);
+    start(s, QStringLiteral("1"), QStringLiteral("Средняя"));
+    s->skipClick();
+    const QString memo = child<QPlainTextEdit>(s, "Memo1")->toPlainText();
+    QVERIFY2(memo.startsWith(QStringLiteral("Вы ответили на все вопросы! Ваш результат 0 очков!\nФайл результатов results.sqlite: ")),
+             qPrintable(memo));
+    QVERIFY(fake->errors.isEmpty());
+}
+
+void TstResults::sameGameNeverTwice()
+{
+    bank::ResultsFile file(toolkit::Services::get().resultsFile());
+    const bank::GameRecord g = game(QStringLiteral("Оля"), 1, 25, QDateTime(QDate(2026, 12, 1), QTime(9, 5)));
+    file.record(g);
+    file.record(g);
+    QCOMPARE(file.count(), 1);
+    QCOMPARE(file.games().first(), g);
+}
+
+QTEST_MAIN(TstResults)
+#include "tst_results.moc"

@@ -1,0 +1,175 @@
+#include "chart.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace toolkit {
+
+namespace {
+
+// a round step that cuts the range into about `parts` pieces: 1, 2 or 5 x 10^k
+double niceStep(double range, int parts)
+{
+    if (range <= 0)
+        return 1;
+    const double raw = range / parts;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+        if (raw <= m * power)
+            return m * power;
+    return 10 * power;
+}
+
+} // namespace
+
+LineChart::LineChart(QWidget *parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+}
+
+void LineChart::setSeries(const QList<Series> &series)
+{
+    m_series = series;
+    update();
+}
+
+void LineChart::setTitles(const QString &vertical, const QString &horizontal)
+{
+    m_vertical = vertical;
+    m_horizontal = horizontal;
+    update();
+}
+
+void LineChart::setEmptyText(const QString &text)
+{
+    m_empty = text;
+    update();
+}
+
+void LineChart::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(160, 160, 160));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    const QFontMetrics fm = fontMetrics();
+
+    qint64 t0 = 0, t1 = 0;
+    double v0 = 0, v1 = 0;
+    bool any = false;
+    for (const Series &s : m_series)
+        for (const Point &pt : s.points) {
+            const qint64 t = pt.when.toMSecsSinceEpoch();
+            if (!any) {
+                t0 = t1 = t;
+                v0 = v1 = pt.value;
+                any = true;
+            }
+            t0 = qMin(t0, t), t1 = qMax(t1, t);
+            v0 = qMin(v0, pt.value), v1 = qMax(v1, pt.value);
+        }
+    if (!any) {
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_empty);
+        return;
+    }
+    // the vertical axis always shows 0, and a little room above and below
+    v0 = qMin(v0, 0.0), v1 = qMax(v1, 0.0);
+    if (v1 - v0 < 1)
+        v1 = v0 + 10;
+    const double step = niceStep(v1 - v0, 5);
+    v0 = std::floor(v0 / step) * step;
+    v1 = std::ceil(v1 / step) * step;
+    if (t1 == t0) { // one moment: a day either side
+        t0 -= 86400000;
+        t1 += 86400000;
+    }
+
+    // the plot area: room for the numbers and the title left, the dates and
+    // the title below, the legend above
+    const int line = fm.height();
+    int numbers = 0;
+    for (double v = v0; v <= v1 + step / 2; v += step)
+        numbers = qMax(numbers, fm.horizontalAdvance(QString::number(v, 'f', 0)));
+    const QRect plot = rect().adjusted(line + numbers + 12, 2 * line, -line, -(2 * line + 10));
+    if (plot.width() < 20 || plot.height() < 20)
+        return;
+    auto x = [&](qint64 t) { return plot.left() + double(t - t0) / double(t1 - t0) * plot.width(); };
+    auto y = [&](double v) { return plot.bottom() - (v - v0) / (v1 - v0) * plot.height(); };
+
+    // the grid, the numbers and the zero line
+    const QColor text = palette().color(QPalette::WindowText);
+    for (double v = v0; v <= v1 + step / 2; v += step) {
+        const int yy = int(std::lround(y(v)));
+        p.setPen(std::abs(v) < step / 2 ? QColor(120, 120, 120) : QColor(225, 225, 225));
+        p.drawLine(plot.left(), yy, plot.right(), yy);
+        p.setPen(text);
+        const QString n = QString::number(v, 'f', 0);
+        p.drawText(plot.left() - 6 - fm.horizontalAdvance(n), yy + fm.ascent() / 2 - 1, n);
+    }
+    // dates: as many as fit, a day apart at least
+    const bool years = QDateTime::fromMSecsSinceEpoch(t0).date().year() != QDateTime::fromMSecsSinceEpoch(t1).date().year();
+    const QString format = years ? QStringLiteral("dd.MM.yy") : QStringLiteral("dd.MM");
+    const int labelWidth = fm.horizontalAdvance(QStringLiteral("00.00.00")) + 16;
+    const int labels = qMax(2, plot.width() / labelWidth);
+    QString last;
+    for (int i = 0; i < labels; ++i) {
+        const qint64 t = t0 + (t1 - t0) * i / (labels - 1);
+        const QString d = QDateTime::fromMSecsSinceEpoch(t).toString(format);
+        if (d == last)
+            continue;
+        last = d;
+        const int xx = int(std::lround(x(t)));
+        p.setPen(QColor(225, 225, 225));
+        p.drawLine(xx, plot.top(), xx, plot.bottom());
+        p.setPen(text);
+        p.drawLine(xx, plot.bottom(), xx, plot.bottom() + 4);
+        const int w = fm.horizontalAdvance(d);
+        p.drawText(qBound(0, xx - w / 2, width() - w), plot.bottom() + 4 + fm.ascent(), d);
+    }
+    p.setPen(text);
+    p.drawRect(plot);
+
+    // the titles of the axes
+    if (!m_horizontal.isEmpty())
+        p.drawText(QRect(plot.left(), height() - line - 4, plot.width(), line), Qt::AlignHCenter, m_horizontal);
+    if (!m_vertical.isEmpty()) {
+        p.save();
+        p.translate(4, plot.center().y());
+        p.rotate(-90);
+        p.drawText(QRect(-plot.height() / 2, 0, plot.height(), line), Qt::AlignHCenter, m_vertical);
+        p.restore();
+    }
+
+    // the lines, their dots and the legend
+    int legendX = plot.left();
+    for (const Series &s : m_series) {
+        if (s.points.isEmpty())
+            continue;
+        QPen pen(s.color, 2.5);
+        p.setPen(pen);
+        QPainterPath path;
+        for (int i = 0; i < s.points.size(); ++i) {
+            const QPointF at(x(s.points[i].when.toMSecsSinceEpoch()), y(s.points[i].value));
+            i == 0 ? path.moveTo(at) : path.lineTo(at);
+        }
+        p.drawPath(path);
+        p.setBrush(s.color);
+        const qreal r = s.points.size() > 200 ? 1.5 : 3.5;
+        for (const Point &pt : s.points)
+            p.drawEllipse(QPointF(x(pt.when.toMSecsSinceEpoch()), y(pt.value)), r, r);
+        p.setBrush(Qt::NoBrush);
+        const int ly = line;
+        p.drawLine(legendX, ly, legendX + 24, ly);
+        p.setPen(text);
+        p.drawText(legendX + 30, ly + fm.ascent() / 2 - 1, s.name);
+        legendX += 30 + fm.horizontalAdvance(s.name) + 24;
+    }
+}
+
+} // namespace toolkit

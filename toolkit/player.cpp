@@ -1,0 +1,50 @@
+#include "player.h"
+#include "services.h"
+
+#include <QSettings>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace toolkit {
+
+namespace {
+
+
+const QString kKey = QStringLiteral("player/name");
+
+} // namespace
+
+QString accountName()
+{
+    if (const passwd *pw = getpwuid(getuid())) {
+        // the full name is the first comma-separated part of the GECOS field
+        const QString full = QString::fromLocal8Bit(pw->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed();
+        if (!full.isEmpty())
+            return full;
+        if (pw->pw_name && *pw->pw_name)
+            return QString::fromLocal8Bit(pw->pw_name);
+    }
+    const QString login = qEnvironmentVariable("USER");
+    return login.isEmpty() ? QStringLiteral("Игрок") : login;
+}
+
+QString currentPlayer()
+{
+    const QSettings s(Services::get().settingsFile(), QSettings::IniFormat);
+    const QString name = s.value(kKey).toString().trimmed();
+    return name.isEmpty() ? accountName() : name;
+}
+
+bool setCurrentPlayer(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return true;
+    QSettings s(Services::get().settingsFile(), QSettings::IniFormat);
+    s.setValue(kKey, trimmed);
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
+
+} // namespace toolkit

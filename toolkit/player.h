@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Who is playing: the name the next games are recorded under, kept in the
+// account's settings file between runs.
+namespace toolkit {
+
+// the account's full name, or its login name when it has none
+QString accountName();
+// the name set last on this account, or the account's name
+QString currentPlayer();
+// A new name for the next games (blanks trimmed); an empty name is ignored.
+// Returns false when the settings file could not be written.
+bool setCurrentPlayer(const QString &name);
+
+} // namespace toolkit
