@@ -139,4 +139,29 @@ QString explainSqlError(const QSqlError &error, const QString &path)
     }
 }
 
+QString explainServerError(const QSqlError &error, const QString &server)
+{
+    const QString state = error.nativeErrorCode();
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    auto says = [&](const char *part) { return text.contains(QLatin1String(part), Qt::CaseInsensitive); };
+    if (state == QLatin1String("28P01") || says("password authentication failed") || says("no password supplied"))
+        return QStringLiteral("сервер %1 не принял пароль; пароль берётся из файла ~/.pgpass (права 0600) или из файла служб PostgreSQL").arg(server);
+    if (state == QLatin1String("28000") || says("no pg_hba.conf entry"))
+        return QStringLiteral("сервер %1 не пускает этого пользователя с этого компьютера (настройка pg_hba.conf на сервере)").arg(server);
+    if (says("could not translate host name"))
+        return QStringLiteral("компьютер-сервер из строки подключения (%1) не найден в сети").arg(server);
+    if (state == QLatin1String("3D000") || (says("database") && says("does not exist")))
+        return QStringLiteral("на сервере нет базы данных из строки подключения (%1)").arg(server);
+    if (state == QLatin1String("42501"))
+        return QStringLiteral("у пользователя сервера %1 нет на это права (%2)").arg(server, text.trimmed());
+    if (state == QLatin1String("3F000") || state == QLatin1String("42P01"))
+        return QStringLiteral("на сервере %1 нет таблиц банка вопросов: их создаёт команда «myslebor-bank init-server»").arg(server);
+    if (state == QLatin1String("23505"))
+        return QStringLiteral("такой номер уже есть в банке на сервере %1 (%2)").arg(server, text.trimmed());
+    if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")) || says("could not connect") || says("connection")
+        || says("server closed") || says("timeout") || says("no connection") || says("terminating"))
+        return QStringLiteral("связь с сервером %1 потеряна или сервер не отвечает (%2)").arg(server, text.trimmed());
+    return QStringLiteral("сервер %1: %2").arg(server, text.trimmed());
+}
+
 } // namespace bank

@@ -24,5 +24,7 @@ void replaceBankFile(const QString &temp, const QString &target);
 
 // Says in Russian what an SQLite error means for the file at path.
 QString explainSqlError(const QSqlError &error, const QString &path);
+// the same for the shared server (server: as describeServer() gives it)
+QString explainServerError(const QSqlError &error, const QString &server);
 
 } // namespace bank

@@ -41,7 +41,7 @@ public:
 
     QStringList run()
     {
-        if (!fileSound())
+        if (!server() && !fileSound())
             return m_defects;
         for (const TableDef &t : m_def.tables)
             if (!tableSound(t))
@@ -72,6 +72,13 @@ private:
 
     struct ReadFailed {};
 
+    // a bank on the shared server: its own structure is the server's care
+    bool server() const { return m_db.driverName() == QLatin1String("QPSQL"); }
+    QString explain(const QSqlError &e) const
+    {
+        return server() ? explainServerError(e, m_db.connectOptions()) : explainSqlError(e, m_db.databaseName());
+    }
+
     // SQLite's own check of the file's structure: a damaged page can leave
     // every row that can still be read looking sound.
     bool fileSound()
@@ -80,7 +87,7 @@ private:
         q.setForwardOnly(true);
         const QString pragma = m_purpose == Purpose::Play ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("PRAGMA integrity_check");
         if (!q.exec(pragma)) {
-            m_defects << QStringLiteral("Файл повреждён: %1").arg(explainSqlError(q.lastError(), m_db.databaseName()));
+            m_defects << QStringLiteral("Файл повреждён: %1").arg(explain(q.lastError()));
             return false;
         }
         QStringList problems;
@@ -90,7 +97,7 @@ private:
                 problems << line;
         }
         if (q.lastError().isValid())
-            problems << explainSqlError(q.lastError(), m_db.databaseName());
+            problems << explain(q.lastError());
         if (problems.isEmpty())
             return true;
         m_defects << QStringLiteral("Файл повреждён (проверка SQLite): %1").arg(problems.mid(0, 5).join(QStringLiteral("; ")));
@@ -100,7 +107,11 @@ private:
     bool tableSound(const TableDef &t)
     {
         QSqlQuery type(m_db);
-        type.prepare(QStringLiteral("SELECT type FROM sqlite_master WHERE name = ?"));
+        if (server())
+            type.prepare(QStringLiteral("SELECT CASE table_type WHEN 'BASE TABLE' THEN 'table' WHEN 'VIEW' THEN 'view' ELSE lower(table_type) END"
+                                        " FROM information_schema.tables WHERE table_schema = current_schema() AND table_name = ?"));
+        else
+            type.prepare(QStringLiteral("SELECT type FROM sqlite_master WHERE name = ?"));
         type.addBindValue(t.name);
         if (type.exec() && type.next() && type.value(0).toString() != QLatin1String("table")) {
             m_defects << QStringLiteral("%1 — не таблица, а %2").arg(t.name, type.value(0).toString());
@@ -126,7 +137,8 @@ private:
             cols << QLatin1Char('"') + f + QLatin1Char('"');
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(cols.join(QLatin1Char(',')), t.name)))
+        if (!q.exec(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY %3").arg(cols.join(QLatin1Char(',')), t.name,
+                                                                            server() ? QStringLiteral("pos") : QStringLiteral("rowid"))))
             readFailed(t, q);
         return q;
     }
@@ -140,7 +152,7 @@ private:
 
     [[noreturn]] void readFailed(const TableDef &t, const QSqlQuery &q)
     {
-        m_defects << QStringLiteral("Таблица %1 не читается: %2").arg(t.name, explainSqlError(q.lastError(), m_db.databaseName()));
+        m_defects << QStringLiteral("Таблица %1 не читается: %2").arg(t.name, explain(q.lastError()));
         throw ReadFailed{};
     }
 

@@ -1,4 +1,5 @@
 #include "screenbank.h"
+#include "server.h"
 
 #include "toolkit/error.h"
 
@@ -24,8 +25,14 @@ ScreenBank::ScreenBank(int screen)
 
 void ScreenBank::activate(const QString &banksFolder)
 {
-    for (auto &b : m_banks)
-        b->open(banksFolder + bankDef(b->level()).file);
+    // a server.conf beside the banks: every level from the shared server
+    const QString server = serverConnection(banksFolder);
+    for (auto &b : m_banks) {
+        if (server.isEmpty())
+            b->open(banksFolder + bankDef(b->level()).file);
+        else
+            b->openServer(server);
+    }
 }
 
 Table &ScreenBank::table(const QString &component) const

@@ -1,6 +1,7 @@
 #include "store.h"
 
 #include "files.h"
+#include "server.h"
 
 #include "toolkit/error.h"
 
@@ -21,10 +22,10 @@ QString fileName(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-void exec(QSqlQuery &q, const QString &what, const QString &path)
+void exec(QSqlQuery &q, const QString &what, const Connection &c)
 {
     if (!q.exec())
-        throw Error(QStringLiteral("%1: %2").arg(what, explainSqlError(q.lastError(), path)));
+        throw Error(QStringLiteral("%1: %2").arg(what, c.explain(q.lastError())));
 }
 
 QString sqlType(FieldType t)
@@ -53,6 +54,7 @@ Connection::~Connection()
 void Connection::connect(const QString &path, int level)
 {
     disconnect();
+    m_server = false;
     bankDef(level); // the level must exist
     if (!QFile::exists(path))
         throw Error(QStringLiteral("Не найден файл базы данных %1").arg(fileName(path)));
@@ -75,6 +77,60 @@ void Connection::connect(const QString &path, int level)
     }
 }
 
+void Connection::connectServer(const QString &connection, int level)
+{
+    disconnect();
+    bankDef(level);
+    m_level = level;
+    m_server = true;
+    m_path = describeServer(connection);
+    const QString conninfo = conninfoForServer(connection);
+    if (QSqlDatabase::contains(m_sqlName)) {
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_sqlName);
+    }
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_sqlName);
+    if (!m_db.isValid())
+        throw Error(QStringLiteral("Нет драйвера PostgreSQL для Qt (пакет libqt6sql6-psql): банк на сервере недоступен"));
+    m_db.setConnectOptions(conninfo);
+    if (!m_db.open())
+        throw Error(QStringLiteral("Нет связи с банком вопросов на сервере: %1").arg(explain(m_db.lastError())));
+    QSqlQuery q(m_db);
+    // the level's tables are found by their own names within its schema
+    q.prepare(QStringLiteral("SELECT count(*) FROM information_schema.schemata WHERE schema_name = ?"));
+    q.addBindValue(levelSchema(level));
+    if (!q.exec() || !q.next()) {
+        const QString why = explain(q.lastError());
+        q = QSqlQuery();
+        m_db.close();
+        throw Error(QStringLiteral("Банк вопросов на сервере не читается: %1").arg(why));
+    }
+    if (q.value(0).toInt() == 0) {
+        q = QSqlQuery();
+        m_db.close();
+        throw Error(QStringLiteral("На сервере %1 нет банка вопросов уровня %2: его создаёт команда «myslebor-bank init-server»")
+                        .arg(m_path).arg(level));
+    }
+    if (!q.exec(QStringLiteral("SET search_path TO %1").arg(levelSchema(level)))) {
+        const QString why = explain(q.lastError());
+        q = QSqlQuery();
+        m_db.close();
+        throw Error(QStringLiteral("Банк вопросов на сервере не читается: %1").arg(why));
+    }
+}
+
+QString Connection::where() const
+{
+    return m_server ? QStringLiteral("базе данных на сервере %1").arg(m_path) : QStringLiteral("файле %1").arg(fileName(m_path));
+}
+
+QString Connection::explain(const QSqlError &error) const
+{
+    if (!m_server)
+        return explainSqlError(error, m_path);
+    return explainServerError(error, m_path);
+}
+
 void Connection::disconnect()
 {
     if (m_db.isValid() && m_db.isOpen())
@@ -86,6 +142,20 @@ void Connection::disconnect()
 // the commit.
 void Connection::begin()
 {
+    if (m_server) {
+        // Writers of a level take turns on its table1 (readers go on): the
+        // number read inside the unit is the one it writes.
+        // (a transaction-scoped advisory lock: it needs no right beyond connecting)
+        QSqlQuery q(m_db);
+        if (!m_db.transaction())
+            throw Error(QStringLiteral("Не удаётся начать запись: %1").arg(explain(m_db.lastError())));
+        if (!q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(770000 + m_level))) {
+            const QString why = explain(q.lastError());
+            m_db.rollback();
+            throw Error(QStringLiteral("Не удаётся начать запись: %1").arg(why));
+        }
+        return;
+    }
     if (!QFile::exists(m_path))
         throw Error(QStringLiteral("файл %1 удалён или перемещён, пока программа с ним работала").arg(fileName(m_path)));
     QSqlQuery q(m_db);
@@ -95,6 +165,11 @@ void Connection::begin()
 
 void Connection::commit()
 {
+    if (m_server) {
+        if (!m_db.commit())
+            throw Error(QStringLiteral("Не удаётся сохранить запись: %1").arg(explain(m_db.lastError())));
+        return;
+    }
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("COMMIT")))
         throw Error(QStringLiteral("Не удаётся сохранить запись: %1").arg(explainSqlError(q.lastError(), m_path)));
@@ -102,12 +177,18 @@ void Connection::commit()
 
 void Connection::rollback()
 {
+    if (m_server) {
+        m_db.rollback();
+        return;
+    }
     QSqlQuery q(m_db);
     q.exec(QStringLiteral("ROLLBACK"));
 }
 
 void Connection::requireUniqueNumbers()
 {
+    if (m_server)
+        return; // the server's schema has the unique constraint from the start
     const TableDef &t = def().tables.front();
     QSqlQuery q(m_db);
     // names come from the schema only
@@ -153,11 +234,11 @@ void Table::open()
     // the table and every field of the schema must be in the file
     const QSqlRecord rec = m_connection->database().record(m_def->name);
     if (rec.isEmpty())
-        throw Error(QStringLiteral("В файле %1 нет таблицы %2").arg(fileName(m_connection->path()), m_def->name));
+        throw Error(QStringLiteral("В %1 нет таблицы %2").arg(m_connection->where(), m_def->name));
     QStringList columns;
     for (const FieldDef &f : m_def->fields) {
         if (!rec.contains(f.name))
-            throw Error(QStringLiteral("В таблице %1 файла %2 нет поля %3").arg(m_def->name, fileName(m_connection->path()), f.name));
+            throw Error(QStringLiteral("В таблице %1 (%2) нет поля %3").arg(m_def->name, m_connection->where(), f.name));
         columns << QLatin1Char('"') + f.name + QLatin1Char('"');
     }
     // names below come from the schema only; values are bound
@@ -165,8 +246,9 @@ void Table::open()
     const QString t = QLatin1Char('"') + m_def->name + QLatin1Char('"');
     const QSqlDatabase db = m_connection->database();
     QSqlQuery bound(db);
-    bound.prepare(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(t));
-    exec(bound, m_def->name, m_connection->path());
+    const QString order = m_connection->orderColumn();
+    bound.prepare(QStringLiteral("SELECT coalesce(max(%2), 0) FROM %1").arg(t, order));
+    exec(bound, m_def->name, *m_connection);
     bound.next();
     m_bound = bound.value(0).toLongLong();
 
@@ -177,10 +259,10 @@ void Table::open()
             throw Error(QStringLiteral("%1: %2").arg(m_def->name, q->lastError().text()));
         return q;
     };
-    m_qFirst = prepare(QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid <= :bound ORDER BY rowid LIMIT 1").arg(cols, t));
-    m_qNext = prepare(QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid > :cur AND rowid <= :bound ORDER BY rowid LIMIT 1").arg(cols, t));
-    m_qLast = prepare(QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid <= :bound ORDER BY rowid DESC LIMIT 1").arg(cols, t));
-    m_qCount = prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE rowid <= :bound").arg(t));
+    m_qFirst = prepare(QStringLiteral("SELECT %3,%1 FROM %2 WHERE %3 <= :bound ORDER BY %3 LIMIT 1").arg(cols, t, order));
+    m_qNext = prepare(QStringLiteral("SELECT %3,%1 FROM %2 WHERE %3 > :cur AND %3 <= :bound ORDER BY %3 LIMIT 1").arg(cols, t, order));
+    m_qLast = prepare(QStringLiteral("SELECT %3,%1 FROM %2 WHERE %3 <= :bound ORDER BY %3 DESC LIMIT 1").arg(cols, t, order));
+    m_qCount = prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 <= :bound").arg(t, order));
     m_active = true;
     first();
 }
@@ -194,11 +276,11 @@ void Table::requireActive() const
 bool Table::fetch(QSqlQuery &q)
 {
     q.bindValue(QStringLiteral(":bound"), m_bound);
-    exec(q, m_def->name, m_connection->path());
+    exec(q, m_def->name, *m_connection);
     const bool found = q.next();
     if (!found && q.lastError().isValid()) {
         // a read that fails is never the end of the table
-        const QString why = explainSqlError(q.lastError(), m_connection->path());
+        const QString why = m_connection->explain(q.lastError());
         q.finish();
         throw Error(QStringLiteral("Таблица %1 не читается: %2").arg(m_def->name, why));
     }
@@ -283,9 +365,9 @@ qint64 Table::recordCount() const
 {
     requireActive();
     m_qCount->bindValue(QStringLiteral(":bound"), m_bound);
-    exec(*m_qCount, m_def->name, m_connection->path());
+    exec(*m_qCount, m_def->name, *m_connection);
     if (!m_qCount->next())
-        throw Error(QStringLiteral("Таблица %1 не читается: %2").arg(m_def->name, explainSqlError(m_qCount->lastError(), m_connection->path())));
+        throw Error(QStringLiteral("Таблица %1 не читается: %2").arg(m_def->name, m_connection->explain(m_qCount->lastError())));
     const qint64 n = m_qCount->value(0).toLongLong();
     m_qCount->finish();
     return n;
@@ -297,11 +379,11 @@ qint64 Table::lastInFile(const QString &field) const
     fieldIndex(field); // a field of the schema
     QSqlQuery q(m_connection->database());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT \"%1\" FROM \"%2\" ORDER BY rowid DESC LIMIT 1").arg(field, m_def->name));
-    exec(q, m_def->name, m_connection->path());
+    q.prepare(QStringLiteral("SELECT \"%1\" FROM \"%2\" ORDER BY %3 DESC LIMIT 1").arg(field, m_def->name, m_connection->orderColumn()));
+    exec(q, m_def->name, *m_connection);
     if (!q.next()) {
         if (q.lastError().isValid())
-            throw Error(QStringLiteral("Таблица %1 не читается: %2").arg(m_def->name, explainSqlError(q.lastError(), m_connection->path())));
+            throw Error(QStringLiteral("Таблица %1 не читается: %2").arg(m_def->name, m_connection->explain(q.lastError())));
         return 0;
     }
     return q.value(0).toLongLong();
@@ -317,8 +399,8 @@ bool Table::locate(const QString &field, qint64 value)
             columns << QLatin1Char('"') + f.name + QLatin1Char('"');
         m_qLocate = std::make_unique<QSqlQuery>(m_connection->database());
         m_qLocate->setForwardOnly(true);
-        if (!m_qLocate->prepare(QStringLiteral("SELECT rowid,%1 FROM \"%2\" WHERE \"%3\" = :value AND rowid <= :bound ORDER BY rowid LIMIT 1")
-                                    .arg(columns.join(QLatin1Char(',')), m_def->name, field)))
+        if (!m_qLocate->prepare(QStringLiteral("SELECT %4,%1 FROM \"%2\" WHERE \"%3\" = :value AND %4 <= :bound ORDER BY %4 LIMIT 1")
+                                    .arg(columns.join(QLatin1Char(',')), m_def->name, field, m_connection->orderColumn())))
             throw Error(QStringLiteral("%1: %2").arg(m_def->name, m_qLocate->lastError().text()));
         m_locateField = field;
     }
@@ -364,16 +446,18 @@ void Table::post()
         values << m_newRow[i];
     }
     QSqlQuery q(m_connection->database());
-    const QString sql = columns.isEmpty()
+    QString sql = columns.isEmpty()
         ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(m_def->name)
         : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(m_def->name, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    if (m_connection->onServer())
+        sql += QStringLiteral(" RETURNING pos"); // the server's row order
     if (!q.prepare(sql))
         throw Error(QStringLiteral("%1: %2").arg(m_def->name, q.lastError().text()));
     for (const QVariant &v : values)
         q.addBindValue(v);
     m_building = false; // a row that fails is dropped with its unit of work
-    exec(q, m_def->name, m_connection->path());
-    const qint64 id = q.lastInsertId().toLongLong();
+    exec(q, m_def->name, *m_connection);
+    const qint64 id = m_connection->onServer() ? (q.next() ? q.value(0).toLongLong() : 0) : q.lastInsertId().toLongLong();
     m_bound = qMax(m_bound, id);
     // the new row becomes the current row
     m_rowid = id;
@@ -401,6 +485,14 @@ void BankTables::open(const QString &path)
     m_connection->connect(path, m_level);
     for (auto &t : m_tables)
         t->open(); // opening moves to the first row
+}
+
+void BankTables::openServer(const QString &connection)
+{
+    close();
+    m_connection->connectServer(connection, m_level);
+    for (auto &t : m_tables)
+        t->open();
 }
 
 void BankTables::close()

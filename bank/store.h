@@ -3,6 +3,7 @@
 #include "schema.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -24,6 +25,16 @@ public:
 
     // Opens the bank file of a level. A missing file raises an error naming it.
     void connect(const QString &path, int level);
+    // Opens a level's bank on the shared server (see server.h): an error says
+    // in Russian what is wrong (no answer, a refused password, no schema).
+    void connectServer(const QString &connection, int level);
+    bool onServer() const { return m_server; }
+    // the column that keeps a table's row order: SQLite's rowid, the server's pos
+    QString orderColumn() const { return m_server ? QStringLiteral("pos") : QStringLiteral("rowid"); }
+    // a failed statement's error in the words a teacher reads
+    QString explain(const QSqlError &error) const;
+    // where the bank is, for messages: "файле …" or "базе данных на сервере …"
+    QString where() const;
     void disconnect();
     bool connected() const { return m_db.isValid() && m_db.isOpen(); }
     int level() const { return m_level; }
@@ -43,8 +54,9 @@ public:
 private:
     QString m_name;
     QString m_sqlName;
-    QString m_path;
+    QString m_path; // the file, or the server as described to a person
     int m_level = 1;
+    bool m_server = false;
     QSqlDatabase m_db;
 };
 
@@ -122,6 +134,8 @@ public:
 
     // disconnects, connects to the file, opens every table at its first row
     void open(const QString &path);
+    // the same on the shared server
+    void openServer(const QString &connection);
     void close();
 
     int level() const { return m_level; }

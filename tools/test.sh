@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test headless.
+# Installs what is missing, builds everything and runs every test headless,
+# with a throwaway PostgreSQL cluster for the tests of the shared bank.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 bash tools/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build
+eval "$(bash tools/pg-cluster.sh start)"
+trap 'bash "$root/tools/pg-cluster.sh" stop "$MYSLEBOR_TEST_PG_DIR"' EXIT
 cd build
 ctest --output-on-failure -j "$(nproc)"

@@ -3,6 +3,10 @@
 //   myslebor-bank export [DB_DIR] OUT_DIR
 //   myslebor-bank check [DB_DIR]
 //   myslebor-bank import-mdb OLD_DIR [DB_DIR] [--overwrite]
+//   myslebor-bank init-server CONNINFO
+//   myslebor-bank push DB_DIR CONNINFO [--overwrite]
+//   myslebor-bank pull CONNINFO DB_DIR [--overwrite]
+//   myslebor-bank check CONNINFO
 //   myslebor-bank where
 // Without DB_DIR: the banks folder the program itself uses (and says which).
 
@@ -11,6 +15,8 @@
 #include "bank/locations.h"
 #include "bank/mdbimport.h"
 #include "bank/schema.h"
+#include "bank/server.h"
+#include "bank/serverbank.h"
 #include "bank/source.h"
 
 #include "toolkit/error.h"
@@ -18,6 +24,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -42,6 +50,11 @@ const char *const usageText =
     "  myslebor-bank check [DB_DIR]                             проверка банков\n"
     "  myslebor-bank import-mdb OLD_DIR [DB_DIR] [--overwrite]  перенос банков Access (db1.mdb .. db4.mdb)\n"
     "  myslebor-bank where                                      какие папки использует программа\n"
+    "Общий банк класса на сервере PostgreSQL (CONNINFO: \"host=... dbname=... user=...\" или postgresql://...):\n"
+    "  myslebor-bank init-server CONNINFO                       создать банк на сервере, показать SQL ролей\n"
+    "  myslebor-bank push DB_DIR CONNINFO [--overwrite]         банки из папки на сервер\n"
+    "  myslebor-bank pull CONNINFO DB_DIR [--overwrite]         банки с сервера в папку\n"
+    "  myslebor-bank check CONNINFO                             проверка банков на сервере\n"
     "  myslebor-bank --help | --version\n"
     "Без DB_DIR: папка банков, которую использует сама программа.\n";
 
@@ -214,6 +227,46 @@ int importMdb(const QString &oldDir, const QString &dbDir, bool overwrite)
     return failed ? 1 : damaged ? 3 : 0;
 }
 
+// a connection string or URI rather than a folder
+bool isServer(const QString &arg)
+{
+    return !QFileInfo(arg).isDir()
+        && (arg.contains(QLatin1Char('=')) || arg.startsWith(QLatin1String("postgresql://")) || arg.startsWith(QLatin1String("postgres://")));
+}
+
+int serverCommand(const std::function<void()> &work)
+{
+    try {
+        work();
+        return 0;
+    } catch (const toolkit::Error &e) {
+        err() << e.text() << "\n";
+        return 1;
+    }
+}
+
+int checkServer(const QString &connection)
+{
+    QStringList notes;
+    QStringList defects;
+    try {
+        defects = bank::checkServer(connection, &notes);
+    } catch (const toolkit::Error &e) {
+        err() << e.text() << "\n";
+        return 1;
+    }
+    for (const QString &n : notes)
+        out() << "  замечание: " << n << "\n";
+    if (defects.isEmpty()) {
+        out() << "Банк на сервере " << bank::describeServer(connection) << ": в порядке\n";
+        return 0;
+    }
+    out() << "Банк на сервере " << bank::describeServer(connection) << ": найдены ошибки:\n";
+    for (const QString &d : defects)
+        out() << "  " << d << "\n";
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -242,8 +295,39 @@ int main(int argc, char *argv[])
     }
     if (command == QLatin1String("export") && (args.size() == 1 || args.size() == 2))
         return exportBanks(args.size() == 2 ? args[0] : defaultBanks(), args.last());
+    if (command == QLatin1String("check") && args.size() == 1 && isServer(args[0]))
+        return checkServer(args[0]);
     if (command == QLatin1String("check") && args.size() <= 1)
         return check(args.isEmpty() ? defaultBanks() : args[0]);
+    if (command == QLatin1String("init-server") && args.size() == 1)
+        return serverCommand([&] {
+            bank::initServer(args[0]);
+            out() << "Банк вопросов создан на сервере " << bank::describeServer(args[0]) << ".\n"
+                  << "Роли для учеников и учителей (выполните от имени администратора сервера, например в psql):\n\n";
+            QString database = QStringLiteral("myslebor");
+            for (const QString &part : bank::describeServer(args[0]).split(QLatin1Char(' ')))
+                if (part.startsWith(QLatin1String("dbname=")))
+                    database = part.mid(7);
+            out() << bank::rolesSql(database);
+        });
+    if (command == QLatin1String("push")) {
+        const bool overwrite = flag("--overwrite");
+        if (args.size() != 2)
+            return usage();
+        return serverCommand([&] {
+            for (const QString &line : bank::pushBanks(args[0], args[1], overwrite))
+                out() << line << "\n";
+        });
+    }
+    if (command == QLatin1String("pull")) {
+        const bool overwrite = flag("--overwrite");
+        if (args.size() != 2)
+            return usage();
+        return serverCommand([&] {
+            for (const QString &line : bank::pullBanks(args[0], args[1], overwrite))
+                out() << line << "\n";
+        });
+    }
     if (command == QLatin1String("import-mdb")) {
         const bool overwrite = flag("--overwrite");
         if (args.size() < 1 || args.size() > 2)

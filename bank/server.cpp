@@ -1,0 +1,100 @@
+#include "server.h"
+
+#include "toolkit/error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <libpq-fe.h>
+
+namespace bank {
+
+using toolkit::Error;
+
+QString serverConnection(const QString &banksFolder)
+{
+    const QString path = banksFolder + QLatin1String(kServerConf);
+    if (!QFileInfo::exists(path))
+        return {};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Файл %1 не читается: %2").arg(path, f.errorString()));
+    QString connection;
+    int lineNo = 0;
+    for (const QByteArray &raw : f.readAll().split('\n')) {
+        ++lineNo;
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const int eq = int(line.indexOf(QLatin1Char('=')));
+        if (eq < 0 || line.left(eq).trimmed() != QLatin1String("connection"))
+            throw Error(QStringLiteral("Файл %1, строка %2: ожидается «connection = строка подключения»").arg(path).arg(lineNo));
+        connection = line.mid(eq + 1).trimmed();
+    }
+    if (connection.isEmpty())
+        throw Error(QStringLiteral("В файле %1 нет строки «connection = строка подключения»").arg(path));
+    try {
+        conninfoForServer(connection);
+    } catch (const Error &e) {
+        throw Error(QStringLiteral("Файл %1: %2").arg(path, e.text()));
+    }
+    return connection;
+}
+
+QString conninfoForServer(const QString &connection)
+{
+    char *error = nullptr;
+    PQconninfoOption *options = PQconninfoParse(connection.toUtf8().constData(), &error);
+    if (!options) {
+        const QString why = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("нет памяти");
+        PQfreemem(error);
+        throw Error(QStringLiteral("строка подключения к серверу не читается: %1").arg(why));
+    }
+    QStringList parts;
+    bool timeout = false, password = false;
+    for (PQconninfoOption *o = options; o->keyword; ++o) {
+        if (!o->val)
+            continue;
+        const QString key = QString::fromUtf8(o->keyword);
+        if (key == QLatin1String("password")) {
+            password = true;
+            continue;
+        }
+        timeout = timeout || key == QLatin1String("connect_timeout");
+        QString value = QString::fromUtf8(o->val);
+        value.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        parts << QStringLiteral("%1='%2'").arg(key, value);
+    }
+    PQconninfoFree(options);
+    if (password)
+        throw Error(QStringLiteral("пароль в строке подключения не хранится: запишите его в файл ~/.pgpass "
+                                   "(строка «сервер:порт:база:пользователь:пароль», права 0600) или в файл служб PostgreSQL"));
+    if (!timeout)
+        parts << QStringLiteral("connect_timeout='5'");
+    return parts.join(QLatin1Char(' '));
+}
+
+QString describeServer(const QString &connection)
+{
+    char *error = nullptr;
+    PQconninfoOption *options = PQconninfoParse(connection.toUtf8().constData(), &error);
+    if (!options) {
+        PQfreemem(error);
+        return connection;
+    }
+    QStringList parts;
+    for (PQconninfoOption *o = options; o->keyword; ++o)
+        if (o->val && (qstrcmp(o->keyword, "host") == 0 || qstrcmp(o->keyword, "port") == 0 || qstrcmp(o->keyword, "dbname") == 0
+                       || qstrcmp(o->keyword, "user") == 0 || qstrcmp(o->keyword, "service") == 0))
+            parts << QStringLiteral("%1=%2").arg(QString::fromUtf8(o->keyword), QString::fromUtf8(o->val));
+    PQconninfoFree(options);
+    return parts.join(QLatin1Char(' '));
+}
+
+QString levelSchema(int level)
+{
+    return QStringLiteral("level%1").arg(level);
+}
+
+} // namespace bank

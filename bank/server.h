@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+// The classroom's shared bank on a PostgreSQL server.
+//
+// A text file server.conf in the banks folder with the line
+//     connection = CONNINFO
+// (a libpq connection string "host=... dbname=..." or a URI
+// "postgresql://user@host/db") points every screen and the editor at the
+// server instead of the bank files. Passwords never stand in it: libpq reads
+// them from ~/.pgpass (or PGPASSFILE) or from its service file.
+namespace bank {
+
+// the file's name in the banks folder
+inline const char *const kServerConf = "server.conf";
+
+// The connection the banks folder's server.conf names; empty when there is
+// none. A file that cannot be read, has no "connection = " line, or holds a
+// password raises an Error saying what is wrong and where.
+QString serverConnection(const QString &banksFolder);
+
+// A connection string or URI checked and turned into libpq's key = value
+// form, with a connect timeout of 5 seconds unless it names one. Raises an
+// Error for a string libpq cannot read or one that holds a password.
+QString conninfoForServer(const QString &connection);
+
+// the same string with its parts as a person reads them ("host=... dbname=...")
+QString describeServer(const QString &connection);
+
+// The schema of a level on the server, and of the results.
+QString levelSchema(int level);
+inline const char *const kResultsSchema = "results";
+
+} // namespace bank

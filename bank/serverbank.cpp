@@ -1,0 +1,246 @@
+#include "serverbank.h"
+#include "files.h"
+#include "integrity.h"
+#include "questions.h"
+#include "schema.h"
+#include "server.h"
+#include "store.h"
+
+#include "toolkit/error.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace bank {
+
+using toolkit::Error;
+
+namespace {
+
+// An administrator's connection to the server, closed on leaving.
+class AdminConnection {
+public:
+    explicit AdminConnection(const QString &connection) : m_server(describeServer(connection))
+    {
+        static int serial = 0;
+        m_name = QStringLiteral("server-admin-%1").arg(++serial);
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        if (!m_db.isValid())
+            throw Error(QStringLiteral("Нет драйвера PostgreSQL для Qt (пакет libqt6sql6-psql)"));
+        m_db.setConnectOptions(conninfoForServer(connection));
+        if (!m_db.open())
+            throw Error(QStringLiteral("Нет связи с сервером: %1").arg(explainServerError(m_db.lastError(), m_server)));
+    }
+    ~AdminConnection()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    void run(const QString &sql)
+    {
+        QSqlQuery q(m_db);
+        if (!q.exec(sql))
+            throw Error(explainServerError(q.lastError(), m_server));
+    }
+    bool schemaExists(const QString &schema)
+    {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("SELECT count(*) FROM information_schema.schemata WHERE schema_name = ?"));
+        q.addBindValue(schema);
+        if (!q.exec() || !q.next())
+            throw Error(explainServerError(q.lastError(), m_server));
+        return q.value(0).toInt() > 0;
+    }
+    QSqlDatabase &db() { return m_db; }
+    QString server() const { return m_server; }
+
+private:
+    QString m_name, m_server;
+    QSqlDatabase m_db;
+};
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+} // namespace
+
+void initServer(const QString &connection)
+{
+    AdminConnection admin(connection);
+    for (int level = 1; level <= 4; ++level)
+        if (admin.schemaExists(levelSchema(level)))
+            throw Error(QStringLiteral("На сервере %1 банк вопросов уже есть (схема %2): ничего не изменено")
+                            .arg(admin.server(), levelSchema(level)));
+    if (!admin.db().transaction())
+        throw Error(explainServerError(admin.db().lastError(), admin.server()));
+    try {
+        for (int level = 1; level <= 4; ++level) {
+            const QString schema = levelSchema(level);
+            admin.run(QStringLiteral("CREATE SCHEMA %1").arg(schema));
+            for (const TableDef &t : bankDef(level).tables) {
+                QStringList cols{QStringLiteral("pos bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY")};
+                for (const FieldDef &f : t.fields)
+                    cols << QStringLiteral("%1 %2").arg(quoted(f.name), f.type == FieldType::Integer ? QStringLiteral("integer")
+                                                                                                     : QStringLiteral("text"));
+                const QString table = schema + QLatin1Char('.') + quoted(t.name);
+                admin.run(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, cols.join(QStringLiteral(", "))));
+                // a question number appears once in table1: two editors can never both take it
+                if (t.name == QLatin1String("table1"))
+                    admin.run(QStringLiteral("ALTER TABLE %1 ADD UNIQUE (%2)").arg(table, quoted(t.numberField)));
+                else
+                    admin.run(QStringLiteral("CREATE INDEX ON %1 (%2)").arg(table, quoted(t.numberField)));
+            }
+        }
+        admin.run(QStringLiteral("CREATE SCHEMA %1").arg(QLatin1String(kResultsSchema)));
+        admin.run(QStringLiteral(
+            "CREATE TABLE results.games ("
+            " pos bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
+            " id text NOT NULL UNIQUE, started text NOT NULL, ended text NOT NULL,"
+            " player text NOT NULL, computer text NOT NULL,"
+            " level integer NOT NULL CHECK (level BETWEEN 1 AND 4),"
+            " difficulty integer NOT NULL CHECK (difficulty BETWEEN -2 AND 2),"
+            " asked integer NOT NULL, right_answers integer NOT NULL, wrong_answers integer NOT NULL,"
+            " skipped integer NOT NULL, timed_out integer NOT NULL, score integer NOT NULL, seconds integer NOT NULL,"
+            " ending text NOT NULL CHECK (ending IN ('all', 'table', 'time', 'abandoned')))"));
+        admin.run(QStringLiteral("CREATE INDEX ON results.games (started)"));
+        if (!admin.db().commit())
+            throw Error(explainServerError(admin.db().lastError(), admin.server()));
+    } catch (...) {
+        admin.db().rollback();
+        throw;
+    }
+}
+
+QString rolesSql(const QString &database)
+{
+    QStringList sql;
+    sql << QStringLiteral("-- pupils: read the banks, add their results")
+        << QStringLiteral("CREATE ROLE myslebor_pupils NOLOGIN;")
+        << QStringLiteral("GRANT CONNECT ON DATABASE %1 TO myslebor_pupils;").arg(quoted(database));
+    for (int level = 1; level <= 4; ++level)
+        sql << QStringLiteral("GRANT USAGE ON SCHEMA %1 TO myslebor_pupils;").arg(levelSchema(level))
+            << QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO myslebor_pupils;").arg(levelSchema(level));
+    sql << QStringLiteral("GRANT USAGE ON SCHEMA results TO myslebor_pupils;")
+        << QStringLiteral("GRANT INSERT ON results.games TO myslebor_pupils;")
+        << QString()
+        << QStringLiteral("-- teachers: also append questions and read every result")
+        << QStringLiteral("CREATE ROLE myslebor_teachers NOLOGIN IN ROLE myslebor_pupils;");
+    for (int level = 1; level <= 4; ++level)
+        sql << QStringLiteral("GRANT INSERT ON ALL TABLES IN SCHEMA %1 TO myslebor_teachers;").arg(levelSchema(level));
+    sql << QStringLiteral("GRANT SELECT ON results.games TO myslebor_teachers;")
+        << QString()
+        << QStringLiteral("-- one login per computer room (or per person), each with its password:")
+        << QStringLiteral("-- CREATE ROLE class5 LOGIN IN ROLE myslebor_pupils;  \\password class5")
+        << QStringLiteral("-- CREATE ROLE teacher LOGIN IN ROLE myslebor_teachers;  \\password teacher");
+    return sql.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QStringList pushBanks(const QString &dbDir, const QString &connection, bool overwrite)
+{
+    const QString dir = QDir(dbDir).absolutePath() + QLatin1Char('/');
+    // every file is checked before anything on the server changes
+    for (int level = 1; level <= 4; ++level) {
+        const QString path = dir + bankDef(level).file;
+        const QStringList defects = checkBankFile(path, level);
+        if (!defects.isEmpty())
+            throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), defects.mid(0, 3).join(QStringLiteral("; "))));
+    }
+    QStringList lines;
+    for (int level = 1; level <= 4; ++level) {
+        BankTables local(QStringLiteral("push-local"), level);
+        local.open(dir + bankDef(level).file);
+        BankTables server(QStringLiteral("push-server"), level);
+        server.openServer(connection);
+        Connection &c = server.connection();
+        c.begin();
+        try {
+            const int there = questionCount(server);
+            if (there > 0 && !overwrite)
+                throw Error(QStringLiteral("На сервере уже есть вопросы уровня %1 (%2): ничего не изменено; "
+                                           "чтобы заменить их, добавьте --overwrite").arg(level).arg(there));
+            if (there > 0) {
+                QSqlQuery q(c.database());
+                for (const TableDef &t : bankDef(level).tables)
+                    if (!q.exec(QStringLiteral("DELETE FROM %1").arg(quoted(t.name))))
+                        throw Error(c.explain(q.lastError()));
+            }
+            const int count = questionCount(local);
+            for (int n = 1; n <= count; ++n)
+                appendQuestion(server, readQuestion(local, n));
+            c.commit();
+            lines << QStringLiteral("Уровень %1: на сервер записано вопросов: %2").arg(level).arg(count);
+        } catch (...) {
+            c.rollback();
+            throw;
+        }
+    }
+    return lines;
+}
+
+QStringList pullBanks(const QString &connection, const QString &dbDir, bool overwrite)
+{
+    const QString dir = QDir(dbDir).absolutePath() + QLatin1Char('/');
+    QDir().mkpath(dir);
+    for (int level = 1; level <= 4; ++level)
+        checkTarget(dir + bankDef(level).file, overwrite);
+    const QStringList defects = checkServer(connection);
+    if (!defects.isEmpty())
+        throw Error(QStringLiteral("Банк на сервере повреждён, ничего не записано: %1").arg(defects.mid(0, 3).join(QStringLiteral("; "))));
+    // each level into a file beside its target, then all replaced
+    QStringList temps, lines;
+    try {
+        for (int level = 1; level <= 4; ++level) {
+            const QString temp = dir + bankDef(level).file + QStringLiteral(".new");
+            removeBankFile(temp);
+            temps << temp;
+            createBank(temp, level);
+            BankTables server(QStringLiteral("pull-server"), level);
+            server.openServer(connection);
+            BankTables local(QStringLiteral("pull-local"), level);
+            local.open(temp);
+            local.connection().begin();
+            const int count = questionCount(server);
+            for (int n = 1; n <= count; ++n)
+                appendQuestion(local, readQuestion(server, n));
+            local.connection().commit();
+            local.close();
+            lines << QStringLiteral("Уровень %1: с сервера прочитано вопросов: %2").arg(level).arg(count);
+        }
+    } catch (...) {
+        for (const QString &t : temps)
+            removeBankFile(t);
+        throw;
+    }
+    for (int level = 1; level <= 4; ++level)
+        replaceBankFile(temps[level - 1], dir + bankDef(level).file);
+    return lines;
+}
+
+QStringList checkServer(const QString &connection, QStringList *notes)
+{
+    QStringList defects, allNotes;
+    for (int level = 1; level <= 4; ++level) {
+        BankTables server(QStringLiteral("check-server"), level);
+        try {
+            server.openServer(connection);
+        } catch (const Error &e) {
+            defects << QStringLiteral("Уровень %1: %2").arg(level).arg(e.text());
+            continue;
+        }
+        QStringList levelNotes;
+        for (const QString &d : checkBank(server.connection().database(), level, Purpose::Store, &levelNotes))
+            defects << QStringLiteral("Уровень %1: %2").arg(level).arg(d);
+        for (const QString &n : levelNotes)
+            allNotes << QStringLiteral("Уровень %1: %2").arg(level).arg(n);
+    }
+    if (notes)
+        *notes = allNotes;
+    return defects;
+}
+
+} // namespace bank

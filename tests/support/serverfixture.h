@@ -1,0 +1,89 @@
+#pragma once
+
+#include "bank/server.h"
+#include "bank/serverbank.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <stdexcept>
+
+// The throwaway PostgreSQL cluster the test command starts (tools/pg-cluster.sh):
+// MYSLEBOR_TEST_PG is its connection string, MYSLEBOR_TEST_PG_DIR its folder.
+inline QString testCluster()
+{
+    const QString c = qEnvironmentVariable("MYSLEBOR_TEST_PG");
+    if (c.isEmpty())
+        throw std::runtime_error("MYSLEBOR_TEST_PG is not set: run the tests through tools/test.sh, "
+                                 "which starts a throwaway PostgreSQL cluster");
+    return c;
+}
+
+// Runs SQL as the cluster's administrator in a database of it; false on failure.
+inline bool adminSql(const QString &database, const QString &sql, QString *error = nullptr)
+{
+    static int serial = 0;
+    const QString name = QStringLiteral("test-admin-%1").arg(++serial);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setConnectOptions(testCluster() + QStringLiteral(" dbname=") + database);
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(sql);
+            if (!ok && error)
+                *error = q.lastError().text();
+        } else if (error) {
+            *error = db.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+// A fresh database of its own on the cluster, dropped at the end.
+class TestDatabase {
+public:
+    explicit TestDatabase(bool withBank = true)
+    {
+        static int serial = 0;
+        m_name = QStringLiteral("myslebor_%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
+        QString error;
+        if (!adminSql(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1").arg(m_name), &error))
+            throw std::runtime_error(("cannot create a test database: " + error).toStdString());
+        if (withBank)
+            bank::initServer(connection());
+    }
+    ~TestDatabase() { adminSql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name)); }
+    QString name() const { return m_name; }
+    // the administrator's connection string to it
+    QString connection() const { return testCluster() + QStringLiteral(" dbname=") + m_name; }
+    // a login role's connection string to it
+    QString connectionAs(const QString &user) const { return connection() + QStringLiteral(" user=") + user; }
+    bool sql(const QString &statement, QString *error = nullptr) const { return adminSql(m_name, statement, error); }
+
+private:
+    QString m_name;
+};
+
+// Stops or starts the cluster (fault tests); true when it worked.
+inline bool clusterControl(const char *what)
+{
+    const QString dir = qEnvironmentVariable("MYSLEBOR_TEST_PG_DIR");
+    if (dir.isEmpty())
+        return false;
+    return QProcess::execute(QStringLiteral("bash"), {QStringLiteral(SOURCE_DIR "tools/pg-cluster.sh"), QString::fromLatin1(what), dir}) == 0;
+}
+
+// Writes server.conf into a banks folder.
+inline void writeServerConf(const QString &banksFolder, const QString &connection)
+{
+    QFile f(banksFolder + QLatin1String(bank::kServerConf));
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write("# the classroom's bank\nconnection = " + connection.toUtf8() + "\n");
+}

@@ -1,0 +1,511 @@
+// The classroom's shared bank on PostgreSQL: the bank tool's server commands,
+// games and the editor on the server, many programs at once, and what a
+// teacher sees when the server is away or refuses.
+#include "support/bankfixture.h"
+#include "support/serverfixture.h"
+#include "support/testsupport.h"
+
+#include "bank/integrity.h"
+#include "bank/questions.h"
+#include "bank/source.h"
+#include "editor/tform6.h"
+#include "levels/quizscreen.h"
+#include "shell/application.h"
+#include "shell/forms.h"
+#include "toolkit/error.h"
+#include "toolkit/services.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QMutex>
+#include <QSet>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+QString programBanks() { return QStringLiteral(PROGRAM_DIR "db"); }
+
+// every level's source as export writes it, from a folder of banks
+QMap<QString, QByteArray> sources(const QString &dbDir)
+{
+    QMap<QString, QByteArray> out;
+    for (int level = 1; level <= 4; ++level)
+        out[bank::sourceName(level)] = bank::exportToSource(dbDir + QStringLiteral("/db%1.sqlite").arg(level), level);
+    return out;
+}
+
+int serverCount(const QString &connection, int level)
+{
+    bank::BankTables b(QStringLiteral("count"), level);
+    b.openServer(connection);
+    return bank::questionCount(b);
+}
+
+// A cluster of the test's own, for stopping and starting it under a game.
+class PrivateCluster {
+public:
+    PrivateCluster()
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MYSLEBOR_TEST_PG_PORT"), QStringLiteral("55433"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("bash"), {QStringLiteral(SOURCE_DIR "tools/pg-cluster.sh"), QStringLiteral("start")});
+        p.waitForFinished(60000);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const QRegularExpression pg(QStringLiteral("MYSLEBOR_TEST_PG='([^']*)'")), dir(QStringLiteral("MYSLEBOR_TEST_PG_DIR='([^']*)'"));
+        base = pg.match(out).captured(1);
+        folder = dir.match(out).captured(1);
+    }
+    ~PrivateCluster() { control("stop"); }
+    bool control(const char *what) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MYSLEBOR_TEST_PG_PORT"), QStringLiteral("55433"));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("bash"), {QStringLiteral(SOURCE_DIR "tools/pg-cluster.sh"), QString::fromLatin1(what), folder});
+        return p.waitForFinished(60000) && p.exitCode() == 0;
+    }
+    QString base, folder;
+};
+
+} // namespace
+
+class TstServer : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void serverConfRules_data();
+    void serverConfRules();
+    void pushPullRoundTrip();
+    void initRefusesAServerThatHasABank();
+    void gamePlaysFromTheServer();
+    void editorAppendsToTheServer();
+    void runningGameKeepsItsQuestions();
+    void manyAtOnce();
+    void clearMessagesWhenRefused_data();
+    void clearMessagesWhenRefused();
+    void pupilsMayNotAppend();
+    void serverGoneMidGameAndSave();
+
+private:
+    void openScreens(const QString &connection);
+    std::unique_ptr<FakeServices> fake;
+};
+
+void TstServer::initTestCase()
+{
+    testCluster(); // fails here, clearly, without the cluster
+    QString error;
+    QVERIFY2(adminSql(QStringLiteral("postgres"), QStringLiteral("SELECT 1"), &error), qPrintable(error));
+}
+
+void TstServer::cleanup()
+{
+    if (fake) {
+        destroyScreens();
+        fake.reset();
+    }
+}
+
+void TstServer::openScreens(const QString &connection)
+{
+    fake = std::make_unique<FakeServices>(QSize(1024, 768));
+    // no bank files: everything must come from the server
+    QDir(fake->folder() + QStringLiteral("db")).removeRecursively();
+    QDir().mkpath(fake->folder() + QStringLiteral("db"));
+    writeServerConf(fake->folder() + QStringLiteral("db/"), connection);
+    createScreens();
+    Form1->showScreen();
+    fake->messages.clear();
+}
+
+void TstServer::serverConfRules_data()
+{
+    QTest::addColumn<QByteArray>("conf");
+    QTest::addColumn<QString>("error"); // a part of the message; empty: accepted
+    QTest::newRow("key = value") << QByteArray("connection = host=school port=5432 dbname=myslebor user=class5\n") << "";
+    QTest::newRow("a URI") << QByteArray("# comment\nconnection = postgresql://class5@school:5432/myslebor?sslmode=require\n") << "";
+    QTest::newRow("a service") << QByteArray("connection = service=myslebor\n") << "";
+    QTest::newRow("a password") << QByteArray("connection = host=school dbname=myslebor user=t password=secret\n") << "~/.pgpass";
+    QTest::newRow("a password in a URI") << QByteArray("connection = postgresql://t:secret@school/myslebor\n") << "~/.pgpass";
+    QTest::newRow("no connection line") << QByteArray("# nothing\n") << "нет строки «connection = строка подключения»";
+    QTest::newRow("another setting") << QByteArray("server = school\n") << "строка 1";
+    QTest::newRow("unreadable string") << QByteArray("connection = host='school\n") << "не читается";
+}
+
+void TstServer::serverConfRules()
+{
+    QFETCH(QByteArray, conf);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("server.conf")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(conf);
+    f.close();
+    try {
+        const QString c = bank::serverConnection(dir.path() + QLatin1Char('/'));
+        QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("accepted: ") + c));
+        QVERIFY(bank::conninfoForServer(c).contains(QStringLiteral("connect_timeout='5'")));
+        QVERIFY(!bank::conninfoForServer(c).contains(QStringLiteral("password")));
+    } catch (const toolkit::Error &e) {
+        QVERIFY2(!error.isEmpty() && e.text().contains(error), qPrintable(e.text()));
+        QVERIFY(!e.text().contains(QStringLiteral("secret"))); // never repeated in the clear
+    }
+    // no server.conf: the files, as always
+    QCOMPARE(bank::serverConnection(dir.path() + QStringLiteral("/none/")), QString());
+}
+
+void TstServer::pushPullRoundTrip()
+{
+    TestDatabase server;
+    const QStringList pushed = bank::pushBanks(programBanks(), server.connection(), false);
+    QCOMPARE(pushed.size(), 4);
+    QCOMPARE(bank::checkServer(server.connection()), QStringList());
+    QTemporaryDir pulled;
+    bank::pullBanks(server.connection(), pulled.path(), false);
+    QCOMPARE(sources(pulled.path()), sources(programBanks()));
+    // pushing again needs --overwrite, and leaves the server as it was without it
+    try {
+        bank::pushBanks(programBanks(), server.connection(), false);
+        QFAIL("pushed over a bank");
+    } catch (const toolkit::Error &e) {
+        QVERIFY2(e.text().contains(QStringLiteral("--overwrite")), qPrintable(e.text()));
+    }
+    QCOMPARE(serverCount(server.connection(), 1), 42);
+    bank::pushBanks(programBanks(), server.connection(), true);
+    QCOMPARE(serverCount(server.connection(), 1), 42);
+    // pulling over existing files needs --overwrite too
+    try {
+        bank::pullBanks(server.connection(), pulled.path(), false);
+        QFAIL("pulled over banks");
+    } catch (const toolkit::Error &e) {
+        QVERIFY(!e.text().isEmpty());
+    }
+    QVERIFY(QDir(pulled.path()).entryList({QStringLiteral("*.new")}).isEmpty());
+}
+
+void TstServer::initRefusesAServerThatHasABank()
+{
+    TestDatabase server;
+    try {
+        bank::initServer(server.connection());
+        QFAIL("init twice");
+    } catch (const toolkit::Error &e) {
+        QVERIFY2(e.text().contains(QStringLiteral("уже есть")), qPrintable(e.text()));
+    }
+}
+
+void TstServer::gamePlaysFromTheServer()
+{
+    TestDatabase server;
+    bank::pushBanks(programBanks(), server.connection(), false);
+    openScreens(server.connection());
+    for (Screen *s : {Form2, Form3, Form4, Form5}) {
+        auto *q = static_cast<QuizScreen *>(s);
+        Form1->menuItem(QString::fromLatin1(s == Form2 ? "N11" : s == Form3 ? "N21" : s == Form4 ? "N31" : "N2"))->trigger();
+        QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
+        const int level = q->game().rules().level;
+        q->findChild<QLineEdit *>(level == 4 ? QStringLiteral("Edit2") : QStringLiteral("Edit1"))->setText(QStringLiteral("3"));
+        q->findChild<QCheckBox *>(level == 4 ? QStringLiteral("CheckBox1") : QStringLiteral("CheckBox2"))->setChecked(false);
+        q->startClick();
+        QVERIFY2(fake->messages.isEmpty(), qPrintable(fake->messages.join(QLatin1Char('\n'))));
+        // the question on screen is the server's first question
+        bank::BankTables b(QStringLiteral("expect"), level);
+        b.openServer(server.connection());
+        QCOMPARE(q->DBMemo1->toPlainText(), bank::readQuestion(b, 1).text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(q->game().bankSize(), bank::questionCount(b));
+        q->skipClick();
+        q->skipClick();
+        QCOMPARE(q->game().currentQuestion(), 3);
+        q->skipClick();
+        QCOMPARE(q->game().phase(), levels::Phase::Ended);
+    }
+}
+
+void TstServer::editorAppendsToTheServer()
+{
+    TestDatabase server;
+    bank::pushBanks(programBanks(), server.connection(), false);
+    openScreens(server.connection());
+    Form1->N7Click();
+    auto *e = static_cast<TForm6 *>(Form6);
+    QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
+    e->Memo1->setPlainText(QStringLiteral("Новый вопрос"));
+    for (const char *v : {"а", "б", "в"}) {
+        e->Edit1->setText(QString::fromUtf8(v));
+        e->BitBtn1Click();
+    }
+    e->RadioGroup1->setItemIndex(2);
+    e->Edit2->setText(QStringLiteral("30"));
+    e->Edit3->setText(QStringLiteral("5"));
+    e->BitBtn2Click();
+    QCOMPARE(e->Memo2->toPlainText(), QStringLiteral("Вопрос был успешно добавлен!"));
+    bank::BankTables b(QStringLiteral("expect"), 1);
+    b.openServer(server.connection());
+    QCOMPARE(bank::questionCount(b), 43);
+    const bank::Question q = bank::readQuestion(b, 43);
+    QCOMPARE(q.text, QStringLiteral("Новый вопрос"));
+    QCOMPARE(q.variants, (QStringList{"а", "б", "в"}));
+    QCOMPARE(q.right, 3);
+    QCOMPARE(bank::checkServer(server.connection()), QStringList());
+}
+
+// A game reads the questions its screen saw at activation, even while a
+// teacher adds more.
+void TstServer::runningGameKeepsItsQuestions()
+{
+    TestDatabase server;
+    bank::pushBanks(programBanks(), server.connection(), false);
+    openScreens(server.connection());
+    auto *level2 = static_cast<QuizScreen *>(Form3);
+    Form1->N21Click();
+    level2->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("60"));
+    level2->findChild<QCheckBox *>(QStringLiteral("CheckBox2"))->setChecked(false);
+    level2->startClick();
+    const int before = level2->game().bankSize();
+    {
+        bank::BankTables teacher(QStringLiteral("teacher"), 2);
+        teacher.openServer(server.connection());
+        teacher.connection().begin();
+        bank::appendQuestion(teacher, bank::readQuestion(teacher, 1));
+        teacher.connection().commit();
+    }
+    QCOMPARE(serverCount(server.connection(), 2), before + 1);
+    for (int i = 1; i < 2 * before; ++i) {
+        level2->skipClick();
+        QVERIFY(level2->game().currentQuestion() <= before);
+        QCOMPARE(level2->game().phase(), levels::Phase::Open);
+    }
+    // the next activation sees it
+    Form3->N11Click();
+    Form2->N21Click();
+    level2->startClick();
+    QCOMPARE(level2->game().bankSize(), before + 1);
+}
+
+// 30 programs reading and 3 editors saving at once: every saved question
+// takes the next number, none is lost or doubled, nobody reads half a
+// question, and the bank checks clean.
+void TstServer::manyAtOnce()
+{
+    TestDatabase server;
+    bank::pushBanks(programBanks(), server.connection(), false);
+    const QString connection = server.connection();
+    const int start = serverCount(connection, 1);
+    const int perEditor = 15;
+    std::atomic<int> readErrors{0}, reads{0}, saveErrors{0};
+    std::atomic<bool> stop{false};
+    QString firstError;
+    QMutex errorLock;
+    auto note = [&](const QString &e) {
+        QMutexLocker l(&errorLock);
+        if (firstError.isEmpty())
+            firstError = e;
+    };
+    QList<QThread *> threads;
+    for (int r = 0; r < 30; ++r)
+        threads << QThread::create([&, r] {
+            try {
+                bank::BankTables b(QStringLiteral("reader%1").arg(r), 1);
+                b.openServer(connection);
+                const int n = bank::questionCount(b);
+                int k = r;
+                while (!stop) {
+                    const bank::Question q = bank::readQuestion(b, 1 + k++ % n, bank::Reading::AsPlayed);
+                    if (q.variants.isEmpty() || q.right < 1 || q.right > q.variants.size())
+                        ++readErrors;
+                    ++reads;
+                    if (k % 20 == 0) { // now and then a fresh activation
+                        b.openServer(connection);
+                        if (bank::questionCount(b) < n)
+                            ++readErrors;
+                    }
+                }
+            } catch (const toolkit::Error &e) {
+                ++readErrors;
+                note(e.text());
+            }
+        });
+    for (int w = 0; w < 3; ++w)
+        threads << QThread::create([&, w] {
+            try {
+                bank::BankTables b(QStringLiteral("editor%1").arg(w), 1);
+                b.openServer(connection);
+                for (int i = 0; i < perEditor; ++i) {
+                    bank::Question q;
+                    q.text = QStringLiteral("Редактор %1, вопрос %2").arg(w).arg(i);
+                    q.points = 5;
+                    q.time = 30;
+                    q.variants = {QStringLiteral("да"), QStringLiteral("нет")};
+                    q.right = 1;
+                    b.connection().begin();
+                    try {
+                        bank::appendQuestion(b, q);
+                        b.connection().commit();
+                    } catch (...) {
+                        b.connection().rollback();
+                        throw;
+                    }
+                }
+            } catch (const toolkit::Error &e) {
+                ++saveErrors;
+                note(e.text());
+            }
+        });
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 30; i < 33; ++i)
+        threads[i]->start();
+    for (int i = 0; i < 30; ++i)
+        threads[i]->start();
+    for (int i = 30; i < 33; ++i)
+        QVERIFY(threads[i]->wait(120000));
+    stop = true;
+    for (int i = 0; i < 30; ++i)
+        QVERIFY(threads[i]->wait(60000));
+    qDeleteAll(threads);
+    QVERIFY2(saveErrors == 0 && readErrors == 0, qPrintable(firstError));
+    QVERIFY(reads > 30);
+    QVERIFY2(clock.elapsed() < 60000, "too slow");
+    // numbers 1..start+45, each once, in order; every question whole
+    bank::BankTables b(QStringLiteral("after"), 1);
+    b.openServer(connection);
+    QCOMPARE(bank::questionCount(b), start + 3 * perEditor);
+    QSet<QString> texts;
+    for (int n = start + 1; n <= start + 3 * perEditor; ++n)
+        texts << bank::readQuestion(b, n).text;
+    QCOMPARE(texts.size(), 3 * perEditor);
+    QCOMPARE(bank::checkServer(connection), QStringList());
+}
+
+void TstServer::clearMessagesWhenRefused_data()
+{
+    QTest::addColumn<QString>("connection"); // SERVER: the test database's
+    QTest::addColumn<bool>("bank");          // init-server ran
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown host") << "host=no-such-host.invalid dbname=x user=x" << true << "не найден в сети";
+    QTest::newRow("no database") << "SERVER dbname=no_such_database" << true << "нет базы данных";
+    QTest::newRow("no bank on the server") << "SERVER" << false << "init-server";
+    QTest::newRow("nobody listens") << "host=/nonexistent port=1 dbname=x user=x" << true << "не отвечает";
+}
+
+void TstServer::clearMessagesWhenRefused()
+{
+    QFETCH(QString, connection);
+    QFETCH(bool, bank);
+    QFETCH(QString, message);
+    TestDatabase server(bank);
+    openScreens(connection.replace(QStringLiteral("SERVER"), server.connection()));
+    QElapsedTimer clock;
+    clock.start();
+    Form1->N21Click();
+    QVERIFY(clock.elapsed() < 15000); // never hangs
+    QCOMPARE(fake->errors.size(), 1);
+    QVERIFY2(fake->errors.first().contains(message), qPrintable(fake->errors.first()));
+}
+
+// A pupils' login may read and play, not append; the SQL init-server prints
+// for the roles is the SQL that makes it so.
+void TstServer::pupilsMayNotAppend()
+{
+    TestDatabase server;
+    bank::pushBanks(programBanks(), server.connection(), false);
+    QString error;
+    for (const QString &statement : bank::rolesSql(server.name()).split(QLatin1Char('\n'))) {
+        if (statement.isEmpty() || statement.startsWith(QLatin1String("--")))
+            continue;
+        QString s = statement;
+        if (s.startsWith(QLatin1String("CREATE ROLE")))
+            s = QStringLiteral("DO $$ BEGIN %1 EXCEPTION WHEN duplicate_object THEN NULL; END $$").arg(statement);
+        QVERIFY2(server.sql(s, &error), qPrintable(statement + QLatin1String(": ") + error));
+    }
+    server.sql(QStringLiteral("DO $$ BEGIN CREATE ROLE pupil5 LOGIN IN ROLE myslebor_pupils; EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
+    openScreens(server.connectionAs(QStringLiteral("pupil5")));
+    Form1->N21Click();
+    QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
+    Form3->N7Click();
+    auto *e = static_cast<TForm6 *>(Form6);
+    QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
+    e->Memo1->setPlainText(QStringLiteral("Вопрос ученика"));
+    for (const char *v : {"а", "б"}) {
+        e->Edit1->setText(QString::fromUtf8(v));
+        e->BitBtn1Click();
+    }
+    e->RadioGroup1->setItemIndex(0);
+    e->Edit2->setText(QStringLiteral("30"));
+    e->Edit3->setText(QStringLiteral("5"));
+    e->BitBtn2Click();
+    const QString memo = e->Memo2->toPlainText();
+    QVERIFY2(memo.startsWith(QStringLiteral("Вопрос не добавлен: ")) && memo.contains(QStringLiteral("нет на это права")), qPrintable(memo));
+    QCOMPARE(serverCount(server.connection(), 1), 42);
+}
+
+// The server stops under a running game and under a save: the game stops
+// with the reason in its memo, the save says it was not made, nothing is
+// stored in part; the next activation connects again.
+void TstServer::serverGoneMidGameAndSave()
+{
+    PrivateCluster cluster;
+    QVERIFY2(!cluster.base.isEmpty(), "the private cluster did not start");
+    const QString connection = cluster.base;
+    bank::initServer(connection);
+    bank::pushBanks(programBanks(), connection, false);
+    openScreens(connection);
+    auto *level2 = static_cast<QuizScreen *>(Form3);
+    Form1->N21Click();
+    level2->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("10"));
+    level2->findChild<QCheckBox *>(QStringLiteral("CheckBox2"))->setChecked(false);
+    level2->startClick();
+    QCOMPARE(level2->game().phase(), levels::Phase::Open);
+    QVERIFY(cluster.control("halt"));
+    QElapsedTimer clock;
+    clock.start();
+    level2->skipClick();
+    QVERIFY(clock.elapsed() < 15000);
+    QCOMPARE(level2->game().phase(), levels::Phase::Ended);
+    const QString memo = level2->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
+    QVERIFY2(memo.contains(QStringLiteral("связь с сервером")), qPrintable(memo));
+    QVERIFY(fake->errors.isEmpty());
+
+    // the editor, opened while the server was up, saves while it is down
+    QVERIFY(cluster.control("resume"));
+    Form3->N7Click();
+    QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
+    auto *e = static_cast<TForm6 *>(Form6);
+    e->Memo1->setPlainText(QStringLiteral("Вопрос"));
+    for (const char *v : {"а", "б"}) {
+        e->Edit1->setText(QString::fromUtf8(v));
+        e->BitBtn1Click();
+    }
+    e->RadioGroup1->setItemIndex(0);
+    e->Edit2->setText(QStringLiteral("30"));
+    e->Edit3->setText(QStringLiteral("5"));
+    QVERIFY(cluster.control("halt"));
+    e->BitBtn2Click();
+    QVERIFY2(e->Memo2->toPlainText().startsWith(QStringLiteral("Вопрос не добавлен: ")), qPrintable(e->Memo2->toPlainText()));
+    QVERIFY(fake->errors.isEmpty());
+    QVERIFY(cluster.control("resume"));
+    QCOMPARE(serverCount(connection, 1), 42);
+    QCOMPARE(bank::checkServer(connection), QStringList());
+    // the next activation connects again and plays
+    Form6->N21Click();
+    QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
+    level2->startClick();
+    QCOMPARE(level2->game().phase(), levels::Phase::Open);
+}
+
+QTEST_MAIN(TstServer)
+#include "tst_server.moc"

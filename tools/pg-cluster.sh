@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# A throwaway PostgreSQL 15 cluster for tests and benchmarks: a Unix socket in
+# its own folder, no TCP port.
+#   eval "$(bash tools/pg-cluster.sh start)"   # sets MYSLEBOR_TEST_PG and MYSLEBOR_TEST_PG_DIR
+#   bash tools/pg-cluster.sh stop DIR          # stops it and removes the folder
+#   bash tools/pg-cluster.sh halt DIR | resume DIR   # stops and starts it again (fault tests)
+set -euo pipefail
+bin=/usr/lib/postgresql/15/bin
+port=${MYSLEBOR_TEST_PG_PORT:-55432}
+as_owner() {
+  if [ "$(id -u)" = 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+case "${1:-}" in
+  start)
+    [ -x "$bin/initdb" ] || { echo "PostgreSQL 15 is not installed (Debian package postgresql-15)" >&2; exit 1; }
+    dir=$(mktemp -d /tmp/myslebor-pg.XXXXXX)
+    chmod 755 "$dir"
+    [ "$(id -u)" = 0 ] && chown postgres "$dir"
+    as_owner "$bin/initdb" -D "$dir/data" -A trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
+      || { cat "$dir/initdb.log" >&2; exit 1; }
+    as_owner "$bin/pg_ctl" -D "$dir/data" -o "-k $dir -p $port -c listen_addresses='' -c max_connections=200 -c fsync=off" \
+      -l "$dir/log" -w start >/dev/null || { cat "$dir/log" >&2; exit 1; }
+    user=$( [ "$(id -u)" = 0 ] && echo postgres || id -un )
+    echo "export MYSLEBOR_TEST_PG='host=$dir port=$port user=$user dbname=postgres'"
+    echo "export MYSLEBOR_TEST_PG_DIR='$dir'"
+    ;;
+  halt)
+    dir=${2:?the cluster folder}
+    as_owner "$bin/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
+    ;;
+  resume)
+    dir=${2:?the cluster folder}
+    as_owner "$bin/pg_ctl" -D "$dir/data" -o "-k $dir -p $port -c listen_addresses='' -c max_connections=200 -c fsync=off" \
+      -l "$dir/log" -w start >/dev/null
+    ;;
+  stop)
+    dir=${2:?the cluster folder}
+    as_owner "$bin/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null 2>&1 || true
+    rm -rf "$dir"
+    ;;
+  *)
+    echo "usage: $0 start | stop DIR" >&2; exit 2 ;;
+esac
