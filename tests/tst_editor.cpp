@@ -1,5 +1,6 @@
 #include "support/bankfixture.h"
 #include "support/gridfixture.h"
+#include "support/storemirror.h"
 #include "support/testsupport.h"
 
 #include "bank/integrity.h"
@@ -628,6 +629,7 @@ void TstEditor::unplayableValuesRefused()
 
 void TstEditor::databaseErrorMidSaveRollsBack()
 {
+    FILE_STORE_ONLY();
     emptyBanks();
     {
         // the bank refuses a variant row: the question's own row is stored by then
@@ -791,6 +793,7 @@ void TstEditor::goodSizeClearsTheSizeMessage()
 
 void TstEditor::deletedBankIsNamed()
 {
+    FILE_STORE_ONLY();
     emptyBanks();
     open();
     QVERIFY(QFile::remove(db(1)));
@@ -806,6 +809,7 @@ void TstEditor::deletedBankIsNamed()
 // there, never into the data folder's shipped banks.
 void TstEditor::savesIntoTheBanksFolder()
 {
+    FILE_STORE_ONLY();
     const QString user = fake->folder() + QStringLiteral("user/db/");
     copyTree(fake->folder() + QStringLiteral("db"), user);
     toolkit::Services::get().banksFolder = [user] { return user; };

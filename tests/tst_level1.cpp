@@ -1,4 +1,5 @@
 #include "support/bankfixture.h"
+#include "support/storemirror.h"
 #include "support/testsupport.h"
 
 #include "bank/questions.h"
@@ -526,6 +527,7 @@ void TstLevel1::damagedBankRefused()
 // read, the game stops with the reason in the status memo, nothing is judged.
 void TstLevel1::bankDamagedMidGame()
 {
+    FILE_STORE_ONLY();
     open(numbered(3));
     start(QStringLiteral("3"));
     TForm2 *f = level();

@@ -2,6 +2,10 @@
 
 #include "bank/questions.h"
 #include "bank/store.h"
+#include "storemirror.h"
+#include "testsupport.h"
+
+#include <QFileInfo>
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -132,8 +136,18 @@ inline void writeLevel4Bank(const QString &path, const QList<MixedQuestion> &que
 // shows as nullText.
 inline QStringList tableRows(const QString &path, int level, const char *table, const QString &nullText = QString())
 {
-    OpenBank b(path, level);
-    bank::Table &t = b[table];
+    // on the server store, the test's own banks are read from the server
+    const QString server = storeConnection();
+    const bool onServer = !server.isEmpty() && FakeServices::current
+        && QFileInfo(path).absoluteFilePath() == QFileInfo(FakeServices::current->folder() + QStringLiteral("db/") + bank::bankDef(level).file).absoluteFilePath();
+    bank::BankTables b(QStringLiteral("rows"), level);
+    if (onServer) {
+        FakeServices::current->mirrorChangedBanks();
+        b.openServer(server);
+    } else {
+        b.open(path);
+    }
+    bank::Table &t = b(QString::fromLatin1(table));
     QStringList out;
     const bank::TableDef *def = bank::bankDef(level).table(QString::fromLatin1(table));
     for (t.first(); !t.eof(); t.next()) {

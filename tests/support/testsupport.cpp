@@ -1,6 +1,8 @@
 #include "testsupport.h"
 
 #include "toolkit/services.h"
+#include "serverfixture.h"
+#include "storemirror.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -21,6 +23,7 @@ void copyTree(const QString &from, const QString &to)
 
 FakeServices::FakeServices(QSize size) : screen(size)
 {
+    current = this;
     copyTree(QStringLiteral(PROGRAM_DIR "help"), m_dir.path() + QStringLiteral("/help"));
     copyTree(QStringLiteral(PROGRAM_DIR "db"), m_dir.path() + QStringLiteral("/db"));
     for (const char *pic : {"fon800.jpg", "fon1024.jpg", "fon.jpg"})
@@ -45,9 +48,44 @@ FakeServices::FakeServices(QSize size) : screen(size)
     };
     s.quit = [this] { ++quitCalls; };
     s.manualClock = true;
+    if (serverStore()) {
+        // the banks on a database of this test's own; each bank file the test
+        // writes goes there before a screen opens it
+        m_server = std::make_unique<TestDatabase>();
+        writeServerConf(folder() + QStringLiteral("db/"), m_server->connection());
+        s.banksFolder = [this] {
+            mirrorChangedBanks();
+            return folder() + QStringLiteral("db/");
+        };
+    }
+}
+
+void FakeServices::mirrorChangedBanks()
+{
+    for (int level = 1; level <= 4; ++level) {
+        const QFileInfo file(folder() + QStringLiteral("db/db%1.sqlite").arg(level));
+        const QString stamp = file.exists() ? QStringLiteral("%1 %2").arg(file.size()).arg(file.lastModified().toMSecsSinceEpoch()) : QString();
+        if (stamp.isEmpty() || m_mirrored[level] == stamp)
+            continue;
+        mirrorBankFile(file.filePath(), level, m_server->connection());
+        m_mirrored[level] = stamp;
+    }
+}
+
+QString FakeServices::serverConnection() const
+{
+    return m_server ? m_server->connection() : QString();
 }
 
 FakeServices::~FakeServices()
 {
     toolkit::Services::installDefaults();
+    current = nullptr;
+}
+
+FakeServices *FakeServices::current = nullptr;
+
+QString storeConnection()
+{
+    return FakeServices::current ? FakeServices::current->serverConnection() : QString();
 }

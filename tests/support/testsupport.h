@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
 
 // Replaces the platform's services for a test: a chosen screen size, boxes
 // that record what they were asked to show, a clock that never ticks by
@@ -26,9 +27,17 @@ public:
 
     // a fresh program folder holding a copy of the built program folder's files
     QString folder() const { return m_dir.path() + QLatin1Char('/'); }
+    // the server store's database (MYSLEBOR_TEST_STORE=server), else empty
+    QString serverConnection() const;
+    // the banks copied to the server where they changed since the last copy
+    void mirrorChangedBanks();
+
+    static FakeServices *current;
 
 private:
     QTemporaryDir m_dir;
+    std::unique_ptr<class TestDatabase> m_server;
+    QString m_mirrored[5];
 };
 
 // Copies a folder tree (files only).

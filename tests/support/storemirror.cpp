@@ -1,0 +1,42 @@
+#include "storemirror.h"
+
+#include "bank/schema.h"
+#include "bank/store.h"
+#include "toolkit/error.h"
+
+#include <QSqlQuery>
+
+bool serverStore()
+{
+    return qEnvironmentVariable("MYSLEBOR_TEST_STORE") == QLatin1String("server");
+}
+
+void mirrorBankFile(const QString &path, int level, const QString &connection)
+{
+    bank::BankTables file(QStringLiteral("mirror-file"), level);
+    file.open(path);
+    bank::BankTables server(QStringLiteral("mirror-server"), level);
+    server.openServer(connection);
+    bank::Connection &c = server.connection();
+    c.begin();
+    try {
+        QSqlQuery q(c.database());
+        for (const bank::TableDef &t : bank::bankDef(level).tables)
+            if (!q.exec(QStringLiteral("DELETE FROM \"%1\"").arg(t.name)))
+                throw toolkit::Error(c.explain(q.lastError()));
+        for (const bank::TableDef &t : bank::bankDef(level).tables) {
+            bank::Table &from = file(t.name);
+            bank::Table &to = server(t.name);
+            for (from.first(); !from.eof(); from.next()) {
+                to.append();
+                for (const bank::FieldDef &f : t.fields)
+                    to.setField(f.name, from.fieldValue(f.name));
+                to.post();
+            }
+        }
+        c.commit();
+    } catch (...) {
+        c.rollback();
+        throw;
+    }
+}
