@@ -48,7 +48,7 @@ public:
     bool schemaExists(const QString &schema)
     {
         QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("SELECT count(*) FROM information_schema.schemata WHERE schema_name = ?"));
+        q.prepare(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_namespace WHERE nspname = ?"));
         q.addBindValue(schema);
         if (!q.exec() || !q.next())
             throw Error(explainServerError(q.lastError(), m_server));

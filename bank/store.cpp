@@ -54,6 +54,7 @@ Connection::~Connection()
 void Connection::connect(const QString &path, int level)
 {
     disconnect();
+    ++m_generation;
     m_server = false;
     bankDef(level); // the level must exist
     if (!QFile::exists(path))
@@ -77,14 +78,29 @@ void Connection::connect(const QString &path, int level)
     }
 }
 
+bool Connection::reusable(const QString &connection, int level)
+{
+    if (!m_server || m_level != level || !m_db.isValid() || !m_db.isOpen() || m_conninfo != conninfoForServer(connection))
+        return false;
+    QSqlQuery alive(m_db);
+    return alive.exec(QStringLiteral("SELECT 1"));
+}
+
 void Connection::connectServer(const QString &connection, int level)
 {
-    disconnect();
     bankDef(level);
+    const QString conninfo = conninfoForServer(connection);
+    // the same server still answering: the connection is kept, the snapshot renewed
+    if (reusable(connection, level)) {
+        snapshot();
+        return;
+    }
+    disconnect();
+    ++m_generation;
     m_level = level;
     m_server = true;
+    m_conninfo = conninfo;
     m_path = describeServer(connection);
-    const QString conninfo = conninfoForServer(connection);
     if (QSqlDatabase::contains(m_sqlName)) {
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_sqlName);
@@ -97,7 +113,7 @@ void Connection::connectServer(const QString &connection, int level)
         throw Error(QStringLiteral("Нет связи с банком вопросов на сервере: %1").arg(explain(m_db.lastError())));
     QSqlQuery q(m_db);
     // the level's tables are found by their own names within its schema
-    q.prepare(QStringLiteral("SELECT count(*) FROM information_schema.schemata WHERE schema_name = ?"));
+    q.prepare(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_namespace WHERE nspname = ?"));
     q.addBindValue(levelSchema(level));
     if (!q.exec() || !q.next()) {
         const QString why = explain(q.lastError());
@@ -117,6 +133,43 @@ void Connection::connectServer(const QString &connection, int level)
         m_db.close();
         throw Error(QStringLiteral("Банк вопросов на сервере не читается: %1").arg(why));
     }
+    q = QSqlQuery();
+    loadColumns();
+    snapshot();
+}
+
+void Connection::loadColumns()
+{
+    m_columns.clear();
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT c.relname, a.attname FROM pg_catalog.pg_attribute a"
+                             " JOIN pg_catalog.pg_class c ON c.oid = a.attrelid"
+                             " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+                             " WHERE n.nspname = ? AND c.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped"));
+    q.addBindValue(levelSchema(m_level));
+    if (!q.exec())
+        throw Error(QStringLiteral("Банк вопросов на сервере не читается: %1").arg(explain(q.lastError())));
+    while (q.next())
+        m_columns[q.value(0).toString()] << q.value(1).toString();
+}
+
+// every table's last row now, in one statement: one moment for all of them
+void Connection::snapshot()
+{
+    m_bounds.clear();
+    QStringList parts;
+    for (const TableDef &t : def().tables)
+        if (m_columns.contains(t.name)) // names from the schema only
+            parts << QStringLiteral("SELECT '%1', coalesce(max(pos), 0) FROM \"%1\"").arg(t.name);
+    if (parts.isEmpty())
+        return;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.exec(parts.join(QStringLiteral(" UNION ALL "))))
+        throw Error(QStringLiteral("Банк вопросов на сервере не читается: %1").arg(explain(q.lastError())));
+    while (q.next())
+        m_bounds[q.value(0).toString()] = q.value(1).toLongLong();
 }
 
 QString Connection::where() const
@@ -224,47 +277,73 @@ void Table::clearRow()
 
 void Table::open()
 {
-    close();
     if (!m_connection || !m_connection->connected())
         throw Error(QStringLiteral("%1: нет соединения с базой данных").arg(m_name));
+    // statements prepared on this very connection stay; any other are dropped
+    const bool keep = m_def && m_preparedFor == m_connection->generation() && m_def->name == m_tableName;
+    if (keep) {
+        m_active = false;
+        m_eof = true;
+        clearRow();
+        m_building = false;
+    } else {
+        close();
+    }
     const BankDef &bank = m_connection->def();
     m_def = bank.table(m_tableName);
     if (!m_def)
         throw Error(QStringLiteral("В базе данных %1 нет таблицы %2").arg(bank.file, m_tableName));
-    // the table and every field of the schema must be in the file
-    const QSqlRecord rec = m_connection->database().record(m_def->name);
-    if (rec.isEmpty())
+    // the table and every field of the schema must be there
+    QStringList present;
+    if (m_connection->onServer()) {
+        present = m_connection->columnsOf(m_def->name);
+    } else {
+        const QSqlRecord rec = m_connection->database().record(m_def->name);
+        for (int i = 0; i < rec.count(); ++i)
+            present << rec.fieldName(i);
+    }
+    if (present.isEmpty())
         throw Error(QStringLiteral("В %1 нет таблицы %2").arg(m_connection->where(), m_def->name));
     QStringList columns;
     for (const FieldDef &f : m_def->fields) {
-        if (!rec.contains(f.name))
+        if (!present.contains(f.name))
             throw Error(QStringLiteral("В таблице %1 (%2) нет поля %3").arg(m_def->name, m_connection->where(), f.name));
         columns << QLatin1Char('"') + f.name + QLatin1Char('"');
     }
     // names below come from the schema only; values are bound
     const QString cols = columns.join(QLatin1Char(','));
     const QString t = QLatin1Char('"') + m_def->name + QLatin1Char('"');
-    const QSqlDatabase db = m_connection->database();
-    QSqlQuery bound(db);
     const QString order = m_connection->orderColumn();
-    bound.prepare(QStringLiteral("SELECT coalesce(max(%2), 0) FROM %1").arg(t, order));
-    exec(bound, m_def->name, *m_connection);
-    bound.next();
-    m_bound = bound.value(0).toLongLong();
-
-    auto prepare = [&](const QString &sql) {
-        auto q = std::make_unique<QSqlQuery>(db);
-        q->setForwardOnly(true);
-        if (!q->prepare(sql))
-            throw Error(QStringLiteral("%1: %2").arg(m_def->name, q->lastError().text()));
-        return q;
-    };
-    m_qFirst = prepare(QStringLiteral("SELECT %3,%1 FROM %2 WHERE %3 <= :bound ORDER BY %3 LIMIT 1").arg(cols, t, order));
-    m_qNext = prepare(QStringLiteral("SELECT %3,%1 FROM %2 WHERE %3 > :cur AND %3 <= :bound ORDER BY %3 LIMIT 1").arg(cols, t, order));
-    m_qLast = prepare(QStringLiteral("SELECT %3,%1 FROM %2 WHERE %3 <= :bound ORDER BY %3 DESC LIMIT 1").arg(cols, t, order));
-    m_qCount = prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 <= :bound").arg(t, order));
+    if (m_connection->onServer()) {
+        m_bound = m_connection->boundOf(m_def->name);
+    } else {
+        QSqlQuery bound(m_connection->database());
+        bound.prepare(QStringLiteral("SELECT coalesce(max(%2), 0) FROM %1").arg(t, order));
+        exec(bound, m_def->name, *m_connection);
+        bound.next();
+        m_bound = bound.value(0).toLongLong();
+    }
+    m_sqlFirst = QStringLiteral("SELECT %3,%1 FROM %2 WHERE %3 <= :bound ORDER BY %3 LIMIT 1").arg(cols, t, order);
+    m_sqlNext = QStringLiteral("SELECT %3,%1 FROM %2 WHERE %3 > :cur AND %3 <= :bound ORDER BY %3 LIMIT 1").arg(cols, t, order);
+    m_sqlLast = QStringLiteral("SELECT %3,%1 FROM %2 WHERE %3 <= :bound ORDER BY %3 DESC LIMIT 1").arg(cols, t, order);
+    m_sqlCount = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 <= :bound").arg(t, order);
+    m_preparedFor = m_connection->generation();
     m_active = true;
     first();
+}
+
+QSqlQuery &Table::query(std::unique_ptr<QSqlQuery> &q, const QString &sql) const
+{
+    if (!q) {
+        q = std::make_unique<QSqlQuery>(m_connection->database());
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) {
+            const QString why = m_connection->explain(q->lastError());
+            q.reset();
+            throw Error(QStringLiteral("%1: %2").arg(m_def->name, why));
+        }
+    }
+    return *q;
 }
 
 void Table::requireActive() const
@@ -298,7 +377,7 @@ void Table::first()
 {
     requireActive();
     m_building = false;
-    m_eof = !fetch(*m_qFirst);
+    m_eof = !fetch(query(m_qFirst, m_sqlFirst));
     if (m_eof)
         clearRow();
 }
@@ -311,15 +390,16 @@ void Table::next()
         m_eof = true;
         return;
     }
-    m_qNext->bindValue(QStringLiteral(":cur"), m_rowid);
-    m_eof = !fetch(*m_qNext); // past the last row the table stays on it
+    QSqlQuery &q = query(m_qNext, m_sqlNext);
+    q.bindValue(QStringLiteral(":cur"), m_rowid);
+    m_eof = !fetch(q); // past the last row the table stays on it
 }
 
 void Table::last()
 {
     requireActive();
     m_building = false;
-    m_eof = !fetch(*m_qLast);
+    m_eof = !fetch(query(m_qLast, m_sqlLast));
     if (m_eof)
         clearRow();
 }
@@ -364,12 +444,13 @@ QString Table::fieldText(const QString &field) const
 qint64 Table::recordCount() const
 {
     requireActive();
-    m_qCount->bindValue(QStringLiteral(":bound"), m_bound);
-    exec(*m_qCount, m_def->name, *m_connection);
-    if (!m_qCount->next())
-        throw Error(QStringLiteral("Таблица %1 не читается: %2").arg(m_def->name, m_connection->explain(m_qCount->lastError())));
-    const qint64 n = m_qCount->value(0).toLongLong();
-    m_qCount->finish();
+    QSqlQuery &q = query(m_qCount, m_sqlCount);
+    q.bindValue(QStringLiteral(":bound"), m_bound);
+    exec(q, m_def->name, *m_connection);
+    if (!q.next())
+        throw Error(QStringLiteral("Таблица %1 не читается: %2").arg(m_def->name, m_connection->explain(q.lastError())));
+    const qint64 n = q.value(0).toLongLong();
+    q.finish();
     return n;
 }
 
@@ -489,7 +570,10 @@ void BankTables::open(const QString &path)
 
 void BankTables::openServer(const QString &connection)
 {
-    close();
+    // a connection that still answers is kept, with its prepared statements;
+    // any other is closed with its tables' statements before a new one
+    if (!m_connection->reusable(connection, m_level))
+        close();
     m_connection->connectServer(connection, m_level);
     for (auto &t : m_tables)
         t->open();

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -28,6 +29,9 @@ public:
     // Opens a level's bank on the shared server (see server.h): an error says
     // in Russian what is wrong (no answer, a refused password, no schema).
     void connectServer(const QString &connection, int level);
+    // this level's connection to that server is open and answers: the next
+    // connectServer() keeps it
+    bool reusable(const QString &connection, int level);
     bool onServer() const { return m_server; }
     // the column that keeps a table's row order: SQLite's rowid, the server's pos
     QString orderColumn() const { return m_server ? QStringLiteral("pos") : QStringLiteral("rowid"); }
@@ -35,6 +39,15 @@ public:
     QString explain(const QSqlError &error) const;
     // where the bank is, for messages: "файле …" or "базе данных на сервере …"
     QString where() const;
+    // Server: the columns of each table of the level and the snapshot of each
+    // table's last row, read once per activation in two queries; the tables
+    // take them from here instead of asking one by one.
+    bool hasTable(const QString &table) const { return m_columns.contains(table); }
+    QStringList columnsOf(const QString &table) const { return m_columns.value(table); }
+    qint64 boundOf(const QString &table) const { return m_bounds.value(table); }
+    // a new number each time the connection is made afresh: statements
+    // prepared on an older one are prepared again
+    int generation() const { return m_generation; }
     void disconnect();
     bool connected() const { return m_db.isValid() && m_db.isOpen(); }
     int level() const { return m_level; }
@@ -57,7 +70,13 @@ private:
     QString m_path; // the file, or the server as described to a person
     int m_level = 1;
     bool m_server = false;
+    QString m_conninfo;
+    int m_generation = 0;
+    QHash<QString, QStringList> m_columns;
+    QHash<QString, qint64> m_bounds;
     QSqlDatabase m_db;
+    void loadColumns();
+    void snapshot();
 };
 
 // A table opened by name. An open table is a snapshot of the rows that were
@@ -122,8 +141,12 @@ private:
     QVariantList m_row;
     bool m_building = false;
     QVariantList m_newRow;
-    std::unique_ptr<QSqlQuery> m_qFirst, m_qNext, m_qLast, m_qCount, m_qLocate;
+    // prepared when first needed, kept while the connection lasts
+    QSqlQuery &query(std::unique_ptr<QSqlQuery> &q, const QString &sql) const;
+    mutable std::unique_ptr<QSqlQuery> m_qFirst, m_qNext, m_qLast, m_qCount, m_qLocate;
+    QString m_sqlFirst, m_sqlNext, m_sqlLast, m_sqlCount;
     QString m_locateField;
+    int m_preparedFor = -1; // the connection generation the statements belong to
 };
 
 // One connection to a level's bank file and a table object for each of its
