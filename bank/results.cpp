@@ -1,12 +1,14 @@
 #include "results.h"
 #include "files.h"
 #include "names.h"
+#include "server.h"
 
 #include "toolkit/error.h"
 
 #include <QCollator>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QLocale>
 #include <QSaveFile>
 #include <QSqlError>
@@ -117,6 +119,32 @@ QString fileName(const QString &path)
     return QFileInfo(path).fileName();
 }
 
+// the games of a query over kSelect's columns
+QList<GameRecord> records(QSqlQuery &q)
+{
+    QList<GameRecord> out;
+    while (q.next()) {
+        GameRecord g;
+        g.id = q.value(0).toString();
+        g.started = QDateTime::fromString(q.value(1).toString(), Qt::ISODate);
+        g.ended = QDateTime::fromString(q.value(2).toString(), Qt::ISODate);
+        g.player = q.value(3).toString();
+        g.computer = q.value(4).toString();
+        g.level = q.value(5).toInt();
+        g.difficulty = q.value(6).toInt();
+        g.asked = q.value(7).toLongLong();
+        g.right = q.value(8).toInt();
+        g.wrong = q.value(9).toInt();
+        g.skipped = q.value(10).toInt();
+        g.timedOut = q.value(11).toInt();
+        g.score = q.value(12).toInt();
+        g.seconds = q.value(13).toLongLong();
+        endingOf(q.value(14).toString(), &g.ending);
+        out << g;
+    }
+    return out;
+}
+
 } // namespace
 
 QString endingText(Ending e)
@@ -221,6 +249,74 @@ ResultsFile::ResultsFile(const QString &path, Open how) : m_path(path)
         throw fail(explainSqlError(m_db.lastError(), path));
 }
 
+std::unique_ptr<ResultsFile> ResultsFile::onServer(const QString &connection)
+{
+    static std::atomic<int> serial{0};
+    std::unique_ptr<ResultsFile> r(new ResultsFile);
+    r->m_server = true;
+    r->m_path = describeServer(connection);
+    r->m_name = QStringLiteral("results-server-%1").arg(++serial);
+    r->m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), r->m_name);
+    if (!r->m_db.isValid())
+        throw Error(QStringLiteral("Нет драйвера PostgreSQL для Qt (пакет libqt6sql6-psql)"));
+    r->m_db.setConnectOptions(conninfoForServer(connection));
+    if (!r->m_db.open())
+        throw Error(QStringLiteral("Нет связи с сервером: %1").arg(explainServerError(r->m_db.lastError(), r->m_path)));
+    QSqlQuery q(r->m_db);
+    if (!q.exec(QStringLiteral("SET search_path TO %1").arg(QLatin1String(kResultsSchema))))
+        throw Error(QStringLiteral("Результаты на сервере: %1").arg(explainServerError(q.lastError(), r->m_path)));
+    return r;
+}
+
+bool ResultsFile::mayReadAll() const
+{
+    if (!m_server)
+        return true;
+    QSqlQuery q(m_db);
+    return q.exec(QStringLiteral("SELECT has_table_privilege('results.games', 'SELECT')")) && q.next() && q.value(0).toBool();
+}
+
+qint64 ResultsFile::pendingCount() const
+{
+    QSqlQuery q(m_db);
+    if (m_server || !q.exec(QStringLiteral("SELECT count(*) FROM games WHERE sent = 0")) || !q.next())
+        return 0;
+    return q.value(0).toLongLong();
+}
+
+int ResultsFile::sendPending(const QString &connection)
+{
+    if (m_server)
+        return 0;
+    // the unsent games, oldest first
+    QSqlQuery unsent(m_db);
+    unsent.setForwardOnly(true);
+    if (!unsent.exec(QString::fromLatin1(kSelect) + QStringLiteral(" WHERE sent = 0 ORDER BY rowid")))
+        throw Error(QStringLiteral("Файл результатов %1 не читается: %2").arg(fileName(m_path), explainSqlError(unsent.lastError(), m_path)));
+    const QList<GameRecord> send = records(unsent);
+    unsent.finish();
+    if (send.isEmpty())
+        return 0;
+    // first the server, then the mark: a game sent but not yet marked is
+    // sent again and ignored there, never stored twice
+    ResultsFile::onServer(connection)->record(send);
+    if (!m_db.transaction())
+        throw Error(explainSqlError(m_db.lastError(), m_path));
+    QSqlQuery mark(m_db);
+    mark.prepare(QStringLiteral("UPDATE games SET sent = 1 WHERE id = ?"));
+    for (const GameRecord &g : send) {
+        mark.addBindValue(g.id);
+        if (!mark.exec()) {
+            const QString why = explainSqlError(mark.lastError(), m_path);
+            m_db.rollback();
+            throw Error(QStringLiteral("Файл результатов %1: %2").arg(fileName(m_path), why));
+        }
+    }
+    if (!m_db.commit())
+        throw Error(explainSqlError(m_db.lastError(), m_path));
+    return int(send.size());
+}
+
 ResultsFile::~ResultsFile()
 {
     if (!m_db.isValid())
@@ -234,9 +330,9 @@ void ResultsFile::record(const QList<GameRecord> &games)
 {
     QSqlQuery q(m_db);
     auto fail = [&](const QSqlError &e) {
-        const QString why = explainSqlError(e, m_path);
+        const QString why = m_server ? explainServerError(e, m_path) : explainSqlError(e, m_path);
         m_db.rollback();
-        return Error(QStringLiteral("Результат игры не сохранён в %1: %2").arg(fileName(m_path), why));
+        return Error(QStringLiteral("Результат игры не сохранён в %1: %2").arg(m_server ? m_path : fileName(m_path), why));
     };
     for (const GameRecord &g : games) {
         const QString why = invalid(g);
@@ -246,13 +342,16 @@ void ResultsFile::record(const QList<GameRecord> &games)
     if (!m_db.transaction())
         throw fail(m_db.lastError());
     QSqlQuery day(m_db);
-    day.prepare(QStringLiteral("INSERT INTO daily (player, level, day, games, total) VALUES (:player, :level, :day, 1, :score)"
-                               " ON CONFLICT (player, level, day) DO UPDATE SET games = games + 1, total = total + excluded.total"));
-    q.prepare(QStringLiteral(
-        "INSERT OR IGNORE INTO games (id, started, ended, player, computer, level, difficulty, asked, right_answers,"
-        " wrong_answers, skipped, timed_out, score, seconds, ending)"
-        " VALUES (:id, :started, :ended, :player, :computer, :level, :difficulty, :asked, :right, :wrong, :skipped,"
-        " :timedOut, :score, :seconds, :ending)"));
+    if (!m_server)
+        day.prepare(QStringLiteral("INSERT INTO daily (player, level, day, games, total) VALUES (:player, :level, :day, 1, :score)"
+                                   " ON CONFLICT (player, level, day) DO UPDATE SET games = games + 1, total = total + excluded.total"));
+    // the same game twice is stored once; without a conflict target, so that a
+    // pupil's login, which may only add and not read, may do it
+    q.prepare(QStringLiteral("INSERT %1 INTO games (id, started, ended, player, computer, level, difficulty, asked, right_answers,"
+                             " wrong_answers, skipped, timed_out, score, seconds, ending)"
+                             " VALUES (:id, :started, :ended, :player, :computer, :level, :difficulty, :asked, :right, :wrong, :skipped,"
+                             " :timedOut, :score, :seconds, :ending) %2")
+                  .arg(m_server ? QString() : QStringLiteral("OR IGNORE"), m_server ? QStringLiteral("ON CONFLICT DO NOTHING") : QString()));
     for (const GameRecord &g : games) {
         q.bindValue(QStringLiteral(":id"), g.id);
         q.bindValue(QStringLiteral(":started"), stamp(g.started));
@@ -271,8 +370,8 @@ void ResultsFile::record(const QList<GameRecord> &games)
         q.bindValue(QStringLiteral(":ending"), endingCode(g.ending));
         if (!q.exec())
             throw fail(q.lastError());
-        if (q.numRowsAffected() != 1)
-            continue; // stored already
+        if (m_server || q.numRowsAffected() != 1)
+            continue; // stored already, or no day table (the server)
         day.bindValue(QStringLiteral(":player"), g.player);
         day.bindValue(QStringLiteral(":level"), g.level);
         day.bindValue(QStringLiteral(":day"), stamp(g.started).left(10));
@@ -290,30 +389,11 @@ QList<GameRecord> ResultsFile::games(const ResultsFilter &f) const
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(QString::fromLatin1(kSelect) + where(f) + QStringLiteral(" ORDER BY started DESC, rowid DESC"));
+    q.prepare(QString::fromLatin1(kSelect) + where(f) + (m_server ? QStringLiteral(" ORDER BY started DESC, pos DESC") : QStringLiteral(" ORDER BY started DESC, rowid DESC")));
     bind(q, f);
     if (!q.exec())
         throw Error(QStringLiteral("Файл результатов %1 не читается: %2").arg(fileName(m_path), explainSqlError(q.lastError(), m_path)));
-    QList<GameRecord> out;
-    while (q.next()) {
-        GameRecord g;
-        g.id = q.value(0).toString();
-        g.started = QDateTime::fromString(q.value(1).toString(), Qt::ISODate);
-        g.ended = QDateTime::fromString(q.value(2).toString(), Qt::ISODate);
-        g.player = q.value(3).toString();
-        g.computer = q.value(4).toString();
-        g.level = q.value(5).toInt();
-        g.difficulty = q.value(6).toInt();
-        g.asked = q.value(7).toLongLong();
-        g.right = q.value(8).toInt();
-        g.wrong = q.value(9).toInt();
-        g.skipped = q.value(10).toInt();
-        g.timedOut = q.value(11).toInt();
-        g.score = q.value(12).toInt();
-        g.seconds = q.value(13).toLongLong();
-        endingOf(q.value(14).toString(), &g.ending);
-        out << g;
-    }
+    QList<GameRecord> out = records(q);
     if (q.lastError().isValid())
         throw Error(QStringLiteral("Файл результатов %1 не читается: %2").arg(fileName(m_path), explainSqlError(q.lastError(), m_path)));
     return out;
@@ -331,7 +411,7 @@ QStringList ResultsFile::players() const
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT DISTINCT player FROM daily")))
+    if (!q.exec(m_server ? QStringLiteral("SELECT DISTINCT player FROM games") : QStringLiteral("SELECT DISTINCT player FROM daily")))
         throw Error(QStringLiteral("Файл результатов %1 не читается: %2").arg(fileName(m_path), explainSqlError(q.lastError(), m_path)));
     QStringList names;
     while (q.next())
@@ -349,15 +429,17 @@ QList<ScorePoint> ResultsFile::scores(const ResultsFilter &f, int maxGames) cons
     };
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT coalesce(sum(games), 0) FROM daily") + where(f));
+    q.prepare(m_server ? QStringLiteral("SELECT count(*) FROM games") + where(f) : QStringLiteral("SELECT coalesce(sum(games), 0) FROM daily") + where(f));
     bind(q, f);
     if (!q.exec() || !q.next())
         throw failed(q);
     const bool each = q.value(0).toLongLong() <= maxGames;
     q.finish();
     q.prepare(each ? QStringLiteral("SELECT level, started, score FROM games") + where(f) + QStringLiteral(" ORDER BY started")
-                   : QStringLiteral("SELECT level, day, sum(total) * 1.0 / sum(games) FROM daily") + where(f)
-                         + QStringLiteral(" GROUP BY level, day ORDER BY day"));
+                   : m_server ? QStringLiteral("SELECT level, substr(started, 1, 10) AS day, avg(score) FROM games") + where(f)
+                                    + QStringLiteral(" GROUP BY level, day ORDER BY day")
+                              : QStringLiteral("SELECT level, day, sum(total) * 1.0 / sum(games) FROM daily") + where(f)
+                                    + QStringLiteral(" GROUP BY level, day ORDER BY day"));
     bind(q, f);
     if (!q.exec())
         throw failed(q);
@@ -381,6 +463,7 @@ ResultsModel::ResultsModel(QObject *parent) : QSqlQueryModel(parent) {}
 void ResultsModel::show(const ResultsFile &file, const ResultsFilter &f)
 {
     m_db = file.database();
+    m_server = file.server();
     m_filter = f;
     query();
 }
@@ -410,7 +493,8 @@ void ResultsModel::query()
     const QString direction = m_order == Qt::AscendingOrder ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM games") + where(m_filter)
-              + QStringLiteral(" ORDER BY ") + columns[m_sortColumn] + direction + QStringLiteral(", rowid") + direction);
+              + QStringLiteral(" ORDER BY ") + columns[m_sortColumn] + direction
+              + (m_server ? QStringLiteral(", pos") : QStringLiteral(", rowid")) + direction);
     bind(q, m_filter);
     q.exec();
     setQuery(std::move(q));

@@ -6,6 +6,7 @@
 #include <QSqlQueryModel>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 // The record of games: one row per game in results.sqlite, a file of its own
 // beside the banks (the four bank files never hold results).
@@ -55,6 +56,19 @@ public:
     // Quick: only its tables are looked at (recording a game).
     enum class Open { Checked, Quick };
     explicit ResultsFile(const QString &path, Open how = Open::Checked);
+    // The results table of the shared server (see server.h); an error says
+    // in Russian what is wrong.
+    static std::unique_ptr<ResultsFile> onServer(const QString &connection);
+    bool server() const { return m_server; }
+    // whether this login may read every game on the server (a teacher), not
+    // only add its own (a pupil)
+    bool mayReadAll() const;
+    // Sends the games not yet on the server there, in one transaction, and
+    // marks them sent. A game the server has already is not stored twice.
+    // Returns how many were sent; an unreachable server raises an Error and
+    // the games wait for the next time.
+    int sendPending(const QString &connection);
+    qint64 pendingCount() const;
     ~ResultsFile();
     ResultsFile(const ResultsFile &) = delete;
     ResultsFile &operator=(const ResultsFile &) = delete;
@@ -77,8 +91,10 @@ public:
     QList<ScorePoint> scores(const ResultsFilter &f, int maxGames = 300) const;
 
 private:
-    QString m_path;
+    ResultsFile() = default;
+    QString m_path; // the file, or the server as a person reads it
     QString m_name; // the connection's name
+    bool m_server = false;
     QSqlDatabase m_db;
 };
 
@@ -101,6 +117,7 @@ public:
 private:
     void query();
     QSqlDatabase m_db;
+    bool m_server = false;
     ResultsFilter m_filter;
     int m_sortColumn = 0;
     Qt::SortOrder m_order = Qt::DescendingOrder;

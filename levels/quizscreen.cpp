@@ -4,6 +4,7 @@
 
 #include "bank/integrity.h"
 #include "bank/results.h"
+#include "bank/server.h"
 #include "bank/questions.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/dispatch.h"
@@ -341,7 +342,17 @@ void QuizScreen::record(const levels::GameSummary &s)
     g.score = s.score;
     g.seconds = s.seconds;
     try {
-        bank::ResultsFile(toolkit::Services::get().resultsFile(), bank::ResultsFile::Open::Quick).record(g);
+        bank::ResultsFile file(toolkit::Services::get().resultsFile(), bank::ResultsFile::Open::Quick);
+        file.record(g);
+        // with a classroom server the game goes there too; if the server does
+        // not answer, it waits in the file for the next time
+        QString server;
+        try {
+            server = bank::serverConnection(toolkit::Services::get().banksFolder());
+            if (!server.isEmpty())
+                file.sendPending(server);
+        } catch (const toolkit::Error &) {
+        }
     } catch (const toolkit::Error &e) {
         // the game stays as it ended; the memo says what was not kept
         statusMemo->appendPlainText(e.text());

@@ -3,6 +3,7 @@
 
 #include "bank/names.h"
 #include "bank/results.h"
+#include "bank/server.h"
 #include "toolkit/chart.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/error.h"
@@ -45,6 +46,9 @@ TForm10::TForm10(QWidget *parent) : Screen(QStringLiteral("Form10"), QStringLite
     ExportButton = look::named(new QPushButton(look::icon(QStyle::SP_DialogSaveButton), QStringLiteral("Сохранить в CSV"), c),
                                QStringLiteral("ExportButton"), QStringLiteral("Сохранить в CSV"));
 
+    SourceLabel = look::caption(c, QStringLiteral("SourceLabel"), QString());
+    SourceLabel->setWordWrap(true);
+
     m_model = new bank::ResultsModel(this);
     ResultsGrid = look::named(new QTableView(c), QStringLiteral("ResultsGrid"), QStringLiteral("Сыгранные игры"));
     ResultsGrid->setModel(m_model);
@@ -78,22 +82,45 @@ void TForm10::FormActivate()
     layOut();
     PlayerEdit->setText(toolkit::currentPlayer());
     m_model->release();
+    m_server.reset();
     m_file.reset();
     m_file = std::make_unique<bank::ResultsFile>(toolkit::Services::get().resultsFile());
+    SourceLabel->setText(QStringLiteral("Игры на этом компьютере"));
+    // With a classroom server: games that could not be sent yet go now; a
+    // teacher's login sees the whole class, a pupil's only this computer.
+    QString server;
+    try {
+        server = bank::serverConnection(toolkit::Services::get().banksFolder());
+    } catch (const toolkit::Error &) {
+        // the level screens say what is wrong with server.conf
+    }
+    if (!server.isEmpty()) {
+        try {
+            m_file->sendPending(server);
+            auto remote = bank::ResultsFile::onServer(server);
+            if (remote->mayReadAll()) {
+                m_server = std::move(remote);
+                SourceLabel->setText(QStringLiteral("Игры всего класса на сервере"));
+            }
+        } catch (const toolkit::Error &e) {
+            SourceLabel->setText(QStringLiteral("Игры на этом компьютере; сервер сейчас недоступен (%1), "
+                                                "неотправленные игры уйдут на него позже").arg(e.text()));
+        }
+    }
     fillPlayers();
     showGames();
 }
 
 void TForm10::fillPlayers()
 {
-    const QString shown = PlayerFilter->currentData().toString();
+    const QString chosen = PlayerFilter->currentData().toString();
     const bool all = PlayerFilter->currentIndex() <= 0;
     m_filling = true;
     PlayerFilter->clear();
     PlayerFilter->addItem(QStringLiteral("Все игроки"));
-    for (const QString &name : m_file->players())
+    for (const QString &name : shown()->players())
         PlayerFilter->addItem(name, name);
-    const int keep = all ? 0 : PlayerFilter->findData(shown);
+    const int keep = all ? 0 : PlayerFilter->findData(chosen);
     PlayerFilter->setCurrentIndex(qMax(0, keep));
     m_filling = false;
 }
@@ -106,7 +133,7 @@ void TForm10::showGames()
     if (PlayerFilter->currentIndex() > 0)
         f.player = PlayerFilter->currentData().toString();
     f.level = LevelFilter->currentData().toInt();
-    m_model->show(*m_file, f);
+    m_model->show(*shown(), f);
     const QHeaderView *h = ResultsGrid->horizontalHeader();
     m_model->sort(h->sortIndicatorSection(), h->sortIndicatorOrder());
     ResultsGrid->resizeColumnsToContents();
@@ -116,7 +143,7 @@ void TForm10::showGames()
         lines[level - 1].name = bank::levelName(level);
         lines[level - 1].color = kLevelColours[level - 1];
     }
-    for (const bank::ScorePoint &p : m_file->scores(f))
+    for (const bank::ScorePoint &p : shown()->scores(f))
         if (p.level >= 1 && p.level <= 4)
             lines[p.level - 1].points << toolkit::LineChart::Point{p.when, p.score};
     ResultsChart->setSeries(lines);
@@ -153,7 +180,7 @@ void TForm10::ExportButtonClick()
     if (PlayerFilter->currentIndex() > 0)
         f.player = PlayerFilter->currentData().toString();
     f.level = LevelFilter->currentData().toInt();
-    bank::writeResultsCsv(path, m_file->games(f));
+    bank::writeResultsCsv(path, shown()->games(f));
 }
 
 void TForm10::layOut()
@@ -183,6 +210,8 @@ void TForm10::layOut()
     Label2->move(fieldLeft - int(t(0.01L)) - Label2->width(), row2 + (fieldHeight - Label2->height()) / 2);
     ExportButton->adjustSize();
     ExportButton->setGeometry(m + w - ExportButton->width(), row1, ExportButton->width(), fieldHeight);
+    const int sourceLeft = LevelFilter->x() + LevelFilter->width() + int(t(0.02L));
+    SourceLabel->setGeometry(sourceLeft, row2, m + w - sourceLeft, fieldHeight);
 
     const int gridTop = int(t(0.16L));
     ResultsGrid->setGeometry(m, gridTop, w, int(t(0.4L)));

@@ -42,6 +42,7 @@ public:
     QTableView *ResultsGrid;
     toolkit::LineChart *ResultsChart;
     QPushButton *ExportButton;
+    QLabel *SourceLabel;     // whose games: this computer's, or the class's on the server
     bank::ResultsModel *model() const { return m_model; }
 
 private:
@@ -49,7 +50,9 @@ private:
     void fillPlayers();
     void showGames();
 
-    std::unique_ptr<bank::ResultsFile> m_file;
+    std::unique_ptr<bank::ResultsFile> m_file;   // this account's results.sqlite
+    std::unique_ptr<bank::ResultsFile> m_server; // the class's, when this login may read them
+    bank::ResultsFile *shown() const { return m_server ? m_server.get() : m_file.get(); }
     bank::ResultsModel *m_model;
     bool m_filling = false;
 };

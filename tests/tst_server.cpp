@@ -12,10 +12,14 @@
 #include "levels/quizscreen.h"
 #include "shell/application.h"
 #include "shell/forms.h"
+#include "shell/tform10.h"
+#include "bank/results.h"
 #include "toolkit/error.h"
 #include "toolkit/services.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -99,9 +103,13 @@ private slots:
     void clearMessagesWhenRefused();
     void pupilsMayNotAppend();
     void serverGoneMidGameAndSave();
+    void resultsReachTheServer();
+    void resultsWaitForTheServer();
 
 private:
     void openScreens(const QString &connection);
+    // one game of one question on Level 2, skipped
+    void playOneGame();
     std::unique_ptr<FakeServices> fake;
 };
 
@@ -505,6 +513,115 @@ void TstServer::serverGoneMidGameAndSave()
     QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
     level2->startClick();
     QCOMPARE(level2->game().phase(), levels::Phase::Open);
+}
+
+void TstServer::playOneGame()
+{
+    auto *level2 = static_cast<QuizScreen *>(Form3);
+    Form1->N21Click();
+    QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
+    level2->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("1"));
+    level2->findChild<QCheckBox *>(QStringLiteral("CheckBox2"))->setChecked(false);
+    level2->startClick();
+    level2->skipClick();
+    QCOMPARE(level2->game().phase(), levels::Phase::Ended);
+    Form3->N9Click(); // away
+}
+
+namespace {
+qint64 serverGames(const QString &connection)
+{
+    return bank::ResultsFile::onServer(connection)->count();
+}
+} // namespace
+
+// Games go to the server as they end; a teacher's login sees the whole class
+// on the results screen, a pupil's only this computer's games.
+void TstServer::resultsReachTheServer()
+{
+    TestDatabase server;
+    bank::pushBanks(programBanks(), server.connection(), false);
+    bank::GameRecord other;
+    other.id = QStringLiteral("другой-компьютер-1");
+    other.started = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
+    other.ended = other.started.addSecs(60);
+    other.player = QStringLiteral("Чужой");
+    other.computer = QStringLiteral("класс-9");
+    other.level = 3;
+    bank::ResultsFile::onServer(server.connection())->record(other);
+
+    openScreens(server.connection());
+    playOneGame();
+    QCOMPARE(serverGames(server.connection()), 2);
+    QCOMPARE(bank::ResultsFile(toolkit::Services::get().resultsFile()).pendingCount(), 0);
+    Form1->N4Click();
+    auto *r = static_cast<TForm10 *>(Form10);
+    QCOMPARE(r->SourceLabel->text(), QStringLiteral("Игры всего класса на сервере"));
+    QVERIFY(r->PlayerFilter->findText(QStringLiteral("Чужой")) > 0);
+    QCOMPARE(r->model()->rowCount(), 2);
+    destroyScreens();
+    fake.reset();
+
+    // a pupils' login: adds its games, reads none of the others'
+    QString error;
+    for (const QString &statement : bank::rolesSql(server.name()).split(QLatin1Char('\n'))) {
+        if (statement.isEmpty() || statement.startsWith(QLatin1String("--")))
+            continue;
+        const QString sql = statement.startsWith(QLatin1String("CREATE ROLE"))
+            ? QStringLiteral("DO $$ BEGIN %1 EXCEPTION WHEN duplicate_object THEN NULL; END $$").arg(statement)
+            : statement;
+        QVERIFY2(server.sql(sql, &error), qPrintable(statement + QLatin1String(": ") + error));
+    }
+    server.sql(QStringLiteral("DO $$ BEGIN CREATE ROLE pupil7 LOGIN IN ROLE myslebor_pupils; EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
+    openScreens(server.connectionAs(QStringLiteral("pupil7")));
+    playOneGame();
+    QCOMPARE(serverGames(server.connection()), 3);
+    Form1->N4Click();
+    r = static_cast<TForm10 *>(Form10);
+    QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
+    QCOMPARE(r->SourceLabel->text(), QStringLiteral("Игры на этом компьютере"));
+    QCOMPARE(r->PlayerFilter->findText(QStringLiteral("Чужой")), -1);
+    QCOMPARE(r->model()->rowCount(), 1);
+}
+
+// A game that ends while the server is away waits in the file and arrives,
+// once, when the server answers again.
+void TstServer::resultsWaitForTheServer()
+{
+    PrivateCluster cluster;
+    QVERIFY2(!cluster.base.isEmpty(), "the private cluster did not start");
+    bank::initServer(cluster.base);
+    bank::pushBanks(programBanks(), cluster.base, false);
+    openScreens(cluster.base);
+    playOneGame();
+    QCOMPARE(serverGames(cluster.base), 1);
+    // the game started while the server answered; it ends while it is away
+    auto *level2 = static_cast<QuizScreen *>(Form3);
+    Form1->N21Click();
+    level2->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("1"));
+    level2->startClick();
+    QVERIFY(cluster.control("halt"));
+    level2->skipClick();
+    QCOMPARE(level2->game().phase(), levels::Phase::Ended);
+    const QString memo = level2->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
+    QCOMPARE(memo, QStringLiteral("Вы ответили на все вопросы! Ваш результат 0 очков!"));
+    QCOMPARE(bank::ResultsFile(toolkit::Services::get().resultsFile()).pendingCount(), 1);
+    // the results screen while the server is away: this computer's games
+    Form3->N4Click();
+    auto *r = static_cast<TForm10 *>(Form10);
+    QVERIFY2(r->SourceLabel->text().contains(QStringLiteral("сервер сейчас недоступен")), qPrintable(r->SourceLabel->text()));
+    QCOMPARE(r->model()->rowCount(), 2);
+    QVERIFY(cluster.control("resume"));
+    Form10->N9Click();
+    Form8->N4Click();
+    QCOMPARE(r->SourceLabel->text(), QStringLiteral("Игры всего класса на сервере"));
+    QCOMPARE(serverGames(cluster.base), 2);
+    QCOMPARE(bank::ResultsFile(toolkit::Services::get().resultsFile()).pendingCount(), 0);
+    // sent once: coming back sends nothing more
+    Form10->N9Click();
+    Form8->N4Click();
+    QCOMPARE(serverGames(cluster.base), 2);
+    QCOMPARE(r->model()->rowCount(), 2);
 }
 
 QTEST_MAIN(TstServer)
