@@ -104,7 +104,7 @@ void TForm10::FormActivate()
             }
         } catch (const toolkit::Error &e) {
             SourceLabel->setText(QStringLiteral("Игры на этом компьютере; сервер сейчас недоступен (%1), "
-                                                "неотправленные игры уйдут на него позже").arg(e.text()));
+                                                "игры, ещё не отправленные на него, уйдут туда позже").arg(e.text()));
         }
     }
     fillPlayers();
