@@ -1,6 +1,7 @@
 // The game of each level on plain values: no widget, no table, no database.
 // Ticks are given by calling tick(); the clock is the test's.
 #include "levels/game.h"
+#include "tests/support/gridrows.h"
 
 #include "toolkit/error.h"
 
@@ -279,15 +280,6 @@ void TstGame::unjudgeable()
     QFETCH(QStringList, grid2);
     QFETCH(QString, status);
     QFETCH(StatusMode, mode);
-    auto grid = [](const QStringList &rows) {
-        GridMarks m(int(rows.size()));
-        for (int r = 1; r <= rows.size(); ++r)
-            for (int c = 1; c <= rows.size(); ++c) {
-                const QChar ch = rows[r - 1][c - 1];
-                m.set(c, r, ch == QLatin1Char('+') ? Sign::Plus : ch == QLatin1Char('-') ? Sign::Minus : Sign::Empty);
-            }
-        return m;
-    };
     Bank bank(level, 3, AnswerKind(kind));
     Game g(level);
     Log log(g);
@@ -296,8 +288,8 @@ void TstGame::unjudgeable()
     log.status.clear();
     log.statusMode = StatusMode::Clear;
     Answer a;
-    a.grid1 = grid(grid1);
-    a.grid2 = grid(grid2);
+    a.grid1 = gridFromRows(grid1);
+    a.grid2 = gridFromRows(grid2);
     g.answer(a);
     QCOMPARE(log.status, status);
     QCOMPARE(log.statusMode, mode);

@@ -1,5 +1,6 @@
 // The rules a grid answer is judged by, on plain values: no widget, no table.
 #include "levels/gridmarks.h"
+#include "tests/support/gridrows.h"
 
 #include <QTest>
 
@@ -8,16 +9,9 @@ using levels::Sign;
 
 namespace {
 
-// a grid from rows of text: '+', '-' or '.' (empty), row by row from the top
 GridMarks grid(const QStringList &rows)
 {
-    GridMarks m(int(rows.size()));
-    for (int r = 1; r <= rows.size(); ++r)
-        for (int c = 1; c <= rows.size(); ++c) {
-            const QChar ch = rows[r - 1][c - 1];
-            m.set(c, r, ch == QLatin1Char('+') ? Sign::Plus : ch == QLatin1Char('-') ? Sign::Minus : Sign::Empty);
-        }
-    return m;
+    return gridFromRows(rows);
 }
 
 } // namespace

@@ -83,6 +83,37 @@ public:
     QString base, folder;
 };
 
+// types a Level 1 question with two or more variants into the editor, the first one right
+void typeQuestion(TForm6 *e, const QString &text, const QStringList &variants, int right = 0)
+{
+    e->Memo1->setPlainText(text);
+    for (const QString &v : variants) {
+        e->Edit1->setText(v);
+        e->BitBtn1Click();
+    }
+    e->RadioGroup1->setItemIndex(right);
+    e->Edit2->setText(QStringLiteral("30"));
+    e->Edit3->setText(QStringLiteral("5"));
+}
+
+// runs the SQL init-server prints for the roles, and makes a pupils' login
+QString pupilLogin(const TestDatabase &server, const QString &login)
+{
+    QString error;
+    for (const QString &statement : bank::rolesSql(server.name()).split(QLatin1Char('\n'))) {
+        if (statement.isEmpty() || statement.startsWith(QLatin1String("--")))
+            continue;
+        const QString sql = statement.startsWith(QLatin1String("CREATE ROLE"))
+            ? QStringLiteral("DO $$ BEGIN %1 EXCEPTION WHEN duplicate_object THEN NULL; END $$").arg(statement)
+            : statement;
+        if (!server.sql(sql, &error))
+            return statement + QLatin1String(": ") + error;
+    }
+    server.sql(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN IN ROLE myslebor_pupils; EXCEPTION WHEN duplicate_object THEN NULL; END $$")
+                   .arg(login));
+    return {};
+}
+
 } // namespace
 
 class TstServer : public QObject {
@@ -251,14 +282,7 @@ void TstServer::editorAppendsToTheServer()
     Form1->N7Click();
     auto *e = static_cast<TForm6 *>(Form6);
     QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
-    e->Memo1->setPlainText(QStringLiteral("Новый вопрос"));
-    for (const char *v : {"а", "б", "в"}) {
-        e->Edit1->setText(QString::fromUtf8(v));
-        e->BitBtn1Click();
-    }
-    e->RadioGroup1->setItemIndex(2);
-    e->Edit2->setText(QStringLiteral("30"));
-    e->Edit3->setText(QStringLiteral("5"));
+    typeQuestion(e, QStringLiteral("Новый вопрос"), {QStringLiteral("а"), QStringLiteral("б"), QStringLiteral("в")}, 2);
     e->BitBtn2Click();
     QCOMPARE(e->Memo2->toPlainText(), QStringLiteral("Вопрос был успешно добавлен!"));
     bank::BankTables b(QStringLiteral("expect"), 1);
@@ -431,30 +455,15 @@ void TstServer::pupilsMayNotAppend()
 {
     TestDatabase server;
     bank::pushBanks(programBanks(), server.connection(), false);
-    QString error;
-    for (const QString &statement : bank::rolesSql(server.name()).split(QLatin1Char('\n'))) {
-        if (statement.isEmpty() || statement.startsWith(QLatin1String("--")))
-            continue;
-        QString s = statement;
-        if (s.startsWith(QLatin1String("CREATE ROLE")))
-            s = QStringLiteral("DO $$ BEGIN %1 EXCEPTION WHEN duplicate_object THEN NULL; END $$").arg(statement);
-        QVERIFY2(server.sql(s, &error), qPrintable(statement + QLatin1String(": ") + error));
-    }
-    server.sql(QStringLiteral("DO $$ BEGIN CREATE ROLE pupil5 LOGIN IN ROLE myslebor_pupils; EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
+    const QString problem = pupilLogin(server, QStringLiteral("pupil5"));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     openScreens(server.connectionAs(QStringLiteral("pupil5")));
     Form1->N21Click();
     QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
     Form3->N7Click();
     auto *e = static_cast<TForm6 *>(Form6);
     QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
-    e->Memo1->setPlainText(QStringLiteral("Вопрос ученика"));
-    for (const char *v : {"а", "б"}) {
-        e->Edit1->setText(QString::fromUtf8(v));
-        e->BitBtn1Click();
-    }
-    e->RadioGroup1->setItemIndex(0);
-    e->Edit2->setText(QStringLiteral("30"));
-    e->Edit3->setText(QStringLiteral("5"));
+    typeQuestion(e, QStringLiteral("Вопрос ученика"), {QStringLiteral("а"), QStringLiteral("б")});
     e->BitBtn2Click();
     const QString memo = e->Memo2->toPlainText();
     QVERIFY2(memo.startsWith(QStringLiteral("Вопрос не добавлен: ")) && memo.contains(QStringLiteral("нет на это права")), qPrintable(memo));
@@ -493,14 +502,7 @@ void TstServer::serverGoneMidGameAndSave()
     Form3->N7Click();
     QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
     auto *e = static_cast<TForm6 *>(Form6);
-    e->Memo1->setPlainText(QStringLiteral("Вопрос"));
-    for (const char *v : {"а", "б"}) {
-        e->Edit1->setText(QString::fromUtf8(v));
-        e->BitBtn1Click();
-    }
-    e->RadioGroup1->setItemIndex(0);
-    e->Edit2->setText(QStringLiteral("30"));
-    e->Edit3->setText(QStringLiteral("5"));
+    typeQuestion(e, QStringLiteral("Вопрос"), {QStringLiteral("а"), QStringLiteral("б")});
     QVERIFY(cluster.control("halt"));
     e->BitBtn2Click();
     QVERIFY2(e->Memo2->toPlainText().startsWith(QStringLiteral("Вопрос не добавлен: ")), qPrintable(e->Memo2->toPlainText()));
@@ -563,16 +565,8 @@ void TstServer::resultsReachTheServer()
     fake.reset();
 
     // a pupils' login: adds its games, reads none of the others'
-    QString error;
-    for (const QString &statement : bank::rolesSql(server.name()).split(QLatin1Char('\n'))) {
-        if (statement.isEmpty() || statement.startsWith(QLatin1String("--")))
-            continue;
-        const QString sql = statement.startsWith(QLatin1String("CREATE ROLE"))
-            ? QStringLiteral("DO $$ BEGIN %1 EXCEPTION WHEN duplicate_object THEN NULL; END $$").arg(statement)
-            : statement;
-        QVERIFY2(server.sql(sql, &error), qPrintable(statement + QLatin1String(": ") + error));
-    }
-    server.sql(QStringLiteral("DO $$ BEGIN CREATE ROLE pupil7 LOGIN IN ROLE myslebor_pupils; EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
+    const QString problem = pupilLogin(server, QStringLiteral("pupil7"));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     openScreens(server.connectionAs(QStringLiteral("pupil7")));
     playOneGame();
     QCOMPARE(serverGames(server.connection()), 3);
