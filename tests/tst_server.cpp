@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QMutex>
 #include <QSet>
@@ -133,6 +134,7 @@ private slots:
     void clearMessagesWhenRefused_data();
     void clearMessagesWhenRefused();
     void pupilsMayNotAppend();
+    void passwordRefused();
     void serverGoneMidGameAndSave();
     void resultsReachTheServer();
     void resultsWaitForTheServer();
@@ -515,6 +517,36 @@ void TstServer::serverGoneMidGameAndSave()
     QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
     level2->startClick();
     QCOMPARE(level2->game().phase(), levels::Phase::Open);
+}
+
+// A login whose password is missing or wrong: the level says so when it
+// opens, and where the password belongs.
+void TstServer::passwordRefused()
+{
+    TestDatabase server;
+    server.sql(QStringLiteral("DO $$ BEGIN CREATE ROLE pwpupil LOGIN PASSWORD 'верный'; EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
+    QProcess p;
+    p.start(QStringLiteral("bash"), {QStringLiteral(SOURCE_DIR "tools/pg-cluster.sh"), QStringLiteral("require-password"),
+                                     qEnvironmentVariable("MYSLEBOR_TEST_PG_DIR"), QStringLiteral("pwpupil")});
+    QVERIFY(p.waitForFinished(30000) && p.exitCode() == 0);
+    QTemporaryDir home;
+    const QString passfile = home.filePath(QStringLiteral("pgpass"));
+    for (const char *stored : {"", "неверный"}) {
+        QFile f(passfile);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        if (*stored)
+            f.write("*:*:*:pwpupil:" + QByteArray(stored) + "\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        qputenv("PGPASSFILE", passfile.toUtf8());
+        openScreens(server.connectionAs(QStringLiteral("pwpupil")));
+        Form1->N21Click();
+        QCOMPARE(fake->errors.size(), 1);
+        QVERIFY2(fake->errors.first().contains(QStringLiteral("не принял пароль")) && fake->errors.first().contains(QStringLiteral("~/.pgpass")),
+                 qPrintable(fake->errors.first()));
+        cleanup();
+    }
+    qunsetenv("PGPASSFILE");
 }
 
 void TstServer::playOneGame()

@@ -4,6 +4,7 @@
 #   eval "$(bash tools/pg-cluster.sh start)"   # sets MYSLEBOR_TEST_PG and MYSLEBOR_TEST_PG_DIR
 #   bash tools/pg-cluster.sh stop DIR          # stops it and removes the folder
 #   bash tools/pg-cluster.sh halt DIR | resume DIR   # stops and starts it again (fault tests)
+#   bash tools/pg-cluster.sh require-password DIR ROLE   # that login must give its password
 set -euo pipefail
 bin=/usr/lib/postgresql/15/bin
 port=${MYSLEBOR_TEST_PG_PORT:-55432}
@@ -23,6 +24,13 @@ case "${1:-}" in
     user=$( [ "$(id -u)" = 0 ] && echo postgres || id -un )
     echo "export MYSLEBOR_TEST_PG='host=$dir port=$port user=$user dbname=postgres'"
     echo "export MYSLEBOR_TEST_PG_DIR='$dir'"
+    ;;
+  require-password)
+    # a login that must give a password (the fault tests): first in pg_hba.conf
+    dir=${2:?the cluster folder}; role=${3:?the role}
+    hba="$dir/data/pg_hba.conf"
+    grep -q "^local all $role scram-sha-256" "$hba" || sed -i "1i local all $role scram-sha-256" "$hba"
+    as_owner "$bin/pg_ctl" -D "$dir/data" reload >/dev/null
     ;;
   halt)
     dir=${2:?the cluster folder}
