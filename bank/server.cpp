@@ -6,11 +6,42 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <QLibrary>
+
 #include <libpq-fe.h>
 
 namespace bank {
 
 using toolkit::Error;
+
+namespace {
+
+// libpq, loaded the first time a server is named: a program that uses only
+// its bank files never loads it (nor the TLS and Kerberos libraries it pulls in)
+struct Libpq {
+    decltype(&PQconninfoParse) parse = nullptr;
+    decltype(&PQconninfoFree) free = nullptr;
+    decltype(&PQfreemem) freemem = nullptr;
+};
+
+const Libpq &libpq()
+{
+    static const Libpq lib = [] {
+        Libpq l;
+        QLibrary pq(QStringLiteral("pq"), 5);
+        if (pq.load()) {
+            l.parse = reinterpret_cast<decltype(&PQconninfoParse)>(pq.resolve("PQconninfoParse"));
+            l.free = reinterpret_cast<decltype(&PQconninfoFree)>(pq.resolve("PQconninfoFree"));
+            l.freemem = reinterpret_cast<decltype(&PQfreemem)>(pq.resolve("PQfreemem"));
+        }
+        return l;
+    }();
+    if (!lib.parse || !lib.free || !lib.freemem)
+        throw Error(QStringLiteral("Нет библиотеки PostgreSQL libpq (пакет libpq5): банк на сервере недоступен"));
+    return lib;
+}
+
+} // namespace
 
 QString serverConnection(const QString &banksFolder)
 {
@@ -44,11 +75,12 @@ QString serverConnection(const QString &banksFolder)
 
 QString conninfoForServer(const QString &connection)
 {
+    const Libpq &pq = libpq();
     char *error = nullptr;
-    PQconninfoOption *options = PQconninfoParse(connection.toUtf8().constData(), &error);
+    PQconninfoOption *options = pq.parse(connection.toUtf8().constData(), &error);
     if (!options) {
         const QString why = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("нет памяти");
-        PQfreemem(error);
+        pq.freemem(error);
         throw Error(QStringLiteral("строка подключения к серверу не читается: %1").arg(why));
     }
     QStringList parts;
@@ -66,7 +98,7 @@ QString conninfoForServer(const QString &connection)
         value.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
         parts << QStringLiteral("%1='%2'").arg(key, value);
     }
-    PQconninfoFree(options);
+    pq.free(options);
     if (password)
         throw Error(QStringLiteral("пароль в строке подключения не хранится: запишите его в файл ~/.pgpass "
                                    "(строка «сервер:порт:база:пользователь:пароль», права 0600) или в файл служб PostgreSQL"));
@@ -77,10 +109,16 @@ QString conninfoForServer(const QString &connection)
 
 QString describeServer(const QString &connection)
 {
+    const Libpq *pq = nullptr;
+    try {
+        pq = &libpq();
+    } catch (const Error &) {
+        return connection;
+    }
     char *error = nullptr;
-    PQconninfoOption *options = PQconninfoParse(connection.toUtf8().constData(), &error);
+    PQconninfoOption *options = pq->parse(connection.toUtf8().constData(), &error);
     if (!options) {
-        PQfreemem(error);
+        pq->freemem(error);
         return connection;
     }
     QStringList parts;
@@ -88,7 +126,7 @@ QString describeServer(const QString &connection)
         if (o->val && (qstrcmp(o->keyword, "host") == 0 || qstrcmp(o->keyword, "port") == 0 || qstrcmp(o->keyword, "dbname") == 0
                        || qstrcmp(o->keyword, "user") == 0 || qstrcmp(o->keyword, "service") == 0))
             parts << QStringLiteral("%1=%2").arg(QString::fromUtf8(o->keyword), QString::fromUtf8(o->val));
-    PQconninfoFree(options);
+    pq->free(options);
     return parts.join(QLatin1Char(' '));
 }
 

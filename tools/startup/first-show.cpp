@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QAction>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <sys/resource.h>
@@ -31,13 +32,17 @@ int main(int argc, char *argv[])
     s.programFolder = [] { return QStringLiteral(PROGRAM_DIR); };
     s.messageBox = [](QWidget *, const QString &) {};
     s.manualClock = true;
+    // the results screen opens a record of games of its own, not the program folder's
+    QTemporaryDir scratch;
+    s.resultsFile = [&scratch] { return scratch.filePath(QStringLiteral("results.sqlite")); };
+    s.settingsFile = [&scratch] { return scratch.filePath(QStringLiteral("myslebor.conf")); };
     createScreens();
     Form1->showScreen();
     app.processEvents();
     QTextStream out(stdout);
     const char *items[][2] = {{"N11", "Уровень 1"}, {"N21", "Уровень 2"}, {"N31", "Уровень 3"}, {"N2", "Прозорлин"},
                               {"N7", "Заполнение БД"}, {"N15", "Структура БД"}, {"N9", "Правила работы"},
-                              {"N10", "Методы решения"}, {"N6", "О программе"}};
+                              {"N10", "Методы решения"}, {"N4", "Результаты"}, {"N6", "О программе"}};
     for (const auto &item : items) {
         const double before = cpuMs();
         static_cast<Screen *>(Form1)->menuItem(QString::fromLatin1(item[0]))->trigger();
