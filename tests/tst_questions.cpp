@@ -1,6 +1,7 @@
 // The question bank that ships with the program: every question well formed,
 // every grid puzzle with exactly one solution under its structured clues,
 // and that solution the stored one.
+#include "bank/deduction.h"
 #include "bank/integrity.h"
 #include "bank/source.h"
 
@@ -224,6 +225,9 @@ private slots:
     void gridPuzzlesHaveExactlyTheStoredSolution();
     void checkerCatchesAmbiguityAndContradiction();
     void noCluesForOtherQuestions();
+    void reasoningAgreesWithTheChecker();
+    void reasoningGrades_data();
+    void reasoningGrades();
 };
 
 void TstQuestions::banksBuildAndPassTheCheck_data()
@@ -397,6 +401,108 @@ void TstQuestions::noCluesForOtherQuestions()
         for (const QString &key : cluesOf(level).keys())
             QVERIFY2(grids.contains(key), qPrintable(QStringLiteral("level %1: clues for question %2, which is no grid puzzle").arg(level).arg(key)));
     }
+}
+
+namespace {
+
+bank::deduction::Puzzle deductionPuzzle(const Puzzle &p)
+{
+    bank::deduction::Puzzle d;
+    d.columns = p.columns;
+    d.rows = p.rows;
+    for (const QJsonValue &v : p.clues) {
+        bank::deduction::Clue c;
+        if (bank::deduction::clueFromJson(v.toObject(), &c))
+            d.clues << c;
+    }
+    return d;
+}
+
+} // namespace
+
+// The reasoning a child would follow solves every shipped grid puzzle, or
+// grades it as one only trying answer after answer solves; where it solves
+// one, it finds the answer the checker proves the only one.
+void TstQuestions::reasoningAgreesWithTheChecker()
+{
+    QMap<QString, int> grades;
+    for (int level : {2, 3, 4})
+        for (const auto &[number, p] : puzzles(level)) {
+            const bank::deduction::Puzzle d = deductionPuzzle(p);
+            QCOMPARE(d.clues.size(), p.clues.size());
+            const QList<bank::deduction::Assignment> all = bank::deduction::solutions(d);
+            QCOMPARE(all.size(), 1);
+            QCOMPARE(all.first(), stored(p));
+            const bank::deduction::Reasoning r = bank::deduction::reason(d);
+            if (r.solved) {
+                QCOMPARE(r.result, stored(p));
+                QVERIFY(!r.steps.isEmpty());
+                for (const bank::deduction::Step &s : r.steps)
+                    QVERIFY2(!s.marks.isEmpty(), qPrintable(s.strategy + QLatin1String(": ") + s.reason));
+            } else {
+                QCOMPARE(r.grade, bank::deduction::Grade::TrialAndError);
+            }
+            ++grades[QStringLiteral("level %1 %2").arg(level).arg(bank::deduction::gradeName(r.grade))];
+        }
+    for (auto it = grades.cbegin(); it != grades.cend(); ++it)
+        qInfo("%s: %d", qPrintable(it.key()), it.value());
+}
+
+// Small puzzles that each need one way of reasoning more than the last.
+void TstQuestions::reasoningGrades_data()
+{
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<QStringList>("clues"); // JSON objects
+    QTest::addColumn<QString>("grade");
+    QTest::addColumn<QString>("strategies"); // of the steps, in order, joined by ","
+
+    const QStringList kids{"Аня", "Оля", "Катя"};
+    const QStringList fruit{"Яблоко", "Груша", "Банан"};
+    const QStringList floors{"1-й этаж", "2-й этаж", "3-й этаж"};
+    QTest::newRow("said outright, then the only cells")
+        << kids << QList<QStringList>{fruit}
+        << QStringList{R"({"is": ["Аня", "Яблоко"]})", R"({"not": ["Оля", "Груша"]})"} << "лёгкая"
+        << "подсказка,подсказка,единственная клетка";
+    QTest::newRow("a comparison in one grid")
+        << kids << QList<QStringList>{floors}
+        << QStringList{R"({"diff": ["Аня", "Оля"], "by": 1})", R"({"less": ["Катя", "Оля"]})"} << "средняя"
+        << "сравнение,сравнение,единственная клетка";
+    QTest::newRow("a chain across two grids")
+        << kids << QList<QStringList>{fruit, floors}
+        << QStringList{R"({"is": ["Аня", "Яблоко"]})", R"({"is": ["Оля", "Груша"]})", R"({"is": ["Яблоко", "3-й этаж"]})",
+                       R"({"is": ["Груша", "1-й этаж"]})"}
+        << "сложная" << "";
+    QTest::newRow("two answers: only trying finds one")
+        << kids << QList<QStringList>{fruit} << QStringList{R"({"is": ["Аня", "Яблоко"]})"} << "перебор" << "";
+}
+
+void TstQuestions::reasoningGrades()
+{
+    QFETCH(QStringList, columns);
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QStringList, clues);
+    QFETCH(QString, grade);
+    QFETCH(QString, strategies);
+    bank::deduction::Puzzle p;
+    p.columns = columns;
+    p.rows = rows;
+    for (const QString &c : clues) {
+        bank::deduction::Clue clue;
+        QVERIFY(bank::deduction::clueFromJson(QJsonDocument::fromJson(c.toUtf8()).object(), &clue));
+        QCOMPARE(bank::deduction::clueToJson(clue), QJsonDocument::fromJson(c.toUtf8()).object());
+        p.clues << clue;
+    }
+    const bank::deduction::Reasoning r = bank::deduction::reason(p);
+    QCOMPARE(bank::deduction::gradeName(r.grade), grade);
+    QCOMPARE(r.solved, grade != QStringLiteral("перебор"));
+    if (r.solved)
+        QVERIFY(bank::deduction::satisfies(p, r.result));
+    QStringList used;
+    for (const bank::deduction::Step &s : r.steps)
+        used << s.strategy;
+    if (!strategies.isEmpty())
+        QCOMPARE(used.join(QLatin1Char(',')), strategies);
 }
 
 QTEST_MAIN(TstQuestions)

@@ -1,0 +1,461 @@
+#include "deduction.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+
+namespace bank::deduction {
+
+namespace {
+
+const char *const kKinds[] = {"is", "not", "less", "diff", "next"};
+
+// what a heading of a puzzle is: a column, or a row of one grid
+struct Entity {
+    bool valid = false;
+    bool column = false;
+    int c = -1;    // the column
+    int g = -1;    // the grid of a row
+    int r = -1;    // the row
+};
+
+Entity entityOf(const Puzzle &p, const QString &name)
+{
+    Entity e;
+    if (const int c = int(p.columns.indexOf(name)); c >= 0) {
+        e.valid = e.column = true;
+        e.c = c;
+        return e;
+    }
+    for (int g = 0; g < p.rows.size(); ++g)
+        if (const int r = int(p.rows[g].indexOf(name)); r >= 0) {
+            e.valid = true;
+            e.g = g;
+            e.r = r;
+            return e;
+        }
+    return e;
+}
+
+bool related(ClueKind kind, int ra, int rb, int by)
+{
+    switch (kind) {
+    case ClueKind::Less:
+        return ra < rb;
+    case ClueKind::Diff:
+        return ra - rb == by;
+    case ClueKind::Next:
+        return ra - rb == 1 || rb - ra == 1;
+    case ClueKind::Is:
+    case ClueKind::Not:
+        break;
+    }
+    return false;
+}
+
+// The grids as a child marks them: which cells may still hold "+".
+class Solver {
+public:
+    explicit Solver(const Puzzle &p) : m_p(p), m_n(int(p.columns.size())), m_used(int(p.clues.size()), false)
+    {
+        m_cand = QList<QList<QList<bool>>>(p.rows.size(), QList<QList<bool>>(m_n, QList<bool>(m_n, true)));
+        for (const Clue &c : p.clues)
+            m_entities << qMakePair(entityOf(p, c.a), entityOf(p, c.b));
+    }
+
+    bool record = true;
+    bool contradiction = false;
+    Grade grade = Grade::Easy;
+    QList<Step> steps;
+
+    bool solved() const
+    {
+        for (int g = 0; g < m_cand.size(); ++g)
+            for (int c = 0; c < m_n; ++c)
+                if (rowsOf(g, c) != 1)
+                    return false;
+        return true;
+    }
+
+    Assignment result() const
+    {
+        Assignment a;
+        for (int g = 0; g < m_cand.size(); ++g) {
+            QList<int> rows;
+            for (int c = 0; c < m_n; ++c)
+                rows << int(m_cand[g][c].indexOf(true));
+            a << rows;
+        }
+        return a;
+    }
+
+    // one step of the easiest kind that still helps; false when none does
+    bool step(bool allowTrial)
+    {
+        return direct() || onlyCell() || compare(false) || compare(true) || twoGrids() || (allowTrial && trial());
+    }
+
+private:
+    int rowsOf(int g, int c) const { return int(std::count(m_cand[g][c].begin(), m_cand[g][c].end(), true)); }
+    int colsOf(int g, int r) const
+    {
+        int k = 0;
+        for (int c = 0; c < m_n; ++c)
+            k += m_cand[g][c][r];
+        return k;
+    }
+    QString cell(int g, int c, int r) const { return QStringLiteral("%1 — %2").arg(m_p.columns[c], m_p.rows[g][r]); }
+
+    void check()
+    {
+        for (int g = 0; g < m_cand.size(); ++g)
+            for (int i = 0; i < m_n; ++i)
+                if (rowsOf(g, i) == 0 || colsOf(g, i) == 0)
+                    contradiction = true;
+    }
+
+    bool minus(int g, int c, int r)
+    {
+        if (!m_cand[g][c][r])
+            return false;
+        m_cand[g][c][r] = false;
+        m_marks << QStringLiteral("- ") + cell(g, c, r);
+        check();
+        return true;
+    }
+
+    // "+" in a cell: the rest of its column and row cannot hold one
+    bool plus(int g, int c, int r)
+    {
+        if (!m_cand[g][c][r]) {
+            contradiction = true;
+            return false;
+        }
+        bool changed = false;
+        for (int i = 0; i < m_n; ++i) {
+            if (i != r && m_cand[g][c][i])
+                m_cand[g][c][i] = false, changed = true;
+            if (i != c && m_cand[g][i][r])
+                m_cand[g][i][r] = false, changed = true;
+        }
+        if (changed)
+            m_marks << QStringLiteral("+ ") + cell(g, c, r);
+        check();
+        return changed;
+    }
+
+    bool commit(bool changed, const QString &strategy, const QString &reason, Grade level)
+    {
+        if (changed) {
+            grade = std::max(grade, level);
+            if (record)
+                steps << Step{strategy, reason, m_marks};
+        }
+        m_marks.clear();
+        return changed;
+    }
+
+    // what a clue about a column and a row of a grid says outright
+    bool direct()
+    {
+        for (int i = 0; i < m_p.clues.size(); ++i) {
+            const Clue &clue = m_p.clues[i];
+            if (m_used[i] || (clue.kind != ClueKind::Is && clue.kind != ClueKind::Not))
+                continue;
+            const auto [a, b] = m_entities[i];
+            if (!a.valid || !b.valid || a.column == b.column)
+                continue;
+            m_used[i] = true;
+            const Entity &col = a.column ? a : b, &row = a.column ? b : a;
+            const bool changed = clue.kind == ClueKind::Is ? plus(row.g, col.c, row.r) : minus(row.g, col.c, row.r);
+            if (commit(changed, QStringLiteral("подсказка"), describe(clue), Grade::Easy) || contradiction)
+                return true;
+        }
+        return false;
+    }
+
+    // the only cell of a row (or of a column) that can still hold "+"
+    bool onlyCell()
+    {
+        for (int g = 0; g < m_cand.size(); ++g)
+            for (int i = 0; i < m_n; ++i) {
+                if (colsOf(g, i) == 1) {
+                    int c = 0;
+                    while (!m_cand[g][c][i])
+                        ++c;
+                    if (commit(plus(g, c, i), QStringLiteral("единственная клетка"),
+                               QStringLiteral("в строке «%1» осталась одна свободная клетка").arg(m_p.rows[g][i]), Grade::Easy))
+                        return true;
+                }
+                if (rowsOf(g, i) == 1) {
+                    const int r = int(m_cand[g][i].indexOf(true));
+                    if (commit(plus(g, i, r), QStringLiteral("единственная клетка"),
+                               QStringLiteral("в столбце «%1» осталась одна свободная клетка").arg(m_p.columns[i]), Grade::Easy))
+                        return true;
+                }
+            }
+        return false;
+    }
+
+    // the (column, row) pairs a heading may still take in grid g
+    QList<QPair<int, int>> pairs(const Entity &e, int g) const
+    {
+        QList<QPair<int, int>> out;
+        for (int c = 0; c < m_n; ++c) {
+            if (e.column && c != e.c)
+                continue;
+            if (!e.column && e.g != g && !m_cand[e.g][c][e.r])
+                continue;
+            for (int r = 0; r < m_n; ++r)
+                if (m_cand[g][c][r] && (e.column || e.g != g || r == e.r))
+                    out << qMakePair(c, r);
+        }
+        return out;
+    }
+
+    // drops what a heading cannot take when no partner pair relates to it
+    bool prune(const Entity &e, const QList<QPair<int, int>> &mine, const QList<QPair<int, int>> &theirs, int g, const Clue &clue,
+               bool first)
+    {
+        bool changed = false;
+        QList<bool> columnSupported(m_n, false);
+        for (const auto &[c, r] : mine) {
+            bool supported = false;
+            for (const auto &[c2, r2] : theirs)
+                if (c2 != c && related(clue.kind, first ? r : r2, first ? r2 : r, clue.by)) {
+                    supported = true;
+                    break;
+                }
+            columnSupported[c] = columnSupported[c] || supported;
+            if (!supported && e.column)
+                changed = minus(g, c, r) || changed;
+            else if (!supported && e.g == g)
+                changed = minus(g, c, r) || changed;
+        }
+        // a row of another grid: a column none of whose rows here relate is not its column
+        if (!e.column && e.g != g)
+            for (const auto &[c, r] : mine)
+                if (!columnSupported[c])
+                    changed = minus(e.g, c, e.r) || changed;
+        return changed;
+    }
+
+    // comparisons: rows before, after, right after, beside
+    bool compare(bool acrossGrids)
+    {
+        for (int i = 0; i < m_p.clues.size(); ++i) {
+            const Clue &clue = m_p.clues[i];
+            if (clue.kind == ClueKind::Is || clue.kind == ClueKind::Not)
+                continue;
+            const auto [a, b] = m_entities[i];
+            const int g = clue.grid - 1;
+            if (!a.valid || !b.valid || g < 0 || g >= m_cand.size())
+                continue;
+            const bool across = (!a.column && a.g != g) || (!b.column && b.g != g);
+            if (across != acrossGrids)
+                continue;
+            const QList<QPair<int, int>> pa = pairs(a, g), pb = pairs(b, g);
+            bool changed = prune(a, pa, pb, g, clue, true);
+            changed = prune(b, pairs(b, g), pairs(a, g), g, clue, false) || changed;
+            if (commit(changed, QStringLiteral("сравнение"), describe(clue), acrossGrids ? Grade::Hard : Grade::Medium) || contradiction)
+                return true;
+        }
+        return false;
+    }
+
+    // a clue that ties a row of one grid to a row of another
+    bool twoGrids()
+    {
+        for (int i = 0; i < m_p.clues.size(); ++i) {
+            const Clue &clue = m_p.clues[i];
+            if (clue.kind != ClueKind::Is && clue.kind != ClueKind::Not)
+                continue;
+            const auto [a, b] = m_entities[i];
+            if (!a.valid || !b.valid || a.column || b.column || a.g == b.g)
+                continue;
+            bool changed = false;
+            for (int c = 0; c < m_n; ++c) {
+                if (clue.kind == ClueKind::Is) {
+                    if (!m_cand[a.g][c][a.r])
+                        changed = minus(b.g, c, b.r) || changed;
+                    if (!m_cand[b.g][c][b.r])
+                        changed = minus(a.g, c, a.r) || changed;
+                } else {
+                    if (colsOf(a.g, a.r) == 1 && m_cand[a.g][c][a.r])
+                        changed = minus(b.g, c, b.r) || changed;
+                    if (colsOf(b.g, b.r) == 1 && m_cand[b.g][c][b.r])
+                        changed = minus(a.g, c, a.r) || changed;
+                }
+            }
+            if (commit(changed, QStringLiteral("связь двух таблиц"), describe(clue), Grade::Hard) || contradiction)
+                return true;
+        }
+        return false;
+    }
+
+    // trying a "+" and following the clues to a contradiction: then it is "-"
+    bool trial()
+    {
+        for (int g = 0; g < m_cand.size(); ++g)
+            for (int c = 0; c < m_n; ++c) {
+                if (rowsOf(g, c) < 2)
+                    continue;
+                for (int r = 0; r < m_n; ++r) {
+                    if (!m_cand[g][c][r])
+                        continue;
+                    Solver copy(*this);
+                    copy.record = false;
+                    copy.plus(g, c, r);
+                    while (!copy.contradiction && !copy.solved() && copy.step(false)) {
+                    }
+                    if (!copy.contradiction)
+                        continue;
+                    if (commit(minus(g, c, r), QStringLiteral("проба"),
+                               QStringLiteral("если поставить «+» в клетку %1, подсказки противоречат друг другу").arg(cell(g, c, r)),
+                               Grade::Hard))
+                        return true;
+                }
+            }
+        return false;
+    }
+
+    const Puzzle &m_p;
+    int m_n;
+    QList<QList<QList<bool>>> m_cand; // [grid][column][row]
+    QList<QPair<Entity, Entity>> m_entities;
+    QList<bool> m_used;
+    QStringList m_marks;
+};
+
+} // namespace
+
+bool clueFromJson(const QJsonObject &o, Clue *clue)
+{
+    int found = -1;
+    for (int k = 0; k < 5; ++k)
+        if (o.contains(QLatin1String(kKinds[k]))) {
+            if (found >= 0)
+                return false;
+            found = k;
+        }
+    if (found < 0)
+        return false;
+    const QJsonArray pair = o[QLatin1String(kKinds[found])].toArray();
+    if (pair.size() != 2 || !pair[0].isString() || !pair[1].isString())
+        return false;
+    clue->kind = ClueKind(found);
+    clue->a = pair[0].toString();
+    clue->b = pair[1].toString();
+    clue->grid = o[QStringLiteral("grid")].toInt(1);
+    clue->by = o[QStringLiteral("by")].toInt(0);
+    return true;
+}
+
+QJsonObject clueToJson(const Clue &c)
+{
+    QJsonObject o{{QLatin1String(kKinds[int(c.kind)]), QJsonArray{c.a, c.b}}};
+    if (c.kind == ClueKind::Diff)
+        o[QStringLiteral("by")] = c.by;
+    if ((c.kind == ClueKind::Less || c.kind == ClueKind::Diff || c.kind == ClueKind::Next) && c.grid != 1)
+        o[QStringLiteral("grid")] = c.grid;
+    return o;
+}
+
+bool satisfies(const Puzzle &p, const Assignment &a)
+{
+    auto columnOf = [&](const Entity &e) { return e.column ? e.c : int(a[e.g].indexOf(e.r)); };
+    for (const Clue &clue : p.clues) {
+        const Entity x = entityOf(p, clue.a), y = entityOf(p, clue.b);
+        if (!x.valid || !y.valid)
+            return false;
+        const int cx = columnOf(x), cy = columnOf(y);
+        if (clue.kind == ClueKind::Is && cx != cy)
+            return false;
+        if (clue.kind == ClueKind::Not && cx == cy)
+            return false;
+        if (clue.kind != ClueKind::Is && clue.kind != ClueKind::Not) {
+            const QList<int> &rows = a.value(clue.grid - 1);
+            if (rows.isEmpty() || !related(clue.kind, rows[cx], rows[cy], clue.by))
+                return false;
+        }
+    }
+    return true;
+}
+
+QList<Assignment> solutions(const Puzzle &p, int limit)
+{
+    const int n = int(p.columns.size());
+    QList<QList<int>> perms;
+    QList<int> perm(n);
+    std::iota(perm.begin(), perm.end(), 0);
+    do
+        perms << perm;
+    while (std::next_permutation(perm.begin(), perm.end()));
+    QList<Assignment> found;
+    Assignment a(p.rows.size());
+    std::function<void(int)> walk = [&](int g) {
+        if (found.size() >= limit)
+            return;
+        if (g == p.rows.size()) {
+            if (satisfies(p, a))
+                found << a;
+            return;
+        }
+        for (const QList<int> &pr : perms) {
+            a[g] = pr;
+            walk(g + 1);
+        }
+    };
+    walk(0);
+    return found;
+}
+
+QString gradeName(Grade g)
+{
+    switch (g) {
+    case Grade::Easy:
+        return QStringLiteral("лёгкая");
+    case Grade::Medium:
+        return QStringLiteral("средняя");
+    case Grade::Hard:
+        return QStringLiteral("сложная");
+    case Grade::TrialAndError:
+        return QStringLiteral("перебор");
+    }
+    return {};
+}
+
+Reasoning reason(const Puzzle &p)
+{
+    Solver s(p);
+    while (!s.contradiction && !s.solved() && s.step(true)) {
+    }
+    Reasoning out;
+    out.steps = s.steps;
+    out.solved = !s.contradiction && s.solved() && satisfies(p, s.result());
+    out.grade = out.solved ? s.grade : Grade::TrialAndError;
+    if (out.solved)
+        out.result = s.result();
+    return out;
+}
+
+QString describe(const Clue &c)
+{
+    switch (c.kind) {
+    case ClueKind::Is:
+        return QStringLiteral("«%1» и «%2» вместе").arg(c.a, c.b);
+    case ClueKind::Not:
+        return QStringLiteral("«%1» не с «%2»").arg(c.a, c.b);
+    case ClueKind::Less:
+        return QStringLiteral("в таблице %3 «%1» раньше «%2»").arg(c.a, c.b).arg(c.grid);
+    case ClueKind::Diff:
+        return QStringLiteral("в таблице %3 «%1» на %4 дальше «%2»").arg(c.a, c.b).arg(c.grid).arg(c.by);
+    case ClueKind::Next:
+        return QStringLiteral("в таблице %3 «%1» и «%2» рядом").arg(c.a, c.b).arg(c.grid);
+    }
+    return {};
+}
+
+} // namespace bank::deduction
