@@ -39,6 +39,12 @@ Entity entityOf(const Puzzle &p, const QString &name)
     return e;
 }
 
+} // namespace
+
+bool satisfies(const Puzzle &p, const Assignment &a);
+
+namespace {
+
 bool related(ClueKind kind, int ra, int rb, int by)
 {
     switch (kind) {
@@ -310,7 +316,8 @@ private:
                     copy.plus(g, c, r);
                     while (!copy.contradiction && !copy.solved() && copy.step(false)) {
                     }
-                    if (!copy.contradiction)
+                    // a grid filled in before every clue was looked at again may still break one
+                    if (!copy.contradiction && !(copy.solved() && !satisfies(m_p, copy.result())))
                         continue;
                     if (commit(minus(g, c, r), QStringLiteral("проба"),
                                QStringLiteral("если поставить «+» в клетку %1, подсказки противоречат друг другу").arg(cell(g, c, r)),
@@ -445,15 +452,15 @@ QString describe(const Clue &c)
 {
     switch (c.kind) {
     case ClueKind::Is:
-        return QStringLiteral("«%1» и «%2» вместе").arg(c.a, c.b);
+        return QStringLiteral("«%1» — «%2»: да").arg(c.a, c.b);
     case ClueKind::Not:
-        return QStringLiteral("«%1» не с «%2»").arg(c.a, c.b);
+        return QStringLiteral("«%1» — «%2»: нет").arg(c.a, c.b);
     case ClueKind::Less:
-        return QStringLiteral("в таблице %3 «%1» раньше «%2»").arg(c.a, c.b).arg(c.grid);
+        return QStringLiteral("«%1» раньше, чем «%2» (таблица %3)").arg(c.a, c.b).arg(c.grid);
     case ClueKind::Diff:
-        return QStringLiteral("в таблице %3 «%1» на %4 дальше «%2»").arg(c.a, c.b).arg(c.grid).arg(c.by);
+        return QStringLiteral("«%1» на %4 дальше, чем «%2» (таблица %3)").arg(c.a, c.b).arg(c.grid).arg(c.by);
     case ClueKind::Next:
-        return QStringLiteral("в таблице %3 «%1» и «%2» рядом").arg(c.a, c.b).arg(c.grid);
+        return QStringLiteral("«%1» рядом с «%2» (таблица %3)").arg(c.a, c.b).arg(c.grid);
     }
     return {};
 }

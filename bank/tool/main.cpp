@@ -11,6 +11,7 @@
 // Without DB_DIR: the banks folder the program itself uses (and says which).
 
 #include "bank/files.h"
+#include "bank/generator.h"
 #include "bank/integrity.h"
 #include "bank/locations.h"
 #include "bank/mdbimport.h"
@@ -25,6 +26,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
 #include <functional>
 #include <QSaveFile>
 #include <QTextStream>
@@ -50,6 +54,8 @@ const char *const usageText =
     "  myslebor-bank check [DB_DIR]                             проверка банков\n"
     "  myslebor-bank import-mdb OLD_DIR [DB_DIR] [--overwrite]  перенос банков Access (db1.mdb .. db4.mdb)\n"
     "  myslebor-bank where                                      какие папки использует программа\n"
+    "  myslebor-bank generate --level 2|3|4 --size N --count K --difficulty лёгкая|средняя|сложная\n"
+    "                [--seed S] [--theme ТЕМА] SRC_DIR           новые задачи с таблицами в исходные файлы\n"
     "Общий банк класса на сервере PostgreSQL (CONNINFO: \"host=... dbname=... user=...\" или postgresql://...):\n"
     "  myslebor-bank init-server CONNINFO                       создать банк на сервере, показать SQL ролей\n"
     "  myslebor-bank push DB_DIR CONNINFO [--overwrite]         банки из папки на сервер\n"
@@ -267,6 +273,54 @@ int checkServer(const QString &connection)
     return 1;
 }
 
+// New grid puzzles appended to the sources, each shown with its solution
+// step by step for the teacher.
+int generatePuzzles(QStringList args)
+{
+    QMap<QString, QString> options;
+    QStringList rest;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i].startsWith(QLatin1String("--")) && i + 1 < args.size()) {
+            const QString name = args[i].mid(2);
+            options[name] = args[++i];
+        } else
+            rest << args[i];
+    }
+    bank::generator::Request r;
+    bool ok = false, okSize = false, okCount = false;
+    r.level = options.value(QStringLiteral("level")).toInt(&ok);
+    ok = ok && rest.size() == 1;
+    r.size = options.value(QStringLiteral("size")).toInt(&okSize);
+    r.count = options.value(QStringLiteral("count")).toInt(&okCount);
+    r.seed = options.value(QStringLiteral("seed"), QStringLiteral("1")).toUInt();
+    r.theme = options.value(QStringLiteral("theme"));
+    if (!ok || !okSize || !okCount || !bank::generator::difficultyOf(options.value(QStringLiteral("difficulty")), &r.difficulty))
+        return usage();
+    try {
+        QFile themesFile(rest[0] + QStringLiteral("/themes.json"));
+        if (!themesFile.open(QIODevice::ReadOnly))
+            throw toolkit::Error(QStringLiteral("Файл %1 не читается").arg(themesFile.fileName()));
+        const QJsonObject themes = QJsonDocument::fromJson(themesFile.readAll()).object();
+        const QList<bank::generator::Generated> made = bank::generator::generate(themes, r);
+        const QList<int> numbers = bank::generator::append(rest[0], r.level, made);
+        for (int i = 0; i < made.size(); ++i) {
+            const bank::generator::Generated &g = made[i];
+            out() << "Задача " << numbers[i] << " (уровень " << r.level << ", " << bank::deduction::gradeName(g.reasoning.grade) << "):\n";
+            for (const QString &line : g.story)
+                out() << "  " << line << "\n";
+            out() << "  Решение по шагам:\n";
+            int n = 0;
+            for (const bank::deduction::Step &s : g.reasoning.steps)
+                out() << "  " << ++n << ". " << s.strategy << ": " << s.reason << " — " << s.marks.join(QStringLiteral(", ")) << "\n";
+            out() << "\n";
+        }
+        return 0;
+    } catch (const toolkit::Error &e) {
+        err() << e.text() << "\n";
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -334,6 +388,8 @@ int main(int argc, char *argv[])
             return usage();
         return importMdb(args[0], args.size() == 2 ? args[1] : defaultBanks(), overwrite);
     }
+    if (command == QLatin1String("generate"))
+        return generatePuzzles(args);
     if (command == QLatin1String("where") && args.isEmpty())
         return where();
     return usage();

@@ -1,0 +1,403 @@
+#include "generator.h"
+
+#include "toolkit/error.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+
+namespace bank::generator {
+
+using deduction::Clue;
+using deduction::ClueKind;
+using deduction::Grade;
+using toolkit::Error;
+
+namespace {
+
+struct Theme {
+    QString name;
+    QJsonObject def;
+    bool ordered() const { return def[QStringLiteral("ordered")].toBool(); }
+    QJsonArray things() const { return def[QStringLiteral("things")].toArray(); }
+    QString pattern(const char *key) const { return def[QLatin1String(key)].toString(); }
+};
+
+// the words of one puzzle: the names (columns) and each grid's things (rows)
+struct Words {
+    QList<QJsonObject> names;
+    QList<QList<QJsonObject>> things; // per grid
+    QList<Theme> themes;              // per grid
+};
+
+QString form(const QJsonObject &word, const QString &wordCase)
+{
+    const QString f = word[wordCase].toString();
+    return f.isEmpty() ? word[QStringLiteral("nom")].toString() : f;
+}
+
+// "Аня, Оля и Катя"
+QString list(const QList<QJsonObject> &words, const QString &wordCase)
+{
+    QStringList forms;
+    for (const QJsonObject &w : words)
+        forms << form(w, wordCase);
+    if (forms.size() < 2)
+        return forms.join(QString());
+    const QString last = forms.takeLast();
+    return forms.join(QStringLiteral(", ")) + QStringLiteral(" и ") + last;
+}
+
+QString capital(QString s)
+{
+    if (!s.isEmpty())
+        s[0] = s[0].toUpper();
+    return s;
+}
+
+// fills a sentence pattern: {people:CASE}, {things:CASE}, {last:CASE},
+// {a:CASE} (a name), {b:CASE} (a thing), {owner} (a phrase naming who has a thing)
+QString fill(QString pattern, const QList<QJsonObject> &people, const QList<QJsonObject> &things, const QJsonObject &a,
+             const QJsonObject &b, const QString &owner = QString())
+{
+    static const QRegularExpression token(QStringLiteral("\\{(people|things|last|a|b)(?::(\\w+))?\\}"));
+    pattern.replace(QStringLiteral("{owner}"), owner);
+    QString out;
+    qsizetype at = 0;
+    for (auto it = token.globalMatch(pattern); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += pattern.mid(at, m.capturedStart() - at);
+        const QString what = m.captured(1), wordCase = m.captured(2).isEmpty() ? QStringLiteral("nom") : m.captured(2);
+        if (what == QLatin1String("people"))
+            out += list(people, wordCase);
+        else if (what == QLatin1String("things"))
+            out += list(things, wordCase);
+        else if (what == QLatin1String("last"))
+            out += form(things.last(), wordCase);
+        else if (what == QLatin1String("a"))
+            out += form(a, wordCase);
+        else
+            out += form(b, wordCase);
+        at = m.capturedEnd();
+    }
+    return capital(out + pattern.mid(at));
+}
+
+class Maker {
+public:
+    Maker(const QJsonObject &themes, const Request &r) : m_r(r), m_random(r.seed)
+    {
+        for (const QJsonValue &n : themes[QStringLiteral("names")].toArray())
+            m_names << n.toObject();
+        const QJsonObject all = themes[QStringLiteral("themes")].toObject();
+        for (auto it = all.begin(); it != all.end(); ++it)
+            m_themes << Theme{it.key(), it.value().toObject()};
+        if (m_names.size() < r.size)
+            throw Error(QStringLiteral("В файле тем меньше %1 имён").arg(r.size));
+        if (!r.theme.isEmpty() && std::none_of(m_themes.begin(), m_themes.end(), [&](const Theme &t) { return t.name == r.theme; }))
+            throw Error(QStringLiteral("В файле тем нет темы «%1»").arg(r.theme));
+    }
+
+    Generated make()
+    {
+        for (int attempt = 0; attempt < 5000; ++attempt) {
+            Words w = words();
+            deduction::Puzzle p;
+            for (const QJsonObject &n : w.names)
+                p.columns << n[QStringLiteral("nom")].toString();
+            for (const auto &grid : w.things) {
+                QStringList rows;
+                for (const QJsonObject &t : grid)
+                    rows << t[QStringLiteral("heading")].toString();
+                p.rows << rows;
+            }
+            deduction::Assignment answer;
+            for (int g = 0; g < p.rows.size(); ++g) {
+                QList<int> rows(m_r.size);
+                std::iota(rows.begin(), rows.end(), 0);
+                shuffle(rows);
+                answer << rows;
+            }
+            p.clues = clues(p, w, answer);
+            const deduction::Reasoning reasoning = deduction::reason(p);
+            if (!reasoning.solved || reasoning.grade != m_r.difficulty)
+                continue;
+            return made(p, w, answer, reasoning);
+        }
+        throw Error(QStringLiteral("Не удалось составить задачу сложности «%1» уровня %2 с таблицей %3 x %3: "
+                                   "попробуйте другую сложность, размер или тему")
+                        .arg(deduction::gradeName(m_r.difficulty)).arg(m_r.level).arg(m_r.size));
+    }
+
+private:
+    // the same draws on every platform: mt19937's numbers are fixed by the standard
+    int pick(int n) { return int(m_random() % quint32(n)); }
+    template<typename T>
+    void shuffle(QList<T> &list)
+    {
+        for (int i = int(list.size()) - 1; i > 0; --i)
+            list.swapItemsAt(i, pick(i + 1));
+    }
+
+    // the named theme where it fits this grid, else any theme of that kind
+    Theme theme(bool ordered)
+    {
+        QList<Theme> fit;
+        for (const Theme &t : m_themes)
+            if (t.ordered() == ordered && t.things().size() >= m_r.size)
+                fit << t;
+        for (const Theme &t : fit)
+            if (t.name == m_r.theme)
+                return t;
+        if (fit.isEmpty())
+            throw Error(QStringLiteral("В файле тем нет подходящей темы для таблицы %1 x %1").arg(m_r.size));
+        return fit[pick(int(fit.size()))];
+    }
+
+    Words words()
+    {
+        Words w;
+        QList<QJsonObject> names = m_names;
+        shuffle(names);
+        w.names = names.mid(0, m_r.size);
+        // Level 3: a theme of things, then the floors; one grid: the named
+        // theme, or comparisons (an ordered theme) for the harder puzzles
+        QList<bool> ordered;
+        if (m_r.level == 3) {
+            ordered << false << true;
+        } else {
+            bool o = m_r.difficulty != Grade::Easy;
+            for (const Theme &t : m_themes)
+                if (t.name == m_r.theme)
+                    o = t.ordered();
+            ordered << o;
+        }
+        for (bool o : ordered) {
+            const Theme t = theme(o);
+            QList<QJsonObject> things;
+            for (const QJsonValue &v : t.things())
+                things << v.toObject();
+            if (!t.ordered())
+                shuffle(things);
+            w.things << things.mid(0, m_r.size);
+            w.themes << t;
+        }
+        return w;
+    }
+
+    // every true clue the difficulty allows, shuffled; then added until the
+    // answer is the only one, then each one not needed taken away
+    QList<Clue> clues(const deduction::Puzzle &p, const Words &w, const deduction::Assignment &answer)
+    {
+        QList<Clue> pool;
+        const int n = m_r.size;
+        for (int g = 0; g < p.rows.size(); ++g) {
+            for (int c = 0; c < n; ++c)
+                for (int r = 0; r < n; ++r)
+                    pool << Clue{answer[g][c] == r ? ClueKind::Is : ClueKind::Not, p.columns[c], p.rows[g][r], g + 1, 0};
+            if (!w.themes[g].ordered() || m_r.difficulty == Grade::Easy)
+                continue;
+            for (int x = 0; x < n; ++x)
+                for (int y = 0; y < n; ++y) {
+                    if (x == y)
+                        continue;
+                    const int d = answer[g][x] - answer[g][y];
+                    if (d < 0)
+                        pool << Clue{ClueKind::Less, p.columns[x], p.columns[y], g + 1, 0};
+                    if (d == 1 || d == 2)
+                        pool << Clue{ClueKind::Diff, p.columns[x], p.columns[y], g + 1, d};
+                    if ((d == 1 || d == -1) && x < y)
+                        pool << Clue{ClueKind::Next, p.columns[x], p.columns[y], g + 1, 0};
+                }
+        }
+        if (p.rows.size() == 2 && m_r.difficulty == Grade::Hard)
+            for (int r1 = 0; r1 < n; ++r1)
+                for (int r2 = 0; r2 < n; ++r2) {
+                    const bool same = answer[0].indexOf(r1) == answer[1].indexOf(r2);
+                    pool << Clue{same ? ClueKind::Is : ClueKind::Not, p.rows[0][r1], p.rows[1][r2], 1, 0};
+                }
+        shuffle(pool);
+        deduction::Puzzle q = p;
+        q.clues.clear();
+        for (const Clue &c : pool) {
+            q.clues << c;
+            if (deduction::solutions(q, 2).size() == 1)
+                break;
+        }
+        for (int i = int(q.clues.size()) - 1; i >= 0; --i) {
+            deduction::Puzzle fewer = q;
+            fewer.clues.removeAt(i);
+            if (deduction::solutions(fewer, 2).size() == 1)
+                q = fewer;
+        }
+        return q.clues;
+    }
+
+    QString sentence(const Clue &c, const deduction::Puzzle &p, const Words &w)
+    {
+        const auto nameOf = [&](const QString &h) { return w.names[p.columns.indexOf(h)]; };
+        const auto thingOf = [&](int g, const QString &h) { return w.things[g][p.rows[g].indexOf(h)]; };
+        const bool columnA = p.columns.contains(c.a);
+        if (!columnA) { // a thing of the first grid and a floor: who has the thing lives there
+            const QJsonObject thing = thingOf(0, c.a), floor = thingOf(1, c.b);
+            const QString owner = fill(w.themes[0].pattern("owner"), {}, {}, {}, thing);
+            return fill(w.themes[1].pattern(c.kind == ClueKind::Is ? "owner_is" : "owner_not"), {}, {}, {}, floor, owner);
+        }
+        const int g = c.grid - 1;
+        const Theme &t = w.themes[g];
+        switch (c.kind) {
+        case ClueKind::Is:
+        case ClueKind::Not: {
+            int grid = 0;
+            while (!p.rows[grid].contains(c.b))
+                ++grid;
+            return fill(w.themes[grid].pattern(c.kind == ClueKind::Is ? "is" : "not"), {}, {}, nameOf(c.a), thingOf(grid, c.b));
+        }
+        case ClueKind::Less:
+            return fill(t.pattern("less"), {}, {}, nameOf(c.a), nameOf(c.b));
+        case ClueKind::Diff:
+            return fill(t.pattern(c.by == 1 ? "diff1" : "diff2"), {}, {}, nameOf(c.a), nameOf(c.b));
+        case ClueKind::Next:
+            return fill(t.pattern("next"), {}, {}, nameOf(c.a), nameOf(c.b));
+        }
+        return {};
+    }
+
+    Generated made(const deduction::Puzzle &p, const Words &w, const deduction::Assignment &answer, const deduction::Reasoning &reasoning)
+    {
+        // the clues in a natural order: what goes together, what does not,
+        // then comparisons; each group in the order the names were introduced
+        QList<Clue> ordered = p.clues;
+        auto rank = [&](const Clue &c) {
+            const int kind = c.kind == ClueKind::Is ? 0 : c.kind == ClueKind::Not ? 1 : 2;
+            const int who = p.columns.contains(c.a) ? int(p.columns.indexOf(c.a)) : p.columns.size();
+            return kind * 100 + who;
+        };
+        std::stable_sort(ordered.begin(), ordered.end(), [&](const Clue &x, const Clue &y) { return rank(x) < rank(y); });
+
+        Generated out;
+        out.reasoning = reasoning;
+        out.story << fill(w.themes[0].pattern("opening"), w.names, w.things[0], {}, {});
+        if (w.things.size() == 2)
+            out.story.last() += QLatin1Char(' ') + fill(w.themes[1].pattern("also"), w.names, w.things[1], {}, {});
+        QStringList line;
+        for (const Clue &c : ordered) {
+            line << sentence(c, p, w);
+            if (line.join(QLatin1Char(' ')).size() > 90) {
+                out.story << line.join(QLatin1Char(' '));
+                line.clear();
+            }
+        }
+        if (!line.isEmpty())
+            out.story << line.join(QLatin1Char(' '));
+        out.story << w.themes[0].pattern("question")
+                         + (w.things.size() == 2 ? QLatin1Char(' ') + w.themes[1].pattern("question_also") : QString());
+
+        auto grid = [&](int g) {
+            QJsonArray solution;
+            for (int c = 0; c < p.columns.size(); ++c)
+                solution << answer[g][c] + 1;
+            return QJsonObject{{QStringLiteral("columns"), QJsonArray::fromStringList(p.columns)},
+                               {QStringLiteral("rows"), QJsonArray::fromStringList(p.rows[g])},
+                               {QStringLiteral("solution"), solution}};
+        };
+        const int grade = int(reasoning.grade);
+        QJsonObject q;
+        if (m_r.level == 3) {
+            q[QStringLiteral("grid1")] = grid(0);
+            q[QStringLiteral("grid2")] = grid(1);
+        } else {
+            q = grid(0);
+        }
+        if (m_r.level == 4)
+            q[QStringLiteral("kind")] = QStringLiteral("#table");
+        else
+            q[QStringLiteral("vrem")] = 60 * m_r.size * int(p.rows.size()) + 30 * grade;
+        q[QStringLiteral("och")] = 5 * m_r.size + 5 * grade;
+        q[QStringLiteral("vopr")] = QJsonArray::fromStringList(out.story);
+        out.question = q;
+        for (const Clue &c : ordered)
+            out.clues << deduction::clueToJson(c);
+        return out;
+    }
+
+    const Request &m_r;
+    std::mt19937 m_random;
+    QList<QJsonObject> m_names;
+    QList<Theme> m_themes;
+};
+
+QJsonObject readObject(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Файл %1 не читается: %2").arg(path, f.errorString()));
+    QJsonParseError e;
+    const QJsonDocument d = QJsonDocument::fromJson(f.readAll(), &e);
+    if (!d.isObject())
+        throw Error(QStringLiteral("Файл %1 не читается: %2").arg(path, e.errorString()));
+    return d.object();
+}
+
+} // namespace
+
+bool difficultyOf(const QString &word, deduction::Grade *grade)
+{
+    for (Grade g : {Grade::Easy, Grade::Medium, Grade::Hard})
+        if (deduction::gradeName(g) == word) {
+            *grade = g;
+            return true;
+        }
+    return false;
+}
+
+QList<Generated> generate(const QJsonObject &themes, const Request &r)
+{
+    if (r.level < 2 || r.level > 4)
+        throw Error(QStringLiteral("Задачи с таблицами есть на уровнях 2, 3 и в Прозорлине (4), а не на уровне %1").arg(r.level));
+    if (r.size < 3 || r.size > 5)
+        throw Error(QStringLiteral("Размер таблицы — от 3 до 5, а не %1").arg(r.size));
+    if (r.count < 1)
+        throw Error(QStringLiteral("Сколько задач составить? Нужно число от 1"));
+    Maker maker(themes, r);
+    QList<Generated> out;
+    for (int i = 0; i < r.count; ++i)
+        out << maker.make();
+    return out;
+}
+
+QList<int> append(const QString &srcDir, int level, const QList<Generated> &puzzles)
+{
+    const QString sourcePath = srcDir + QStringLiteral("/level%1.json").arg(level);
+    const QString cluePath = srcDir + QStringLiteral("/clues/level%1.json").arg(level);
+    QJsonObject source = readObject(sourcePath);
+    QJsonObject clueFile = QFile::exists(cluePath) ? readObject(cluePath) : QJsonObject{{QStringLiteral("level"), level}};
+    QJsonArray questions = source[QStringLiteral("questions")].toArray();
+    QJsonObject clues = clueFile[QStringLiteral("clues")].toObject();
+    QList<int> numbers;
+    for (const Generated &g : puzzles) {
+        questions << g.question;
+        numbers << int(questions.size());
+        clues[QString::number(questions.size())] = g.clues;
+    }
+    source[QStringLiteral("questions")] = questions;
+    clueFile[QStringLiteral("clues")] = clues;
+    // both files are written beside themselves first, then put in place
+    QSaveFile a(sourcePath), b(cluePath);
+    if (!a.open(QIODevice::WriteOnly) || !b.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("Файлы %1 и %2 не записываются").arg(sourcePath, cluePath));
+    a.write(QJsonDocument(source).toJson(QJsonDocument::Indented));
+    b.write(QJsonDocument(clueFile).toJson(QJsonDocument::Indented));
+    if (!a.commit() || !b.commit())
+        throw Error(QStringLiteral("Файлы %1 и %2 не записаны").arg(sourcePath, cluePath));
+    return numbers;
+}
+
+} // namespace bank::generator

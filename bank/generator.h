@@ -1,0 +1,46 @@
+#pragma once
+
+#include "deduction.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+// New grid puzzles for Levels 2 and 3 and Прозорлин's "#table": a random
+// answer, clues added until it is the only one, then every clue that is not
+// needed taken away; a puzzle is kept when the reasoning it needs is of the
+// difficulty asked for. The story is told from the themes file
+// (assets/bank/themes.json): names and things with the word forms the
+// sentences need, and a sentence pattern for each kind of clue.
+namespace bank::generator {
+
+struct Request {
+    int level = 2;    // 2, 3 or 4 (Прозорлин's "#table")
+    int size = 3;     // 3..5 columns
+    int count = 1;
+    deduction::Grade difficulty = deduction::Grade::Easy;
+    quint32 seed = 1;
+    QString theme;    // a theme of the file; empty: any that fits
+};
+
+struct Generated {
+    QJsonObject question; // in the level's source form
+    QJsonArray clues;     // in the clue file's form
+    deduction::Reasoning reasoning;
+    QStringList story;    // the question's lines
+};
+
+// the grade of a difficulty word ("лёгкая", "средняя", "сложная"); false for another
+bool difficultyOf(const QString &word, deduction::Grade *grade);
+
+// Makes the puzzles; the same request (seed included) gives the same
+// puzzles. Raises an Error saying what cannot be made (an unknown theme, a
+// size the themes do not have, a difficulty not reached).
+QList<Generated> generate(const QJsonObject &themes, const Request &r);
+
+// Appends the puzzles to the level's source and clue files in srcDir, each
+// file written whole or not at all. Returns the new questions' numbers.
+QList<int> append(const QString &srcDir, int level, const QList<Generated> &puzzles);
+
+} // namespace bank::generator
