@@ -240,6 +240,7 @@ private:
         return q.clues;
     }
 
+public:
     QString sentence(const Clue &c, const deduction::Puzzle &p, const Words &w)
     {
         const auto nameOf = [&](const QString &h) { return w.names[p.columns.indexOf(h)]; };
@@ -270,6 +271,7 @@ private:
         return {};
     }
 
+private:
     Generated made(const deduction::Puzzle &p, const Words &w, const deduction::Assignment &answer, const deduction::Reasoning &reasoning)
     {
         // the clues in a natural order: what goes together, what does not,
@@ -371,6 +373,48 @@ QList<Generated> generate(const QJsonObject &themes, const Request &r)
     for (int i = 0; i < r.count; ++i)
         out << maker.make();
     return out;
+}
+
+QString tell(const QJsonObject &themes, const QStringList &gridThemes, const deduction::Clue &clue)
+{
+    Request r;
+    r.size = 1;
+    Maker maker(themes, r);
+    const QJsonObject all = themes[QStringLiteral("themes")].toObject();
+    Words w;
+    deduction::Puzzle p;
+    auto name = [&](const QString &nom) {
+        for (const QJsonValue &n : themes[QStringLiteral("names")].toArray())
+            if (n.toObject()[QStringLiteral("nom")].toString() == nom) {
+                if (!p.columns.contains(nom)) {
+                    p.columns << nom;
+                    w.names << n.toObject();
+                }
+                return true;
+            }
+        return false;
+    };
+    for (const QString &t : gridThemes) {
+        if (!all.contains(t))
+            throw Error(QStringLiteral("В файле тем нет темы «%1»").arg(t));
+        w.themes << Theme{t, all[t].toObject()};
+        QList<QJsonObject> things;
+        QStringList rows;
+        for (const QJsonValue &v : all[t].toObject()[QStringLiteral("things")].toArray()) {
+            things << v.toObject();
+            rows << v.toObject()[QStringLiteral("heading")].toString();
+        }
+        w.things << things;
+        p.rows << rows;
+    }
+    for (const QString &h : {clue.a, clue.b}) {
+        bool known = name(h);
+        for (const QStringList &rows : p.rows)
+            known = known || rows.contains(h);
+        if (!known)
+            throw Error(QStringLiteral("В файле тем нет «%1»").arg(h));
+    }
+    return maker.sentence(clue, p, w);
 }
 
 QList<int> append(const QString &srcDir, int level, const QList<Generated> &puzzles)

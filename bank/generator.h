@@ -39,6 +39,11 @@ bool difficultyOf(const QString &word, deduction::Grade *grade);
 // size the themes do not have, a difficulty not reached).
 QList<Generated> generate(const QJsonObject &themes, const Request &r);
 
+// The sentence a clue gives in a theme (and, for a clue across two grids,
+// with the floors as the second theme): headings as the clue names them.
+// Raises an Error for a name or a thing the themes file does not have.
+QString tell(const QJsonObject &themes, const QStringList &gridThemes, const deduction::Clue &clue);
+
 // Appends the puzzles to the level's source and clue files in srcDir, each
 // file written whole or not at all. Returns the new questions' numbers.
 QList<int> append(const QString &srcDir, int level, const QList<Generated> &puzzles);

@@ -86,6 +86,8 @@ private slots:
     void sameSeedSamePuzzles();
     void themeKept();
     void storiesInGoodRussian();
+    void wordForms_data();
+    void wordForms();
     void appendedSourcesBuild();
     void refusals_data();
     void refusals();
@@ -96,13 +98,14 @@ void TstGenerator::soundPuzzles_data()
     QTest::addColumn<int>("level");
     QTest::addColumn<int>("size");
     QTest::addColumn<Grade>("difficulty");
-    for (int level : {2, 4})
+    QTest::addColumn<int>("count");
+    for (int level : {2, 3, 4})
         for (int size : {3, 4, 5})
-            for (Grade g : {Grade::Easy, Grade::Medium, Grade::Hard})
-                QTest::addRow("level %d, %dx%d, %s", level, size, size, qPrintable(bank::deduction::gradeName(g))) << level << size << g;
-    for (int size : {3, 4})
-        for (Grade g : {Grade::Easy, Grade::Medium, Grade::Hard})
-            QTest::addRow("level 3, %dx%d, %s", size, size, qPrintable(bank::deduction::gradeName(g))) << 3 << size << g;
+            for (Grade g : {Grade::Easy, Grade::Medium, Grade::Hard}) {
+                // 200 per level and size (two-grid 5 x 5 puzzles take long to enumerate: 20 of each)
+                const int count = level == 3 && size == 5 ? 20 : g == Grade::Hard ? 66 : 67;
+                QTest::addRow("level %d, %dx%d, %s", level, size, size, qPrintable(bank::deduction::gradeName(g))) << level << size << g << count;
+            }
 }
 
 // exactly one answer, the stored one; every clue needed; the difficulty asked for
@@ -111,8 +114,9 @@ void TstGenerator::soundPuzzles()
     QFETCH(int, level);
     QFETCH(int, size);
     QFETCH(Grade, difficulty);
-    const auto made = make(level, size, difficulty, 8, 1000 + level * 100 + size * 10 + int(difficulty));
-    QCOMPARE(made.size(), 8);
+    QFETCH(int, count);
+    const auto made = make(level, size, difficulty, count, 1000 + level * 100 + size * 10 + int(difficulty));
+    QCOMPARE(made.size(), count);
     for (const auto &g : made) {
         bank::deduction::Assignment answer;
         const bank::deduction::Puzzle p = puzzleOf(g, &answer);
@@ -191,6 +195,40 @@ void TstGenerator::storiesInGoodRussian()
     const QRegularExpression sentence(QStringLiteral("^[А-ЯЁ].*[.?]$"));
     for (const QString &line : all)
         QVERIFY2(sentence.match(line).hasMatch(), qPrintable(line));
+}
+
+// The sentence each kind of clue gives in each theme, with its cases.
+void TstGenerator::wordForms_data()
+{
+    QTest::addColumn<QStringList>("themes");
+    QTest::addColumn<QString>("clue");
+    QTest::addColumn<QString>("sentence");
+    const QStringList pets{"питомцы"}, fruit{"фрукты"}, sport{"спорт"}, scarves{"шарфы"}, floors{"этажи"};
+    QTest::newRow("pets, is") << pets << R"({"is": ["Саша", "Собака"]})" << "У Саши собака.";
+    QTest::newRow("pets, not, a boy") << pets << R"({"not": ["Егор", "Черепаха"]})" << "У Егора не черепаха.";
+    QTest::newRow("fruit, accusative") << fruit << R"({"not": ["Лиза", "Груша"]})" << "Лиза не любит грушу.";
+    QTest::newRow("sport, instrumental") << sport << R"({"is": ["Дима", "Шахматы"]})" << "Дима занимается шахматами.";
+    QTest::newRow("scarves, prepositional") << scarves << R"({"not": ["Вика", "Жёлтый"]})" << "Вика не в жёлтом шарфе.";
+    QTest::newRow("floors, is") << floors << R"({"is": ["Маша", "3-й этаж"]})" << "Маша живёт на третьем этаже.";
+    QTest::newRow("floors, one above") << floors << R"({"diff": ["Кира", "Полина"], "by": 1})" << "Кира живёт на этаж выше, чем Полина.";
+    QTest::newRow("floors, two above") << floors << R"({"diff": ["Кира", "Полина"], "by": 2})" << "Кира живёт на два этажа выше, чем Полина.";
+    QTest::newRow("floors, lower") << floors << R"({"less": ["Коля", "Маша"]})" << "Коля живёт ниже, чем Маша.";
+    QTest::newRow("floors, neighbours") << floors << R"({"next": ["Аня", "Оля"]})" << "Аня и Оля живут на соседних этажах.";
+    QTest::newRow("owner of a pet") << QStringList{"питомцы", "этажи"} << R"({"is": ["Кошка", "1-й этаж"]})" << "Хозяин кошки живёт на первом этаже.";
+    QTest::newRow("who likes a fruit") << QStringList{"фрукты", "этажи"} << R"({"not": ["Слива", "2-й этаж"]})"
+                                       << "Тот, кто любит сливу, живёт не на втором этаже.";
+    QTest::newRow("who does a sport") << QStringList{"спорт", "этажи"} << R"({"is": ["Лыжи", "5-й этаж"]})"
+                                      << "Тот, кто занимается лыжами, живёт на пятом этаже.";
+}
+
+void TstGenerator::wordForms()
+{
+    QFETCH(QStringList, themes);
+    QFETCH(QString, clue);
+    QFETCH(QString, sentence);
+    bank::deduction::Clue c;
+    QVERIFY(bank::deduction::clueFromJson(QJsonDocument::fromJson(clue.toUtf8()).object(), &c));
+    QCOMPARE(bank::generator::tell(::themes(), themes, c), sentence);
 }
 
 // Appended to copies of the sources: the build takes them, the banks check clean,
