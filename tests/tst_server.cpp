@@ -306,7 +306,7 @@ void TstServer::runningGameKeepsItsQuestions()
     openScreens(server.connection());
     auto *level2 = static_cast<QuizScreen *>(Form3);
     Form1->N21Click();
-    level2->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("60"));
+    level2->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("1000"));
     level2->findChild<QCheckBox *>(QStringLiteral("CheckBox2"))->setChecked(false);
     level2->startClick();
     const int before = level2->game().bankSize();
