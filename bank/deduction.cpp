@@ -45,6 +45,13 @@ bool satisfies(const Puzzle &p, const Assignment &a);
 
 namespace {
 
+QString capitalised(QString s)
+{
+    if (!s.isEmpty())
+        s[0] = s[0].toUpper();
+    return s;
+}
+
 bool related(ClueKind kind, int ra, int rb, int by)
 {
     switch (kind) {
@@ -448,19 +455,55 @@ Reasoning reason(const Puzzle &p)
     return out;
 }
 
+QStringList narrate(const Reasoning &r)
+{
+    QStringList out;
+    auto cells = [](const QStringList &marks, const QString &sign) {
+        QStringList list;
+        for (const QString &m : marks)
+            if (m.startsWith(sign))
+                list << QStringLiteral("«%1»").arg(m.mid(2));
+        return list;
+    };
+    for (int i = 0; i < r.steps.size(); ++i) {
+        const Step &s = r.steps[i];
+        const QStringList plus = cells(s.marks, QStringLiteral("+ ")), minus = cells(s.marks, QStringLiteral("- "));
+        QString line;
+        if (s.strategy == QStringLiteral("проба")) {
+            line = QStringLiteral("Пробуем поставить «+» в клетку %1: тогда условия противоречат друг другу. Значит, там «-».").arg(minus.join(QString()));
+        } else {
+            const QString from = s.strategy == QStringLiteral("единственная клетка")
+                ? capitalised(s.reason) + QStringLiteral(": ")
+                : s.strategy == QStringLiteral("связь двух таблиц")
+                ? QStringLiteral("Из условия «%1» и уже отмеченного в другой таблице ").arg(s.reason)
+                : QStringLiteral("Из условия «%1» ").arg(s.reason);
+            QStringList parts;
+            if (!plus.isEmpty())
+                parts << QStringLiteral("ставим «+» в %1 %2").arg(plus.size() == 1 ? QStringLiteral("клетку") : QStringLiteral("клетки"), plus.join(QStringLiteral(", ")));
+            if (!minus.isEmpty())
+                parts << QStringLiteral("ставим «-» в %1 %2").arg(minus.size() == 1 ? QStringLiteral("клетку") : QStringLiteral("клетки"), minus.join(QStringLiteral(", ")));
+            line = from + parts.join(QStringLiteral(" и ")) + QLatin1Char('.');
+            if (!plus.isEmpty())
+                line += QStringLiteral(" Значит, в остальных клетках этой строки и этого столбца ставим «-».");
+        }
+        out << QStringLiteral("%1. %2").arg(i + 1).arg(line);
+    }
+    return out;
+}
+
 QString describe(const Clue &c)
 {
     switch (c.kind) {
     case ClueKind::Is:
-        return QStringLiteral("«%1» — «%2»: да").arg(c.a, c.b);
+        return QStringLiteral("%1 — %2: да").arg(c.a, c.b);
     case ClueKind::Not:
-        return QStringLiteral("«%1» — «%2»: нет").arg(c.a, c.b);
+        return QStringLiteral("%1 — %2: нет").arg(c.a, c.b);
     case ClueKind::Less:
-        return QStringLiteral("«%1» раньше, чем «%2» (таблица %3)").arg(c.a, c.b).arg(c.grid);
+        return QStringLiteral("%1 раньше, чем %2 (таблица %3)").arg(c.a, c.b).arg(c.grid);
     case ClueKind::Diff:
-        return QStringLiteral("«%1» на %4 дальше, чем «%2» (таблица %3)").arg(c.a, c.b).arg(c.grid).arg(c.by);
+        return QStringLiteral("%1 на %4 дальше, чем %2 (таблица %3)").arg(c.a, c.b).arg(c.grid).arg(c.by);
     case ClueKind::Next:
-        return QStringLiteral("«%1» рядом с «%2» (таблица %3)").arg(c.a, c.b).arg(c.grid);
+        return QStringLiteral("%1 рядом с %2 (таблица %3)").arg(c.a, c.b).arg(c.grid);
     }
     return {};
 }

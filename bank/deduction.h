@@ -74,6 +74,10 @@ struct Reasoning {
 // Solves the puzzle step by step, the easiest way of reasoning first.
 Reasoning reason(const Puzzle &p);
 
+// The steps as a teacher tells them, one sentence or two a step ("Из условия
+// «…» ставим «+» в клетку «Саша — Собака». Значит, в остальных клетках …").
+QStringList narrate(const Reasoning &r);
+
 // a clue in plain words, for a teacher reading the steps
 QString describe(const Clue &c);
 

@@ -52,6 +52,7 @@ class TstBank : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void teachersKey();
 
     void rowOrderAndEndOfTable();
     void emptyTable();
@@ -716,6 +717,52 @@ void TstBank::screenComponents()
     QDir(folder + "db").removeRecursively();
     // (the editor's first connection, to db1, is the one that fails)
     QVERIFY(errorOf([&] { data.activate(folder + "db/"); }).contains(screen == 6 ? QStringLiteral("db1.sqlite") : connection));
+}
+
+// The solution of a stored grid puzzle step by step; a question that is not
+// one, and a puzzle typed in the editor (only its text), said so plainly.
+void TstBank::teachersKey()
+{
+    const QString db = QDir::temp().filePath(QStringLiteral("myslebor-key-%1").arg(QCoreApplication::applicationPid()));
+    QDir(db).removeRecursively();
+    QCOMPARE(QProcess::execute(toolPath(), {"build", QStringLiteral(SOURCE_DIR "assets/bank"), db}), 0);
+    auto explain = [&](const QStringList &args, int *code) {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        tool.setProcessEnvironment(env);
+        tool.start(toolPath(), QStringList{QStringLiteral("explain")} + args + QStringList{db});
+        tool.waitForFinished();
+        *code = tool.exitCode();
+        return QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
+    };
+    int code = -1;
+    QString out = explain({"2", "13"}, &code);
+    QCOMPARE(code, 0);
+    QVERIFY2(out.contains(QStringLiteral("1. Из условия «Саша — Собака: да» ставим «+» в клетку «Саша — Собака». "
+                                         "Значит, в остальных клетках этой строки и этого столбца ставим «-».")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("Сложность: лёгкая")), qPrintable(out));
+    out = explain({"3", "1"}, &code);
+    QCOMPARE(code, 0);
+    QVERIFY2(out.contains(QStringLiteral("и уже отмеченного в другой таблице")), qPrintable(out));
+    out = explain({"1", "3"}, &code);
+    QCOMPARE(code, 1);
+    QVERIFY2(out.contains(QStringLiteral("не задача с таблицей")), qPrintable(out));
+    out = explain({"2", "999"}, &code);
+    QCOMPARE(code, 1);
+    QVERIFY2(out.contains(QStringLiteral("нет вопроса 999")), qPrintable(out));
+    {
+        // a puzzle the teacher typed: a copy of question 13 without clues on file
+        bank::BankTables b(QStringLiteral("typed"), 2);
+        b.open(db + QStringLiteral("/db2.sqlite"));
+        b.connection().begin();
+        bank::appendQuestion(b, bank::readQuestion(b, 13));
+        b.connection().commit();
+    }
+    out = explain({"2", "56"}, &code);
+    QCOMPARE(code, 1);
+    QVERIFY2(out.contains(QStringLiteral("только как текст")), qPrintable(out));
+    QDir(db).removeRecursively();
 }
 
 QTEST_MAIN(TstBank)

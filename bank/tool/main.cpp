@@ -12,6 +12,8 @@
 
 #include "bank/files.h"
 #include "bank/generator.h"
+#include "bank/questions.h"
+#include "bank/store.h"
 #include "bank/integrity.h"
 #include "bank/locations.h"
 #include "bank/mdbimport.h"
@@ -26,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
@@ -54,6 +57,7 @@ const char *const usageText =
     "  myslebor-bank check [DB_DIR]                             проверка банков\n"
     "  myslebor-bank import-mdb OLD_DIR [DB_DIR] [--overwrite]  перенос банков Access (db1.mdb .. db4.mdb)\n"
     "  myslebor-bank where                                      какие папки использует программа\n"
+    "  myslebor-bank explain LEVEL NUMBER [DB_DIR]              решение задачи с таблицей по шагам\n"
     "  myslebor-bank generate --level 2|3|4 --size N --count K --difficulty лёгкая|средняя|сложная\n"
     "                [--seed S] [--theme ТЕМА] SRC_DIR           новые задачи с таблицами в исходные файлы\n"
     "Общий банк класса на сервере PostgreSQL (CONNINFO: \"host=... dbname=... user=...\" или postgresql://...):\n"
@@ -273,6 +277,68 @@ int checkServer(const QString &connection)
     return 1;
 }
 
+// The teacher's key: the solution of a stored grid puzzle step by step,
+// from its structured clues (shipped or generated puzzles).
+int explain(int level, int number, const QString &dbDir)
+{
+    try {
+        bank::BankTables b(QStringLiteral("explain"), level);
+        b.open(dbFile(dbDir, level));
+        if (number < 1 || number > bank::questionCount(b))
+            throw toolkit::Error(QStringLiteral("В банке уровня %1 нет вопроса %2").arg(level).arg(number));
+        const bank::Question q = bank::readQuestion(b, number);
+        out() << "Уровень " << level << ", вопрос " << number << ":\n  " << QString(q.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n  "))
+              << "\n";
+        if (q.kind != bank::AnswerKind::OneGrid && q.kind != bank::AnswerKind::TwoGrids) {
+            out() << "Это не задача с таблицей: решения по шагам у неё нет.\n";
+            return 1;
+        }
+        bank::deduction::Puzzle p;
+        p.columns = q.grid1.columns;
+        p.rows << q.grid1.rows;
+        bank::deduction::Assignment stored;
+        QList<int> rows;
+        for (int r : q.grid1.solution)
+            rows << r - 1;
+        stored << rows;
+        if (q.kind == bank::AnswerKind::TwoGrids) {
+            p.rows << q.grid2.rows;
+            rows.clear();
+            for (int r : q.grid2.solution)
+                rows << r - 1;
+            stored << rows;
+        }
+        const QString data = bank::dataFolder(QCoreApplication::applicationDirPath()).folder;
+        QFile cluesFile(data + QStringLiteral("clues/level%1.json").arg(level));
+        QJsonArray clues;
+        if (cluesFile.open(QIODevice::ReadOnly))
+            clues = QJsonDocument::fromJson(cluesFile.readAll()).object()[QStringLiteral("clues")].toObject()[QString::number(number)].toArray();
+        for (const QJsonValue &v : clues) {
+            bank::deduction::Clue c;
+            if (bank::deduction::clueFromJson(v.toObject(), &c))
+                p.clues << c;
+        }
+        // the clues must be this very puzzle's: its headings and its one answer
+        const QList<bank::deduction::Assignment> answers = p.clues.isEmpty() ? QList<bank::deduction::Assignment>()
+                                                                               : bank::deduction::solutions(p);
+        if (answers.size() != 1 || answers.first() != stored) {
+            out() << "Условия этой задачи известны программе только как текст (например, её набрали в редакторе), "
+                     "поэтому показать решение по шагам нельзя.\n";
+            return 1;
+        }
+        const bank::deduction::Reasoning r = bank::deduction::reason(p);
+        out() << "Сложность: " << bank::deduction::gradeName(r.grade) << "\n";
+        for (const QString &line : bank::deduction::narrate(r))
+            out() << "  " << line << "\n";
+        if (!r.solved)
+            out() << "Дальше задача решается только перебором вариантов; ответ у неё один.\n";
+        return 0;
+    } catch (const toolkit::Error &e) {
+        err() << e.text() << "\n";
+        return 1;
+    }
+}
+
 // New grid puzzles appended to the sources, each shown with its solution
 // step by step for the teacher.
 int generatePuzzles(QStringList args)
@@ -388,6 +454,8 @@ int main(int argc, char *argv[])
             return usage();
         return importMdb(args[0], args.size() == 2 ? args[1] : defaultBanks(), overwrite);
     }
+    if (command == QLatin1String("explain") && (args.size() == 2 || args.size() == 3))
+        return explain(args[0].toInt(), args[1].toInt(), args.size() == 3 ? args[2] : defaultBanks());
     if (command == QLatin1String("generate"))
         return generatePuzzles(args);
     if (command == QLatin1String("where") && args.isEmpty())
