@@ -6,6 +6,7 @@
 
 #include "bank/questions.h"
 #include "bank/store.h"
+#include "bank/generator.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/error.h"
 #include "toolkit/services.h"
@@ -15,7 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QStyle>
 
 using toolkit::handle;
@@ -79,6 +84,10 @@ TForm6::TForm6(QWidget *parent) : Screen(QStringLiteral("Form6"), QStringLiteral
     Edit4->setText(QStringLiteral("4"));
     BitBtn10 = look::named(new QPushButton(look::icon(QStyle::SP_BrowserReload), QStringLiteral("Принять"), c),
                            QStringLiteral("BitBtn10"), QStringLiteral("Принять размер таблицы"));
+    InventButton = look::named(new QPushButton(look::icon(QStyle::SP_FileDialogNewFolder), QStringLiteral("Придумать задачу"), c),
+                               QStringLiteral("InventButton"), QStringLiteral("Придумать задачу"));
+    InventButton->setToolTip(QStringLiteral("Новая задача с таблицей того размера, что указан ниже; её можно изменить перед добавлением"));
+    InventButton->hide();
     StringGrid1 = look::named(new LogicGrid(LogicGrid::Use::Editor, c), QStringLiteral("StringGrid1"), QStringLiteral("Первая таблица"));
     auto b = makeGridButtons(c, StringGrid1, {"BitBtn9", "BitBtn6", "BitBtn5", "BitBtn4", "BitBtn7", "BitBtn8"}, GridCaptions::Plain);
     BitBtn9 = b[0], BitBtn6 = b[1], BitBtn5 = b[2], BitBtn4 = b[3], BitBtn7 = b[4], BitBtn8 = b[5];
@@ -111,6 +120,7 @@ TForm6::TForm6(QWidget *parent) : Screen(QStringLiteral("Form6"), QStringLiteral
     handle(ComboBox2, &QComboBox::currentTextChanged, this, [this] { ComboBox2Change(); });
     handle(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     handle(BitBtn10, &QPushButton::clicked, this, [this] { BitBtn10Click(); });
+    handle(InventButton, &QPushButton::clicked, this, [this] { InventButtonClick(); });
     handle(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     handle(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     toolkit::dispatch(this, [this] { FormCreate(); });
@@ -145,7 +155,7 @@ void TForm6::FormCreate()
 
 void TForm6::FormActivate()
 {
-    for (QWidget *w : QWidgetList{BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9, BitBtn10, Edit4, Label8, StringGrid1})
+    for (QWidget *w : QWidgetList{BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9, BitBtn10, Edit4, Label8, StringGrid1, InventButton})
         w->hide();
     data.activate(toolkit::Services::get().banksFolder());
     BitBtn10Click();
@@ -198,7 +208,7 @@ void TForm6::showFor(Mode m)
     ComboBox2->setVisible(fourth);
     for (QWidget *w : QWidgetList{Label3, Edit1, BitBtn1, Label4, RadioGroup1})
         w->setVisible(variants);
-    for (QWidget *w : QWidgetList{Label8, Edit4, BitBtn10, StringGrid1})
+    for (QWidget *w : QWidgetList{Label8, Edit4, BitBtn10, StringGrid1, InventButton})
         w->setVisible(grid);
     for (QPushButton *w : firstGridButtons())
         w->setVisible(grid);
@@ -341,6 +351,9 @@ void TForm6::layOut(Mode m)
     }
     look::fitCaptions(firstGridButtons());
     look::fitCaptions(secondGridButtons());
+    // in the free space right of the level box: nothing else moves for it
+    InventButton->adjustSize();
+    InventButton->setGeometry(memoRight - InventButton->width(), ComboBox1->y(), InventButton->width(), ComboBox1->height());
 }
 
 // --- variants ---
@@ -443,6 +456,56 @@ void TForm6::BitBtn3Click()
         BitBtn10Click();
         Edit5->clear();
     }
+}
+
+// --- a generated puzzle ---
+
+void TForm6::InventButtonClick()
+{
+    const Mode m = mode();
+    if (!editing::hasGrid(m))
+        return;
+    const int n = gridSize();
+    if (n == 0)
+        return;
+    if (n < 3) {
+        say(QStringLiteral("Придумать задачу можно для таблицы от 3 до 5 клеток."));
+        return;
+    }
+    QFile file(toolkit::programFile(QStringLiteral("themes.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        throw toolkit::Error(QStringLiteral("Нет файла тем %1: придумать задачу нельзя").arg(file.fileName()));
+    // each level its own difficulty: Level 2 middling, Level 3 hard, Прозорлин easy
+    bank::generator::Request r;
+    r.level = editing::levelOf(m);
+    r.size = n;
+    r.difficulty = r.level == 2 ? bank::deduction::Grade::Medium : r.level == 3 ? bank::deduction::Grade::Hard : bank::deduction::Grade::Easy;
+    r.seed = QRandomGenerator::global()->generate();
+    const bank::generator::Generated g = bank::generator::generate(QJsonDocument::fromJson(file.readAll()).object(), r).first();
+
+    BitBtn10Click(); // the grids of size n, empty
+    QList<QJsonObject> grids;
+    if (g.question.contains(QStringLiteral("grid1")))
+        grids << g.question[QStringLiteral("grid1")].toObject() << g.question[QStringLiteral("grid2")].toObject();
+    else
+        grids << g.question;
+    LogicGrid *targets[] = {StringGrid1, StringGrid2};
+    for (int k = 0; k < grids.size(); ++k) {
+        LogicGrid *grid = targets[k];
+        const QJsonArray columns = grids[k][QStringLiteral("columns")].toArray(), rows = grids[k][QStringLiteral("rows")].toArray(),
+                         solution = grids[k][QStringLiteral("solution")].toArray();
+        for (int i = 1; i <= n; ++i) {
+            grid->setCell(i, 0, columns[i - 1].toString());
+            grid->setCell(0, i, rows[i - 1].toString());
+            for (int r2 = 1; r2 <= n; ++r2)
+                grid->setCell(i, r2, solution[i - 1].toInt() == r2 ? QStringLiteral("+") : QStringLiteral("-"));
+        }
+    }
+    Memo1->setPlainText(g.story.join(QLatin1Char('\n')));
+    Edit3->setText(QString::number(g.question[QStringLiteral("och")].toInt()));
+    if (g.question.contains(QStringLiteral("vrem")))
+        Edit2->setText(QString::number(g.question[QStringLiteral("vrem")].toInt()));
+    say(QStringLiteral("Задача придумана (%1). Проверьте её и нажмите «Добавить вопрос».").arg(bank::deduction::gradeName(g.reasoning.grade)));
 }
 
 // --- saving ---

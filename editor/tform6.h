@@ -34,6 +34,8 @@ public:
     bool addok(const QString &variant) const;
     // the grid set-up ("Принять")
     void BitBtn10Click();
+    // "Придумать задачу": a generated puzzle of the size box's size in the grid modes
+    void InventButtonClick();
     // "Очистить поля"
     void BitBtn3Click();
     // "Добавить вопрос": stores the question, whole or not at all
@@ -53,6 +55,7 @@ public:
     QLabel *Label8;
     QLineEdit *Edit4;
     QPushButton *BitBtn10;
+    QPushButton *InventButton; // "Придумать задачу", right of the level box
     LogicGrid *StringGrid1;
     QPushButton *BitBtn9, *BitBtn6, *BitBtn5, *BitBtn4, *BitBtn7, *BitBtn8;
     LogicGrid *StringGrid2;

@@ -54,6 +54,8 @@ private slots:
     void kindChangeKeepsInputsLevelChangeClears();
     void clearFields();
     void savesLevel1();
+    void inventsAPuzzle_data();
+    void inventsAPuzzle();
     void savesLevel2And3();
     void savesFourthLevelKinds();
     void solutionOfColumns();
@@ -821,6 +823,71 @@ void TstEditor::savesIntoTheBanksFolder()
     const QStringList mine = rows(user + QStringLiteral("db1.sqlite"), 1, "table1");
     QCOMPARE(mine.size(), shipped.size() + 1);
     QVERIFY(mine.last().contains(QStringLiteral("Вопрос учителя")));
+}
+
+void TstEditor::inventsAPuzzle_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("grids");
+    QTest::newRow("Level 2, 4 x 4") << "Уровень 2" << "" << 4 << 1;
+    QTest::newRow("Level 3, 3 x 3") << "Уровень 3" << "" << 3 << 2;
+    QTest::newRow("Прозорлин, 5 x 5") << "Прозорлин" << "Заполнение таблицы" << 5 << 1;
+}
+
+// "Придумать задачу" fills the text, the headings and a whole solution; the
+// teacher may change it; "Добавить вопрос" stores it as it stands.
+void TstEditor::inventsAPuzzle()
+{
+    QFETCH(QString, level);
+    QFETCH(QString, kind);
+    QFETCH(int, size);
+    QFETCH(int, grids);
+    emptyBanks();
+    open();
+    TForm6 *e = editor();
+    QVERIFY(!e->InventButton->isVisible()); // Level 1 has no grid
+    setMode(level, kind);
+    QVERIFY(e->InventButton->isVisible());
+    e->Edit4->setText(QString::number(size));
+    e->BitBtn10->click();
+    e->InventButton->click();
+    QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
+    QVERIFY(memo().startsWith(QStringLiteral("Задача придумана")));
+    QVERIFY(e->Memo1->toPlainText().endsWith(QLatin1Char('?')));
+    QList<int> solution;
+    for (int g = 0; g < grids; ++g) {
+        LogicGrid *grid = g == 0 ? e->StringGrid1 : e->StringGrid2;
+        QCOMPARE(grid->size(), size);
+        for (int c = 1; c <= size; ++c) {
+            QVERIFY(!grid->cell(c, 0).isEmpty() && grid->cell(c, 0) != QStringLiteral("Имя поля"));
+            QVERIFY(!grid->cell(0, c).isEmpty() && grid->cell(0, c) != QStringLiteral("Имя поля"));
+            int pluses = 0;
+            for (int r = 1; r <= size; ++r)
+                pluses += grid->cell(c, r) == QStringLiteral("+");
+            QCOMPARE(pluses, 1);
+            if (g == 0)
+                solution << grid->solutionOf(c);
+        }
+    }
+    QVERIFY(!e->Edit3->text().isEmpty());
+    e->BitBtn2->click();
+    QCOMPARE(memo(), level == QStringLiteral("Уровень 1") ? QStringLiteral("Вопрос был успешно добавлен!") : QStringLiteral("Вопрос успешно добавлен!"));
+    const int l = level == QStringLiteral("Уровень 2") ? 2 : level == QStringLiteral("Уровень 3") ? 3 : 4;
+    bank::BankTables b(QStringLiteral("read"), l);
+    if (storeConnection().isEmpty())
+        b.open(db(l));
+    else
+        b.openServer(storeConnection());
+    const bank::Question q = bank::readQuestion(b, 1);
+    QCOMPARE(q.grid1.solution, solution);
+    QCOMPARE(q.text, e->Memo1->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+    // a 2 x 2 grid is too small to tell a story about
+    e->Edit4->setText(QStringLiteral("2"));
+    e->BitBtn10->click();
+    e->InventButton->click();
+    QCOMPARE(memo(), QStringLiteral("Придумать задачу можно для таблицы от 3 до 5 клеток."));
 }
 
 QTEST_MAIN(TstEditor)

@@ -134,7 +134,9 @@ int main(int argc, char *argv[])
                 const QStringList cr = value.split(QLatin1Char('.'));
                 e->StringGrid1->selectCell(cr.value(0).toInt(), cr.value(1).toInt());
                 e->StringGrid1->plus();
-            } else if (step == QLatin1String("fillminus1"))
+            } else if (step == QLatin1String("invent"))
+                e->InventButtonClick();
+            else if (step == QLatin1String("fillminus1"))
                 e->StringGrid1->fillEmpty(QStringLiteral("-"));
             app.processEvents();
         }
