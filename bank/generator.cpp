@@ -69,6 +69,13 @@ QString fill(QString pattern, const QList<QJsonObject> &people, const QList<QJso
 {
     static const QRegularExpression token(QStringLiteral("\\{(people|things|last|a|b)(?::(\\w+))?\\}"));
     pattern.replace(QStringLiteral("{owner}"), owner);
+    // "каждая"/"каждый" agree with the people: feminine only when all are girls
+    const bool girls = !people.isEmpty() && std::all_of(people.begin(), people.end(), [](const QJsonObject &p) {
+        return p[QStringLiteral("gender")].toString() == QLatin1String("f");
+    });
+    const bool genitive = pattern.contains(QStringLiteral("у {each}"));
+    pattern.replace(QStringLiteral("{each}"), genitive ? (girls ? QStringLiteral("каждой") : QStringLiteral("каждого"))
+                                                       : (girls ? QStringLiteral("каждая") : QStringLiteral("каждый")));
     QString out;
     qsizetype at = 0;
     for (auto it = token.globalMatch(pattern); it.hasNext();) {

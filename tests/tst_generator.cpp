@@ -158,6 +158,12 @@ void TstGenerator::sameSeedSamePuzzles()
 
 void TstGenerator::themeKept()
 {
+    // "каждый" agrees with the people: "каждая" only when all are girls
+    for (const auto &g : make(2, 4, Grade::Medium, 20, 3)) {
+        const QString opening = g.story.first();
+        QVERIFY2(opening.contains(QStringLiteral(", каждый на своём этаже")) || opening.contains(QStringLiteral(", каждая на своём этаже")),
+                 qPrintable(opening));
+    }
     for (const auto &g : make(2, 4, Grade::Easy, 5, 9, QStringLiteral("фрукты")))
         QVERIFY2(g.story.first().contains(QStringLiteral("любят разные фрукты")), qPrintable(g.story.first()));
     for (const auto &g : make(3, 3, Grade::Easy, 5, 9, QStringLiteral("шарфы")))
@@ -169,7 +175,7 @@ void TstGenerator::storiesInGoodRussian()
 {
     QSet<QString> names;
     for (const QJsonValue &n : themes()[QStringLiteral("names")].toArray())
-        for (const QString &form : n.toObject().keys())
+        for (const QString &form : {QStringLiteral("nom"), QStringLiteral("gen")})
             names << n.toObject()[form].toString();
     QStringList all;
     int puzzles = 0;
