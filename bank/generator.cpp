@@ -65,9 +65,10 @@ QString capital(QString s)
 // fills a sentence pattern: {people:CASE}, {things:CASE}, {last:CASE},
 // {a:CASE} (a name), {b:CASE} (a thing), {owner} (a phrase naming who has a thing)
 QString fill(QString pattern, const QList<QJsonObject> &people, const QList<QJsonObject> &things, const QJsonObject &a,
-             const QJsonObject &b, const QString &owner = QString())
+             const QJsonObject &b, const QString &owner = QString(), const QList<QJsonObject> &bs = {},
+             const QString &joiner = QStringLiteral(", ни "))
 {
-    static const QRegularExpression token(QStringLiteral("\\{(people|things|last|a|b)(?::(\\w+))?\\}"));
+    static const QRegularExpression token(QStringLiteral("\\{(people|things|last|a|bs|b)(?::(\\w+))?\\}"));
     pattern.replace(QStringLiteral("{owner}"), owner);
     // "каждая"/"каждый" agree with the people: feminine only when all are girls
     const bool girls = !people.isEmpty() && std::all_of(people.begin(), people.end(), [](const QJsonObject &p) {
@@ -90,6 +91,12 @@ QString fill(QString pattern, const QList<QJsonObject> &people, const QList<QJso
             out += form(things.last(), wordCase);
         else if (what == QLatin1String("a"))
             out += form(a, wordCase);
+        else if (what == QLatin1String("bs")) {
+            QStringList forms;
+            for (const QJsonObject &w : bs)
+                forms << form(w, wordCase);
+            out += forms.join(joiner);
+        }
         else
             out += form(b, wordCase);
         at = m.capturedEnd();
@@ -296,9 +303,33 @@ private:
         out.story << fill(w.themes[0].pattern("opening"), w.names, w.things[0], {}, {});
         if (w.things.size() == 2)
             out.story.last() += QLatin1Char(' ') + fill(w.themes[1].pattern("also"), w.names, w.things[1], {}, {});
+        // what a person does not have, said once: "У Оли нет ни кошки, ни собаки."
+        QStringList sentences;
+        QList<bool> told(ordered.size(), false);
+        for (int i = 0; i < ordered.size(); ++i) {
+            if (told[i])
+                continue;
+            const Clue &c = ordered[i];
+            const int grid = gridOf(p, c.b);
+            const QString many = grid >= 0 ? w.themes[grid].pattern("not_many") : QString();
+            QList<QJsonObject> things;
+            if (c.kind == ClueKind::Not && p.columns.contains(c.a) && !many.isEmpty())
+                for (int j = i; j < ordered.size(); ++j)
+                    if (!told[j] && ordered[j].kind == ClueKind::Not && ordered[j].a == c.a && gridOf(p, ordered[j].b) == grid) {
+                        things << w.things[grid][p.rows[grid].indexOf(ordered[j].b)];
+                        told[j] = true;
+                    }
+            if (things.size() >= 2) {
+                const QString joiner = w.themes[grid].def[QStringLiteral("joiner")].toString(QStringLiteral(", ни "));
+                sentences << fill(many, {}, {}, w.names[p.columns.indexOf(c.a)], {}, QString(), things, joiner);
+            } else {
+                told[i] = true;
+                sentences << sentence(c, p, w);
+            }
+        }
         QStringList line;
-        for (const Clue &c : ordered) {
-            line << sentence(c, p, w);
+        for (const QString &text : sentences) {
+            line << text;
             if (line.join(QLatin1Char(' ')).size() > 90) {
                 out.story << line.join(QLatin1Char(' '));
                 line.clear();
@@ -335,6 +366,15 @@ private:
         for (const Clue &c : ordered)
             out.clues << deduction::clueToJson(c);
         return out;
+    }
+
+    // the grid a row heading belongs to; -1 for a column
+    static int gridOf(const deduction::Puzzle &p, const QString &heading)
+    {
+        for (int g = 0; g < p.rows.size(); ++g)
+            if (p.rows[g].contains(heading))
+                return g;
+        return -1;
     }
 
     const Request &m_r;

@@ -164,8 +164,21 @@ void TstGenerator::themeKept()
         QVERIFY2(opening.contains(QStringLiteral(", каждый на своём этаже")) || opening.contains(QStringLiteral(", каждая на своём этаже")),
                  qPrintable(opening));
     }
-    for (const auto &g : make(2, 4, Grade::Easy, 5, 9, QStringLiteral("фрукты")))
+    // what one child does not like is said once: "Лиза не любит ни грушу, ни сливу."
+    int merged = 0;
+    for (const auto &g : make(2, 4, Grade::Easy, 40, 9, QStringLiteral("фрукты"))) {
         QVERIFY2(g.story.first().contains(QStringLiteral("любят разные фрукты")), qPrintable(g.story.first()));
+        const QString story = g.story.join(QLatin1Char(' '));
+        const QRegularExpression dislike(QStringLiteral("(\\w+) не любит "));
+        QSet<QString> who;
+        for (auto it = dislike.globalMatch(story); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            QVERIFY2(!who.contains(name), qPrintable(story));
+            who << name;
+        }
+        merged += story.contains(QStringLiteral(" не любит ни "));
+    }
+    QVERIFY(merged > 0);
     for (const auto &g : make(3, 3, Grade::Easy, 5, 9, QStringLiteral("шарфы")))
         QVERIFY2(g.story.first().contains(QStringLiteral("шарфах")), qPrintable(g.story.first()));
 }
