@@ -256,12 +256,7 @@ std::unique_ptr<ResultsFile> ResultsFile::onServer(const QString &connection)
     r->m_server = true;
     r->m_path = describeServer(connection);
     r->m_name = QStringLiteral("results-server-%1").arg(++serial);
-    r->m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), r->m_name);
-    if (!r->m_db.isValid())
-        throw Error(QStringLiteral("Нет драйвера PostgreSQL для Qt (пакет libqt6sql6-psql)"));
-    r->m_db.setConnectOptions(conninfoForServer(connection));
-    if (!r->m_db.open())
-        throw Error(QStringLiteral("Нет связи с сервером: %1").arg(explainServerError(r->m_db.lastError(), r->m_path)));
+    r->m_db = openServerDatabase(r->m_name, connection);
     QSqlQuery q(r->m_db);
     if (!q.exec(QStringLiteral("SET search_path TO %1").arg(QLatin1String(kResultsSchema))))
         throw Error(QStringLiteral("Результаты на сервере: %1").arg(explainServerError(q.lastError(), r->m_path)));

@@ -1,5 +1,7 @@
 #include "server.h"
 
+#include "files.h"
+
 #include "toolkit/error.h"
 
 #include <QFile>
@@ -7,6 +9,7 @@
 #include <QStringList>
 
 #include <QLibrary>
+#include <QSqlQuery>
 
 #include <libpq-fe.h>
 
@@ -128,6 +131,37 @@ QString describeServer(const QString &connection)
             parts << QStringLiteral("%1=%2").arg(QString::fromUtf8(o->keyword), QString::fromUtf8(o->val));
     pq->free(options);
     return parts.join(QLatin1Char(' '));
+}
+
+QSqlDatabase openServerDatabase(const QString &name, const QString &connection)
+{
+    const QString conninfo = conninfoForServer(connection);
+    QString why;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        if (!db.isValid()) {
+            why = QStringLiteral("Нет драйвера PostgreSQL для Qt (пакет libqt6sql6-psql): банк на сервере недоступен");
+        } else {
+            db.setConnectOptions(conninfo);
+            if (db.open())
+                return db;
+            why = QStringLiteral("Нет связи с банком вопросов на сервере: %1")
+                      .arg(explainServerError(db.lastError(), describeServer(connection)));
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    throw Error(why);
+}
+
+bool serverHasSchema(const QSqlDatabase &db, const QString &schema)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_namespace WHERE nspname = ?"));
+    q.addBindValue(schema);
+    if (!q.exec() || !q.next())
+        throw Error(QStringLiteral("Банк вопросов на сервере не читается: %1")
+                        .arg(explainServerError(q.lastError(), describeServer(db.connectOptions()))));
+    return q.value(0).toInt() > 0;
 }
 
 QString levelSchema(int level)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 
 // The classroom's shared bank on a PostgreSQL server.
@@ -27,6 +28,12 @@ QString conninfoForServer(const QString &connection);
 
 // the same string with its parts as a person reads them ("host=... dbname=...")
 QString describeServer(const QString &connection);
+
+// A Qt connection of that name to the server, open. A missing driver or a
+// server that does not answer raises an Error in Russian; the name is then free.
+QSqlDatabase openServerDatabase(const QString &name, const QString &connection);
+// whether the server has that schema; a failed read raises an Error
+bool serverHasSchema(const QSqlDatabase &db, const QString &schema);
 
 // The schema of a level on the server, and of the results.
 QString levelSchema(int level);

@@ -26,12 +26,7 @@ public:
     {
         static int serial = 0;
         m_name = QStringLiteral("server-admin-%1").arg(++serial);
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
-        if (!m_db.isValid())
-            throw Error(QStringLiteral("Нет драйвера PostgreSQL для Qt (пакет libqt6sql6-psql)"));
-        m_db.setConnectOptions(conninfoForServer(connection));
-        if (!m_db.open())
-            throw Error(QStringLiteral("Нет связи с сервером: %1").arg(explainServerError(m_db.lastError(), m_server)));
+        m_db = openServerDatabase(m_name, connection);
     }
     ~AdminConnection()
     {
@@ -44,15 +39,6 @@ public:
         QSqlQuery q(m_db);
         if (!q.exec(sql))
             throw Error(explainServerError(q.lastError(), m_server));
-    }
-    bool schemaExists(const QString &schema)
-    {
-        QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_namespace WHERE nspname = ?"));
-        q.addBindValue(schema);
-        if (!q.exec() || !q.next())
-            throw Error(explainServerError(q.lastError(), m_server));
-        return q.value(0).toInt() > 0;
     }
     QSqlDatabase &db() { return m_db; }
     QString server() const { return m_server; }
@@ -69,11 +55,11 @@ QString quoted(const QString &name)
 
 } // namespace
 
-void initServer(const QString &connection)
+QString initServer(const QString &connection)
 {
     AdminConnection admin(connection);
     for (int level = 1; level <= 4; ++level)
-        if (admin.schemaExists(levelSchema(level)))
+        if (serverHasSchema(admin.db(), levelSchema(level)))
             throw Error(QStringLiteral("На сервере %1 банк вопросов уже есть (схема %2): ничего не изменено")
                             .arg(admin.server(), levelSchema(level)));
     if (!admin.db().transaction())
@@ -114,6 +100,10 @@ void initServer(const QString &connection)
         admin.db().rollback();
         throw;
     }
+    QSqlQuery name(admin.db());
+    if (!name.exec(QStringLiteral("SELECT current_database()")) || !name.next())
+        throw Error(explainServerError(name.lastError(), admin.server()));
+    return name.value(0).toString();
 }
 
 QString rolesSql(const QString &database)

@@ -11,7 +11,8 @@ namespace bank {
 // Creates the schemas level1..level4 (the tables of the bank files, each with
 // a column pos that keeps the row order and the question number unique) and
 // results (the record of games). A server that has them already is refused.
-void initServer(const QString &connection);
+// Returns the database's name, as the roles' SQL needs it.
+QString initServer(const QString &connection);
 
 // The SQL an administrator runs for the two roles: myslebor_pupils may read
 // the banks and add results; myslebor_teachers may also append questions and

@@ -61,6 +61,11 @@ void Connection::connect(const QString &path, int level)
         throw Error(QStringLiteral("Не найден файл базы данных %1").arg(fileName(path)));
     m_level = level;
     m_path = path;
+    // a connection that went to the server before is made anew for the file
+    if (QSqlDatabase::contains(m_sqlName) && QSqlDatabase::database(m_sqlName, false).driverName() != QLatin1String("QSQLITE")) {
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_sqlName);
+    }
     if (!QSqlDatabase::contains(m_sqlName))
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_sqlName);
     else
@@ -90,43 +95,26 @@ void Connection::connectServer(const QString &connection, int level)
 {
     bankDef(level);
     const QString conninfo = conninfoForServer(connection);
-    // the same server still answering: the connection is kept, the snapshot renewed
-    if (reusable(connection, level)) {
-        snapshot();
-        return;
-    }
     disconnect();
     ++m_generation;
     m_level = level;
     m_server = true;
     m_conninfo = conninfo;
     m_path = describeServer(connection);
-    if (QSqlDatabase::contains(m_sqlName)) {
-        m_db = QSqlDatabase();
+    m_db = QSqlDatabase();
+    if (QSqlDatabase::contains(m_sqlName))
         QSqlDatabase::removeDatabase(m_sqlName);
+    m_db = openServerDatabase(m_sqlName, connection);
+    try {
+        if (!serverHasSchema(m_db, levelSchema(level)))
+            throw Error(QStringLiteral("На сервере %1 нет банка вопросов уровня %2: его создаёт команда «myslebor-bank init-server»")
+                            .arg(m_path).arg(level));
+    } catch (...) {
+        m_db.close();
+        throw;
     }
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_sqlName);
-    if (!m_db.isValid())
-        throw Error(QStringLiteral("Нет драйвера PostgreSQL для Qt (пакет libqt6sql6-psql): банк на сервере недоступен"));
-    m_db.setConnectOptions(conninfo);
-    if (!m_db.open())
-        throw Error(QStringLiteral("Нет связи с банком вопросов на сервере: %1").arg(explain(m_db.lastError())));
-    QSqlQuery q(m_db);
     // the level's tables are found by their own names within its schema
-    q.prepare(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_namespace WHERE nspname = ?"));
-    q.addBindValue(levelSchema(level));
-    if (!q.exec() || !q.next()) {
-        const QString why = explain(q.lastError());
-        q = QSqlQuery();
-        m_db.close();
-        throw Error(QStringLiteral("Банк вопросов на сервере не читается: %1").arg(why));
-    }
-    if (q.value(0).toInt() == 0) {
-        q = QSqlQuery();
-        m_db.close();
-        throw Error(QStringLiteral("На сервере %1 нет банка вопросов уровня %2: его создаёт команда «myslebor-bank init-server»")
-                        .arg(m_path).arg(level));
-    }
+    QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("SET search_path TO %1").arg(levelSchema(level)))) {
         const QString why = explain(q.lastError());
         q = QSqlQuery();
@@ -572,9 +560,12 @@ void BankTables::openServer(const QString &connection)
 {
     // a connection that still answers is kept, with its prepared statements;
     // any other is closed with its tables' statements before a new one
-    if (!m_connection->reusable(connection, m_level))
+    if (m_connection->reusable(connection, m_level)) {
+        m_connection->renew();
+    } else {
         close();
-    m_connection->connectServer(connection, m_level);
+        m_connection->connectServer(connection, m_level);
+    }
     for (auto &t : m_tables)
         t->open();
 }

@@ -26,12 +26,13 @@ public:
 
     // Opens the bank file of a level. A missing file raises an error naming it.
     void connect(const QString &path, int level);
-    // Opens a level's bank on the shared server (see server.h): an error says
-    // in Russian what is wrong (no answer, a refused password, no schema).
+    // Opens a level's bank on the shared server (see server.h), afresh: an
+    // error says in Russian what is wrong (no answer, a refused password, no schema).
     void connectServer(const QString &connection, int level);
-    // this level's connection to that server is open and answers: the next
-    // connectServer() keeps it
+    // this level's connection to that server is open and answers, so it can be kept
     bool reusable(const QString &connection, int level);
+    // a kept connection's snapshot of the tables taken anew
+    void renew() { snapshot(); }
     bool onServer() const { return m_server; }
     // the column that keeps a table's row order: SQLite's rowid, the server's pos
     QString orderColumn() const { return m_server ? QStringLiteral("pos") : QStringLiteral("rowid"); }

@@ -34,6 +34,11 @@ QStringList kindTexts()
             QStringLiteral("Запись собственного ответа")};
 }
 
+QString badSizeMessage()
+{
+    return QStringLiteral("Недопустимое значение...");
+}
+
 Mode modeOf(const QString &levelText, const QString &kindText)
 {
     static const Mode levels[] = {Mode::Level1, Mode::Level2, Mode::Level3};
@@ -154,7 +159,7 @@ std::optional<QString> Draft::problem() const
     if (hasGrid(mode)) {
         const int size = numberIn(this->size);
         if (size < leastGrid || size > mostGrid)
-            return QStringLiteral("Недопустимое значение...");
+            return badSizeMessage();
     }
     const int level = levelOf(mode);
     if (hasTime(mode)) {

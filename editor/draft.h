@@ -20,6 +20,9 @@ enum class Mode { None, Level1, Level2, Level3, One, Table, Text, OtherKind };
 QStringList levelTexts();
 QStringList kindTexts();
 
+// what the editor says of a grid size outside 2..5
+QString badSizeMessage();
+
 // the mode of the level box's text and the answer-kind box's text
 Mode modeOf(const QString &levelText, const QString &kindText);
 // the level a mode stores into, 1..4 (0 for None)

@@ -28,7 +28,7 @@ using toolkit::handle;
 namespace {
 
 const QString kHeading = QStringLiteral("Имя поля");
-const QString kBadSize = QStringLiteral("Недопустимое значение...");
+const QString kBadSize = editing::badSizeMessage();
 
 const int kEditHeight = 21;
 const int kButtonHeight = 25;

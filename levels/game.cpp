@@ -51,7 +51,7 @@ QString Game::start(int limit, bool randomOrder, QuestionSource &source)
     const QString damage = source.damage();
     if (!damage.isEmpty())
         return damage;
-    const int count = limit > 0 ? source.count() : 0;
+    const int count = source.count();
     if (limit > 0 && count == 0)
         return QStringLiteral("В базе данных уровня нет ни одного вопроса. Добавьте вопросы в разделе \"Заполнение БД\".");
     // random order never repeats a question directly: one question is not enough
@@ -63,7 +63,7 @@ QString Game::start(int limit, bool randomOrder, QuestionSource &source)
     m_source = &source;
     m_limit = limit;
     m_random = randomOrder;
-    m_bankSize = source.count();
+    m_bankSize = count;
     m_lastRow = m_bankSize > 0 ? source.lastRowNumber() : 0;
     m_summary = GameSummary();
     m_summary.level = m_rules.level;

@@ -1,8 +1,5 @@
 #include "quizscreen.h"
 
-#include <climits>
-
-#include "bank/integrity.h"
 #include "bank/results.h"
 #include "bank/server.h"
 #include "bank/questions.h"
@@ -10,7 +7,6 @@
 #include "toolkit/dispatch.h"
 #include "toolkit/player.h"
 #include "toolkit/error.h"
-#include "toolkit/random.h"
 #include "toolkit/richview.h"
 #include "toolkit/services.h"
 #include "toolkit/widgets.h"
@@ -21,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QFontMetrics>
 #include <QPushButton>
 #include <QStyle>
 #include <QSysInfo>
@@ -181,11 +176,6 @@ void QuizScreen::watchGame()
     connect(&m_game, &levels::Game::timerChanged, timer, &toolkit::Timer::setEnabled);
     connect(&m_game, &levels::Game::finished, this, &QuizScreen::showEnd);
     connect(&m_game, &levels::Game::finished, this, &QuizScreen::record);
-}
-
-int QuizScreen::shownScore() const
-{
-    return toolkit::strToInt(scoreLabel->text());
 }
 
 void QuizScreen::FormActivate()

@@ -53,9 +53,6 @@ public:
     void ComboBox1Change();
     void CheckBox1Click();
 
-    // the score as the score label shows it
-    int shownScore() const;
-
     // The controls every quiz screen has, created with the level's component names.
     QGroupBox *GroupBox1;
     QPlainTextEdit *settingsMemo; // in the settings panel under the help text, always hidden

@@ -83,11 +83,6 @@ void TForm4::butoff()
     BitBtn5->setEnabled(false);
 }
 
-void TForm4::clearAnswerControls()
-{
-    // the grids keep their cells: every question prepares them anew
-}
-
 void TForm4::setAnswerControlsEnabled(bool on)
 {
     on ? buton() : butoff();

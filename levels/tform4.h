@@ -52,7 +52,6 @@ public:
 
 protected:
     void putQuestion(const bank::Question &q) override;
-    void clearAnswerControls() override;
     void setAnswerControlsEnabled(bool on) override;
     QWidgetList gameArea() const override;
     void layOut() override;

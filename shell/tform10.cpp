@@ -133,9 +133,7 @@ void TForm10::showGames()
     if (PlayerFilter->currentIndex() > 0)
         f.player = PlayerFilter->currentData().toString();
     f.level = LevelFilter->currentData().toInt();
-    m_model->show(*shown(), f);
-    const QHeaderView *h = ResultsGrid->horizontalHeader();
-    m_model->sort(h->sortIndicatorSection(), h->sortIndicatorOrder());
+    m_model->show(*shown(), f); // in the order the header shows: the view passes every sort on
     ResultsGrid->resizeColumnsToContents();
 
     QList<toolkit::LineChart::Series> lines(4);

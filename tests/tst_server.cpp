@@ -130,6 +130,7 @@ private slots:
     void gamePlaysFromTheServer();
     void editorAppendsToTheServer();
     void runningGameKeepsItsQuestions();
+    void backToTheFiles();
     void manyAtOnce();
     void clearMessagesWhenRefused_data();
     void clearMessagesWhenRefused();
@@ -328,6 +329,28 @@ void TstServer::runningGameKeepsItsQuestions()
     Form2->N21Click();
     level2->startClick();
     QCOMPARE(level2->game().bankSize(), before + 1);
+}
+
+// server.conf taken away: the next activation plays from the bank files again
+void TstServer::backToTheFiles()
+{
+    TestDatabase server;
+    bank::pushBanks(programBanks(), server.connection(), false);
+    openScreens(server.connection());
+    Form1->N21Click();
+    QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
+    auto *level2 = static_cast<QuizScreen *>(Form3);
+    QCOMPARE(level2->data.bank(2).connection().onServer(), true);
+    QVERIFY(QFile::remove(fake->folder() + QStringLiteral("db/server.conf")));
+    copyTree(programBanks(), fake->folder() + QStringLiteral("db"));
+    Form3->N9Click();
+    Form8->N21Click();
+    QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
+    QCOMPARE(level2->data.bank(2).connection().onServer(), false);
+    level2->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("2"));
+    level2->startClick();
+    QCOMPARE(level2->game().phase(), levels::Phase::Open);
+    QCOMPARE(level2->game().bankSize(), serverCount(server.connection(), 2));
 }
 
 // 30 programs reading and 3 editors saving at once: every saved question

@@ -421,30 +421,18 @@ int main(int argc, char *argv[])
         return check(args.isEmpty() ? defaultBanks() : args[0]);
     if (command == QLatin1String("init-server") && args.size() == 1)
         return serverCommand([&] {
-            bank::initServer(args[0]);
+            const QString database = bank::initServer(args[0]);
             out() << "Банк вопросов создан на сервере " << bank::describeServer(args[0]) << ".\n"
-                  << "Роли для учеников и учителей (выполните от имени администратора сервера, например в psql):\n\n";
-            QString database = QStringLiteral("myslebor");
-            for (const QString &part : bank::describeServer(args[0]).split(QLatin1Char(' ')))
-                if (part.startsWith(QLatin1String("dbname=")))
-                    database = part.mid(7);
-            out() << bank::rolesSql(database);
+                  << "Роли для учеников и учителей (выполните от имени администратора сервера, например в psql):\n\n"
+                  << bank::rolesSql(database);
         });
-    if (command == QLatin1String("push")) {
+    if (command == QLatin1String("push") || command == QLatin1String("pull")) {
         const bool overwrite = flag("--overwrite");
         if (args.size() != 2)
             return usage();
+        const auto move = command == QLatin1String("push") ? &bank::pushBanks : &bank::pullBanks;
         return serverCommand([&] {
-            for (const QString &line : bank::pushBanks(args[0], args[1], overwrite))
-                out() << line << "\n";
-        });
-    }
-    if (command == QLatin1String("pull")) {
-        const bool overwrite = flag("--overwrite");
-        if (args.size() != 2)
-            return usage();
-        return serverCommand([&] {
-            for (const QString &line : bank::pullBanks(args[0], args[1], overwrite))
+            for (const QString &line : move(args[0], args[1], overwrite))
                 out() << line << "\n";
         });
     }
