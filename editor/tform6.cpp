@@ -59,6 +59,11 @@ TForm6::TForm6(QWidget *parent) : Screen(QStringLiteral("Form6"), QStringLiteral
     look::setMaroon(pal, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText});
     setPalette(pal);
     setBackground(&builtinPicture);
+    toolkit::dispatch(this, [this] { checkBackground(); });
+}
+
+void TForm6::createControls()
+{
     QWidget *c = client();
 
     Label1 = label(c, "Label1", QStringLiteral("Выберите уровень:"));
@@ -137,11 +142,15 @@ QPixmap editorPicture()
 }
 } // namespace
 
-void TForm6::FormCreate()
+void TForm6::checkBackground()
 {
-    // the file is checked now and decoded when the editor is first shown
+    // the file is checked at start and decoded when the editor is first shown
     checkPicture(toolkit::programFile(QStringLiteral("fon.jpg")));
     setBackground(&editorPicture);
+}
+
+void TForm6::FormCreate()
+{
     readScreenSize(); // once: the editor keeps the size it was created with
     Label1->adjustSize();
     Label1->move(int(t(0.1L)), int(t(0.05L)));

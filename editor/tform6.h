@@ -41,39 +41,44 @@ public:
     // "Добавить вопрос": stores the question, whole or not at all
     void BitBtn2Click();
 
-    QLabel *Label1;
-    QComboBox *ComboBox1;
-    QLabel *Label9;
-    QComboBox *ComboBox2;
-    QLabel *Label2;
-    QPlainTextEdit *Memo1;
-    QLabel *Label3;
-    QLineEdit *Edit1;
-    QPushButton *BitBtn1;
-    QLabel *Label4;
-    toolkit::RadioGroup *RadioGroup1;
-    QLabel *Label8;
-    QLineEdit *Edit4;
-    QPushButton *BitBtn10;
-    QPushButton *InventButton; // "Придумать задачу", right of the level box
-    LogicGrid *StringGrid1;
-    QPushButton *BitBtn9, *BitBtn6, *BitBtn5, *BitBtn4, *BitBtn7, *BitBtn8;
-    LogicGrid *StringGrid2;
-    QPushButton *BitBtn12, *BitBtn13, *BitBtn14, *BitBtn15, *BitBtn16, *BitBtn11;
-    QLabel *Label10;
-    QLineEdit *Edit5;
-    QLabel *Label6;
-    QLineEdit *Edit2;
-    QLabel *Label7;
-    QLineEdit *Edit3;
-    QPushButton *BitBtn2;
-    QPushButton *BitBtn3;
-    QLabel *Label5;
-    QPlainTextEdit *Memo2;
+    QLabel *Label1 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QLabel *Label9 = nullptr;
+    QComboBox *ComboBox2 = nullptr;
+    QLabel *Label2 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QLabel *Label4 = nullptr;
+    toolkit::RadioGroup *RadioGroup1 = nullptr;
+    QLabel *Label8 = nullptr;
+    QLineEdit *Edit4 = nullptr;
+    QPushButton *BitBtn10 = nullptr;
+    QPushButton *InventButton = nullptr; // "Придумать задачу", right of the level box
+    LogicGrid *StringGrid1 = nullptr;
+    QPushButton *BitBtn9 = nullptr, *BitBtn6 = nullptr, *BitBtn5 = nullptr, *BitBtn4 = nullptr, *BitBtn7 = nullptr, *BitBtn8 = nullptr;
+    LogicGrid *StringGrid2 = nullptr;
+    QPushButton *BitBtn12 = nullptr, *BitBtn13 = nullptr, *BitBtn14 = nullptr, *BitBtn15 = nullptr, *BitBtn16 = nullptr, *BitBtn11 = nullptr;
+    QLabel *Label10 = nullptr;
+    QLineEdit *Edit5 = nullptr;
+    QLabel *Label6 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    QLabel *Label7 = nullptr;
+    QLineEdit *Edit3 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+    QPushButton *BitBtn3 = nullptr;
+    QLabel *Label5 = nullptr;
+    QPlainTextEdit *Memo2 = nullptr;
 
     bank::ScreenBank data; // ADOConnection1..4, ADOTable1..16
 
+protected:
+    void createControls() override;
+
 private:
+    void checkBackground();
+    // the controls' first places and the level's mode, once they exist
     void FormCreate();
     using Mode = editing::Mode;
     Mode mode() const;

@@ -83,10 +83,14 @@ QuizScreen::QuizScreen(const QString &screenName, const QString &disabledItem, i
     : Screen(screenName, disabledItem, parent, true), data(level + 1), m_game(level),
       m_source(std::make_unique<Source>(data, level))
 {
-    const RoleNames &n = kNames[level - 1];
     QPalette pal = palette();
     look::setMaroon(pal, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText});
     setPalette(pal);
+}
+
+void QuizScreen::createControls()
+{
+    const RoleNames &n = kNames[m_game.rules().level - 1];
     QWidget *c = client();
 
     // the settings panel

@@ -53,12 +53,13 @@ public:
     void ComboBox1Change();
     void CheckBox1Click();
 
-    // The controls every quiz screen has, created with the level's component names.
-    QGroupBox *GroupBox1;
-    QPlainTextEdit *settingsMemo; // in the settings panel under the help text, always hidden
-    toolkit::RichView *RichEdit1;
-    QComboBox *ComboBox1;
-    QPlainTextEdit *DBMemo1;
+    // The controls every quiz screen has, made with the level's component names
+    // when the screen is built.
+    QGroupBox *GroupBox1 = nullptr;
+    QPlainTextEdit *settingsMemo = nullptr; // in the settings panel under the help text, always hidden
+    toolkit::RichView *RichEdit1 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QPlainTextEdit *DBMemo1 = nullptr;
 
 protected:
     // the buttons' and the bar's heights: as drawn at 1024 x 768, grown with
@@ -66,21 +67,24 @@ protected:
     const int buttonHeight = toolkit::scaledPixels(25);
     const int barHeight = toolkit::scaledPixels(16);
 
-    QLabel *countCaption;
-    QLineEdit *countBox;
-    QLabel *difficultyCaption;
+    QLabel *countCaption = nullptr;
+    QLineEdit *countBox = nullptr;
+    QLabel *difficultyCaption = nullptr;
     QCheckBox *timeBox = nullptr; // none on Прозорлин
-    QCheckBox *orderBox;
-    QPushButton *startButton;
-    toolkit::ProgressBar *bar;
-    QLabel *barCaption;
-    toolkit::Timer *timer;
-    QPlainTextEdit *statusMemo;
-    QLabel *statusCaption;
-    QLabel *scoreLabel;
-    QLabel *scoreCaption;
-    QPushButton *answerButton;
-    QPushButton *skipButton;
+    QCheckBox *orderBox = nullptr;
+    QPushButton *startButton = nullptr;
+    toolkit::ProgressBar *bar = nullptr;
+    QLabel *barCaption = nullptr;
+    toolkit::Timer *timer = nullptr;
+    QPlainTextEdit *statusMemo = nullptr;
+    QLabel *statusCaption = nullptr;
+    QLabel *scoreLabel = nullptr;
+    QLabel *scoreCaption = nullptr;
+    QPushButton *answerButton = nullptr;
+    QPushButton *skipButton = nullptr;
+
+    // The controls of every quiz screen; a level screen adds its own after them.
+    void createControls() override;
 
     // The level's part: put the answer controls of a question on screen (the
     // question text is already shown).

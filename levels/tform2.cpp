@@ -17,6 +17,11 @@
 TForm2::TForm2(QWidget *parent) : QuizScreen(QStringLiteral("Form2"), QStringLiteral("N11"), 1, parent)
 {
     setBackground(&builtinPicture);
+}
+
+void TForm2::createControls()
+{
+    QuizScreen::createControls();
     Memo1 = settingsMemo;
     Label1 = countCaption;
     Edit1 = countBox;

@@ -27,28 +27,29 @@ public:
     void BitBtn1Click();
 
     // settings panel
-    QPlainTextEdit *Memo1; // always hidden
-    QLabel *Label1;
-    QLineEdit *Edit1;
-    QLabel *Label16;
-    QCheckBox *CheckBox1;
-    QCheckBox *CheckBox2;
-    QPushButton *BitBtn3;
+    QPlainTextEdit *Memo1 = nullptr; // always hidden
+    QLabel *Label1 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLabel *Label16 = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QCheckBox *CheckBox2 = nullptr;
+    QPushButton *BitBtn3 = nullptr;
     // game area
-    QLabel *Label9;
-    QLabel *Label10;
-    toolkit::RadioGroup *RadioGroup1;
-    QLabel *Label14;
-    QPlainTextEdit *Memo2;
-    QLabel *Label12;
-    toolkit::ProgressBar *ProgressBar1;
-    QLabel *Label13;
-    QLabel *Label15;
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn2;
-    toolkit::Timer *Timer1;
+    QLabel *Label9 = nullptr;
+    QLabel *Label10 = nullptr;
+    toolkit::RadioGroup *RadioGroup1 = nullptr;
+    QLabel *Label14 = nullptr;
+    QPlainTextEdit *Memo2 = nullptr;
+    QLabel *Label12 = nullptr;
+    toolkit::ProgressBar *ProgressBar1 = nullptr;
+    QLabel *Label13 = nullptr;
+    QLabel *Label15 = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+    toolkit::Timer *Timer1 = nullptr;
 
 protected:
+    void createControls() override;
     void putQuestion(const bank::Question &q) override;
     void setAnswerControlsEnabled(bool on) override;
     QWidgetList gameArea() const override;

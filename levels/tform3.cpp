@@ -18,6 +18,11 @@
 TForm3::TForm3(QWidget *parent) : QuizScreen(QStringLiteral("Form3"), QStringLiteral("N21"), 2, parent)
 {
     setBackground(&builtinPicture);
+}
+
+void TForm3::createControls()
+{
+    QuizScreen::createControls();
     Memo2 = settingsMemo;
     Label3 = countCaption;
     Edit1 = countBox;

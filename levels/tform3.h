@@ -22,29 +22,30 @@ public:
     void BitBtn6Click();
 
     // settings panel
-    QPlainTextEdit *Memo2; // always hidden
-    QLabel *Label3;
-    QLineEdit *Edit1;
-    QLabel *Label4;
-    QCheckBox *CheckBox1;
-    QCheckBox *CheckBox2;
-    QPushButton *BitBtn9;
+    QPlainTextEdit *Memo2 = nullptr; // always hidden
+    QLabel *Label3 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLabel *Label4 = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QCheckBox *CheckBox2 = nullptr;
+    QPushButton *BitBtn9 = nullptr;
     // game area
-    QLabel *Label13;
-    LogicGrid *StringGrid1;
-    QLabel *Label14;
-    QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn7, *BitBtn8; // editing buttons
-    QPushButton *BitBtn6;
-    QPushButton *BitBtn5;
-    QPlainTextEdit *Memo1;
-    QLabel *Label16;
-    toolkit::ProgressBar *ProgressBar1;
-    QLabel *Label17;
-    QLabel *Label1;
-    QLabel *Label2;
-    toolkit::Timer *Timer1;
+    QLabel *Label13 = nullptr;
+    LogicGrid *StringGrid1 = nullptr;
+    QLabel *Label14 = nullptr;
+    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr, *BitBtn7 = nullptr, *BitBtn8 = nullptr; // editing buttons
+    QPushButton *BitBtn6 = nullptr;
+    QPushButton *BitBtn5 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QLabel *Label16 = nullptr;
+    toolkit::ProgressBar *ProgressBar1 = nullptr;
+    QLabel *Label17 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    toolkit::Timer *Timer1 = nullptr;
 
 protected:
+    void createControls() override;
     void putQuestion(const bank::Question &q) override;
     void clearAnswerControls() override;
     void setAnswerControlsEnabled(bool on) override;

@@ -18,6 +18,11 @@
 TForm4::TForm4(QWidget *parent) : QuizScreen(QStringLiteral("Form4"), QStringLiteral("N31"), 3, parent)
 {
     setBackground(&builtinPicture);
+}
+
+void TForm4::createControls()
+{
+    QuizScreen::createControls();
     Memo2 = settingsMemo;
     Label3 = countCaption;
     Edit1 = countBox;

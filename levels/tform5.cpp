@@ -17,6 +17,11 @@
 TForm5::TForm5(QWidget *parent) : QuizScreen(QStringLiteral("Form5"), QStringLiteral("N2"), 4, parent)
 {
     setBackground(&builtinPicture);
+}
+
+void TForm5::createControls()
+{
+    QuizScreen::createControls();
     Memo2 = settingsMemo;
     Label9 = countCaption;
     Edit2 = countBox;

@@ -24,33 +24,34 @@ public:
     void BitBtn2Click();
 
     // settings panel
-    QPlainTextEdit *Memo2; // under the help text, always hidden
-    QLabel *Label9;
-    QLineEdit *Edit2;
-    QLabel *Label8;
-    QCheckBox *CheckBox1;
-    QPushButton *BitBtn1;
+    QPlainTextEdit *Memo2 = nullptr; // under the help text, always hidden
+    QLabel *Label9 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    QLabel *Label8 = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QPushButton *BitBtn1 = nullptr;
     // game area
-    QLabel *Label1;
-    QLabel *Label2; // "Заполни:", beside the answer area on show
-    toolkit::RadioGroup *RadioGroup1;
-    QGroupBox *GroupBox2;
-    LogicGrid *StringGrid1;
-    QPushButton *BitBtn4, *BitBtn5, *BitBtn6, *BitBtn7, *BitBtn8, *BitBtn9; // editing buttons
-    QGroupBox *GroupBox3;
-    QLabel *Label7;
-    QLineEdit *Edit1;
-    QPlainTextEdit *Memo1;
-    QLabel *Label3;
-    toolkit::ProgressBar *ProgressBar1;
-    QLabel *Label6;
-    QLabel *Label4;
-    QLabel *Label5;
-    QPushButton *BitBtn2;
-    QPushButton *BitBtn3;
-    toolkit::Timer *Timer1;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr; // "Заполни:", beside the answer area on show
+    toolkit::RadioGroup *RadioGroup1 = nullptr;
+    QGroupBox *GroupBox2 = nullptr;
+    LogicGrid *StringGrid1 = nullptr;
+    QPushButton *BitBtn4 = nullptr, *BitBtn5 = nullptr, *BitBtn6 = nullptr, *BitBtn7 = nullptr, *BitBtn8 = nullptr, *BitBtn9 = nullptr; // editing buttons
+    QGroupBox *GroupBox3 = nullptr;
+    QLabel *Label7 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QLabel *Label3 = nullptr;
+    toolkit::ProgressBar *ProgressBar1 = nullptr;
+    QLabel *Label6 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label5 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+    QPushButton *BitBtn3 = nullptr;
+    toolkit::Timer *Timer1 = nullptr;
 
 protected:
+    void createControls() override;
     void putQuestion(const bank::Question &q) override;
     void clearAnswerControls() override;
     void setAnswerControlsEnabled(bool on) override;

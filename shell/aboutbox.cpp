@@ -60,7 +60,21 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     setPalette(pal);
     setAutoFillBackground(true);
     setFont(look::screenFont(true));
+}
 
+void TAboutBox::setVisible(bool visible)
+{
+    if (visible)
+        build();
+    QDialog::setVisible(visible);
+}
+
+void TAboutBox::build()
+{
+    if (Image1)
+        return;
+    auto z = [](int pixels) { return toolkit::scaledPixels(pixels); };
+    QPalette pal = palette();
     Image1 = look::named(new QLabel(this), QStringLiteral("Image1"), QStringLiteral("Фоновый рисунок"));
     Image1->setGeometry(0, 0, z(298), z(213));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -13,15 +13,19 @@ class TAboutBox : public QDialog {
 public:
     explicit TAboutBox(QWidget *parent = nullptr);
 
-    QLabel *Image1;       // background picture, its top-left part
-    QFrame *Panel1;       // raised inner, lowered outer bevel
-    QLabel *Image2;       // the program's picture
-    QLabel *ProductName;  // "Мыслебор"
-    QLabel *Version;      // "Version 1.0"
-    QLabel *Comments;     // what the program is for
-    QPushButton *BitBtn1; // "OK", the default button
+    QLabel *Image1 = nullptr;       // background picture, its top-left part
+    QFrame *Panel1 = nullptr;       // raised inner, lowered outer bevel
+    QLabel *Image2 = nullptr;       // the program's picture
+    QLabel *ProductName = nullptr;  // "Мыслебор"
+    QLabel *Version = nullptr;      // "Version 1.0"
+    QLabel *Comments = nullptr;     // what the program is for
+    QPushButton *BitBtn1 = nullptr; // "OK", the default button
 
     void BitBtn1Click();
+    // Makes the box's contents, once: when it is first shown, or earlier
+    // when something asks for them.
+    void build();
+    void setVisible(bool visible) override;
 
 protected:
     void hideEvent(QHideEvent *event) override;

@@ -12,7 +12,10 @@ HelpPage::HelpPage(const QString &name, const QString &document, const QString &
     pal.setColor(QPalette::Base, look::infoBk());
     setPalette(pal);
     setBackground(&builtinPicture);
+}
 
+void HelpPage::createControls()
+{
     RichEdit1 = look::named(new toolkit::RichView(client()), QStringLiteral("RichEdit1"),
                             QStringLiteral("Текст справки"));
     RichEdit1->setFrameStyle(QFrame::Box | QFrame::Plain);

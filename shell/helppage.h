@@ -14,8 +14,11 @@ public:
 
     void FormActivate() override;
 
-    toolkit::RichView *RichEdit1; // the document viewer
+    toolkit::RichView *RichEdit1 = nullptr; // the document viewer
     QString document() const { return m_document; }
+
+protected:
+    void createControls() override;
 
 private:
     QString m_document;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,8 +34,18 @@ QColor infoBk() { return QColor(0xFF, 0xFF, 0xE1); }
 QColor maroon() { return QColor(0x80, 0x00, 0x00); }
 QFont screenFont(bool bold)
 {
+    // Asked for by name only where it is installed: a family the font
+    // database lacks costs a search through every font on the computer for
+    // its fallbacks, and ends at the same sans-serif face as "DejaVu Sans".
+    static const QStringList families = [] {
+        QStringList list;
+        const QString wanted = QStringLiteral("MS Sans Serif");
+        if (QFontDatabase::families().contains(wanted, Qt::CaseInsensitive))
+            list << wanted;
+        return list << QStringLiteral("DejaVu Sans") << QStringLiteral("Sans Serif");
+    }();
     QFont f;
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    f.setFamilies(families);
     f.setPixelSize(toolkit::scaledPixels(11));
     f.setBold(bold);
     return f;
@@ -122,8 +133,22 @@ Screen::Screen(const QString &name, const QString &disabledItem, QWidget *parent
     Image1 = look::named(new QLabel(m_client), QStringLiteral("Image1"), QStringLiteral("Фоновый рисунок"));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->lower();
+    m_disabledItem = disabledItem;
+}
 
-    buildMenu(disabledItem);
+void Screen::build()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    buildMenu(m_disabledItem);
+    createControls();
+}
+
+QAction *Screen::menuItem(const QString &name)
+{
+    build();
+    return m_items.value(name);
 }
 
 namespace {

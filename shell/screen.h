@@ -54,11 +54,18 @@ public:
     // boldText: the screen's own text (captions, buttons) is bold
     Screen(const QString &name, const QString &disabledItem, QWidget *parent = nullptr, bool boldText = false);
 
-    QMenuBar *MainMenu1;
+    // Makes the menu and the screen's controls, once: the first time the
+    // screen is shown, or earlier when something asks for them. Creating a
+    // screen makes only its window and background, so that every screen can
+    // be created at start at next to no cost.
+    void build();
+    bool isBuilt() const { return m_built; }
+
+    QMenuBar *MainMenu1 = nullptr;
     QLabel *Image1; // the background picture: unscaled from the top-left corner at 800 x 600 and
                     // 1024 x 768, scaled to cover the screen on any other
-    // the menu item (or submenu) of that component name
-    QAction *menuItem(const QString &name) const { return m_items.value(name); }
+    // the menu item (or submenu) of that component name; the menu is made first where it is not yet
+    QAction *menuItem(const QString &name);
 
     // the area below the menu where the controls are placed
     QWidget *client() const { return m_client; }
@@ -76,6 +83,9 @@ public:
     void N6Click();  // "О программе"
 
 protected:
+    // the screen's own controls, made once by build()
+    virtual void createControls() {}
+    void prepare() override { build(); }
     // the main window only shows targets; other screens hide themselves first
     virtual bool isMainWindow() const { return false; }
     void setBackground(const QPixmap &picture);
@@ -94,5 +104,7 @@ private:
     QPixmap m_picture; // as decoded; scaled copies are made from it
     QPixmap (*m_load)() = nullptr; // decodes the picture at the first show
     bool m_iconsSized = false;
+    bool m_built = false;
+    QString m_disabledItem; // the menu item that would lead to this screen itself
     QHash<QString, QAction *> m_items;
 };

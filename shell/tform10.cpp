@@ -32,6 +32,10 @@ TForm10::TForm10(QWidget *parent) : Screen(QStringLiteral("Form10"), QStringLite
     look::setMaroon(pal, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText});
     setPalette(pal);
     setBackground(&builtinPicture);
+}
+
+void TForm10::createControls()
+{
     QWidget *c = client();
 
     Label1 = look::caption(c, QStringLiteral("Label1"), QStringLiteral("Игрок:"));
@@ -73,7 +77,8 @@ TForm10::TForm10(QWidget *parent) : Screen(QStringLiteral("Form10"), QStringLite
 
 TForm10::~TForm10()
 {
-    m_model->release(); // the query goes before its connection
+    if (m_model)
+        m_model->release(); // the query goes before its connection
 }
 
 void TForm10::FormActivate()

@@ -34,16 +34,19 @@ public:
     void filterChange();     // either filter changed
     void ExportButtonClick();
 
-    QLabel *Label1;          // "Игрок:"
-    QLineEdit *PlayerEdit;
-    QLabel *Label2;          // "Показать:"
-    QComboBox *PlayerFilter; // "Все игроки" and each name
-    QComboBox *LevelFilter;  // "Все уровни", the four levels
-    QTableView *ResultsGrid;
-    toolkit::LineChart *ResultsChart;
-    QPushButton *ExportButton;
-    QLabel *SourceLabel;     // whose games: this computer's, or the class's on the server
+    QLabel *Label1 = nullptr;          // "Игрок:"
+    QLineEdit *PlayerEdit = nullptr;
+    QLabel *Label2 = nullptr;          // "Показать:"
+    QComboBox *PlayerFilter = nullptr; // "Все игроки" and each name
+    QComboBox *LevelFilter = nullptr;  // "Все уровни", the four levels
+    QTableView *ResultsGrid = nullptr;
+    toolkit::LineChart *ResultsChart = nullptr;
+    QPushButton *ExportButton = nullptr;
+    QLabel *SourceLabel = nullptr;     // whose games: this computer's, or the class's on the server
     bank::ResultsModel *model() const { return m_model; }
+
+protected:
+    void createControls() override;
 
 private:
     void layOut();
@@ -53,6 +56,6 @@ private:
     std::unique_ptr<bank::ResultsFile> m_file;   // this account's results.sqlite
     std::unique_ptr<bank::ResultsFile> m_server; // the class's, when this login may read them
     bank::ResultsFile *shown() const { return m_server ? m_server.get() : m_file.get(); }
-    bank::ResultsModel *m_model;
+    bank::ResultsModel *m_model = nullptr;
     bool m_filling = false;
 };

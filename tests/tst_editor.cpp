@@ -753,6 +753,7 @@ void TstEditor::twoEditorsNumberInTurn()
     emptyBanks();
     open();
     TForm6 other;
+    other.build(); // never shown: its controls are made here
     other.FormActivate();
     TForm6 *editors[] = {editor(), &other};
     const int each = 200;

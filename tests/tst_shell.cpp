@@ -6,12 +6,14 @@
 #include "shell/helppage.h"
 #include "shell/screen.h"
 #include "shell/tform1.h"
+#include "levels/tform2.h"
 #include "toolkit/activation.h"
 #include "toolkit/richview.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -59,6 +61,7 @@ private slots:
     void cleanup();
 
     void createsTenScreensOnlyMainShown();
+    void screensMakeTheirControlsWhenFirstShown();
     void menuTableOnEveryScreen();
     void disabledItemPerScreen_data();
     void disabledItemPerScreen();
@@ -106,6 +109,45 @@ void TstShell::createsTenScreensOnlyMainShown()
     QCOMPARE(Form1->geometry(), QRect(0, 0, 1024, 768));
 }
 
+void TstShell::screensMakeTheirControlsWhenFirstShown()
+{
+    // at start a screen is its window and its background, nothing more
+    auto controls = [](QWidget *w) {
+        QStringList names;
+        for (QWidget *child : w->findChildren<QWidget *>())
+            if (!child->objectName().startsWith(QLatin1String("qt_")))
+                names << child->objectName();
+        names.sort();
+        return names;
+    };
+    for (Screen *s : screens()) {
+        QVERIFY2(!s->isBuilt(), qPrintable(s->objectName()));
+        QCOMPARE(controls(s), (QStringList{QStringLiteral("Image1"), QStringLiteral("client")}));
+    }
+    QVERIFY(controls(AboutBox).isEmpty());
+
+    Form1->showScreen();
+    QVERIFY(Form1->isBuilt());
+    QVERIFY(Form1->MainMenu1->isVisible());
+    QVERIFY(!Form2->isBuilt());
+    Form1->menuItem(QStringLiteral("N11"))->trigger();
+    QVERIFY(Form2->isBuilt());
+    auto *level1 = static_cast<TForm2 *>(Form2);
+    QVERIFY(level1->GroupBox1->isVisible());
+    QVERIFY(level1->BitBtn3->isVisible());
+    QVERIFY(!level1->BitBtn1->isVisible()); // the game area waits for a game
+    const QStringList made = controls(Form2);
+    Form2->build();
+    QCOMPARE(controls(Form2), made); // once only
+    QVERIFY(!Form3->isBuilt());
+
+    Form2->menuItem(QStringLiteral("N6"))->trigger();
+    auto *about = static_cast<TAboutBox *>(AboutBox);
+    QVERIFY(about->isVisible());
+    QVERIFY(about->BitBtn1->isVisible());
+    QCOMPARE(about->ProductName->text(), QStringLiteral("Мыслебор"));
+}
+
 void TstShell::menuTableOnEveryScreen()
 {
     struct Row { const char *name, *caption, *parent; };
@@ -117,6 +159,7 @@ void TstShell::menuTableOnEveryScreen()
         {"N6", "О программе", "N8"},
     };
     for (Screen *s : screens()) {
+        s->build();
         QStringList got, want;
         for (QAction *top : s->MainMenu1->actions()) {
             got << top->objectName() + QLatin1Char('=') + top->text() + QLatin1Char('@');
@@ -330,16 +373,16 @@ void TstShell::aboutBoxContentsAndEnter()
     auto *about = static_cast<TAboutBox *>(AboutBox);
     QCOMPARE(about->windowTitle(), QStringLiteral("Мыслебор"));
     QCOMPARE(about->size(), QSize(298, 213));
-    QCOMPARE(about->ProductName->text(), QStringLiteral("Мыслебор"));
-    QCOMPARE(about->Version->text(), QStringLiteral("Version 1.0"));
-    QCOMPARE(about->Comments->text(), QStringLiteral("Программа предназначена для развития логического мышления детей младшего и среднего возраста."));
-    QCOMPARE(about->Comments->geometry(), QRect(88, 88, 179, 52));
-    QCOMPARE(about->BitBtn1->geometry(), QRect(112, 176, 75, 25));
     QCOMPARE(about->pos(), QPoint((1024 - 298) / 2, (768 - 213) / 2));
     QVERIFY(!about->isModal());
     Form1->showScreen();
     trigger(Form1, "N6");
     QVERIFY(about->isVisible());
+    QCOMPARE(about->ProductName->text(), QStringLiteral("Мыслебор"));
+    QCOMPARE(about->Version->text(), QStringLiteral("Version 1.0"));
+    QCOMPARE(about->Comments->text(), QStringLiteral("Программа предназначена для развития логического мышления детей младшего и среднего возраста."));
+    QCOMPARE(about->Comments->geometry(), QRect(88, 88, 179, 52));
+    QCOMPARE(about->BitBtn1->geometry(), QRect(112, 176, 75, 25));
     QTest::keyClick(about, Qt::Key_Return);
     QVERIFY(!about->isVisible());
     trigger(Form1, "N6");
@@ -397,8 +440,11 @@ void TstShell::background()
 void TstShell::everyControlHasAccessibleName()
 {
     QList<QWidget *> windows;
-    for (Screen *s : screens())
+    for (Screen *s : screens()) {
+        s->build();
         windows << s;
+    }
+    static_cast<TAboutBox *>(AboutBox)->build();
     windows << AboutBox;
     for (QWidget *w : windows) {
         for (QWidget *child : w->findChildren<QWidget *>()) {

@@ -3,13 +3,30 @@
 #include "services.h"
 
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace toolkit {
 
+namespace {
+
+// A message is shown as the plain text it is, never read as markup, and
+// drawn as a plain label: a label that answers the mouse lays its text out as a
+// document again and again while the box finds its size, and the welcome
+// box then costs more than the whole main window.
+void showAsPlainText(QMessageBox &box)
+{
+    box.setTextFormat(Qt::PlainText);
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+        label->setTextInteractionFlags(Qt::NoTextInteraction);
+}
+
+} // namespace
+
 void platformMessageBox(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::Information, applicationTitle(), text, QMessageBox::Ok, parent);
+    showAsPlainText(box);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setAccessibleName(QStringLiteral("Сообщение"));
     box.exec();
@@ -18,6 +35,7 @@ void platformMessageBox(QWidget *parent, const QString &text)
 void platformErrorBox(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok, parent);
+    showAsPlainText(box);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setAccessibleName(QStringLiteral("Ошибка"));
     box.exec();

@@ -31,6 +31,7 @@ long Form::t(Frac f) const
 
 void Form::showScreen()
 {
+    prepare();
     const QSize size = Services::get().screenSize();
     setGeometry(0, 0, size.width(), size.height());
     showFullScreen();

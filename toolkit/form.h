@@ -15,6 +15,9 @@ public:
 
     // Runs each time the form becomes the program's active window.
     virtual void FormActivate() {}
+    // Runs before each showing, first of all: a screen makes its controls
+    // here the first time.
+    virtual void prepare() {}
 
     // Shows the form over the whole screen, on top, and makes it active.
     void showScreen();

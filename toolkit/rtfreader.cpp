@@ -491,6 +491,13 @@ void readRtf(const QByteArray &rtf, QTextDocument *doc, qreal sizeScale)
     }
     const QByteArray body = rtf.mid(start);
     Reader reader(body, doc, sizeScale);
+    // one edit: a document on screen is laid out once, when all of it is in,
+    // not again after every piece of text
+    struct Batch {
+        QTextCursor cursor;
+        explicit Batch(QTextDocument *d) : cursor(d) { cursor.beginEditBlock(); }
+        ~Batch() { cursor.endEditBlock(); }
+    } batch(doc);
     reader.run();
 }
 

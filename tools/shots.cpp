@@ -142,6 +142,8 @@ int main(int argc, char *argv[])
         }
     } else if (target != Form1) {
         target->showScreen();
+    } else {
+        target->build(); // its menu, as when it is shown at start
     }
     target->resize(screen);
     app.processEvents();

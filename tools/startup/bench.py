@@ -7,7 +7,8 @@ Under Xvfb (1024 x 768, matchbox) each of RUNS rounds starts the floor and
 the program once each, in turn, and reads what each wrote at its first
 painted pixels (time since exec, process CPU time) and when idle (peak
 resident memory). Then, offscreen under callgrind, one run each counts the
-instructions until idle (the program with its welcome box up). Prints
+instructions until idle (the program with its welcome box up), on an
+offscreen screen of the same 1024 x 768. Prints
 medians and the program's ratio to the floor, all from this one run."""
 import os
 import statistics
@@ -67,8 +68,17 @@ finally:
     xvfb.terminate()
 
 
+# the offscreen screen the same 1024 x 768 as Xvfb's (its own default is 800 x 600,
+# where the program scales its 1024 x 768 picture and the floor shows it cropped)
+screen_config = os.path.join(tmp, "screen.json")
+with open(screen_config, "w") as f:
+    f.write('{"screens":[{"name":"S1","x":0,"y":0,"width":1024,"height":768,'
+            '"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]}')
+
+
 def instructions(cmd, nobox):
-    env = dict(base_env, QT_QPA_PLATFORM="offscreen", MYSLEBOR_STARTUP_PROBE=os.path.join(tmp, "cg"))
+    env = dict(base_env, QT_QPA_PLATFORM=f"offscreen:configfile={screen_config}",
+               MYSLEBOR_STARTUP_PROBE=os.path.join(tmp, "cg"))
     if nobox:
         env["MYSLEBOR_STARTUP_PROBE_NOBOX"] = "1"
     proc = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + cmd, env=env,
