@@ -182,6 +182,12 @@ void QuizScreen::watchGame()
     connect(&m_game, &levels::Game::finished, this, &QuizScreen::record);
 }
 
+void QuizScreen::placeControls()
+{
+    readScreenSize();
+    layOut();
+}
+
 void QuizScreen::FormActivate()
 {
     m_game.reset(); // the timer stops, the score shows 0

@@ -85,6 +85,7 @@ protected:
 
     // The controls of every quiz screen; a level screen adds its own after them.
     void createControls() override;
+    void placeControls() override;
 
     // The level's part: put the answer controls of a question on screen (the
     // question text is already shown).

@@ -24,10 +24,15 @@ void HelpPage::createControls()
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-void HelpPage::FormActivate()
+void HelpPage::placeControls()
 {
-    RichEdit1->loadFromFile(toolkit::programFile(QStringLiteral("help/") + m_document));
     readScreenSize();
     const long m = t(0.1L);
     RichEdit1->setGeometry(m, m, screenWidth - 2 * m, screenHeight - 2 * m);
+}
+
+void HelpPage::FormActivate()
+{
+    RichEdit1->loadFromFile(toolkit::programFile(QStringLiteral("help/") + m_document));
+    placeControls();
 }

@@ -19,6 +19,7 @@ public:
 
 protected:
     void createControls() override;
+    void placeControls() override;
 
 private:
     QString m_document;

@@ -5,10 +5,30 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QResource>
+#include <QtEndian>
+#include <cstring>
 
 QPixmap builtinPicture()
 {
-    static const QPixmap picture(QStringLiteral(":/pictures/fon-builtin.jpg"));
+    // raw pixels, decoded from the JPEG when the program was built
+    static const QPixmap picture = [] {
+        const QResource raw(QStringLiteral(":/pictures/fon-builtin.rgb"));
+        const uchar *data = raw.data();
+        const qint64 size = raw.size();
+        constexpr int header = 16;
+        if (!data || raw.compressionAlgorithm() != QResource::NoCompression || size < header
+            || std::memcmp(data, "MYSLRAW1", 8) != 0)
+            return QPixmap();
+        const int width = int(qFromLittleEndian<quint32>(data + 8));
+        const int height = int(qFromLittleEndian<quint32>(data + 12));
+        if (width <= 0 || height <= 0 || size != header + qint64(width) * height * 4)
+            return QPixmap();
+        QImage image(data + header, width, height, width * 4, QImage::Format_RGB32);
+        if (quintptr(data + header) % 4 != 0)
+            image = image.copy(); // pixels of 32 bits want their own alignment
+        return QPixmap::fromImage(image);
+    }();
     return picture;
 }
 

@@ -143,6 +143,7 @@ void Screen::build()
     m_built = true;
     buildMenu(m_disabledItem);
     createControls();
+    placeControls();
 }
 
 QAction *Screen::menuItem(const QString &name)

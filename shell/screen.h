@@ -85,6 +85,9 @@ public:
 protected:
     // the screen's own controls, made once by build()
     virtual void createControls() {}
+    // Then their places for the screen size, so that the first activation
+    // finds a document view at its width and lays the document out once.
+    virtual void placeControls() {}
     void prepare() override { build(); }
     // the main window only shows targets; other screens hide themselves first
     virtual bool isMainWindow() const { return false; }

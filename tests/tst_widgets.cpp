@@ -1,9 +1,14 @@
 #include "support/testsupport.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/error.h"
 #include "toolkit/widgets.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QRadioButton>
 #include <QTest>
 
@@ -26,6 +31,8 @@ private slots:
     void strToInt();
     void dispatchShowsErrorAndSkipsRest();
     void manualTimerNeverTicksAlone();
+    void boxesShowTheirTextAsItIs_data();
+    void boxesShowTheirTextAsItIs();
 };
 
 void TstWidgets::progressBarClamps()
@@ -220,6 +227,47 @@ void TstWidgets::manualTimerNeverTicksAlone()
     QCOMPARE(ticks, 1);
     timer.setEnabled(false);
     QVERIFY(!timer.isEnabled());
+}
+
+
+void TstWidgets::boxesShowTheirTextAsItIs_data()
+{
+    QTest::addColumn<bool>("error");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("message, markup") << false << QStringLiteral("<b>Вопрос</b> & <i>ответ</i>");
+    QTest::newRow("error, a file name in angle brackets") << true << QStringLiteral("Cannot open file <db1.sqlite>");
+    QTest::newRow("message, lines") << false << QStringLiteral("Начните работу!\nВнимание!");
+}
+
+void TstWidgets::boxesShowTheirTextAsItIs()
+{
+    QFETCH(bool, error);
+    QFETCH(QString, text);
+    // the platform's box itself, as the program shows it: read while it is up, then OK
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    Qt::TextInteractionFlags interaction;
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return; // the checks below fail
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+            shown = label->text();
+            format = label->textFormat();
+            interaction = label->textInteractionFlags();
+        }
+        box->button(QMessageBox::Ok)->click();
+        closed = true;
+    });
+    if (error)
+        platformErrorBox(nullptr, text);
+    else
+        platformMessageBox(nullptr, text);
+    QVERIFY(closed);
+    QCOMPARE(shown, text);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(interaction, Qt::TextInteractionFlags(Qt::NoTextInteraction));
 }
 
 QTEST_MAIN(TstWidgets)
