@@ -151,7 +151,7 @@ void TForm6::checkBackground()
 
 void TForm6::FormCreate()
 {
-    readScreenSize(); // once: the editor keeps the size it was created with
+    readScreenSize(); // once: the editor keeps the size it had when it was first shown
     Label1->adjustSize();
     Label1->move(int(t(0.1L)), int(t(0.05L)));
     ComboBox1->setGeometry(int(t(0.1L)), int(t(0.075L)), 145, ComboBox1->sizeHint().height());

@@ -93,18 +93,42 @@ void fitCaptions(const QList<QPushButton *> &buttons)
         return;
     QWidget *parent = buttons.first()->parentWidget();
     QFont f = parent ? parent->font() : buttons.first()->font();
-    auto fits = [&buttons](const QFont &font) {
-        for (QPushButton *b : buttons) {
-            const int room = b->width() - 12 - (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
-            if (QFontMetrics(font).horizontalAdvance(b->text()) > room)
-                return false;
-        }
-        return true;
+    auto room = [](QPushButton *b) {
+        return b->width() - 12 - (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
     };
-    while (!fits(f) && f.pixelSize() > 8)
-        f.setPixelSize(f.pixelSize() - 1);
-    if (!fits(f) && f.bold())
-        f.setBold(false);
+    // how many times its room the widest caption needs at this size
+    auto need = [&](const QFont &font) {
+        const QFontMetrics metrics(font);
+        qreal most = 0;
+        for (QPushButton *b : buttons) {
+            const int width = metrics.horizontalAdvance(b->text());
+            most = qMax(most, room(b) > 0 ? qreal(width) / room(b) : (width > 0 ? 1e9 : 0.0));
+        }
+        return most;
+    };
+    auto fitsAt = [&](int pixels) {
+        QFont sized = f;
+        sized.setPixelSize(pixels);
+        return need(sized) <= 1;
+    };
+    // A caption grows with the size, so the largest size that fits is found
+    // from the proportional guess with a step or two either side: every size
+    // measured loads a font of its own.
+    const int largest = f.pixelSize(), smallest = qMin(8, largest);
+    const qreal first = need(f);
+    if (first > 1) {
+        int size = qBound(smallest, int(largest / first), largest - 1);
+        if (fitsAt(size)) {
+            while (size + 1 < largest && fitsAt(size + 1))
+                ++size;
+        } else {
+            while (size > smallest && !fitsAt(size))
+                --size;
+        }
+        f.setPixelSize(size);
+        if (!fitsAt(size) && f.bold())
+            f.setBold(false);
+    }
     for (QPushButton *b : buttons)
         b->setFont(f);
 }

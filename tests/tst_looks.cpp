@@ -7,6 +7,7 @@
 #include "levels/quizscreen.h"
 #include "shell/application.h"
 #include "shell/forms.h"
+#include "shell/screen.h"
 #include "toolkit/widgets.h"
 
 #include <QCheckBox>
@@ -30,6 +31,8 @@ private slots:
     void playing();
     void longVariantsWrap();
     void oneMenuEverywhere();
+    void captionsTakeTheLargestSizeThatFits_data();
+    void captionsTakeTheLargestSizeThatFits();
     void picturesCoverLargeScreens_data();
     void picturesCoverLargeScreens();
 
@@ -210,6 +213,68 @@ void TstLooks::picturesCoverLargeScreens()
         QCOMPARE(s->MainMenu1->font().pixelSize(), s->font().pixelSize());
         s->hide();
     }
+}
+
+void TstLooks::captionsTakeTheLargestSizeThatFits_data()
+{
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("icons");
+    QTest::newRow("bold captions") << true << false;
+    QTest::newRow("regular captions") << false << false;
+    QTest::newRow("bold captions beside glyphs") << true << true;
+}
+
+void TstLooks::captionsTakeTheLargestSizeThatFits()
+{
+    QFETCH(bool, bold);
+    QFETCH(bool, icons);
+    // the rule itself, size by size from the top: the largest size (8 pixels
+    // at least) at which every caption fits its button, bold dropped only
+    // when nothing fits even then
+    auto byRule = [](const QList<QPushButton *> &buttons, QFont f) {
+        auto fits = [&buttons](const QFont &font) {
+            for (QPushButton *b : buttons) {
+                const int room = b->width() - 12 - (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
+                if (QFontMetrics(font).horizontalAdvance(b->text()) > room)
+                    return false;
+            }
+            return true;
+        };
+        while (!fits(f) && f.pixelSize() > 8)
+            f.setPixelSize(f.pixelSize() - 1);
+        if (!fits(f) && f.bold())
+            f.setBold(false);
+        return f;
+    };
+    QWidget row;
+    QFont start = look::screenFont(bold);
+    start.setPixelSize(15);
+    row.setFont(start);
+    const QStringList captions = {QStringLiteral("Сдвинуть вверх"), QStringLiteral("Вниз"),
+                                  QStringLiteral("Заполнить минусами"), QStringLiteral("Очистить")};
+    QList<QPushButton *> buttons;
+    for (const QString &caption : captions) {
+        auto *b = new QPushButton(caption, &row);
+        if (icons)
+            b->setIcon(look::icon(QStyle::SP_BrowserReload));
+        buttons << b;
+    }
+    int sizesSeen = 0, previous = -1;
+    for (int width = 40; width <= 220; width += 3) {
+        for (QPushButton *b : buttons)
+            b->setFixedWidth(width);
+        const QFont expected = byRule(buttons, start);
+        look::fitCaptions(buttons);
+        for (QPushButton *b : buttons) {
+            QCOMPARE(b->font().pixelSize(), expected.pixelSize());
+            QCOMPARE(b->font().bold(), expected.bold());
+        }
+        if (expected.pixelSize() != previous)
+            ++sizesSeen;
+        previous = expected.pixelSize();
+    }
+    QVERIFY(sizesSeen >= 6); // from 8 pixels (and not bold) up to the full 15 on the widest buttons
+    QCOMPARE(previous, 15);
 }
 
 QTEST_MAIN(TstLooks)

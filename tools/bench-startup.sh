@@ -12,8 +12,19 @@ fi
 cmake --build build --target myslebor startup-floor startup-first-show program-folder >/dev/null
 python3 tools/startup/bench.py build "${1:-9}"
 echo
-echo "Showing each screen from the menu the first time (process CPU, offscreen 1024 x 768):"
+runs=${1:-9}
+echo "Showing each screen from the menu the first time (process CPU, offscreen 1024 x 768, median of $runs runs):"
 cfg=$(mktemp --suffix=.json)
 echo '{"screens":[{"name":"S1","x":0,"y":0,"width":1024,"height":768,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]}' > "$cfg"
 export XDG_RUNTIME_DIR=$(mktemp -d); chmod 700 "$XDG_RUNTIME_DIR"
-QT_QPA_PLATFORM="offscreen:configfile=$cfg" build/tools/startup-first-show 2>/dev/null | awk -F'\t' '{printf "| %s | %s ms |\n", $1, $2}'
+for _ in $(seq "$runs"); do
+  QT_QPA_PLATFORM="offscreen:configfile=$cfg" build/tools/startup-first-show 2>/dev/null
+done | python3 -c '
+import statistics, sys
+times = {}
+for line in sys.stdin:
+    name, ms = line.rstrip("\n").split("\t")
+    times.setdefault(name, []).append(float(ms))
+for name, ms in times.items():
+    print(f"| {name} | {statistics.median(ms):.1f} ms | {min(ms):.1f} to {max(ms):.1f} ms |")
+'

@@ -10,6 +10,9 @@ flags="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=al
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 cmake --build build-asan
+root=$PWD
+eval "$(bash tools/pg-cluster.sh start)"  # the shared bank's tests want their throwaway cluster
+trap 'bash "$root/tools/pg-cluster.sh" stop "$MYSLEBOR_TEST_PG_DIR"' EXIT
 cd build-asan
 # Qt and fontconfig keep caches until exit: leaks are not looked for here
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=1"

@@ -1,5 +1,6 @@
 // Process CPU time to show each screen from the menu the first time, after
 // a start like the program's own (offscreen): bash tools/bench-startup.sh
+//   startup-first-show [ITEM...]   only these menu items (N11, N7, ...), in this order
 #include "screen.h"
 #include "forms.h"
 #include "application.h"
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <vector>
 #include <sys/resource.h>
 
 namespace {
@@ -43,7 +45,19 @@ int main(int argc, char *argv[])
     const char *items[][2] = {{"N11", "Уровень 1"}, {"N21", "Уровень 2"}, {"N31", "Уровень 3"}, {"N2", "Прозорлин"},
                               {"N7", "Заполнение БД"}, {"N15", "Структура БД"}, {"N9", "Правила работы"},
                               {"N10", "Методы решения"}, {"N4", "Результаты"}, {"N6", "О программе"}};
-    for (const auto &item : items) {
+    // the menu items given as arguments (N7 N11 ...), in that order; all by default
+    QStringList wanted = QCoreApplication::arguments().mid(1);
+    std::vector<const char *const *> order;
+    if (wanted.isEmpty()) {
+        for (const auto &item : items)
+            order.push_back(item);
+    } else {
+        for (const QString &name : wanted)
+            for (const auto &item : items)
+                if (name == QLatin1String(item[0]))
+                    order.push_back(item);
+    }
+    for (const char *const *item : order) {
         const double before = cpuMs();
         static_cast<Screen *>(Form1)->menuItem(QString::fromLatin1(item[0]))->trigger();
         for (QWidget *w : QApplication::topLevelWidgets())
