@@ -114,19 +114,21 @@ void fitCaptions(const QList<QPushButton *> &buttons)
     // A caption grows with the size, so the largest size that fits is found
     // from the proportional guess with a step or two either side: every size
     // measured loads a font of its own.
-    const int largest = f.pixelSize(), smallest = qMin(8, largest);
+    const int largest = f.pixelSize(), smallest = 8;
     const qreal first = need(f);
     if (first > 1) {
-        int size = qBound(smallest, int(largest / first), largest - 1);
-        if (fitsAt(size)) {
-            while (size + 1 < largest && fitsAt(size + 1))
-                ++size;
-        } else {
-            while (size > smallest && !fitsAt(size))
-                --size;
+        if (largest > smallest) {
+            int size = qBound(smallest, int(largest / first), largest - 1);
+            if (fitsAt(size)) {
+                while (size + 1 < largest && fitsAt(size + 1))
+                    ++size;
+            } else {
+                while (size > smallest && !fitsAt(size))
+                    --size;
+            }
+            f.setPixelSize(size);
         }
-        f.setPixelSize(size);
-        if (!fitsAt(size) && f.bold())
+        if (need(f) > 1 && f.bold())
             f.setBold(false);
     }
     for (QPushButton *b : buttons)

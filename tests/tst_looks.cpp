@@ -219,15 +219,19 @@ void TstLooks::captionsTakeTheLargestSizeThatFits_data()
 {
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("icons");
-    QTest::newRow("bold captions") << true << false;
-    QTest::newRow("regular captions") << false << false;
-    QTest::newRow("bold captions beside glyphs") << true << true;
+    QTest::addColumn<int>("pixels"); // the row's own size
+    QTest::newRow("bold captions") << true << false << 15;
+    QTest::newRow("regular captions") << false << false << 15;
+    QTest::newRow("bold captions beside glyphs") << true << true << 15;
+    QTest::newRow("a row already at the smallest size") << true << false << 8;
+    QTest::newRow("a row below the smallest size") << true << true << 7;
 }
 
 void TstLooks::captionsTakeTheLargestSizeThatFits()
 {
     QFETCH(bool, bold);
     QFETCH(bool, icons);
+    QFETCH(int, pixels);
     // the rule itself, size by size from the top: the largest size (8 pixels
     // at least) at which every caption fits its button, bold dropped only
     // when nothing fits even then
@@ -248,7 +252,7 @@ void TstLooks::captionsTakeTheLargestSizeThatFits()
     };
     QWidget row;
     QFont start = look::screenFont(bold);
-    start.setPixelSize(15);
+    start.setPixelSize(pixels);
     row.setFont(start);
     const QStringList captions = {QStringLiteral("Сдвинуть вверх"), QStringLiteral("Вниз"),
                                   QStringLiteral("Заполнить минусами"), QStringLiteral("Очистить")};
@@ -273,8 +277,10 @@ void TstLooks::captionsTakeTheLargestSizeThatFits()
             ++sizesSeen;
         previous = expected.pixelSize();
     }
-    QVERIFY(sizesSeen >= 6); // from 8 pixels (and not bold) up to the full 15 on the widest buttons
-    QCOMPARE(previous, 15);
+    // on the widest buttons the row keeps its own size; from 15 pixels the
+    // narrowing buttons pass through every size down to 8
+    QCOMPARE(previous, pixels);
+    QVERIFY(sizesSeen >= (pixels > 8 ? 6 : 1));
 }
 
 QTEST_MAIN(TstLooks)
