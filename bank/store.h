@@ -43,7 +43,6 @@ public:
     // Server: the columns of each table of the level and the snapshot of each
     // table's last row, read once per activation in two queries; the tables
     // take them from here instead of asking one by one.
-    bool hasTable(const QString &table) const { return m_columns.contains(table); }
     QStringList columnsOf(const QString &table) const { return m_columns.value(table); }
     qint64 boundOf(const QString &table) const { return m_bounds.value(table); }
     // a new number each time the connection is made afresh: statements

@@ -106,7 +106,6 @@ public:
     Phase phase() const { return m_phase; }
     const bank::Question &question() const { return m_question; }
     qint64 askedCount() const { return m_asked; }
-    int questionLimit() const { return m_limit; }
     int bankSize() const { return m_bankSize; }
     int currentQuestion() const { return m_current; }
     bool questionClosed() const { return m_closed; }

@@ -197,8 +197,7 @@ void QuizScreen::FormActivate()
         w->hide();
     clearAnswerControls();
     RichEdit1->loadFromFile(toolkit::programFile(QString::fromUtf8(m_game.rules().helpFile)));
-    readScreenSize();
-    layOut();
+    placeControls();
     // questions and answers large enough for a child; the boxes stay where they are
     const QFont reading = look::readingFont(screenHeight);
     DBMemo1->setFont(reading);

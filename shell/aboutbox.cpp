@@ -14,6 +14,9 @@
 #include <QStyle>
 
 namespace {
+// the box's figures, grown with the text on screens taller than 768 pixels
+int z(int pixels) { return toolkit::scaledPixels(pixels); }
+
 // A small picture of the program: a lamp of ideas over a book.
 QPixmap programPicture()
 {
@@ -51,8 +54,6 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Мыслебор"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setModal(false);
-    // the box's figures grow with the text on screens taller than 768 pixels
-    auto z = [](int pixels) { return toolkit::scaledPixels(pixels); };
     setFixedSize(z(298), z(213));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, look::infoBk());
@@ -73,7 +74,6 @@ void TAboutBox::build()
 {
     if (Image1)
         return;
-    auto z = [](int pixels) { return toolkit::scaledPixels(pixels); };
     QPalette pal = palette();
     Image1 = look::named(new QLabel(this), QStringLiteral("Image1"), QStringLiteral("Фоновый рисунок"));
     Image1->setGeometry(0, 0, z(298), z(213));

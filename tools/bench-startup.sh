@@ -9,10 +9,10 @@ for p in xvfb matchbox-window-manager valgrind; do dpkg -s "$p" >/dev/null 2>&1 
 if [ ${#missing[@]} -gt 0 ]; then
   apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
 fi
-cmake --build build --target myslebor startup-floor startup-first-show program-folder >/dev/null
-python3 tools/startup/bench.py build "${1:-9}"
-echo
 runs=${1:-9}
+cmake --build build --target myslebor startup-floor startup-first-show program-folder >/dev/null
+python3 tools/startup/bench.py build "$runs"
+echo
 echo "Showing each screen from the menu the first time (process CPU, offscreen 1024 x 768, median of $runs runs):"
 cfg=$(mktemp --suffix=.json)
 echo '{"screens":[{"name":"S1","x":0,"y":0,"width":1024,"height":768,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]}' > "$cfg"

@@ -47,16 +47,14 @@ int main(int argc, char *argv[])
                               {"N10", "Методы решения"}, {"N4", "Результаты"}, {"N6", "О программе"}};
     // the menu items given as arguments (N7 N11 ...), in that order; all by default
     QStringList wanted = QCoreApplication::arguments().mid(1);
-    std::vector<const char *const *> order;
-    if (wanted.isEmpty()) {
+    if (wanted.isEmpty())
         for (const auto &item : items)
-            order.push_back(item);
-    } else {
-        for (const QString &name : wanted)
-            for (const auto &item : items)
-                if (name == QLatin1String(item[0]))
-                    order.push_back(item);
-    }
+            wanted << QString::fromLatin1(item[0]);
+    std::vector<const char *const *> order;
+    for (const QString &name : wanted)
+        for (const auto &item : items)
+            if (name == QLatin1String(item[0]))
+                order.push_back(item);
     for (const char *const *item : order) {
         const double before = cpuMs();
         static_cast<Screen *>(Form1)->menuItem(QString::fromLatin1(item[0]))->trigger();
