@@ -2,11 +2,8 @@
 
 #include "bank/limits.h"
 
-#include "shell/picture.h"
+#include "screen/picture.h"
 
-#include "bank/questions.h"
-#include "bank/store.h"
-#include "bank/generator.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/error.h"
 #include "toolkit/services.h"
@@ -16,11 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QStyle>
 
 using toolkit::handle;
@@ -29,10 +22,6 @@ namespace {
 
 const QString kHeading = QStringLiteral("Имя поля");
 const QString kBadSize = editing::badSizeMessage();
-
-const int kEditHeight = 21;
-const int kButtonHeight = 25;
-const int kAcceptHeight = 24;
 
 QLabel *label(QWidget *parent, const char *name, const QString &text)
 {
@@ -208,163 +197,6 @@ void TForm6::ComboBox1Change()
     BitBtn10Click();
 }
 
-void TForm6::showFor(Mode m)
-{
-    const bool variants = m == Mode::Level1 || m == Mode::One;
-    const bool grid = m == Mode::Level2 || m == Mode::Level3 || m == Mode::Table;
-    const bool fourth = m == Mode::One || m == Mode::Table || m == Mode::Text;
-    Label9->setVisible(fourth);
-    ComboBox2->setVisible(fourth);
-    for (QWidget *w : QWidgetList{Label3, Edit1, BitBtn1, Label4, RadioGroup1})
-        w->setVisible(variants);
-    for (QWidget *w : QWidgetList{Label8, Edit4, BitBtn10, StringGrid1, InventButton})
-        w->setVisible(grid);
-    for (QPushButton *w : firstGridButtons())
-        w->setVisible(grid);
-    StringGrid2->setVisible(m == Mode::Level3);
-    for (QPushButton *w : secondGridButtons())
-        w->setVisible(m == Mode::Level3);
-    Label10->setVisible(m == Mode::Text);
-    Edit5->setVisible(m == Mode::Text);
-    Label6->setVisible(!fourth);
-    Edit2->setVisible(!fourth);
-}
-
-void TForm6::layOut(Mode m)
-{
-    const int L = int(t(0.1L));
-    const int memoRight = Memo1->x() + Memo1->width();
-    auto at = [](QWidget *w, int x, int y) {
-        w->adjustSize();
-        w->move(x, y);
-    };
-    auto box = [](QWidget *w, int x, int y, int width, int height) { w->setGeometry(x, y, width, height); };
-
-    // the variants: Level 1 and Прозорлин's choice
-    auto variantRows = [&] {
-        at(Label3, L, int(t(0.01L)) + Memo1->y() + Memo1->height());
-        box(Edit1, L, int(t(0.315L)), (Memo1->width() / 4) * 3, kEditHeight);
-        const int addLeft = int(t(0.05L)) + Edit1->x() + Edit1->width();
-        box(BitBtn1, addLeft, int(t(0.315L)), memoRight - addLeft, Edit1->height());
-        at(Label4, L, int(t(0.35L)));
-        box(RadioGroup1, L, int(t(0.38L)), Edit1->width(), int(t(0.2L)));
-    };
-    // the grid size and the first grid: Level 2, Level 3 and Прозорлин's table
-    auto sizeRow = [&] {
-        at(Label8, L, int(t(0.29L)));
-        const int editLeft = int(t(0.05L)) + Label8->x() + Label8->width();
-        const int width = (Memo1->width() + Memo1->x() - (Label8->x() + Label8->width() + int(t(0.1L)))) / 2;
-        box(Edit4, editLeft, Label8->y(), width, kAcceptHeight);
-        // right-aligned to the question box
-        box(BitBtn10, memoRight - width, Edit4->y(), width, kAcceptHeight);
-    };
-    auto oneGrid = [&] {
-        sizeRow();
-        box(StringGrid1, L, int(t(0.33L)), Memo1->width(), int(t(0.2L)));
-        const int sixth = (StringGrid1->width() - int(t(0.05L))) / 6;
-        const int gap = int(t(0.016L));
-        const int row1 = int(t(0.532L));
-        box(BitBtn9, L, row1, sixth, kButtonHeight);
-        box(BitBtn6, gap + BitBtn9->x() + BitBtn9->width(), row1, sixth, kButtonHeight);
-        box(BitBtn5, gap + BitBtn6->x() + BitBtn6->width(), row1, 2 * sixth, kButtonHeight);
-        box(BitBtn4, gap + BitBtn5->x() + BitBtn5->width(), row1, 2 * sixth, kButtonHeight);
-        const int halfGrid = (StringGrid1->width() - int(t(0.01L))) / 2;
-        box(BitBtn7, L, int(t(0.57L)), halfGrid, kButtonHeight);
-        box(BitBtn8, int(t(0.025L)) / 2 + BitBtn7->x() + BitBtn7->width(), int(t(0.57L)), halfGrid, kButtonHeight);
-    };
-    // time, points and the two buttons in two columns
-    auto twoColumns = [&](int half, toolkit::Frac labels, toolkit::Frac edits, toolkit::Frac buttons) {
-        at(Label6, L, int(t(labels)));
-        box(Edit2, L, int(t(edits)), half, kEditHeight);
-        box(BitBtn2, L, int(t(buttons)), half, kButtonHeight);
-        const int right = half + int(t(0.15L));
-        at(Label7, right, int(t(labels)));
-        box(Edit3, right, int(t(edits)), half, kEditHeight);
-        box(BitBtn3, right, int(t(buttons)), half, kButtonHeight);
-    };
-    // points over the width, the two buttons side by side
-    auto pointsRow = [&](int half, int width, toolkit::Frac labelTop, toolkit::Frac editTop, toolkit::Frac buttonTop) {
-        at(Label7, L, int(t(labelTop)));
-        box(Edit3, L, int(t(editTop)), width, kEditHeight);
-        box(BitBtn2, L, int(t(buttonTop)), half, kButtonHeight);
-        box(BitBtn3, int(t(0.05L)) + BitBtn2->x() + BitBtn2->width(), int(t(buttonTop)), half, kButtonHeight);
-    };
-    auto status = [&](toolkit::Frac labelTop, toolkit::Frac memoTop) {
-        at(Label5, L, int(t(labelTop)));
-        box(Memo2, L, int(t(memoTop)), Memo1->width(), int(t(0.11L)));
-    };
-    const int memoHalf = (Memo1->width() - int(t(0.05L))) / 2;
-
-    switch (m) {
-    case Mode::Level1:
-        variantRows();
-        twoColumns((RadioGroup1->width() - int(t(0.05L))) / 2, 0.59L, 0.62L, 0.66L);
-        status(0.72L, 0.75L);
-        break;
-    case Mode::Level2:
-        oneGrid();
-        twoColumns(memoHalf, 0.61L, 0.64L, 0.68L);
-        status(0.72L, 0.75L);
-        break;
-    case Mode::Level3: {
-        sizeRow();
-        const int gw = (Memo1->width() / 16) * 11;
-        box(StringGrid1, L, int(t(0.33L)), gw, int(t(0.17L)));
-        box(StringGrid2, L, int(t(0.51L)), gw, int(t(0.17L)));
-        const int g = Memo1->width() - StringGrid1->width();
-        const int w3 = (g - int(t(0.02L))) / 3;
-        const int step = int(t(0.046L));
-        const int gap = int(t(0.01L));
-        // plus, clear cell / minus, clear all / fill with "+" / fill with "-", right of each grid
-        auto buttons = [&](LogicGrid *grid, const QList<QPushButton *> &bs) {
-            QPushButton *plus = bs[0], *minus = bs[1], *clearCell = bs[2], *clearAll = bs[3], *fillPlus = bs[4], *fillMinus = bs[5];
-            const int x = gap + grid->x() + grid->width();
-            box(plus, x, grid->y(), w3, kButtonHeight);
-            box(clearCell, gap + plus->x() + plus->width(), plus->y(), 2 * w3, kButtonHeight);
-            box(minus, x, step + plus->y(), w3, kButtonHeight);
-            box(clearAll, gap + minus->x() + minus->width(), step + plus->y(), 2 * w3, kButtonHeight);
-            box(fillPlus, x, step + minus->y(), g - gap, kButtonHeight);
-            box(fillMinus, x, step + fillPlus->y(), g - gap, kButtonHeight);
-        };
-        buttons(StringGrid1, firstGridButtons());
-        buttons(StringGrid2, secondGridButtons());
-        twoColumns(memoHalf, 0.69L, 0.72L, 0.76L);
-        status(0.8L, 0.83L);
-        break;
-    }
-    case Mode::One:
-    case Mode::Table:
-    case Mode::Text:
-        at(Label9, int(t(0.35L)), Label1->y());
-        ComboBox2->setGeometry(Label9->x(), ComboBox1->y(), 217, ComboBox2->sizeHint().height());
-        if (m == Mode::One) {
-            variantRows();
-            pointsRow((RadioGroup1->width() - int(t(0.05L))) / 2, RadioGroup1->width(), 0.59L, 0.62L, 0.66L);
-            status(0.72L, 0.75L);
-        } else if (m == Mode::Table) {
-            oneGrid();
-            pointsRow(memoHalf, Memo1->width(), 0.61L, 0.63L, 0.68L);
-            status(0.72L, 0.75L);
-        } else {
-            Label10->setFixedWidth(Memo1->width());
-            Label10->adjustSize();
-            Label10->move(L, int(t(0.36L)));
-            box(Edit5, L, int(t(0.43L)), Memo1->width(), kEditHeight);
-            pointsRow(memoHalf, Memo1->width(), 0.55L, 0.58L, 0.62L);
-            status(0.68L, 0.7L);
-        }
-        break;
-    case Mode::None:
-    case Mode::OtherKind:
-        break;
-    }
-    look::fitCaptions(firstGridButtons());
-    look::fitCaptions(secondGridButtons());
-    // in the free space right of the level box: nothing else moves for it
-    InventButton->adjustSize();
-    InventButton->setGeometry(memoRight - InventButton->width(), ComboBox1->y(), InventButton->width(), ComboBox1->height());
-}
-
 // --- variants ---
 
 bool TForm6::addok(const QString &variant) const
@@ -465,111 +297,4 @@ void TForm6::BitBtn3Click()
         BitBtn10Click();
         Edit5->clear();
     }
-}
-
-// --- a generated puzzle ---
-
-void TForm6::InventButtonClick()
-{
-    const Mode m = mode();
-    if (!editing::hasGrid(m))
-        return;
-    const int n = gridSize();
-    if (n == 0)
-        return;
-    if (n < 3) {
-        say(QStringLiteral("Придумать задачу можно для таблицы от 3 до 5 клеток."));
-        return;
-    }
-    QFile file(toolkit::programFile(QStringLiteral("themes.json")));
-    if (!file.open(QIODevice::ReadOnly))
-        throw toolkit::Error(QStringLiteral("Нет файла тем %1: придумать задачу нельзя").arg(file.fileName()));
-    // each level its own difficulty: Level 2 middling, Level 3 hard, Прозорлин easy
-    bank::generator::Request r;
-    r.level = editing::levelOf(m);
-    r.size = n;
-    r.difficulty = r.level == 2 ? bank::deduction::Grade::Medium : r.level == 3 ? bank::deduction::Grade::Hard : bank::deduction::Grade::Easy;
-    r.seed = QRandomGenerator::global()->generate();
-    const bank::generator::Generated g = bank::generator::generate(QJsonDocument::fromJson(file.readAll()).object(), r).first();
-
-    BitBtn10Click(); // the grids of size n, empty
-    QList<QJsonObject> grids;
-    if (g.question.contains(QStringLiteral("grid1")))
-        grids << g.question[QStringLiteral("grid1")].toObject() << g.question[QStringLiteral("grid2")].toObject();
-    else
-        grids << g.question;
-    LogicGrid *targets[] = {StringGrid1, StringGrid2};
-    for (int k = 0; k < grids.size(); ++k) {
-        LogicGrid *grid = targets[k];
-        const QJsonArray columns = grids[k][QStringLiteral("columns")].toArray(), rows = grids[k][QStringLiteral("rows")].toArray(),
-                         solution = grids[k][QStringLiteral("solution")].toArray();
-        for (int i = 1; i <= n; ++i) {
-            grid->setCell(i, 0, columns[i - 1].toString());
-            grid->setCell(0, i, rows[i - 1].toString());
-            for (int r2 = 1; r2 <= n; ++r2)
-                grid->setCell(i, r2, solution[i - 1].toInt() == r2 ? QStringLiteral("+") : QStringLiteral("-"));
-        }
-    }
-    Memo1->setPlainText(g.story.join(QLatin1Char('\n')));
-    Edit3->setText(QString::number(g.question[QStringLiteral("och")].toInt()));
-    if (g.question.contains(QStringLiteral("vrem")))
-        Edit2->setText(QString::number(g.question[QStringLiteral("vrem")].toInt()));
-    say(QStringLiteral("Задача придумана (%1). Проверьте её и нажмите «Добавить вопрос».").arg(bank::deduction::gradeName(g.reasoning.grade)));
-}
-
-// --- saving ---
-
-editing::Draft TForm6::draft(Mode m) const
-{
-    auto gridInput = [](const LogicGrid *grid) {
-        editing::GridInput g;
-        g.size = grid->size();
-        for (int c = 0; c <= g.size; ++c) {
-            QStringList column;
-            for (int r = 0; r <= g.size; ++r)
-                column << grid->cell(c, r);
-            g.cells << column;
-        }
-        return g;
-    };
-    editing::Draft d;
-    d.mode = m;
-    d.text = Memo1->toPlainText();
-    d.variants = RadioGroup1->items();
-    d.chosen = RadioGroup1->itemIndex();
-    d.size = {Edit4->text(), Label8->text()};
-    d.time = {Edit2->text(), Label6->text()};
-    d.points = {Edit3->text(), Label7->text()};
-    d.grid1 = gridInput(StringGrid1);
-    d.grid2 = gridInput(StringGrid2);
-    d.typed = Edit5->text();
-    return d;
-}
-
-void TForm6::BitBtn2Click()
-{
-    const Mode m = mode();
-    if (m == Mode::None)
-        return;
-    Memo2->clear();
-    const editing::Draft d = draft(m);
-    // a number box without a whole number: the error box, nothing stored
-    if (const auto problem = d.problem())
-        return say(*problem);
-    const bank::Question q = d.question();
-    bank::BankTables &bank = data.bank(editing::levelOf(m));
-    bool begun = false;
-    try {
-        bank.connection().begin();
-        begun = true;
-        bank.connection().requireUniqueNumbers();
-        bank::appendQuestion(bank, q);
-        bank.connection().commit();
-    } catch (const toolkit::Error &e) {
-        // the bank stays as it was; the memo says why
-        if (begun)
-            bank.connection().rollback();
-        return say(QStringLiteral("Вопрос не добавлен: ") + e.text());
-    }
-    say(m == Mode::Level1 ? QStringLiteral("Вопрос был успешно добавлен!") : QStringLiteral("Вопрос успешно добавлен!"));
 }

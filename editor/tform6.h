@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shell/screen.h"
+#include "screen/screen.h"
 
 #include "editor/draft.h"
 #include "bank/screenbank.h"
-#include "levels/logicgrid.h"
+#include "screen/logicgrid.h"
 
 class QComboBox;
 class QLabel;

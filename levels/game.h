@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gridmarks.h"
+#include "puzzle/gridmarks.h"
 #include "rules.h"
 
 #include "bank/question.h"
@@ -34,7 +34,7 @@ public:
 // of the grids, the typed text. Each kind of question reads its part.
 struct Answer {
     int chosen = -1;
-    GridMarks grid1, grid2;
+    puzzle::GridMarks grid1, grid2;
     QString typed;
 };
 

@@ -1,8 +1,9 @@
 #include "quizscreen.h"
 
-#include "bank/results.h"
+#include "record/results.h"
 #include "bank/server.h"
 #include "bank/questions.h"
+#include "screen/picture.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/player.h"
@@ -27,24 +28,6 @@ using toolkit::handle;
 namespace {
 
 QString name(const char *n) { return QString::fromUtf8(n); }
-
-// component names of the controls every quiz screen has, per screen
-struct RoleNames {
-    const char *settingsMemo, *countCaption, *count, *difficultyCaption, *timeBox, *orderBox, *start;
-    const char *bar, *barCaption, *timer, *status, *statusCaption, *score, *scoreCaption;
-    const char *answer, *skip;
-};
-
-const RoleNames kNames[4] = {
-    {"Memo1", "Label1", "Edit1", "Label16", "CheckBox1", "CheckBox2", "BitBtn3", "ProgressBar1", "Label12",
-     "Timer1", "Memo2", "Label14", "Label15", "Label13", "BitBtn1", "BitBtn2"},
-    {"Memo2", "Label3", "Edit1", "Label4", "CheckBox1", "CheckBox2", "BitBtn9", "ProgressBar1", "Label17",
-     "Timer1", "Memo1", "Label16", "Label2", "Label1", "BitBtn6", "BitBtn5"},
-    {"Memo2", "Label3", "Edit1", "Label5", "CheckBox1", "CheckBox2", "BitBtn9", "ProgressBar2", "Label17",
-     "Timer2", "Memo1", "Label16", "Label2", "Label1", "BitBtn6", "BitBtn5"},
-    {"Memo2", "Label9", "Edit2", "Label8", nullptr, "CheckBox1", "BitBtn1", "ProgressBar1", "Label6",
-     "Timer1", "Memo1", "Label3", "Label5", "Label4", "BitBtn2", "BitBtn3"},
-};
 
 QLabel *caption(QWidget *parent, const char *objectName, const QString &text)
 {
@@ -86,11 +69,12 @@ QuizScreen::QuizScreen(const QString &screenName, const QString &disabledItem, i
     QPalette pal = palette();
     look::setMaroon(pal, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText});
     setPalette(pal);
+    setBackground(&builtinPicture);
 }
 
 void QuizScreen::createControls()
 {
-    const RoleNames &n = kNames[m_game.rules().level - 1];
+    const RoleNames &n = names();
     QWidget *c = client();
 
     // the settings panel
@@ -117,7 +101,7 @@ void QuizScreen::createControls()
     ComboBox1->setCurrentIndex(2); // "Средняя"
     ComboBox1->setMinimumContentsLength(12);
     if (m_game.rules().timeBox) {
-        timeBox = look::named(new QCheckBox(QStringLiteral("Время (включено, выключено)"), GroupBox1), name(n.timeBox),
+        timeBox = look::named(new QCheckBox(QStringLiteral("Время (включено, выключено)"), GroupBox1), QStringLiteral("CheckBox1"),
                               QStringLiteral("Время (включено, выключено)"));
         timeBox->setChecked(true);
     }
@@ -128,6 +112,7 @@ void QuizScreen::createControls()
                               name(n.start), QStringLiteral("Начать игру"));
 
     // the game area
+    questionCaption = caption(c, n.question, QStringLiteral("Вопрос:"));
     DBMemo1 = memo(c, QStringLiteral("DBMemo1"), QStringLiteral("Текст вопроса"));
     barCaption = caption(c, n.barCaption, QStringLiteral("Время:"));
     bar = look::named(new toolkit::ProgressBar(c), name(n.bar), QStringLiteral("Оставшееся время"));
@@ -144,13 +129,23 @@ void QuizScreen::createControls()
     timer->setObjectName(name(n.timer));
 
     handle(startButton, &QPushButton::clicked, this, [this] { startClick(); });
+    handle(answerButton, &QPushButton::clicked, this, [this] { answerClick(); });
     handle(skipButton, &QPushButton::clicked, this, [this] { skipClick(); });
     handle(timer, &toolkit::Timer::tick, this, [this] { timerTick(); });
     handle(ComboBox1, &QComboBox::currentTextChanged, this, [this] { ComboBox1Change(); });
     if (timeBox)
         handle(timeBox, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
 
+    createAnswerControls();
+    for (QWidget *w : gameArea())
+        w->hide();
     watchGame();
+}
+
+QWidgetList QuizScreen::gameArea() const
+{
+    return QWidgetList{DBMemo1, questionCaption, statusMemo, statusCaption, bar, barCaption, scoreCaption, scoreLabel, answerButton, skipButton}
+        << m_area;
 }
 
 // what the game reports, shown
@@ -202,7 +197,7 @@ void QuizScreen::FormActivate()
     const QFont reading = look::readingFont(screenHeight);
     DBMemo1->setFont(reading);
     statusMemo->setFont(look::readingFont(screenHeight, statusMemo->font().bold()));
-    for (QWidget *w : answerTexts())
+    for (QWidget *w : m_reading)
         w->setFont(reading);
 }
 
@@ -220,6 +215,45 @@ void QuizScreen::placeScore(int gap)
     scoreCaption->move(bar->x() + bar->width() + gap, bar->y());
     scoreLabel->adjustSize();
     scoreLabel->move(scoreCaption->x() + scoreCaption->width() + gap, bar->y());
+}
+
+QuizScreen::Column QuizScreen::placeQuestion(toolkit::Frac height)
+{
+    const int left = int(t(0.2L));
+    const int edge = left - int(t(0.01L));
+    DBMemo1->setGeometry(left, int(t(0.1L)), screenWidth - int(t(0.3L)), int(t(height)));
+    placeCaption(questionCaption, edge, DBMemo1->y());
+    return {left, edge, DBMemo1->width()};
+}
+
+void QuizScreen::placeStatusAndBar(int left, int w, int captionEdge, int memoTop, int memoHeight, int barTop, int barHigh, int gap)
+{
+    statusMemo->setGeometry(left, memoTop, w, memoHeight);
+    placeCaption(statusCaption, captionEdge, memoTop);
+    bar->setGeometry(left, barTop, (w / 4) * 3, barHigh);
+    placeCaption(barCaption, captionEdge, barTop);
+    placeScore(gap);
+}
+
+void QuizScreen::placeAnswerButtons(int left, int top, int width, int gap, int height)
+{
+    answerButton->setGeometry(left, top, width, height);
+    skipButton->setGeometry(left + width + gap, top, width, height);
+}
+
+void QuizScreen::placeGridButtons(const std::array<QPushButton *, 6> &b, int left, int w, int gap, int row1, int row2, int row2Height)
+{
+    const int u = (w - 3 * gap) / 6;
+    int x = left;
+    for (int i = 0; i < 4; ++i) {
+        const int width = i < 2 ? u : 2 * u;
+        b[i]->setGeometry(x, row1, width, buttonHeight);
+        x += width + gap;
+    }
+    const int half = (w - gap) / 2;
+    b[4]->setGeometry(left, row2, half, row2Height);
+    b[5]->setGeometry(left + half + gap, row2, half, row2Height);
+    look::fitCaptions(QList<QPushButton *>(b.begin(), b.end()));
 }
 
 void QuizScreen::layOutSettings()
@@ -266,6 +300,11 @@ void QuizScreen::startClick()
         toolkit::showMessage(this, problem);
 }
 
+void QuizScreen::answerClick()
+{
+    m_game.answer(givenAnswer());
+}
+
 void QuizScreen::skipClick()
 {
     m_game.skip();
@@ -280,7 +319,8 @@ void QuizScreen::setGameButtonsEnabled(bool on)
 {
     answerButton->setEnabled(on);
     skipButton->setEnabled(on);
-    setAnswerControlsEnabled(on);
+    for (QWidget *w : m_answerControls)
+        w->setEnabled(on);
 }
 
 void QuizScreen::say(const QString &line)
@@ -309,19 +349,19 @@ void QuizScreen::showStatus(const QString &line, levels::StatusMode mode)
 
 void QuizScreen::record(const levels::GameSummary &s)
 {
-    bank::GameRecord g;
+    record::GameRecord g;
     switch (s.end) {
     case levels::GameEnd::AllAsked:
-        g.ending = bank::Ending::AllAsked;
+        g.ending = record::Ending::AllAsked;
         break;
     case levels::GameEnd::EndOfTable:
-        g.ending = bank::Ending::EndOfTable;
+        g.ending = record::Ending::EndOfTable;
         break;
     case levels::GameEnd::TimeOver:
-        g.ending = bank::Ending::TimeOver;
+        g.ending = record::Ending::TimeOver;
         break;
     case levels::GameEnd::Abandoned:
-        g.ending = bank::Ending::Abandoned;
+        g.ending = record::Ending::Abandoned;
         break;
     case levels::GameEnd::Refused:
         return; // the bank could not be played: no game to record
@@ -341,7 +381,7 @@ void QuizScreen::record(const levels::GameSummary &s)
     g.score = s.score;
     g.seconds = s.seconds;
     try {
-        bank::ResultsFile file(toolkit::Services::get().resultsFile(), bank::ResultsFile::Open::Quick);
+        record::ResultsFile file(toolkit::Services::get().resultsFile(), record::ResultsFile::Open::Quick);
         file.record(g);
         // with a classroom server the game goes there too; if the server does
         // not answer, it waits in the file for the next time

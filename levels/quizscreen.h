@@ -2,11 +2,12 @@
 
 #include "game.h"
 
-#include "shell/screen.h"
+#include "screen/screen.h"
 #include "toolkit/services.h"
 
 #include "bank/screenbank.h"
 
+#include <array>
 #include <memory>
 
 #include <QWidgetList>
@@ -21,6 +22,7 @@ class QPushButton;
 
 namespace toolkit {
 class ProgressBar;
+class RadioGroup;
 class RichView;
 class Timer;
 } // namespace toolkit
@@ -48,6 +50,7 @@ public:
 
     // The handlers every quiz screen has (the level screen names them).
     void startClick();
+    void answerClick();
     void skipClick();
     void timerTick();
     void ComboBox1Change();
@@ -62,6 +65,7 @@ public:
     QPlainTextEdit *DBMemo1 = nullptr;
 
 protected:
+    QLabel *questionCaption = nullptr; // "Вопрос:" left of the question
     // the buttons' and the bar's heights: as drawn at 1024 x 768, grown with
     // the text on taller screens
     const int buttonHeight = toolkit::scaledPixels(25);
@@ -83,21 +87,36 @@ protected:
     QPushButton *answerButton = nullptr;
     QPushButton *skipButton = nullptr;
 
-    // The controls of every quiz screen; a level screen adds its own after them.
-    void createControls() override;
+    // The controls of every quiz screen, then the level's own; all of the
+    // game area hidden until a game starts.
+    void createControls() final;
     void placeControls() override;
 
-    // The level's part: put the answer controls of a question on screen (the
-    // question text is already shown).
+    // The level's component names of the controls every quiz screen has.
+    struct RoleNames {
+        const char *settingsMemo, *countCaption, *count, *difficultyCaption, *orderBox, *start, *question, *status,
+            *statusCaption, *bar, *barCaption, *scoreCaption, *score, *answer, *skip, *timer;
+    };
+    virtual const RoleNames &names() const = 0;
+
+    // The level's part: its answer controls, made when the screen is built
+    // and registered with the three calls below.
+    virtual void createAnswerControls() = 0;
+    // shown while a game runs
+    void addToGameArea(const QWidgetList &widgets) { m_area << widgets; }
+    // on while a question waits for its answer, off in the pauses
+    void addAnswerControls(const QWidgetList &widgets) { m_answerControls << widgets; }
+    // read by the child (variants, the typed answer): the reading font of the question
+    void addReadingControls(const QWidgetList &widgets) { m_reading << widgets; }
+    // put the answer controls of a question on screen (the question text is
+    // already shown)
     virtual void putQuestion(const bank::Question &q) = 0;
+    // what the answer controls give as the player's answer
+    virtual levels::Answer givenAnswer() const = 0;
     // activation: the level's own reset of its answer controls
     virtual void clearAnswerControls() {}
-    virtual void setAnswerControlsEnabled(bool on) = 0;
-    // what the game shows besides the settings panel
-    virtual QWidgetList gameArea() const = 0;
-    // the controls a child reads answers in (variants, the typed answer):
-    // they take the reading font with the question
-    virtual QWidgetList answerTexts() const { return {}; }
+    // everything the game shows besides the settings panel
+    QWidgetList gameArea() const;
     // places the controls for the screen size just read
     virtual void layOut() = 0;
     // the level's own tidying when all questions have been asked
@@ -110,8 +129,29 @@ protected:
     static void placeCaption(QLabel *label, int rightEdge, int top, const QString &wrapAfter = QString());
     // the score's caption and the score right of the countdown bar, gap apart
     void placeScore(int gap);
+    // The game area's column: its left edge, where its captions end, and its width.
+    struct Column {
+        int left, edge, width;
+    };
+    // The question box at the top of the game area, the given part of the
+    // screen high, with its caption; the column every row below keeps to.
+    Column placeQuestion(toolkit::Frac height);
+    // The status memo at memoTop, memoHeight high, and the countdown bar at
+    // barTop, both from left and w wide (the bar three quarters of it), their
+    // captions ending at captionEdge, the score right of the bar, gap apart.
+    void placeStatusAndBar(int left, int w, int captionEdge, int memoTop, int memoHeight, int barTop, int barHigh, int gap);
+    // The answer and skip buttons side by side at top: from left, each
+    // width wide, gap apart, height high.
+    void placeAnswerButtons(int left, int top, int width, int gap, int height);
+    // A grid's six buttons (as makeGridButtons made them) in two rows from
+    // left, w wide: "+" and "-" a sixth each, the clearing ones a third each,
+    // gap apart at row1; the two fill buttons halves of the width at row2,
+    // row2Height high.
+    void placeGridButtons(const std::array<QPushButton *, 6> &b, int left, int w, int gap, int row1, int row2, int row2Height);
     // Writes one line into the emptied status memo.
     void say(const QString &line);
+    // the answer and skip buttons and the level's answer controls on or off
+    void setGameButtonsEnabled(bool on);
 
 private:
     class Source;
@@ -120,9 +160,53 @@ private:
     void showEnd(const levels::GameSummary &s);
     // the game kept in the record of games
     void record(const levels::GameSummary &s);
-    void setGameButtonsEnabled(bool on);
 
     levels::Game m_game;
+    QWidgetList m_area, m_answerControls, m_reading;
     std::unique_ptr<Source> m_source;
     QString m_player;
 };
+
+// A level screen's constructor, the quiz screen's controls under the level's
+// component names, and the handlers named after them, from one list: the
+// class, its object name, the menu item it greys, the level, then the names
+// of the settings memo, the count's caption and box, the difficulty's
+// caption, the order box, the start button, the question's caption, the
+// status memo and its caption, the bar and its caption, the score's caption,
+// the score, the answer and skip buttons and the timer. What follows it in
+// the class is public.
+#define MYSLEBOR_QUIZ_SCREEN(cls, name_, item_, level_, settings_, countCaption_, count_, difficultyCaption_, order_, start_,  \
+                             question_, status_, statusCaption_, bar_, barCaption_, scoreCaption_, score_, answer_, skip_,      \
+                             timer_)                                                                                          \
+protected:                                                                                                                    \
+    const RoleNames &names() const override                                                                                   \
+    {                                                                                                                         \
+        static const RoleNames n{#settings_, #countCaption_, #count_,  #difficultyCaption_, #order_,       #start_,           \
+                                 #question_, #status_,       #statusCaption_, #bar_,        #barCaption_,  #scoreCaption_,    \
+                                 #score_,    #answer_,       #skip_,   #timer_};                                              \
+        return n;                                                                                                             \
+    }                                                                                                                         \
+                                                                                                                              \
+public:                                                                                                                       \
+    explicit cls(QWidget *parent = nullptr) : QuizScreen(QStringLiteral(name_), QStringLiteral(item_), level_, parent) {}   \
+    QPlainTextEdit *&settings_ = settingsMemo, *&status_ = statusMemo;                                                        \
+    QLabel *&countCaption_ = countCaption, *&difficultyCaption_ = difficultyCaption, *&question_ = questionCaption,           \
+           *&statusCaption_ = statusCaption, *&barCaption_ = barCaption, *&scoreCaption_ = scoreCaption, *&score_ = scoreLabel; \
+    QLineEdit *&count_ = countBox;                                                                                            \
+    QCheckBox *&order_ = orderBox;                                                                                            \
+    QPushButton *&start_ = startButton, *&answer_ = answerButton, *&skip_ = skipButton;                                       \
+    toolkit::ProgressBar *&bar_ = bar;                                                                                        \
+    toolkit::Timer *&timer_ = timer;                                                                                          \
+    void start_##Click() { startClick(); }                                                                                    \
+    void answer_##Click() { answerClick(); }                                                                                  \
+    void skip_##Click() { skipClick(); }                                                                                      \
+    void timer_##Timer() { timerTick(); }
+
+// The same for a level with a countdown per question, which has a time box:
+// its name comes last.
+#define MYSLEBOR_TIMED_QUIZ_SCREEN(cls, name_, item_, level_, settings_, countCaption_, count_, difficultyCaption_, order_,     \
+                                   start_, question_, status_, statusCaption_, bar_, barCaption_, scoreCaption_, score_,       \
+                                   answer_, skip_, timer_, time_)                                                             \
+    MYSLEBOR_QUIZ_SCREEN(cls, name_, item_, level_, settings_, countCaption_, count_, difficultyCaption_, order_, start_,      \
+                         question_, status_, statusCaption_, bar_, barCaption_, scoreCaption_, score_, answer_, skip_, timer_) \
+    QCheckBox *&time_ = timeBox;

@@ -1,6 +1,5 @@
 #include "tform5.h"
 
-#include "shell/picture.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/error.h"
 #include "toolkit/richview.h"
@@ -14,30 +13,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-TForm5::TForm5(QWidget *parent) : QuizScreen(QStringLiteral("Form5"), QStringLiteral("N2"), 4, parent)
+void TForm5::createAnswerControls()
 {
-    setBackground(&builtinPicture);
-}
-
-void TForm5::createControls()
-{
-    QuizScreen::createControls();
-    Memo2 = settingsMemo;
-    Label9 = countCaption;
-    Edit2 = countBox;
-    Label8 = difficultyCaption;
-    CheckBox1 = orderBox;
-    BitBtn1 = startButton;
-
     QWidget *c = client();
-    Label1 = look::caption(c, QStringLiteral("Label1"), QStringLiteral("Вопрос:"));
     Label2 = look::caption(c, QStringLiteral("Label2"), QStringLiteral("Заполни:"));
     RadioGroup1 = look::named(new toolkit::RadioGroup(c), QStringLiteral("RadioGroup1"), QStringLiteral("Варианты ответа"));
     GroupBox2 = look::named(new QGroupBox(c), QStringLiteral("GroupBox2"), QStringLiteral("Таблица ответа"));
     StringGrid1 = look::named(new LogicGrid(LogicGrid::Use::Quiz, GroupBox2), QStringLiteral("StringGrid1"), QStringLiteral("Таблица ответа"));
-    const auto b = makeGridButtons(GroupBox2, StringGrid1, {"BitBtn4", "BitBtn5", "BitBtn6", "BitBtn7", "BitBtn8", "BitBtn9"},
-                                   GridCaptions::Quoted);
-    BitBtn4 = b[0], BitBtn5 = b[1], BitBtn6 = b[2], BitBtn7 = b[3], BitBtn8 = b[4], BitBtn9 = b[5];
+    gridButtons = makeGridButtons(GroupBox2, StringGrid1, {"BitBtn4", "BitBtn5", "BitBtn6", "BitBtn7", "BitBtn8", "BitBtn9"},
+                                  GridCaptions::Quoted);
     GroupBox3 = look::named(new QGroupBox(c), QStringLiteral("GroupBox3"), QStringLiteral("Ответ словом или числом"));
     Label7 = look::named(new QLabel(QStringLiteral("Ответ на вопрос (первая буква первого слова должна быть заглавной):"), GroupBox3),
                          QStringLiteral("Label7"), QStringLiteral("Ответ на вопрос"));
@@ -45,45 +29,22 @@ void TForm5::createControls()
     Label7->setGeometry(72, 32, 331, 34);
     Edit1 = look::named(new QLineEdit(GroupBox3), QStringLiteral("Edit1"), QStringLiteral("Ответ на вопрос"));
     Edit1->setGeometry(72, 72, 353, 21);
-    Memo1 = statusMemo;
-    Label3 = statusCaption;
-    ProgressBar1 = bar;
-    Label6 = barCaption;
-    Label4 = scoreCaption;
-    Label5 = scoreLabel;
-    BitBtn2 = answerButton;
-    BitBtn3 = skipButton;
-    Timer1 = timer;
-    toolkit::handle(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    QWidgetList buttons;
+    for (QPushButton *b : gridButtons)
+        buttons << b;
+    addToGameArea({Label2, RadioGroup1, GroupBox2, GroupBox3});
+    addAnswerControls(buttons << Edit1 << RadioGroup1);
+    addReadingControls({RadioGroup1, Edit1});
     // the answer button is the screen's default: Enter in the answer box submits
     toolkit::handle(Edit1, &QLineEdit::returnPressed, this, [this] {
         if (BitBtn2->isEnabled() && BitBtn2->isVisible())
             BitBtn2Click();
     });
-    for (QWidget *w : gameArea())
-        w->hide();
-}
-
-QWidgetList TForm5::gameArea() const
-{
-    return {DBMemo1, Label1, Label2, RadioGroup1, GroupBox2, GroupBox3, Memo1, Label3, ProgressBar1, Label6, Label4, Label5,
-            BitBtn2, BitBtn3};
-}
-
-QWidgetList TForm5::answerTexts() const
-{
-    return {RadioGroup1, Edit1};
 }
 
 void TForm5::clearAnswerControls()
 {
     Memo1->clear(); // a new game starts with an empty status memo
-}
-
-void TForm5::setAnswerControlsEnabled(bool on)
-{
-    for (QWidget *w : QWidgetList{BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9, Edit1, RadioGroup1})
-        w->setEnabled(on);
 }
 
 void TForm5::showArea(QWidget *area)
@@ -116,14 +77,14 @@ void TForm5::putQuestion(const bank::Question &q)
     }
 }
 
-void TForm5::BitBtn2Click()
+levels::Answer TForm5::givenAnswer() const
 {
     // each kind of question reads its part of the answer
     levels::Answer a;
     a.chosen = RadioGroup1->itemIndex();
     a.grid1 = StringGrid1->marks();
     a.typed = Edit1->text();
-    game().answer(a);
+    return a;
 }
 
 void TForm5::layOut()
@@ -147,35 +108,17 @@ void TForm5::layOut()
     BitBtn1->move(gw / 2 - BitBtn1->width() / 2, int(t(0.7L)));
 
     // the game area
-    const int left = int(t(0.2L));
+    const auto [left, edge, w] = placeQuestion(0.15L);
     const int g = int(t(0.04L));
-    const int edge = left - int(t(0.01L));
-    DBMemo1->setGeometry(left, int(t(0.1L)), screenWidth - int(t(0.3L)), int(t(0.15L)));
-    const int w = DBMemo1->width();
-    placeCaption(Label1, edge, DBMemo1->y());
     GroupBox2->setGeometry(left, int(t(0.27L)), w, int(t(0.3L)));
     const int gridLeft = int(t(0.01L));
     StringGrid1->setGeometry(gridLeft, int(t(0.015L)), GroupBox2->width() - 2 * gridLeft, int(t(0.2L)));
-    const int sw = StringGrid1->width();
-    const int u = (sw - 3 * g) / 6;
-    const int row1 = int(t(0.22L)), row2 = int(t(0.26L));
-    BitBtn4->setGeometry(gridLeft, row1, u, buttonHeight);
-    BitBtn5->setGeometry(BitBtn4->x() + BitBtn4->width() + g, row1, u, buttonHeight);
-    BitBtn6->setGeometry(BitBtn5->x() + BitBtn5->width() + g, row1, 2 * u, buttonHeight);
-    BitBtn7->setGeometry(BitBtn6->x() + BitBtn6->width() + g, row1, 2 * u, buttonHeight);
-    const int v = (sw - g) / 2;
+    const int row2 = int(t(0.26L));
     // on low screens the second row would reach past the box's frame
-    const int lower = qMin(buttonHeight, GroupBox2->height() - row2 - 3);
-    BitBtn8->setGeometry(gridLeft, row2, v, lower);
-    BitBtn9->setGeometry(BitBtn8->x() + BitBtn8->width() + g, row2, v, lower);
-    look::fitCaptions({BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9});
-    Memo1->setGeometry(left, int(t(0.6L)), w, int(t(0.1L)));
-    placeCaption(Label3, edge, Memo1->y());
-    ProgressBar1->setGeometry(left, int(t(0.73L)), (w / 4) * 3, barHeight);
-    placeCaption(Label6, edge, ProgressBar1->y());
-    placeScore(g);
-    BitBtn2->setGeometry(left, int(t(0.78L)), (w - g) / 2, buttonHeight);
-    BitBtn3->setGeometry(BitBtn2->x() + BitBtn2->width() + g, int(t(0.78L)), BitBtn2->width(), buttonHeight);
+    placeGridButtons(gridButtons, gridLeft, StringGrid1->width(), g, int(t(0.22L)), row2,
+                     qMin(buttonHeight, GroupBox2->height() - row2 - 3));
+    placeStatusAndBar(left, w, edge, int(t(0.6L)), int(t(0.1L)), int(t(0.73L)), barHeight, g);
+    placeAnswerButtons(left, int(t(0.78L)), (w - g) / 2, g, buttonHeight);
     RadioGroup1->setGeometry(left, int(t(0.3L)), w, int(t(0.25L)));
     GroupBox3->setGeometry(left, int(t(0.32L)), w, int(t(0.2L)));
 }

@@ -1,6 +1,6 @@
 #include "aboutbox.h"
-#include "picture.h"
-#include "screen.h"
+#include "screen/picture.h"
+#include "screen/screen.h"
 
 #include "toolkit/activation.h"
 #include "toolkit/dispatch.h"

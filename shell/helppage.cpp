@@ -1,5 +1,5 @@
 #include "helppage.h"
-#include "picture.h"
+#include "screen/picture.h"
 
 #include "toolkit/richview.h"
 #include "toolkit/services.h"

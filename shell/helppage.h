@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen.h"
+#include "screen/screen.h"
 
 namespace toolkit { class RichView; }
 

@@ -1,5 +1,5 @@
 #include "tform1.h"
-#include "picture.h"
+#include "screen/picture.h"
 
 #include "toolkit/dialogs.h"
 #include "toolkit/error.h"

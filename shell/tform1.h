@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen.h"
+#include "screen/screen.h"
 
 // The main window: the full-screen backdrop behind every other screen. It
 // picks its background by the screen resolution and greets the player once

@@ -1,8 +1,8 @@
 #include "tform10.h"
-#include "picture.h"
+#include "screen/picture.h"
 
 #include "bank/names.h"
-#include "bank/results.h"
+#include "record/results.h"
 #include "bank/server.h"
 #include "toolkit/chart.h"
 #include "toolkit/dispatch.h"
@@ -53,7 +53,7 @@ void TForm10::createControls()
     SourceLabel = look::caption(c, QStringLiteral("SourceLabel"), QString());
     SourceLabel->setWordWrap(true);
 
-    m_model = new bank::ResultsModel(this);
+    m_model = new record::ResultsModel(this);
     ResultsGrid = look::named(new QTableView(c), QStringLiteral("ResultsGrid"), QStringLiteral("Сыгранные игры"));
     ResultsGrid->setModel(m_model);
     ResultsGrid->setSortingEnabled(true);
@@ -89,7 +89,7 @@ void TForm10::FormActivate()
     m_model->release();
     m_server.reset();
     m_file.reset();
-    m_file = std::make_unique<bank::ResultsFile>(toolkit::Services::get().resultsFile());
+    m_file = std::make_unique<record::ResultsFile>(toolkit::Services::get().resultsFile());
     SourceLabel->setText(QStringLiteral("Игры на этом компьютере"));
     // With a classroom server: games that could not be sent yet go now; a
     // teacher's login sees the whole class, a pupil's only this computer.
@@ -102,7 +102,7 @@ void TForm10::FormActivate()
     if (!server.isEmpty()) {
         try {
             m_file->sendPending(server);
-            auto remote = bank::ResultsFile::onServer(server);
+            auto remote = record::ResultsFile::onServer(server);
             if (remote->mayReadAll()) {
                 m_server = std::move(remote);
                 SourceLabel->setText(QStringLiteral("Игры всего класса на сервере"));
@@ -134,7 +134,7 @@ void TForm10::showGames()
 {
     if (!m_file)
         return;
-    bank::ResultsFilter f;
+    record::ResultsFilter f;
     if (PlayerFilter->currentIndex() > 0)
         f.player = PlayerFilter->currentData().toString();
     f.level = LevelFilter->currentData().toInt();
@@ -146,7 +146,7 @@ void TForm10::showGames()
         lines[level - 1].name = bank::levelName(level);
         lines[level - 1].color = kLevelColours[level - 1];
     }
-    for (const bank::ScorePoint &p : shown()->scores(f))
+    for (const record::ScorePoint &p : shown()->scores(f))
         if (p.level >= 1 && p.level <= 4)
             lines[p.level - 1].points << toolkit::LineChart::Point{p.when, p.score};
     ResultsChart->setSeries(lines);
@@ -179,11 +179,11 @@ void TForm10::ExportButtonClick()
                                                                QStringLiteral("Таблица CSV (*.csv)"));
     if (path.isEmpty())
         return;
-    bank::ResultsFilter f;
+    record::ResultsFilter f;
     if (PlayerFilter->currentIndex() > 0)
         f.player = PlayerFilter->currentData().toString();
     f.level = LevelFilter->currentData().toInt();
-    bank::writeResultsCsv(path, shown()->games(f));
+    record::writeResultsCsv(path, shown()->games(f));
 }
 
 void TForm10::layOut()

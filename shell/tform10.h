@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen.h"
+#include "screen/screen.h"
 
 #include <memory>
 
@@ -10,10 +10,10 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-namespace bank {
+namespace record {
 class ResultsFile;
 class ResultsModel;
-} // namespace bank
+} // namespace record
 namespace toolkit {
 class LineChart;
 }
@@ -43,7 +43,7 @@ public:
     toolkit::LineChart *ResultsChart = nullptr;
     QPushButton *ExportButton = nullptr;
     QLabel *SourceLabel = nullptr;     // whose games: this computer's, or the class's on the server
-    bank::ResultsModel *model() const { return m_model; }
+    record::ResultsModel *model() const { return m_model; }
 
 protected:
     void createControls() override;
@@ -53,9 +53,9 @@ private:
     void fillPlayers();
     void showGames();
 
-    std::unique_ptr<bank::ResultsFile> m_file;   // this account's results.sqlite
-    std::unique_ptr<bank::ResultsFile> m_server; // the class's, when this login may read them
-    bank::ResultsFile *shown() const { return m_server ? m_server.get() : m_file.get(); }
-    bank::ResultsModel *m_model = nullptr;
+    std::unique_ptr<record::ResultsFile> m_file;   // this account's results.sqlite
+    std::unique_ptr<record::ResultsFile> m_server; // the class's, when this login may read them
+    record::ResultsFile *shown() const { return m_server ? m_server.get() : m_file.get(); }
+    record::ResultsModel *m_model = nullptr;
     bool m_filling = false;
 };

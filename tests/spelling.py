@@ -15,7 +15,7 @@ literal = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 word = re.compile(r"[А-Яа-яЁё]+(?:-[А-Яа-яЁё]+)*")
 
 texts = []  # (where, text)
-for folder in ("toolkit", "shell", "levels", "editor", "bank"):
+for folder in ("toolkit", "puzzle", "bank", "record", "screen", "levels", "editor", "shell", "app"):
     for path in sorted((root / folder).rglob("*")):
         if path.suffix not in (".cpp", ".h"):
             continue

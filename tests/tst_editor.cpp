@@ -7,8 +7,8 @@
 #include "editor/tform6.h"
 #include "levels/tform2.h"
 #include "shell/aboutbox.h"
-#include "shell/application.h"
-#include "shell/forms.h"
+#include "app/application.h"
+#include "screen/forms.h"
 #include "toolkit/services.h"
 #include "toolkit/widgets.h"
 

@@ -13,9 +13,9 @@ using levels::Answer;
 using levels::Game;
 using levels::GameEnd;
 using levels::GameSummary;
-using levels::GridMarks;
+using puzzle::GridMarks;
 using levels::Phase;
-using levels::Sign;
+using puzzle::Sign;
 using levels::StatusMode;
 
 Q_DECLARE_METATYPE(levels::Phase)

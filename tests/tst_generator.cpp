@@ -1,8 +1,9 @@
 // New grid puzzles: each has exactly one answer, needs every clue, is of the
 // difficulty asked for, is told in words the dictionary knows, and goes into
 // the sources in the form the build reads.
-#include "bank/deduction.h"
-#include "bank/generator.h"
+#include "puzzle/solver.h"
+#include "bank/generated.h"
+#include "puzzle/generator.h"
 #include "bank/integrity.h"
 #include "bank/source.h"
 #include "toolkit/error.h"
@@ -18,9 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using bank::deduction::Grade;
+using puzzle::Grade;
 
-Q_DECLARE_METATYPE(bank::deduction::Grade)
+Q_DECLARE_METATYPE(puzzle::Grade)
 
 namespace {
 
@@ -40,9 +41,9 @@ QStringList texts(const QJsonValue &v)
 }
 
 // the puzzle a generated question and its clues describe
-bank::deduction::Puzzle puzzleOf(const bank::generator::Generated &g, bank::deduction::Assignment *answer)
+puzzle::Puzzle puzzleOf(const puzzle::Generated &g, puzzle::Assignment *answer)
 {
-    bank::deduction::Puzzle p;
+    puzzle::Puzzle p;
     QList<QJsonObject> grids;
     if (g.question.contains(QStringLiteral("grid1")))
         grids << g.question[QStringLiteral("grid1")].toObject() << g.question[QStringLiteral("grid2")].toObject();
@@ -57,23 +58,23 @@ bank::deduction::Puzzle puzzleOf(const bank::generator::Generated &g, bank::dedu
         *answer << rows;
     }
     for (const QJsonValue &v : g.clues) {
-        bank::deduction::Clue c;
-        if (bank::deduction::clueFromJson(v.toObject(), &c))
+        puzzle::Clue c;
+        if (puzzle::clueFromJson(v.toObject(), &c))
             p.clues << c;
     }
     return p;
 }
 
-QList<bank::generator::Generated> make(int level, int size, Grade difficulty, int count, quint32 seed, const QString &theme = QString())
+QList<puzzle::Generated> make(int level, int size, Grade difficulty, int count, quint32 seed, const QString &theme = QString())
 {
-    bank::generator::Request r;
+    puzzle::Request r;
     r.level = level;
     r.size = size;
     r.difficulty = difficulty;
     r.count = count;
     r.seed = seed;
     r.theme = theme;
-    return bank::generator::generate(themes(), r);
+    return puzzle::generate(themes(), r);
 }
 
 } // namespace
@@ -104,7 +105,7 @@ void TstGenerator::soundPuzzles_data()
             for (Grade g : {Grade::Easy, Grade::Medium, Grade::Hard}) {
                 // 200 per level and size (two-grid 5 x 5 puzzles take long to enumerate: 20 of each)
                 const int count = level == 3 && size == 5 ? 20 : g == Grade::Hard ? 66 : 67;
-                QTest::addRow("level %d, %dx%d, %s", level, size, size, qPrintable(bank::deduction::gradeName(g))) << level << size << g << count;
+                QTest::addRow("level %d, %dx%d, %s", level, size, size, qPrintable(puzzle::gradeName(g))) << level << size << g << count;
             }
 }
 
@@ -118,20 +119,20 @@ void TstGenerator::soundPuzzles()
     const auto made = make(level, size, difficulty, count, 1000 + level * 100 + size * 10 + int(difficulty));
     QCOMPARE(made.size(), count);
     for (const auto &g : made) {
-        bank::deduction::Assignment answer;
-        const bank::deduction::Puzzle p = puzzleOf(g, &answer);
+        puzzle::Assignment answer;
+        const puzzle::Puzzle p = puzzleOf(g, &answer);
         QCOMPARE(p.clues.size(), g.clues.size());
         QCOMPARE(p.columns.size(), size);
         QCOMPARE(p.rows.size(), level == 3 ? 2 : 1);
-        const auto all = bank::deduction::solutions(p);
+        const auto all = puzzle::solutions(p);
         QCOMPARE(all.size(), 1);
         QCOMPARE(all.first(), answer);
         for (int i = 0; i < p.clues.size(); ++i) {
-            bank::deduction::Puzzle fewer = p;
+            puzzle::Puzzle fewer = p;
             fewer.clues.removeAt(i);
-            QVERIFY2(bank::deduction::solutions(fewer).size() > 1, "a clue the answer does not need");
+            QVERIFY2(puzzle::solutions(fewer).size() > 1, "a clue the answer does not need");
         }
-        const bank::deduction::Reasoning r = bank::deduction::reason(p);
+        const puzzle::Reasoning r = puzzle::reason(p);
         QVERIFY(r.solved);
         QCOMPARE(r.grade, difficulty);
         QCOMPARE(r.result, answer);
@@ -144,7 +145,7 @@ void TstGenerator::soundPuzzles()
 
 void TstGenerator::sameSeedSamePuzzles()
 {
-    auto stories = [](const QList<bank::generator::Generated> &made) {
+    auto stories = [](const QList<puzzle::Generated> &made) {
         QStringList out;
         for (const auto &g : made)
             out << g.story.join(QLatin1Char('\n'));
@@ -245,9 +246,9 @@ void TstGenerator::wordForms()
     QFETCH(QStringList, themes);
     QFETCH(QString, clue);
     QFETCH(QString, sentence);
-    bank::deduction::Clue c;
-    QVERIFY(bank::deduction::clueFromJson(QJsonDocument::fromJson(clue.toUtf8()).object(), &c));
-    QCOMPARE(bank::generator::tell(::themes(), themes, c), sentence);
+    puzzle::Clue c;
+    QVERIFY(puzzle::clueFromJson(QJsonDocument::fromJson(clue.toUtf8()).object(), &c));
+    QCOMPARE(puzzle::tell(::themes(), themes, c), sentence);
 }
 
 // Appended to copies of the sources: the build takes them, the banks check clean,
@@ -266,7 +267,7 @@ void TstGenerator::appendedSourcesBuild()
         QVERIFY(source.open(QIODevice::ReadOnly));
         const int before = int(QJsonDocument::fromJson(source.readAll()).object()[QStringLiteral("questions")].toArray().size());
         source.close();
-        const QList<int> numbers = bank::generator::append(dir.path(), level, make(level, 3, Grade::Medium, 3, 5));
+        const QList<int> numbers = bank::appendGenerated(dir.path(), level, make(level, 3, Grade::Medium, 3, 5));
         QCOMPARE(numbers, (QList<int>{before + 1, before + 2, before + 3}));
         QVERIFY(source.open(QIODevice::ReadOnly));
         const QString db = dir.filePath(QStringLiteral("db%1.sqlite").arg(level));

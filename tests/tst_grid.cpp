@@ -1,7 +1,7 @@
 #include "support/bankfixture.h"
 #include "support/testsupport.h"
 
-#include "levels/logicgrid.h"
+#include "screen/logicgrid.h"
 #include "toolkit/error.h"
 
 #include <QPushButton>

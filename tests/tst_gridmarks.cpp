@@ -1,11 +1,11 @@
 // The rules a grid answer is judged by, on plain values: no widget, no table.
-#include "levels/gridmarks.h"
+#include "puzzle/gridmarks.h"
 #include "tests/support/gridrows.h"
 
 #include <QTest>
 
-using levels::GridMarks;
-using levels::Sign;
+using puzzle::GridMarks;
+using puzzle::Sign;
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "bank/mdbimport.h"
 #include "levels/tform2.h"
 #include "levels/tform5.h"
-#include "shell/application.h"
-#include "shell/forms.h"
+#include "app/application.h"
+#include "screen/forms.h"
 #include "toolkit/error.h"
 #include "toolkit/widgets.h"
 

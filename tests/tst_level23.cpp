@@ -5,8 +5,8 @@
 #include "levels/tform3.h"
 #include "levels/tform4.h"
 #include "shell/aboutbox.h"
-#include "shell/application.h"
-#include "shell/forms.h"
+#include "app/application.h"
+#include "screen/forms.h"
 #include "toolkit/widgets.h"
 
 #include <QAction>
@@ -26,7 +26,7 @@ TForm3 *level2() { return static_cast<TForm3 *>(Form3); }
 TForm4 *level3() { return static_cast<TForm4 *>(Form4); }
 
 // a 3 x 3 puzzle whose solution names rows 2, 3, 1 for columns 1, 2, 3
-GridQuestion puzzle(int number, int och = 10, int vrem = 60, int grids = 1)
+GridQuestion gridPuzzle(int number, int och = 10, int vrem = 60, int grids = 1)
 {
     GridQuestion q{QStringLiteral("Задача %1").arg(number), {"Аня", "Оля", "Катя"}, {}, {}, och, vrem};
     for (int g = 0; g < grids; ++g) {
@@ -123,7 +123,7 @@ void TstLevel23::tick(QuizScreen *s, int n)
 
 void TstLevel23::level2ShowsAQuestion()
 {
-    open2({puzzle(1), puzzle(2)});
+    open2({gridPuzzle(1), gridPuzzle(2)});
     start(level2(), QStringLiteral("2"));
     TForm3 *f = level2();
     QCOMPARE(f->DBMemo1->toPlainText(), QStringLiteral("Задача 1"));
@@ -155,7 +155,7 @@ void TstLevel23::level2Judging()
 {
     QFETCH(QList<int>, plusRows);
     QFETCH(QString, message);
-    open2({puzzle(1), puzzle(2)});
+    open2({gridPuzzle(1), gridPuzzle(2)});
     start(level2(), QStringLiteral("2"));
     mark(level2()->StringGrid1, plusRows);
     level2()->BitBtn6->click();
@@ -178,7 +178,7 @@ void TstLevel23::level2Judging()
 
 void TstLevel23::level2TestsLeaveTheQuestionOpen()
 {
-    open2({puzzle(1)});
+    open2({gridPuzzle(1)});
     start(level2(), QStringLiteral("1"));
     tick(level2(), 5);
     LogicGrid *g = level2()->StringGrid1;
@@ -220,7 +220,7 @@ void TstLevel23::level2Scores()
     QFETCH(QString, difficulty);
     QFETCH(int, right);
     QFETCH(int, wrong);
-    open2({puzzle(1), puzzle(2), puzzle(3)});
+    open2({gridPuzzle(1), gridPuzzle(2), gridPuzzle(3)});
     start(level2(), QStringLiteral("3"), difficulty);
     mark(level2()->StringGrid1, {2, 3, 1});
     level2()->BitBtn6->click();
@@ -239,7 +239,7 @@ void TstLevel23::level2Scores()
 
 void TstLevel23::level2TimeOut()
 {
-    open2({puzzle(1, 10, 20), puzzle(2, 10, 20)});
+    open2({gridPuzzle(1, 10, 20), gridPuzzle(2, 10, 20)});
     start(level2(), QStringLiteral("2"), QStringLiteral("Сложная")); // M = 20 - 10 = 10
     QCOMPARE(level2()->ProgressBar1->max(), 10);
     tick(level2(), 10);
@@ -258,7 +258,7 @@ void TstLevel23::level2TimeOut()
 
 void TstLevel23::level2ActivationClearsTheGrid()
 {
-    open2({puzzle(1)});
+    open2({gridPuzzle(1)});
     start(level2(), QStringLiteral("1"));
     mark(level2()->StringGrid1, {2, 3, 1});
     level2()->N10Click();
@@ -298,7 +298,7 @@ void TstLevel23::level3Judging()
     QFETCH(QPoint, emptyIn1);
     QFETCH(QPoint, emptyIn2);
     QFETCH(QString, message);
-    open3({puzzle(1, 10, 60, 2), puzzle(2, 10, 60, 2)});
+    open3({gridPuzzle(1, 10, 60, 2), gridPuzzle(2, 10, 60, 2)});
     start(level3(), QStringLiteral("2"));
     QCOMPARE(level3()->StringGrid2->cell(0, 1), QStringLiteral("р2-1"));
     mark(level3()->StringGrid1, first);
@@ -337,7 +337,7 @@ void TstLevel23::level3Scores()
     QFETCH(QString, difficulty);
     QFETCH(int, right);
     QFETCH(int, wrong);
-    open3({puzzle(1, 15, 60, 2), puzzle(2, 15, 60, 2)});
+    open3({gridPuzzle(1, 15, 60, 2), gridPuzzle(2, 15, 60, 2)});
     start(level3(), QStringLiteral("2"), difficulty);
     mark(level3()->StringGrid1, {2, 3, 1});
     mark(level3()->StringGrid2, {2, 3, 1});
@@ -355,7 +355,7 @@ void TstLevel23::level3Scores()
 
 void TstLevel23::level3TimeOutThenPause()
 {
-    open3({puzzle(1, 10, 20, 2), puzzle(2, 10, 20, 2), puzzle(3, 10, 20, 2)});
+    open3({gridPuzzle(1, 10, 20, 2), gridPuzzle(2, 10, 20, 2), gridPuzzle(3, 10, 20, 2)});
     start(level3(), QStringLiteral("3"));
     // a right answer to the first question, then the second times out
     mark(level3()->StringGrid1, {2, 3, 1});
@@ -392,14 +392,14 @@ void TstLevel23::level3CountdownSign()
 {
     QFETCH(QString, difficulty);
     QFETCH(int, max);
-    open3({puzzle(1, 10, 60, 2)});
+    open3({gridPuzzle(1, 10, 60, 2)});
     start(level3(), QStringLiteral("1"), difficulty);
     QCOMPARE(level3()->ProgressBar2->max(), max);
 }
 
 void TstLevel23::timeBoxUntickedPauseStillRuns()
 {
-    open2({puzzle(1), puzzle(2)});
+    open2({gridPuzzle(1), gridPuzzle(2)});
     level2()->CheckBox1->click();
     start(level2(), QStringLiteral("2"));
     QVERIFY(!level2()->Timer1->isEnabled());
@@ -409,7 +409,7 @@ void TstLevel23::timeBoxUntickedPauseStillRuns()
     QCOMPARE(level2()->game().currentQuestion(), 2);
     QVERIFY(!level2()->Timer1->isEnabled());
 
-    open3({puzzle(1, 10, 60, 2), puzzle(2, 10, 60, 2)});
+    open3({gridPuzzle(1, 10, 60, 2), gridPuzzle(2, 10, 60, 2)});
     level3()->CheckBox1->click();
     start(level3(), QStringLiteral("2"));
     QVERIFY(!level3()->Timer2->isEnabled());
@@ -432,7 +432,7 @@ void TstLevel23::damagedBanksRefused()
     QFETCH(int, level);
     const QString path = fake->folder() + QStringLiteral("db/db%1.sqlite").arg(level);
     // question 2 lacks its last solution record
-    writeGridBank(path, level, {puzzle(1, 10, 60, level - 1)});
+    writeGridBank(path, level, {gridPuzzle(1, 10, 60, level - 1)});
     {
         OpenBank b(path, level);
         addRow(b["table1"], {{"nom", 2}, {"vopr", "?"}, {"kol", 3}, {"och", 10}, {"vrem", 60}});
@@ -459,7 +459,7 @@ void TstLevel23::damagedBanksRefused()
 
 void TstLevel23::layout1024()
 {
-    open2({puzzle(1)});
+    open2({gridPuzzle(1)});
     start(level2(), QStringLiteral("1"));
     TForm3 *f = level2();
     QCOMPARE(f->DBMemo1->geometry(), QRect(153, 76, 794, 115));
@@ -482,7 +482,7 @@ void TstLevel23::layout1024()
     QCOMPARE(f->StringGrid1->defaultColWidth(), (794 - 10) / 4);
     QCOMPARE(f->StringGrid1->defaultRowHeight(), (153 - 10) / 4);
 
-    open3({puzzle(1, 10, 60, 2)});
+    open3({gridPuzzle(1, 10, 60, 2)});
     start(level3(), QStringLiteral("1"));
     TForm4 *h = level3();
     // grid width (794 div 16) x 11 = 539, h = 3, E = 947

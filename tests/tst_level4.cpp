@@ -4,8 +4,8 @@
 
 #include "levels/tform5.h"
 #include "shell/aboutbox.h"
-#include "shell/application.h"
-#include "shell/forms.h"
+#include "app/application.h"
+#include "screen/forms.h"
 #include "toolkit/widgets.h"
 
 #include <QCheckBox>

@@ -3,11 +3,11 @@
 // that fit, and no two controls on top of each other.
 #include "support/testsupport.h"
 
-#include "levels/logicgrid.h"
+#include "screen/logicgrid.h"
 #include "levels/quizscreen.h"
-#include "shell/application.h"
-#include "shell/forms.h"
-#include "shell/screen.h"
+#include "app/application.h"
+#include "screen/forms.h"
+#include "screen/screen.h"
 #include "toolkit/widgets.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The question bank that ships with the program: every question well formed,
 // every grid puzzle with exactly one solution under its structured clues,
 // and that solution the stored one.
-#include "bank/deduction.h"
+#include "puzzle/solver.h"
 #include "bank/integrity.h"
 #include "bank/source.h"
 
@@ -405,14 +405,14 @@ void TstQuestions::noCluesForOtherQuestions()
 
 namespace {
 
-bank::deduction::Puzzle deductionPuzzle(const Puzzle &p)
+puzzle::Puzzle deductionPuzzle(const Puzzle &p)
 {
-    bank::deduction::Puzzle d;
+    puzzle::Puzzle d;
     d.columns = p.columns;
     d.rows = p.rows;
     for (const QJsonValue &v : p.clues) {
-        bank::deduction::Clue c;
-        if (bank::deduction::clueFromJson(v.toObject(), &c))
+        puzzle::Clue c;
+        if (puzzle::clueFromJson(v.toObject(), &c))
             d.clues << c;
     }
     return d;
@@ -428,21 +428,21 @@ void TstQuestions::reasoningAgreesWithTheChecker()
     QMap<QString, int> grades;
     for (int level : {2, 3, 4})
         for (const auto &[number, p] : puzzles(level)) {
-            const bank::deduction::Puzzle d = deductionPuzzle(p);
+            const puzzle::Puzzle d = deductionPuzzle(p);
             QCOMPARE(d.clues.size(), p.clues.size());
-            const QList<bank::deduction::Assignment> all = bank::deduction::solutions(d);
+            const QList<puzzle::Assignment> all = puzzle::solutions(d);
             QCOMPARE(all.size(), 1);
             QCOMPARE(all.first(), stored(p));
-            const bank::deduction::Reasoning r = bank::deduction::reason(d);
+            const puzzle::Reasoning r = puzzle::reason(d);
             if (r.solved) {
                 QCOMPARE(r.result, stored(p));
                 QVERIFY(!r.steps.isEmpty());
-                for (const bank::deduction::Step &s : r.steps)
+                for (const puzzle::Step &s : r.steps)
                     QVERIFY2(!s.marks.isEmpty(), qPrintable(s.strategy + QLatin1String(": ") + s.reason));
             } else {
-                QCOMPARE(r.grade, bank::deduction::Grade::TrialAndError);
+                QCOMPARE(r.grade, puzzle::Grade::TrialAndError);
             }
-            ++grades[QStringLiteral("level %1 %2").arg(level).arg(bank::deduction::gradeName(r.grade))];
+            ++grades[QStringLiteral("level %1 %2").arg(level).arg(puzzle::gradeName(r.grade))];
         }
     for (auto it = grades.cbegin(); it != grades.cend(); ++it)
         qInfo("%s: %d", qPrintable(it.key()), it.value());
@@ -484,22 +484,22 @@ void TstQuestions::reasoningGrades()
     QFETCH(QStringList, clues);
     QFETCH(QString, grade);
     QFETCH(QString, strategies);
-    bank::deduction::Puzzle p;
+    puzzle::Puzzle p;
     p.columns = columns;
     p.rows = rows;
     for (const QString &c : clues) {
-        bank::deduction::Clue clue;
-        QVERIFY(bank::deduction::clueFromJson(QJsonDocument::fromJson(c.toUtf8()).object(), &clue));
-        QCOMPARE(bank::deduction::clueToJson(clue), QJsonDocument::fromJson(c.toUtf8()).object());
+        puzzle::Clue clue;
+        QVERIFY(puzzle::clueFromJson(QJsonDocument::fromJson(c.toUtf8()).object(), &clue));
+        QCOMPARE(puzzle::clueToJson(clue), QJsonDocument::fromJson(c.toUtf8()).object());
         p.clues << clue;
     }
-    const bank::deduction::Reasoning r = bank::deduction::reason(p);
-    QCOMPARE(bank::deduction::gradeName(r.grade), grade);
+    const puzzle::Reasoning r = puzzle::reason(p);
+    QCOMPARE(puzzle::gradeName(r.grade), grade);
     QCOMPARE(r.solved, grade != QStringLiteral("перебор"));
     if (r.solved)
-        QVERIFY(bank::deduction::satisfies(p, r.result));
+        QVERIFY(puzzle::satisfies(p, r.result));
     QStringList used;
-    for (const bank::deduction::Step &s : r.steps)
+    for (const puzzle::Step &s : r.steps)
         used << s.strategy;
     if (!strategies.isEmpty())
         QCOMPARE(used.join(QLatin1Char(',')), strategies);

@@ -2,10 +2,10 @@
 // filters and chart, the CSV export, a damaged results file.
 #include "support/testsupport.h"
 
-#include "bank/results.h"
+#include "record/results.h"
 #include "levels/quizscreen.h"
-#include "shell/application.h"
-#include "shell/forms.h"
+#include "app/application.h"
+#include "screen/forms.h"
 #include "shell/tform10.h"
 #include "toolkit/chart.h"
 #include "toolkit/player.h"
@@ -22,7 +22,7 @@
 #include <QTest>
 #include <memory>
 
-Q_DECLARE_METATYPE(bank::Ending)
+Q_DECLARE_METATYPE(record::Ending)
 
 namespace {
 
@@ -40,9 +40,9 @@ W *child(QWidget *parent, const char *name)
 
 TForm10 *results() { return static_cast<TForm10 *>(Form10); }
 
-bank::GameRecord game(const QString &player, int level, int score, const QDateTime &started)
+record::GameRecord game(const QString &player, int level, int score, const QDateTime &started)
 {
-    bank::GameRecord g;
+    record::GameRecord g;
     g.id = QStringLiteral("%1-%2-%3").arg(player).arg(level).arg(started.toSecsSinceEpoch());
     g.started = started;
     g.ended = started.addSecs(90);
@@ -79,7 +79,7 @@ private slots:
     void sameGameNeverTwice();
 
 private:
-    QList<bank::GameRecord> stored();
+    QList<record::GameRecord> stored();
     void start(QuizScreen *s, const QString &count, const QString &difficulty);
 
     std::unique_ptr<FakeServices> fake;
@@ -102,11 +102,11 @@ void TstResults::cleanup()
     fake.reset();
 }
 
-QList<bank::GameRecord> TstResults::stored()
+QList<record::GameRecord> TstResults::stored()
 {
     if (!QFile::exists(toolkit::Services::get().resultsFile()))
         return {};
-    return bank::ResultsFile(toolkit::Services::get().resultsFile()).games();
+    return record::ResultsFile(toolkit::Services::get().resultsFile()).games();
 }
 
 void TstResults::start(QuizScreen *s, const QString &count, const QString &difficulty)
@@ -126,17 +126,17 @@ void TstResults::eachEndStoresItsRow_data()
     QTest::addColumn<QString>("play"); // s skip, t tick, x activation
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("difficulty");
-    QTest::addColumn<bank::Ending>("ending");
+    QTest::addColumn<record::Ending>("ending");
     QTest::addColumn<QList<int>>("counts"); // asked, right, wrong, skipped, timed out, score, difficulty
     QTest::addColumn<int>("seconds");
 
     using C = QList<int>;
-    QTest::newRow("Level 1 all asked") << 1 << "ss" << "2" << "Сложная" << bank::Ending::AllAsked << C{2, 0, 0, 2, 0, 0, 1} << 20;
-    QTest::newRow("Level 2 all asked") << 2 << "s" << "1" << "Средняя" << bank::Ending::AllAsked << C{1, 0, 0, 1, 0, 0, 0} << 10;
-    QTest::newRow("Level 3 all asked") << 3 << "sss" << "3" << "Легчайшая" << bank::Ending::AllAsked << C{3, 0, 0, 3, 0, 0, -2} << 30;
-    QTest::newRow("Прозорлин all asked") << 4 << "s" << "1" << "Лёгкая" << bank::Ending::AllAsked << C{1, 0, 0, 1, 0, 0, -1} << 10;
-    QTest::newRow("Level 2 abandoned") << 2 << "sx" << "5" << "Средняя" << bank::Ending::Abandoned << C{2, 0, 0, 1, 0, 0, 0} << 20;
-    QTest::newRow("Прозорлин time over") << 4 << "t" << "50" << "Сложнейшая" << bank::Ending::TimeOver << C{1, 0, 0, 0, 1, 0, 2} << 121;
+    QTest::newRow("Level 1 all asked") << 1 << "ss" << "2" << "Сложная" << record::Ending::AllAsked << C{2, 0, 0, 2, 0, 0, 1} << 20;
+    QTest::newRow("Level 2 all asked") << 2 << "s" << "1" << "Средняя" << record::Ending::AllAsked << C{1, 0, 0, 1, 0, 0, 0} << 10;
+    QTest::newRow("Level 3 all asked") << 3 << "sss" << "3" << "Легчайшая" << record::Ending::AllAsked << C{3, 0, 0, 3, 0, 0, -2} << 30;
+    QTest::newRow("Прозорлин all asked") << 4 << "s" << "1" << "Лёгкая" << record::Ending::AllAsked << C{1, 0, 0, 1, 0, 0, -1} << 10;
+    QTest::newRow("Level 2 abandoned") << 2 << "sx" << "5" << "Средняя" << record::Ending::Abandoned << C{2, 0, 0, 1, 0, 0, 0} << 20;
+    QTest::newRow("Прозорлин time over") << 4 << "t" << "50" << "Сложнейшая" << record::Ending::TimeOver << C{1, 0, 0, 0, 1, 0, 2} << 121;
 }
 
 void TstResults::eachEndStoresItsRow()
@@ -145,7 +145,7 @@ void TstResults::eachEndStoresItsRow()
     QFETCH(QString, play);
     QFETCH(QString, count);
     QFETCH(QString, difficulty);
-    QFETCH(bank::Ending, ending);
+    QFETCH(record::Ending, ending);
     QFETCH(QList<int>, counts);
     QFETCH(int, seconds);
     QVERIFY(toolkit::setCurrentPlayer(QStringLiteral("Вера Петрова")));
@@ -167,9 +167,9 @@ void TstResults::eachEndStoresItsRow()
             s->FormActivate();
         }
     }
-    const QList<bank::GameRecord> rows = stored();
+    const QList<record::GameRecord> rows = stored();
     QCOMPARE(rows.size(), 1);
-    const bank::GameRecord &g = rows.first();
+    const record::GameRecord &g = rows.first();
     QCOMPARE(g.level, level);
     QCOMPARE(g.ending, ending);
     QCOMPARE(QList<int>({int(g.asked), g.right, g.wrong, g.skipped, g.timedOut, g.score, g.difficulty}), counts);
@@ -210,7 +210,7 @@ void TstResults::playerChangeAppliesToTheNextGame()
     s->skipClick(); // the first game ends
     start(s, QStringLiteral("1"), QStringLiteral("Средняя"));
     s->skipClick();
-    const QList<bank::GameRecord> rows = stored();
+    const QList<record::GameRecord> rows = stored();
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[1].player, QStringLiteral("Коля")); // newest first
     QCOMPARE(rows[0].player, QStringLiteral("Маша"));
@@ -224,7 +224,7 @@ void TstResults::playerChangeAppliesToTheNextGame()
 void TstResults::filtersAndChart()
 {
     {
-        bank::ResultsFile file(toolkit::Services::get().resultsFile());
+        record::ResultsFile file(toolkit::Services::get().resultsFile());
         const QDateTime day(QDate(2026, 12, 1), QTime(9, 0));
         for (int i = 0; i < 6; ++i) {
             file.record(game(QStringLiteral("Яна"), 1 + i % 2, 10 * i, day.addDays(i)));
@@ -283,15 +283,15 @@ void TstResults::filtersAndChart()
 void TstResults::sortable()
 {
     {
-        bank::ResultsFile file(toolkit::Services::get().resultsFile());
-        QList<bank::GameRecord> games;
+        record::ResultsFile file(toolkit::Services::get().resultsFile());
+        QList<record::GameRecord> games;
         for (int i = 0; i < 1000; ++i)
             games << game(QStringLiteral("Игрок %1").arg(i % 7), 1 + i % 4, (i * 37) % 101 - 50,
                           QDateTime(QDate(2026, 1, 1), QTime(8, 0)).addSecs(3600 * i));
         file.record(games);
     }
     Form1->N4Click();
-    bank::ResultsModel *m = results()->model();
+    record::ResultsModel *m = results()->model();
     QVERIFY(m->rowCount() < 1000); // fetched in parts
     QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("11.02.2026 23:00"));
     m->sort(10, Qt::AscendingOrder);
@@ -307,9 +307,9 @@ void TstResults::sortable()
 
 void TstResults::csvBytes()
 {
-    bank::GameRecord a = game(QStringLiteral("Оля"), 1, 25, QDateTime(QDate(2026, 12, 1), QTime(9, 5)));
-    bank::GameRecord b = game(QStringLiteral("Петров; \"Петя\""), 4, -10, QDateTime(QDate(2026, 12, 2), QTime(14, 30)));
-    b.ending = bank::Ending::TimeOver;
+    record::GameRecord a = game(QStringLiteral("Оля"), 1, 25, QDateTime(QDate(2026, 12, 1), QTime(9, 5)));
+    record::GameRecord b = game(QStringLiteral("Петров; \"Петя\""), 4, -10, QDateTime(QDate(2026, 12, 2), QTime(14, 30)));
+    b.ending = record::Ending::TimeOver;
     b.difficulty = 2;
     b.timedOut = 1;
     const QByteArray expected = QByteArray("\xEF\xBB\xBF")
@@ -317,13 +317,13 @@ void TstResults::csvBytes()
                          "01.12.2026 09:05;Оля;класс-3;Уровень 1;Средняя;5;3;1;1;0;25;90;все вопросы\r\n"
                          "02.12.2026 14:30;\"Петров; \"\"Петя\"\"\";класс-3;Прозорлин;Сложнейшая;5;3;1;1;1;-10;90;время вышло\r\n")
               .toUtf8();
-    QCOMPARE(bank::resultsCsv({a, b}), expected);
+    QCOMPARE(record::resultsCsv({a, b}), expected);
 }
 
 void TstResults::exportWritesTheFilteredGames()
 {
     {
-        bank::ResultsFile file(toolkit::Services::get().resultsFile());
+        record::ResultsFile file(toolkit::Services::get().resultsFile());
         file.record(game(QStringLiteral("Оля"), 1, 25, QDateTime(QDate(2026, 12, 1), QTime(9, 5))));
         file.record(game(QStringLiteral("Оля"), 2, 5, QDateTime(QDate(2026, 12, 2), QTime(9, 5))));
         file.record(game(QStringLiteral("Дима"), 1, 15, QDateTime(QDate(2026, 12, 3), QTime(9, 5))));
@@ -337,10 +337,10 @@ void TstResults::exportWritesTheFilteredGames()
     QCOMPARE(fake->savePrompts, QStringList{"результаты.csv"});
     QFile f(out);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    const bank::ResultsFile file(toolkit::Services::get().resultsFile());
-    bank::ResultsFilter level1;
+    const record::ResultsFile file(toolkit::Services::get().resultsFile());
+    record::ResultsFilter level1;
     level1.level = 1;
-    QCOMPARE(f.readAll(), bank::resultsCsv(file.games(level1)));
+    QCOMPARE(f.readAll(), record::resultsCsv(file.games(level1)));
     QCOMPARE(file.games(level1).size(), 2);
     // cancelled: nothing written, nothing said
     fake->saveAnswer.clear();
@@ -386,8 +386,8 @@ void TstResults::damagedFileRefusedAndNamed()
     // a damaged page inside a real results file
     QFile::remove(path);
     {
-        bank::ResultsFile file(path);
-        QList<bank::GameRecord> games;
+        record::ResultsFile file(path);
+        QList<record::GameRecord> games;
         for (int i = 0; i < 2000; ++i)
             games << game(QStringLiteral("Игрок"), 1, i, QDateTime(QDate(2026, 1, 1), QTime(8, 0)).addSecs(60 * i));
         file.record(games);
@@ -422,8 +422,8 @@ void TstResults::recordingFailureSaidInTheMemo()
 
 void TstResults::sameGameNeverTwice()
 {
-    bank::ResultsFile file(toolkit::Services::get().resultsFile());
-    const bank::GameRecord g = game(QStringLiteral("Оля"), 1, 25, QDateTime(QDate(2026, 12, 1), QTime(9, 5)));
+    record::ResultsFile file(toolkit::Services::get().resultsFile());
+    const record::GameRecord g = game(QStringLiteral("Оля"), 1, 25, QDateTime(QDate(2026, 12, 1), QTime(9, 5)));
     file.record(g);
     file.record(g);
     QCOMPARE(file.count(), 1);

@@ -10,10 +10,10 @@
 #include "bank/source.h"
 #include "editor/tform6.h"
 #include "levels/quizscreen.h"
-#include "shell/application.h"
-#include "shell/forms.h"
+#include "app/application.h"
+#include "screen/forms.h"
 #include "shell/tform10.h"
-#include "bank/results.h"
+#include "record/results.h"
 #include "toolkit/error.h"
 #include "toolkit/services.h"
 
@@ -588,7 +588,7 @@ void TstServer::playOneGame()
 namespace {
 qint64 serverGames(const QString &connection)
 {
-    return bank::ResultsFile::onServer(connection)->count();
+    return record::ResultsFile::onServer(connection)->count();
 }
 } // namespace
 
@@ -598,19 +598,19 @@ void TstServer::resultsReachTheServer()
 {
     TestDatabase server;
     bank::pushBanks(programBanks(), server.connection(), false);
-    bank::GameRecord other;
+    record::GameRecord other;
     other.id = QStringLiteral("другой-компьютер-1");
     other.started = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
     other.ended = other.started.addSecs(60);
     other.player = QStringLiteral("Чужой");
     other.computer = QStringLiteral("класс-9");
     other.level = 3;
-    bank::ResultsFile::onServer(server.connection())->record(other);
+    record::ResultsFile::onServer(server.connection())->record(other);
 
     openScreens(server.connection());
     playOneGame();
     QCOMPARE(serverGames(server.connection()), 2);
-    QCOMPARE(bank::ResultsFile(toolkit::Services::get().resultsFile()).pendingCount(), 0);
+    QCOMPARE(record::ResultsFile(toolkit::Services::get().resultsFile()).pendingCount(), 0);
     Form1->N4Click();
     auto *r = static_cast<TForm10 *>(Form10);
     QCOMPARE(r->SourceLabel->text(), QStringLiteral("Игры всего класса на сервере"));
@@ -654,7 +654,7 @@ void TstServer::resultsWaitForTheServer()
     QCOMPARE(level2->game().phase(), levels::Phase::Ended);
     const QString memo = level2->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
     QCOMPARE(memo, QStringLiteral("Вы ответили на все вопросы! Ваш результат 0 очков!"));
-    QCOMPARE(bank::ResultsFile(toolkit::Services::get().resultsFile()).pendingCount(), 1);
+    QCOMPARE(record::ResultsFile(toolkit::Services::get().resultsFile()).pendingCount(), 1);
     // the results screen while the server is away: this computer's games
     Form3->N4Click();
     auto *r = static_cast<TForm10 *>(Form10);
@@ -665,7 +665,7 @@ void TstServer::resultsWaitForTheServer()
     Form8->N4Click();
     QCOMPARE(r->SourceLabel->text(), QStringLiteral("Игры всего класса на сервере"));
     QCOMPARE(serverGames(cluster.base), 2);
-    QCOMPARE(bank::ResultsFile(toolkit::Services::get().resultsFile()).pendingCount(), 0);
+    QCOMPARE(record::ResultsFile(toolkit::Services::get().resultsFile()).pendingCount(), 0);
     // sent once: coming back sends nothing more
     Form10->N9Click();
     Form8->N4Click();

@@ -1,10 +1,10 @@
 #include "support/testsupport.h"
 
 #include "shell/aboutbox.h"
-#include "shell/application.h"
-#include "shell/forms.h"
+#include "app/application.h"
+#include "screen/forms.h"
 #include "shell/helppage.h"
-#include "shell/screen.h"
+#include "screen/screen.h"
 #include "shell/tform1.h"
 #include "levels/tform2.h"
 #include "toolkit/activation.h"

@@ -3,7 +3,7 @@
 // For each level (2, 3, Прозорлин's "#table" as 4), size and difficulty it
 // makes puzzles for about the given time (default 1 s) and prints puzzles
 // per second.
-#include "bank/generator.h"
+#include "puzzle/generator.h"
 #include "toolkit/error.h"
 
 #include <QCoreApplication>
@@ -25,8 +25,8 @@ int main(int argc, char *argv[])
     for (int level : {2, 3, 4})
         for (int size : {3, 4, 5}) {
             std::printf("| %d | %dx%d |", level, size, size);
-            for (auto g : {bank::deduction::Grade::Easy, bank::deduction::Grade::Medium, bank::deduction::Grade::Hard}) {
-                bank::generator::Request r;
+            for (auto g : {puzzle::Grade::Easy, puzzle::Grade::Medium, puzzle::Grade::Hard}) {
+                puzzle::Request r;
                 r.level = level;
                 r.size = size;
                 r.difficulty = g;
@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
                 try {
                     while (t.elapsed() < seconds * 1000) {
                         r.seed = quint32(made + 1);
-                        made += int(bank::generator::generate(themes, r).size());
+                        made += int(puzzle::generate(themes, r).size());
                     }
                     std::printf(" %.0f /s |", made * 1000.0 / t.elapsed());
                 } catch (const toolkit::Error &) {

@@ -7,9 +7,9 @@
 // Prints the medians in ms.
 #include "sample-results.h"
 
-#include "shell/application.h"
-#include "shell/forms.h"
-#include "shell/screen.h"
+#include "app/application.h"
+#include "screen/forms.h"
+#include "screen/screen.h"
 #include "toolkit/services.h"
 
 #include <QApplication>
@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
     {
         QElapsedTimer fill;
         fill.start();
-        bank::ResultsFile(file).record(sampleGames(games));
+        record::ResultsFile(file).record(sampleGames(games));
         std::printf("%d games written in %lld ms (%.1f MiB)\n", games, fill.elapsed(), QFileInfo(file).size() / 1048576.0);
     }
     toolkit::Services &s = toolkit::Services::get();

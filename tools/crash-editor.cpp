@@ -13,8 +13,8 @@
 #include "bank/schema.h"
 #include "bank/store.h"
 #include "editor/tform6.h"
-#include "shell/application.h"
-#include "shell/forms.h"
+#include "app/application.h"
+#include "screen/forms.h"
 #include "toolkit/services.h"
 #include "toolkit/widgets.h"
 

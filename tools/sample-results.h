@@ -1,21 +1,21 @@
 #pragma once
 
-#include "bank/results.h"
+#include "record/results.h"
 
 #include <QRandomGenerator>
 
 // Games as a class might play them, for screenshots and benchmarks: a few
 // players over some weeks of school days, scores that slowly grow.
-inline QList<bank::GameRecord> sampleGames(int count, quint32 seed = 7)
+inline QList<record::GameRecord> sampleGames(int count, quint32 seed = 7)
 {
     QRandomGenerator random(seed);
     const QStringList players{QStringLiteral("Аня Смирнова"), QStringLiteral("Боря Кузнецов"), QStringLiteral("Вика Попова"),
                               QStringLiteral("Гриша Соколов"), QStringLiteral("Даша Лебедева"), QStringLiteral("Егор Новиков")};
     const QDateTime first(QDate(2026, 9, 1), QTime(8, 0));
-    QList<bank::GameRecord> games;
+    QList<record::GameRecord> games;
     games.reserve(count);
     for (int i = 0; i < count; ++i) {
-        bank::GameRecord g;
+        record::GameRecord g;
         g.id = QStringLiteral("sample-%1-%2").arg(seed).arg(i);
         // spread over about a hundred days, in school hours
         const int day = int(qint64(i) * 100 / count);
@@ -32,7 +32,7 @@ inline QList<bank::GameRecord> sampleGames(int count, quint32 seed = 7)
         g.score = int((g.right - g.wrong) * (8 + 10 * progress)) + random.bounded(20) - 10;
         g.seconds = 30 * g.asked + random.bounded(120);
         g.ended = g.started.addSecs(g.seconds);
-        g.ending = random.bounded(10) == 0 ? bank::Ending::Abandoned : bank::Ending::AllAsked;
+        g.ending = random.bounded(10) == 0 ? record::Ending::Abandoned : record::Ending::AllAsked;
         games << g;
     }
     return games;

@@ -10,10 +10,10 @@
 // (the results screen over N sample games in a file of its own)
 // It runs from the program folder's files (build/program).
 #include "shell/aboutbox.h"
-#include "shell/application.h"
-#include "shell/forms.h"
-#include "shell/screen.h"
-#include "levels/logicgrid.h"
+#include "app/application.h"
+#include "screen/forms.h"
+#include "screen/screen.h"
+#include "screen/logicgrid.h"
 #include "levels/quizscreen.h"
 #include "levels/tform2.h"
 #include "editor/tform6.h"
@@ -50,7 +50,7 @@ int main(int argc, char *argv[])
     if (view.startsWith(QLatin1String("results"))) {
         const QString file = scratch.filePath(QStringLiteral("results.sqlite"));
         const int games = view.section(QLatin1String("games="), 1).toInt();
-        bank::ResultsFile(file).record(sampleGames(games > 0 ? games : 40));
+        record::ResultsFile(file).record(sampleGames(games > 0 ? games : 40));
         s.resultsFile = [file] { return file; };
     }
     createScreens();

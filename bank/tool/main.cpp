@@ -11,7 +11,9 @@
 // Without DB_DIR: the banks folder the program itself uses (and says which).
 
 #include "bank/files.h"
-#include "bank/generator.h"
+#include "bank/generated.h"
+#include "puzzle/generator.h"
+#include "puzzle/key.h"
 #include "bank/questions.h"
 #include "bank/store.h"
 #include "bank/integrity.h"
@@ -293,10 +295,10 @@ int explain(int level, int number, const QString &dbDir)
             out() << "Это не задача с таблицей: решения по шагам у неё нет.\n";
             return 1;
         }
-        bank::deduction::Puzzle p;
+        puzzle::Puzzle p;
         p.columns = q.grid1.columns;
         p.rows << q.grid1.rows;
-        bank::deduction::Assignment stored;
+        puzzle::Assignment stored;
         QList<int> rows;
         for (int r : q.grid1.solution)
             rows << r - 1;
@@ -314,21 +316,20 @@ int explain(int level, int number, const QString &dbDir)
         if (cluesFile.open(QIODevice::ReadOnly))
             clues = QJsonDocument::fromJson(cluesFile.readAll()).object()[QStringLiteral("clues")].toObject()[QString::number(number)].toArray();
         for (const QJsonValue &v : clues) {
-            bank::deduction::Clue c;
-            if (bank::deduction::clueFromJson(v.toObject(), &c))
+            puzzle::Clue c;
+            if (puzzle::clueFromJson(v.toObject(), &c))
                 p.clues << c;
         }
         // the clues must be this very puzzle's: its headings and its one answer
-        const QList<bank::deduction::Assignment> answers = p.clues.isEmpty() ? QList<bank::deduction::Assignment>()
-                                                                               : bank::deduction::solutions(p);
+        const QList<puzzle::Assignment> answers = p.clues.isEmpty() ? QList<puzzle::Assignment>() : puzzle::solutions(p);
         if (answers.size() != 1 || answers.first() != stored) {
             out() << "Условия этой задачи известны программе только как текст (например, её набрали в редакторе), "
                      "поэтому показать решение по шагам нельзя.\n";
             return 1;
         }
-        const bank::deduction::Reasoning r = bank::deduction::reason(p);
-        out() << "Сложность: " << bank::deduction::gradeName(r.grade) << "\n";
-        for (const QString &line : bank::deduction::narrate(r))
+        const puzzle::Reasoning r = puzzle::reason(p);
+        out() << "Сложность: " << puzzle::gradeName(r.grade) << "\n";
+        for (const QString &line : puzzle::narrate(r))
             out() << "  " << line << "\n";
         if (!r.solved)
             out() << "Дальше задача решается только перебором вариантов; ответ у неё один.\n";
@@ -352,7 +353,7 @@ int generatePuzzles(QStringList args)
         } else
             rest << args[i];
     }
-    bank::generator::Request r;
+    puzzle::Request r;
     bool ok = false, okSize = false, okCount = false;
     r.level = options.value(QStringLiteral("level")).toInt(&ok);
     ok = ok && rest.size() == 1;
@@ -360,23 +361,23 @@ int generatePuzzles(QStringList args)
     r.count = options.value(QStringLiteral("count")).toInt(&okCount);
     r.seed = options.value(QStringLiteral("seed"), QStringLiteral("1")).toUInt();
     r.theme = options.value(QStringLiteral("theme"));
-    if (!ok || !okSize || !okCount || !bank::generator::difficultyOf(options.value(QStringLiteral("difficulty")), &r.difficulty))
+    if (!ok || !okSize || !okCount || !puzzle::difficultyOf(options.value(QStringLiteral("difficulty")), &r.difficulty))
         return usage();
     try {
         QFile themesFile(rest[0] + QStringLiteral("/themes.json"));
         if (!themesFile.open(QIODevice::ReadOnly))
             throw toolkit::Error(QStringLiteral("Файл %1 не читается").arg(themesFile.fileName()));
         const QJsonObject themes = QJsonDocument::fromJson(themesFile.readAll()).object();
-        const QList<bank::generator::Generated> made = bank::generator::generate(themes, r);
-        const QList<int> numbers = bank::generator::append(rest[0], r.level, made);
+        const QList<puzzle::Generated> made = puzzle::generate(themes, r);
+        const QList<int> numbers = bank::appendGenerated(rest[0], r.level, made);
         for (int i = 0; i < made.size(); ++i) {
-            const bank::generator::Generated &g = made[i];
-            out() << "Задача " << numbers[i] << " (уровень " << r.level << ", " << bank::deduction::gradeName(g.reasoning.grade) << "):\n";
+            const puzzle::Generated &g = made[i];
+            out() << "Задача " << numbers[i] << " (уровень " << r.level << ", " << puzzle::gradeName(g.reasoning.grade) << "):\n";
             for (const QString &line : g.story)
                 out() << "  " << line << "\n";
             out() << "  Решение по шагам:\n";
             int n = 0;
-            for (const bank::deduction::Step &s : g.reasoning.steps)
+            for (const puzzle::Step &s : g.reasoning.steps)
                 out() << "  " << ++n << ". " << s.strategy << ": " << s.reason << " — " << s.marks.join(QStringLiteral(", ")) << "\n";
             out() << "\n";
         }

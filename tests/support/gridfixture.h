@@ -1,6 +1,6 @@
 #pragma once
 
-#include "levels/logicgrid.h"
+#include "screen/logicgrid.h"
 
 #include <QList>
 

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "levels/gridmarks.h"
+#include "puzzle/gridmarks.h"
 
 #include <QStringList>
 
 // A grid's marks from rows of text, row by row from the top: '+', '-', or
 // '.' for an empty cell.
-inline levels::GridMarks gridFromRows(const QStringList &rows)
+inline puzzle::GridMarks gridFromRows(const QStringList &rows)
 {
-    levels::GridMarks m(int(rows.size()));
+    puzzle::GridMarks m(int(rows.size()));
     for (int r = 1; r <= rows.size(); ++r)
         for (int c = 1; c <= rows.size(); ++c) {
             const QChar ch = rows[r - 1][c - 1];
-            m.set(c, r, ch == QLatin1Char('+') ? levels::Sign::Plus : ch == QLatin1Char('-') ? levels::Sign::Minus : levels::Sign::Empty);
+            m.set(c, r, ch == QLatin1Char('+') ? puzzle::Sign::Plus : ch == QLatin1Char('-') ? puzzle::Sign::Minus : puzzle::Sign::Empty);
         }
     return m;
 }

@@ -1,9 +1,9 @@
 // Process CPU time to show each screen from the menu the first time, after
 // a start like the program's own (offscreen): bash tools/bench-startup.sh
 //   startup-first-show [ITEM...]   only these menu items (N11, N7, ...), in this order
-#include "screen.h"
-#include "forms.h"
-#include "application.h"
+#include "screen/screen.h"
+#include "screen/forms.h"
+#include "app/application.h"
 
 #include "toolkit/services.h"
 

@@ -6,7 +6,7 @@
 // The marks of a logic grid as a value, and the rules a grid answer is
 // judged by. No widget and no table: the grid widget shows such a value,
 // the game judges it.
-namespace levels {
+namespace puzzle {
 
 enum class Sign { Empty, Plus, Minus };
 
@@ -37,4 +37,4 @@ private:
     QList<Sign> m_cells; // column by column
 };
 
-} // namespace levels
+} // namespace puzzle

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "deduction.h"
+#include "solver.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -13,13 +13,13 @@
 // difficulty asked for. The story is told from the themes file
 // (assets/bank/themes.json): names and things with the word forms the
 // sentences need, and a sentence pattern for each kind of clue.
-namespace bank::generator {
+namespace puzzle {
 
 struct Request {
     int level = 2;    // 2, 3 or 4 (Прозорлин's "#table")
     int size = 3;     // 3..5 columns
     int count = 1;
-    deduction::Grade difficulty = deduction::Grade::Easy;
+    Grade difficulty = Grade::Easy;
     quint32 seed = 1;
     QString theme;    // a theme of the file; empty: any that fits
 };
@@ -27,12 +27,12 @@ struct Request {
 struct Generated {
     QJsonObject question; // in the level's source form
     QJsonArray clues;     // in the clue file's form
-    deduction::Reasoning reasoning;
+    Reasoning reasoning;
     QStringList story;    // the question's lines
 };
 
 // the grade of a difficulty word ("лёгкая", "средняя", "сложная"); false for another
-bool difficultyOf(const QString &word, deduction::Grade *grade);
+bool difficultyOf(const QString &word, Grade *grade);
 
 // Makes the puzzles; the same request (seed included) gives the same
 // puzzles. Raises an Error saying what cannot be made (an unknown theme, a
@@ -42,10 +42,6 @@ QList<Generated> generate(const QJsonObject &themes, const Request &r);
 // The sentence a clue gives in a theme (and, for a clue across two grids,
 // with the floors as the second theme): headings as the clue names them.
 // Raises an Error for a name or a thing the themes file does not have.
-QString tell(const QJsonObject &themes, const QStringList &gridThemes, const deduction::Clue &clue);
+QString tell(const QJsonObject &themes, const QStringList &gridThemes, const Clue &clue);
 
-// Appends the puzzles to the level's source and clue files in srcDir, each
-// file written whole or not at all. Returns the new questions' numbers.
-QList<int> append(const QString &srcDir, int level, const QList<Generated> &puzzles);
-
-} // namespace bank::generator
+} // namespace puzzle

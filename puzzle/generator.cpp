@@ -13,11 +13,8 @@
 #include <numeric>
 #include <random>
 
-namespace bank::generator {
+namespace puzzle {
 
-using deduction::Clue;
-using deduction::ClueKind;
-using deduction::Grade;
 using toolkit::Error;
 
 namespace {
@@ -123,7 +120,7 @@ public:
     {
         for (int attempt = 0; attempt < 5000; ++attempt) {
             Words w = words();
-            deduction::Puzzle p;
+            Puzzle p;
             for (const QJsonObject &n : w.names)
                 p.columns << n[QStringLiteral("nom")].toString();
             for (const auto &grid : w.things) {
@@ -132,7 +129,7 @@ public:
                     rows << t[QStringLiteral("heading")].toString();
                 p.rows << rows;
             }
-            deduction::Assignment answer;
+            Assignment answer;
             for (int g = 0; g < p.rows.size(); ++g) {
                 QList<int> rows(m_r.size);
                 std::iota(rows.begin(), rows.end(), 0);
@@ -140,14 +137,14 @@ public:
                 answer << rows;
             }
             p.clues = clues(p, w, answer);
-            const deduction::Reasoning reasoning = deduction::reason(p);
+            const Reasoning reasoning = reason(p);
             if (!reasoning.solved || reasoning.grade != m_r.difficulty)
                 continue;
             return made(p, w, answer, reasoning);
         }
         throw Error(QStringLiteral("Не удалось составить задачу сложности «%1» уровня %2 с таблицей %3 x %3: "
                                    "попробуйте другую сложность, размер или тему")
-                        .arg(deduction::gradeName(m_r.difficulty)).arg(m_r.level).arg(m_r.size));
+                        .arg(gradeName(m_r.difficulty)).arg(m_r.level).arg(m_r.size));
     }
 
 private:
@@ -208,7 +205,7 @@ private:
 
     // every true clue the difficulty allows, shuffled; then added until the
     // answer is the only one, then each one not needed taken away
-    QList<Clue> clues(const deduction::Puzzle &p, const Words &w, const deduction::Assignment &answer)
+    QList<Clue> clues(const Puzzle &p, const Words &w, const Assignment &answer)
     {
         QList<Clue> pool;
         const int n = m_r.size;
@@ -238,24 +235,24 @@ private:
                     pool << Clue{same ? ClueKind::Is : ClueKind::Not, p.rows[0][r1], p.rows[1][r2], 1, 0};
                 }
         shuffle(pool);
-        deduction::Puzzle q = p;
+        Puzzle q = p;
         q.clues.clear();
         for (const Clue &c : pool) {
             q.clues << c;
-            if (deduction::solutions(q, 2).size() == 1)
+            if (solutions(q, 2).size() == 1)
                 break;
         }
         for (int i = int(q.clues.size()) - 1; i >= 0; --i) {
-            deduction::Puzzle fewer = q;
+            Puzzle fewer = q;
             fewer.clues.removeAt(i);
-            if (deduction::solutions(fewer, 2).size() == 1)
+            if (solutions(fewer, 2).size() == 1)
                 q = fewer;
         }
         return q.clues;
     }
 
 public:
-    QString sentence(const Clue &c, const deduction::Puzzle &p, const Words &w)
+    QString sentence(const Clue &c, const Puzzle &p, const Words &w)
     {
         const auto nameOf = [&](const QString &h) { return w.names[p.columns.indexOf(h)]; };
         const auto thingOf = [&](int g, const QString &h) { return w.things[g][p.rows[g].indexOf(h)]; };
@@ -286,7 +283,7 @@ public:
     }
 
 private:
-    Generated made(const deduction::Puzzle &p, const Words &w, const deduction::Assignment &answer, const deduction::Reasoning &reasoning)
+    Generated made(const Puzzle &p, const Words &w, const Assignment &answer, const Reasoning &reasoning)
     {
         // the clues in a natural order: what goes together, what does not,
         // then comparisons; each group in the order the names were introduced
@@ -364,12 +361,12 @@ private:
         q[QStringLiteral("vopr")] = QJsonArray::fromStringList(out.story);
         out.question = q;
         for (const Clue &c : ordered)
-            out.clues << deduction::clueToJson(c);
+            out.clues << clueToJson(c);
         return out;
     }
 
     // the grid a row heading belongs to; -1 for a column
-    static int gridOf(const deduction::Puzzle &p, const QString &heading)
+    static int gridOf(const Puzzle &p, const QString &heading)
     {
         for (int g = 0; g < p.rows.size(); ++g)
             if (p.rows[g].contains(heading))
@@ -383,24 +380,12 @@ private:
     QList<Theme> m_themes;
 };
 
-QJsonObject readObject(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Файл %1 не читается: %2").arg(path, f.errorString()));
-    QJsonParseError e;
-    const QJsonDocument d = QJsonDocument::fromJson(f.readAll(), &e);
-    if (!d.isObject())
-        throw Error(QStringLiteral("Файл %1 не читается: %2").arg(path, e.errorString()));
-    return d.object();
-}
-
 } // namespace
 
-bool difficultyOf(const QString &word, deduction::Grade *grade)
+bool difficultyOf(const QString &word, Grade *grade)
 {
     for (Grade g : {Grade::Easy, Grade::Medium, Grade::Hard})
-        if (deduction::gradeName(g) == word) {
+        if (gradeName(g) == word) {
             *grade = g;
             return true;
         }
@@ -422,56 +407,14 @@ QList<Generated> generate(const QJsonObject &themes, const Request &r)
     return out;
 }
 
-namespace {
-
-// the clue file as it is kept: "level" first, then the questions' clues in
-// the order of their numbers, each clue its kind first, then "by", then "grid"
-QByteArray clueFileText(int level, const QJsonObject &clues)
-{
-    auto json = [](const QJsonValue &v, const QByteArray &indent) {
-        const QByteArray text = v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Indented).trimmed()
-                                            : QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
-        QByteArray out;
-        for (const QByteArray &line : text.split('\n'))
-            out += (out.isEmpty() ? QByteArray() : "\n" + indent) + line;
-        return out;
-    };
-    QList<int> numbers;
-    for (const QString &k : clues.keys())
-        numbers << k.toInt();
-    std::sort(numbers.begin(), numbers.end());
-    QByteArray out = "{\n    \"level\": " + QByteArray::number(level) + ",\n    \"clues\": {\n";
-    for (int i = 0; i < numbers.size(); ++i) {
-        const QJsonArray list = clues[QString::number(numbers[i])].toArray();
-        out += "        \"" + QByteArray::number(numbers[i]) + "\": [\n";
-        for (int j = 0; j < list.size(); ++j) {
-            const QJsonObject c = list[j].toObject();
-            QStringList keys = c.keys();
-            std::stable_sort(keys.begin(), keys.end(), [](const QString &x, const QString &y) {
-                auto rank = [](const QString &k) { return k == QLatin1String("by") ? 1 : k == QLatin1String("grid") ? 2 : 0; };
-                return rank(x) < rank(y);
-            });
-            out += "            {\n";
-            for (int k = 0; k < keys.size(); ++k)
-                out += "                \"" + keys[k].toUtf8() + "\": " + json(c[keys[k]], "                ")
-                     + (k + 1 < keys.size() ? ",\n" : "\n");
-            out += QByteArray("            }") + (j + 1 < list.size() ? ",\n" : "\n");
-        }
-        out += QByteArray("        ]") + (i + 1 < numbers.size() ? ",\n" : "\n");
-    }
-    return out + "    }\n}\n";
-}
-
-} // namespace
-
-QString tell(const QJsonObject &themes, const QStringList &gridThemes, const deduction::Clue &clue)
+QString tell(const QJsonObject &themes, const QStringList &gridThemes, const Clue &clue)
 {
     Request r;
     r.size = 1;
     Maker maker(themes, r);
     const QJsonObject all = themes[QStringLiteral("themes")].toObject();
     Words w;
-    deduction::Puzzle p;
+    Puzzle p;
     auto name = [&](const QString &nom) {
         for (const QJsonValue &n : themes[QStringLiteral("names")].toArray())
             if (n.toObject()[QStringLiteral("nom")].toString() == nom) {
@@ -506,31 +449,4 @@ QString tell(const QJsonObject &themes, const QStringList &gridThemes, const ded
     return maker.sentence(clue, p, w);
 }
 
-QList<int> append(const QString &srcDir, int level, const QList<Generated> &puzzles)
-{
-    const QString sourcePath = srcDir + QStringLiteral("/level%1.json").arg(level);
-    const QString cluePath = srcDir + QStringLiteral("/clues/level%1.json").arg(level);
-    QJsonObject source = readObject(sourcePath);
-    QJsonObject clueFile = QFile::exists(cluePath) ? readObject(cluePath) : QJsonObject{{QStringLiteral("level"), level}};
-    QJsonArray questions = source[QStringLiteral("questions")].toArray();
-    QJsonObject clues = clueFile[QStringLiteral("clues")].toObject();
-    QList<int> numbers;
-    for (const Generated &g : puzzles) {
-        questions << g.question;
-        numbers << int(questions.size());
-        clues[QString::number(questions.size())] = g.clues;
-    }
-    source[QStringLiteral("questions")] = questions;
-    clueFile[QStringLiteral("clues")] = clues;
-    // both files are written beside themselves first, then put in place
-    QSaveFile a(sourcePath), b(cluePath);
-    if (!a.open(QIODevice::WriteOnly) || !b.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Файлы %1 и %2 не записываются").arg(sourcePath, cluePath));
-    a.write(QJsonDocument(source).toJson(QJsonDocument::Indented));
-    b.write(clueFileText(level, clues));
-    if (!a.commit() || !b.commit())
-        throw Error(QStringLiteral("Файлы %1 и %2 не записаны").arg(sourcePath, cluePath));
-    return numbers;
-}
-
-} // namespace bank::generator
+} // namespace puzzle

@@ -1,6 +1,6 @@
 #include "application.h"
-#include "forms.h"
-#include "screen.h"
+#include "screen/forms.h"
+#include "screen/screen.h"
 
 #include "bank/locations.h"
 #include "toolkit/services.h"

@@ -1,7 +1,7 @@
 #include "results.h"
-#include "files.h"
-#include "names.h"
-#include "server.h"
+#include "bank/files.h"
+#include "bank/names.h"
+#include "bank/server.h"
 
 #include "toolkit/error.h"
 
@@ -17,8 +17,15 @@
 
 #include <atomic>
 
-namespace bank {
+namespace record {
 
+using bank::describeServer;
+using bank::difficultyName;
+using bank::explainServerError;
+using bank::explainSqlError;
+using bank::kResultsSchema;
+using bank::levelName;
+using bank::openServerDatabase;
 using toolkit::Error;
 
 namespace {
@@ -523,45 +530,4 @@ QVariant ResultsModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QByteArray resultsCsv(const QList<GameRecord> &games)
-{
-    auto field = [](QString s) {
-        if (s.contains(QLatin1Char(';')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n'))
-            || s.contains(QLatin1Char('\r'))) {
-            s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            s = QLatin1Char('"') + s + QLatin1Char('"');
-        }
-        return s;
-    };
-    QStringList lines;
-    QStringList heading;
-    for (const QString &h : resultsHeadings())
-        heading << field(h);
-    lines << heading.join(QLatin1Char(';'));
-    for (const GameRecord &g : games) {
-        lines << QStringList{field(g.started.toString(QStringLiteral("dd.MM.yyyy HH:mm"))),
-                             field(g.player),
-                             field(g.computer),
-                             field(levelName(g.level)),
-                             field(difficultyName(g.difficulty)),
-                             QString::number(g.asked),
-                             QString::number(g.right),
-                             QString::number(g.wrong),
-                             QString::number(g.skipped),
-                             QString::number(g.timedOut),
-                             QString::number(g.score),
-                             QString::number(g.seconds),
-                             field(endingText(g.ending))}
-                     .join(QLatin1Char(';'));
-    }
-    return QByteArray("\xEF\xBB\xBF") + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-}
-
-void writeResultsCsv(const QString &path, const QList<GameRecord> &games)
-{
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(resultsCsv(games)) < 0 || !out.commit())
-        throw Error(QStringLiteral("Файл %1 не записан: %2").arg(path, out.errorString()));
-}
-
-} // namespace bank
+} // namespace record

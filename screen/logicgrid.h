@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gridmarks.h"
+#include "puzzle/gridmarks.h"
 
 #include "toolkit/widgets.h"
 
@@ -49,9 +49,9 @@ public:
     void fillEmpty(const QString &sign); // every empty answer cell := sign
 
     // the answer cells as a value
-    levels::GridMarks marks() const;
+    puzzle::GridMarks marks() const;
 
-    // Tests, by the rules of levels::GridMarks. None changes the grid.
+    // Tests, by the rules of puzzle::GridMarks. None changes the grid.
     bool complete() const; // no answer cell is empty
     // Level 2's one "+" per row, then per column: the first failure's message, or "".
     QString onePlusProblem() const;

@@ -10,7 +10,7 @@
 
 // The record of games: one row per game in results.sqlite, a file of its own
 // beside the banks (the four bank files never hold results).
-namespace bank {
+namespace record {
 
 // how a recorded game ended
 enum class Ending { AllAsked, EndOfTable, TimeOver, Abandoned };
@@ -130,4 +130,4 @@ QByteArray resultsCsv(const QList<GameRecord> &games);
 // Writes the file whole or not at all; a failure raises an Error naming it.
 void writeResultsCsv(const QString &path, const QList<GameRecord> &games);
 
-} // namespace bank
+} // namespace record

@@ -1,6 +1,6 @@
 #include "logicgrid.h"
 
-#include "shell/screen.h"
+#include "screen.h"
 
 #include "bank/question.h"
 #include "toolkit/dialogs.h"
@@ -96,12 +96,12 @@ void LogicGrid::fillEmpty(const QString &sign)
                 setCell(c, r, sign);
 }
 
-levels::GridMarks LogicGrid::marks() const
+puzzle::GridMarks LogicGrid::marks() const
 {
-    levels::GridMarks m(size());
+    puzzle::GridMarks m(size());
     for (int c = 1; c <= size(); ++c)
         for (int r = 1; r <= size(); ++r)
-            m.set(c, r, cell(c, r) == kPlus ? levels::Sign::Plus : cell(c, r) == kMinus ? levels::Sign::Minus : levels::Sign::Empty);
+            m.set(c, r, cell(c, r) == kPlus ? puzzle::Sign::Plus : cell(c, r) == kMinus ? puzzle::Sign::Minus : puzzle::Sign::Empty);
     return m;
 }
 

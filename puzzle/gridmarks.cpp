@@ -1,6 +1,6 @@
-#include "gridmarks.h"
+#include "puzzle/gridmarks.h"
 
-namespace levels {
+namespace puzzle {
 
 void GridMarks::fillEmpty(Sign s)
 {
@@ -52,4 +52,4 @@ bool GridMarks::matches(const QList<int> &solution) const
     return true;
 }
 
-} // namespace levels
+} // namespace puzzle

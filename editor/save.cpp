@@ -1,0 +1,66 @@
+// "Добавить вопрос": the inputs as a draft, stored whole or not at all.
+#include "tform6.h"
+
+#include "bank/questions.h"
+#include "bank/store.h"
+#include "toolkit/error.h"
+#include "toolkit/widgets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+editing::Draft TForm6::draft(Mode m) const
+{
+    auto gridInput = [](const LogicGrid *grid) {
+        editing::GridInput g;
+        g.size = grid->size();
+        for (int c = 0; c <= g.size; ++c) {
+            QStringList column;
+            for (int r = 0; r <= g.size; ++r)
+                column << grid->cell(c, r);
+            g.cells << column;
+        }
+        return g;
+    };
+    editing::Draft d;
+    d.mode = m;
+    d.text = Memo1->toPlainText();
+    d.variants = RadioGroup1->items();
+    d.chosen = RadioGroup1->itemIndex();
+    d.size = {Edit4->text(), Label8->text()};
+    d.time = {Edit2->text(), Label6->text()};
+    d.points = {Edit3->text(), Label7->text()};
+    d.grid1 = gridInput(StringGrid1);
+    d.grid2 = gridInput(StringGrid2);
+    d.typed = Edit5->text();
+    return d;
+}
+
+void TForm6::BitBtn2Click()
+{
+    const Mode m = mode();
+    if (m == Mode::None)
+        return;
+    Memo2->clear();
+    const editing::Draft d = draft(m);
+    // a number box without a whole number: the error box, nothing stored
+    if (const auto problem = d.problem())
+        return say(*problem);
+    const bank::Question q = d.question();
+    bank::BankTables &bank = data.bank(editing::levelOf(m));
+    bool begun = false;
+    try {
+        bank.connection().begin();
+        begun = true;
+        bank.connection().requireUniqueNumbers();
+        bank::appendQuestion(bank, q);
+        bank.connection().commit();
+    } catch (const toolkit::Error &e) {
+        // the bank stays as it was; the memo says why
+        if (begun)
+            bank.connection().rollback();
+        return say(QStringLiteral("Вопрос не добавлен: ") + e.text());
+    }
+    say(m == Mode::Level1 ? QStringLiteral("Вопрос был успешно добавлен!") : QStringLiteral("Вопрос успешно добавлен!"));
+}

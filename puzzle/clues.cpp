@@ -1,0 +1,149 @@
+#include "clues.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+
+namespace puzzle {
+
+namespace {
+
+const char *const kKinds[] = {"is", "not", "less", "diff", "next"};
+
+} // namespace
+
+Entity entityOf(const Puzzle &p, const QString &name)
+{
+    Entity e;
+    if (const int c = int(p.columns.indexOf(name)); c >= 0) {
+        e.valid = e.column = true;
+        e.c = c;
+        return e;
+    }
+    for (int g = 0; g < p.rows.size(); ++g)
+        if (const int r = int(p.rows[g].indexOf(name)); r >= 0) {
+            e.valid = true;
+            e.g = g;
+            e.r = r;
+            return e;
+        }
+    return e;
+}
+
+bool related(ClueKind kind, int ra, int rb, int by)
+{
+    switch (kind) {
+    case ClueKind::Less:
+        return ra < rb;
+    case ClueKind::Diff:
+        return ra - rb == by;
+    case ClueKind::Next:
+        return ra - rb == 1 || rb - ra == 1;
+    case ClueKind::Is:
+    case ClueKind::Not:
+        break;
+    }
+    return false;
+}
+
+bool clueFromJson(const QJsonObject &o, Clue *clue)
+{
+    int found = -1;
+    for (int k = 0; k < 5; ++k)
+        if (o.contains(QLatin1String(kKinds[k]))) {
+            if (found >= 0)
+                return false;
+            found = k;
+        }
+    if (found < 0)
+        return false;
+    const QJsonArray pair = o[QLatin1String(kKinds[found])].toArray();
+    if (pair.size() != 2 || !pair[0].isString() || !pair[1].isString())
+        return false;
+    clue->kind = ClueKind(found);
+    clue->a = pair[0].toString();
+    clue->b = pair[1].toString();
+    clue->grid = o[QStringLiteral("grid")].toInt(1);
+    clue->by = o[QStringLiteral("by")].toInt(0);
+    return true;
+}
+
+QJsonObject clueToJson(const Clue &c)
+{
+    QJsonObject o{{QLatin1String(kKinds[int(c.kind)]), QJsonArray{c.a, c.b}}};
+    if (c.kind == ClueKind::Diff)
+        o[QStringLiteral("by")] = c.by;
+    if ((c.kind == ClueKind::Less || c.kind == ClueKind::Diff || c.kind == ClueKind::Next) && c.grid != 1)
+        o[QStringLiteral("grid")] = c.grid;
+    return o;
+}
+
+bool satisfies(const Puzzle &p, const Assignment &a)
+{
+    auto columnOf = [&](const Entity &e) { return e.column ? e.c : int(a[e.g].indexOf(e.r)); };
+    for (const Clue &clue : p.clues) {
+        const Entity x = entityOf(p, clue.a), y = entityOf(p, clue.b);
+        if (!x.valid || !y.valid)
+            return false;
+        const int cx = columnOf(x), cy = columnOf(y);
+        if (clue.kind == ClueKind::Is && cx != cy)
+            return false;
+        if (clue.kind == ClueKind::Not && cx == cy)
+            return false;
+        if (clue.kind != ClueKind::Is && clue.kind != ClueKind::Not) {
+            const QList<int> &rows = a.value(clue.grid - 1);
+            if (rows.isEmpty() || !related(clue.kind, rows[cx], rows[cy], clue.by))
+                return false;
+        }
+    }
+    return true;
+}
+
+QList<Assignment> solutions(const Puzzle &p, int limit)
+{
+    const int n = int(p.columns.size());
+    QList<QList<int>> perms;
+    QList<int> perm(n);
+    std::iota(perm.begin(), perm.end(), 0);
+    do
+        perms << perm;
+    while (std::next_permutation(perm.begin(), perm.end()));
+    QList<Assignment> found;
+    Assignment a(p.rows.size());
+    std::function<void(int)> walk = [&](int g) {
+        if (found.size() >= limit)
+            return;
+        if (g == p.rows.size()) {
+            if (satisfies(p, a))
+                found << a;
+            return;
+        }
+        for (const QList<int> &pr : perms) {
+            a[g] = pr;
+            walk(g + 1);
+        }
+    };
+    walk(0);
+    return found;
+}
+
+QString describe(const Clue &c)
+{
+    switch (c.kind) {
+    case ClueKind::Is:
+        return QStringLiteral("%1 — %2: да").arg(c.a, c.b);
+    case ClueKind::Not:
+        return QStringLiteral("%1 — %2: нет").arg(c.a, c.b);
+    case ClueKind::Less:
+        return QStringLiteral("%1 раньше, чем %2 (таблица %3)").arg(c.a, c.b).arg(c.grid);
+    case ClueKind::Diff:
+        return QStringLiteral("%1 на %4 дальше, чем %2 (таблица %3)").arg(c.a, c.b).arg(c.grid).arg(c.by);
+    case ClueKind::Next:
+        return QStringLiteral("%1 рядом с %2 (таблица %3)").arg(c.a, c.b).arg(c.grid);
+    }
+    return {};
+}
+
+} // namespace puzzle

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Logic-grid puzzles as values. A puzzle has columns (the people, say) and
+// one or more grids of rows (pets, floors, ...); the answer puts each column
+// in exactly one row of every grid. The clues are the structured clues of
+// the bank's clue files.
+namespace puzzle {
+
+enum class ClueKind {
+    Is,   // {"is": [A, B]}: A and B go together
+    Not,  // {"not": [A, B]}
+    Less, // {"less": [A, B], "grid": g}: A's row in grid g comes before B's
+    Diff, // {"diff": [A, B], "by": k, "grid": g}: A's row is k rows after B's
+    Next, // {"next": [A, B], "grid": g}: their rows are neighbours
+};
+
+struct Clue {
+    ClueKind kind = ClueKind::Is;
+    QString a, b;
+    int grid = 1; // from 1
+    int by = 0;
+    bool operator==(const Clue &) const = default;
+};
+
+// a clue in the clue files' form; false for anything else
+bool clueFromJson(const QJsonObject &o, Clue *clue);
+QJsonObject clueToJson(const Clue &c);
+
+struct Puzzle {
+    QStringList columns;
+    QList<QStringList> rows; // per grid, as many as columns
+    QList<Clue> clues;
+};
+
+// per grid, per column: the row from 0
+using Assignment = QList<QList<int>>;
+
+// whether every clue holds under an assignment
+bool satisfies(const Puzzle &p, const Assignment &a);
+// the assignments that satisfy every clue, at most `limit` of them (every
+// arrangement tried: n! per grid)
+QList<Assignment> solutions(const Puzzle &p, int limit = 2);
+
+// a clue in plain words, for a teacher reading the steps
+QString describe(const Clue &c);
+
+// What a heading of a puzzle is: a column, or a row of one grid.
+struct Entity {
+    bool valid = false;
+    bool column = false;
+    int c = -1;    // the column
+    int g = -1;    // the grid of a row
+    int r = -1;    // the row
+};
+
+Entity entityOf(const Puzzle &p, const QString &name);
+
+// whether rows ra and rb of a grid stand as an ordering clue of this kind says
+bool related(ClueKind kind, int ra, int rb, int by);
+
+} // namespace puzzle
