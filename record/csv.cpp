@@ -15,6 +15,9 @@ using toolkit::Error;
 QByteArray resultsCsv(const QList<GameRecord> &games)
 {
     auto field = [](QString s) {
+        // a cell a spreadsheet would read as a formula stays text
+        if (!s.isEmpty() && QStringLiteral("=+-@\t\r").contains(s.front()))
+            s.prepend(QLatin1Char('\''));
         if (s.contains(QLatin1Char(';')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n'))
             || s.contains(QLatin1Char('\r'))) {
             s.replace(QLatin1Char('"'), QStringLiteral("\"\""));

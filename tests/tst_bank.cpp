@@ -751,6 +751,21 @@ void TstBank::teachersKey()
     out = explain({"2", "999"}, &code);
     QCOMPARE(code, 1);
     QVERIFY2(out.contains(QStringLiteral("нет вопроса 999")), qPrintable(out));
+    // levels and numbers that are none: a message and status 1, never an abort
+    const struct {
+        const char *level, *number, *says;
+    } wrong[] = {
+        {"0", "1", "Уровень — число от 1 до 4, а не «0»"},
+        {"5", "1", "Уровень — число от 1 до 4, а не «5»"},
+        {"abc", "1", "Уровень — число от 1 до 4, а не «abc»"},
+        {"2", "x", "Номер вопроса — целое число, а не «x»"},
+        {"2", "0", "нет вопроса 0"},
+        {"2", "-3", "нет вопроса -3"},
+    };
+    for (const auto &w : wrong) {
+        out = explain({QString::fromLatin1(w.level), QString::fromLatin1(w.number)}, &code);
+        QVERIFY2(code == 1 && out.contains(QString::fromUtf8(w.says)), qPrintable(QStringLiteral("%1 %2: %3 (%4)").arg(w.level, w.number, out).arg(code)));
+    }
     {
         // a puzzle the teacher typed: a copy of question 13 without clues on file
         bank::BankTables b(QStringLiteral("typed"), 2);

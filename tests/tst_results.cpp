@@ -72,6 +72,8 @@ private slots:
     void playerChangeAppliesToTheNextGame();
     void filtersAndChart();
     void sortable();
+    void csvCellsStayText_data();
+    void csvCellsStayText();
     void csvBytes();
     void exportWritesTheFilteredGames();
     void damagedFileRefusedAndNamed();
@@ -303,6 +305,29 @@ void TstResults::sortable()
     while (m->canFetchMore())
         m->fetchMore();
     QCOMPARE(m->rowCount(), 1000);
+}
+
+void TstResults::csvCellsStayText_data()
+{
+    QTest::addColumn<QString>("player");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("equals") << QStringLiteral("=2+3*7") << QStringLiteral("'=2+3*7");
+    QTest::newRow("plus") << QStringLiteral("+79001234567") << QStringLiteral("'+79001234567");
+    QTest::newRow("minus") << QStringLiteral("-1+1") << QStringLiteral("'-1+1");
+    QTest::newRow("at") << QStringLiteral("@SUM(A1:A9)") << QStringLiteral("'@SUM(A1:A9)");
+    QTest::newRow("tab") << QStringLiteral("\t=1") << QStringLiteral("'\t=1");
+    QTest::newRow("return") << QStringLiteral("\r=1") << QStringLiteral("\"'\r=1\"");
+    QTest::newRow("quoted as well") << QStringLiteral("=A1;B1") << QStringLiteral("\"'=A1;B1\"");
+    QTest::newRow("inside") << QStringLiteral("Оля=2") << QStringLiteral("Оля=2");
+    QTest::newRow("name") << QStringLiteral("Оля") << QStringLiteral("Оля");
+}
+
+void TstResults::csvCellsStayText()
+{
+    QFETCH(QString, player);
+    QFETCH(QString, cell);
+    const QString csv = QString::fromUtf8(record::resultsCsv({game(player, 1, 25, QDateTime(QDate(2026, 12, 1), QTime(9, 5)))}));
+    QVERIFY2(csv.contains(QStringLiteral("\r\n01.12.2026 09:05;") + cell + QStringLiteral(";класс-3;")), qPrintable(csv));
 }
 
 void TstResults::csvBytes()

@@ -281,9 +281,16 @@ int checkServer(const QString &connection)
 
 // The teacher's key: the solution of a stored grid puzzle step by step,
 // from its structured clues (shipped or generated puzzles).
-int explain(int level, int number, const QString &dbDir)
+int explain(const QString &levelText, const QString &numberText, const QString &dbDir)
 {
     try {
+        bool levelOk = false, numberOk = false;
+        const int level = levelText.toInt(&levelOk);
+        const int number = numberText.toInt(&numberOk);
+        if (!levelOk || level < 1 || level > 4)
+            throw toolkit::Error(QStringLiteral("Уровень — число от 1 до 4, а не «%1»").arg(levelText));
+        if (!numberOk)
+            throw toolkit::Error(QStringLiteral("Номер вопроса — целое число, а не «%1»").arg(numberText));
         bank::BankTables b(QStringLiteral("explain"), level);
         b.open(dbFile(dbDir, level));
         if (number < 1 || number > bank::questionCount(b))
@@ -444,7 +451,7 @@ int main(int argc, char *argv[])
         return importMdb(args[0], args.size() == 2 ? args[1] : defaultBanks(), overwrite);
     }
     if (command == QLatin1String("explain") && (args.size() == 2 || args.size() == 3))
-        return explain(args[0].toInt(), args[1].toInt(), args.size() == 3 ? args[2] : defaultBanks());
+        return explain(args[0], args[1], args.size() == 3 ? args[2] : defaultBanks());
     if (command == QLatin1String("generate"))
         return generatePuzzles(args);
     if (command == QLatin1String("where") && args.isEmpty())
