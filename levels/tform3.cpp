@@ -22,11 +22,8 @@ void TForm3::createAnswerControls()
     Label14->setWordWrap(true);
     gridButtons = makeGridButtons(c, StringGrid1, {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn7", "BitBtn8"}, GridCaptions::Plain);
     BitBtn5->setIcon(look::icon(QStyle::SP_DialogCancelButton));
-    QWidgetList buttons;
-    for (QPushButton *b : gridButtons)
-        buttons << b;
-    addToGameArea(QWidgetList{StringGrid1, Label14} << buttons);
-    addAnswerControls(buttons);
+    addToGameArea(QWidgetList{StringGrid1, Label14} << asWidgets(gridButtons));
+    addAnswerControls(asWidgets(gridButtons));
 }
 
 void TForm3::clearAnswerControls()

@@ -26,9 +26,7 @@ void TForm4::createAnswerControls()
     for (QLabel *l : {Label14, Label4})
         l->setWordWrap(true);
     BitBtn5->setIcon(look::icon(QStyle::SP_DialogCancelButton));
-    QWidgetList buttons;
-    for (QPushButton *b : editingButtons())
-        buttons << b;
+    const QWidgetList buttons = asWidgets(firstButtons) + asWidgets(secondButtons);
     addToGameArea(QWidgetList{StringGrid1, Label14, StringGrid2, Label4} << buttons);
     addAnswerControls(buttons);
 }

@@ -29,11 +29,8 @@ void TForm5::createAnswerControls()
     Label7->setGeometry(72, 32, 331, 34);
     Edit1 = look::named(new QLineEdit(GroupBox3), QStringLiteral("Edit1"), QStringLiteral("Ответ на вопрос"));
     Edit1->setGeometry(72, 72, 353, 21);
-    QWidgetList buttons;
-    for (QPushButton *b : gridButtons)
-        buttons << b;
     addToGameArea({Label2, RadioGroup1, GroupBox2, GroupBox3});
-    addAnswerControls(buttons << Edit1 << RadioGroup1);
+    addAnswerControls(asWidgets(gridButtons) << Edit1 << RadioGroup1);
     addReadingControls({RadioGroup1, Edit1});
     // the answer button is the screen's default: Enter in the answer box submits
     toolkit::handle(Edit1, &QLineEdit::returnPressed, this, [this] {

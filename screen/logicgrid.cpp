@@ -158,3 +158,11 @@ std::array<QPushButton *, 6> makeGridButtons(QWidget *parent, LogicGrid *grid, c
     toolkit::handle(b[5], &QPushButton::clicked, parent, [grid] { grid->fillEmpty(QStringLiteral("-")); });
     return b;
 }
+
+QWidgetList asWidgets(const std::array<QPushButton *, 6> &buttons)
+{
+    QWidgetList list;
+    for (QPushButton *b : buttons)
+        list << b;
+    return list;
+}

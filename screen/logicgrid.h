@@ -4,6 +4,8 @@
 
 #include "toolkit/widgets.h"
 
+#include <QWidgetList>
+
 #include <array>
 
 class QPushButton;
@@ -77,3 +79,5 @@ enum class GridCaptions { Plain, Quoted };
 // clear all, fill with "+", fill with "-", each named and wired to the grid.
 std::array<QPushButton *, 6> makeGridButtons(QWidget *parent, LogicGrid *grid, const std::array<const char *, 6> &names,
                                              GridCaptions captions);
+// those buttons as a list of widgets
+QWidgetList asWidgets(const std::array<QPushButton *, 6> &buttons);
