@@ -1,11 +1,11 @@
 #include "generated.h"
 
 #include "toolkit/error.h"
+#include "toolkit/savefile.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -74,6 +74,10 @@ QList<int> appendGenerated(const QString &srcDir, int level, const QList<Generat
     const QString cluePath = srcDir + QStringLiteral("/clues/level%1.json").arg(level);
     QJsonObject source = readObject(sourcePath);
     QJsonObject clueFile = QFile::exists(cluePath) ? readObject(cluePath) : QJsonObject{{QStringLiteral("level"), level}};
+    if (!source[QStringLiteral("questions")].isArray())
+        throw Error(QStringLiteral("Файл %1: «questions» — не список вопросов").arg(sourcePath));
+    if (clueFile.contains(QStringLiteral("clues")) && !clueFile[QStringLiteral("clues")].isObject())
+        throw Error(QStringLiteral("Файл %1: «clues» — не набор условий по номерам вопросов").arg(cluePath));
     QJsonArray questions = source[QStringLiteral("questions")].toArray();
     QJsonObject clues = clueFile[QStringLiteral("clues")].toObject();
     QList<int> numbers;
@@ -84,14 +88,8 @@ QList<int> appendGenerated(const QString &srcDir, int level, const QList<Generat
     }
     source[QStringLiteral("questions")] = questions;
     clueFile[QStringLiteral("clues")] = clues;
-    // both files are written beside themselves first, then put in place
-    QSaveFile a(sourcePath), b(cluePath);
-    if (!a.open(QIODevice::WriteOnly) || !b.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Файлы %1 и %2 не записываются").arg(sourcePath, cluePath));
-    a.write(QJsonDocument(source).toJson(QJsonDocument::Indented));
-    b.write(clueFileText(level, clues));
-    if (!a.commit() || !b.commit())
-        throw Error(QStringLiteral("Файлы %1 и %2 не записаны").arg(sourcePath, cluePath));
+    // both files whole, or both as they were
+    toolkit::saveFiles({{sourcePath, QJsonDocument(source).toJson(QJsonDocument::Indented)}, {cluePath, clueFileText(level, clues)}});
     return numbers;
 }
 

@@ -33,7 +33,7 @@ void TForm6::InventButtonClick()
     r.size = n;
     r.difficulty = r.level == 2 ? puzzle::Grade::Medium : r.level == 3 ? puzzle::Grade::Hard : puzzle::Grade::Easy;
     r.seed = QRandomGenerator::global()->generate();
-    const puzzle::Generated g = puzzle::generate(QJsonDocument::fromJson(file.readAll()).object(), r).first();
+    const puzzle::Generated g = puzzle::generate(puzzle::readThemes(file.readAll(), file.fileName()), r).first();
 
     BitBtn10Click(); // the grids of size n, empty
     QList<QJsonObject> grids;

@@ -2,12 +2,10 @@
 
 #include "toolkit/error.h"
 
-#include <QFile>
 #include <QJsonDocument>
-#include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <numeric>
@@ -392,8 +390,138 @@ bool difficultyOf(const QString &word, Grade *grade)
     return false;
 }
 
+namespace {
+
+// what a pattern may insert: {people:CASE} and {a:CASE} name the people;
+// {things:CASE}, {last:CASE}, {b:CASE} and {bs:CASE} the theme's things,
+// except in comparisons, where {b} is a person too
+struct PatternRule {
+    const char *key;
+    bool orderedOnly;
+    const char *tokens; // the insertions allowed, space-separated
+    bool bIsPerson;
+};
+
+const PatternRule kPatterns[] = {
+    {"opening", false, "people things last each", false},
+    {"is", false, "a b", false},
+    {"not", false, "a b", false},
+    {"question", false, "", false},
+    {"not_many", false, "a bs", false},
+    {"owner", false, "b", false}, // unordered themes only, checked below
+    {"less", true, "a b", true},
+    {"diff1", true, "a b", true},
+    {"diff2", true, "a b", true},
+    {"next", true, "a b", true},
+    {"also", true, "people things last each", false},
+    {"owner_is", true, "owner b", false},
+    {"owner_not", true, "owner b", false},
+    {"question_also", true, "", false},
+};
+
+Error themesError(const QString &where, const QString &what)
+{
+    return Error(QStringLiteral("Файл тем, %1: %2").arg(where, what));
+}
+
+// the words' forms: every word has a non-empty text for the field
+void requireForm(const QJsonArray &words, const QString &field, const QString &where)
+{
+    for (int i = 0; i < words.size(); ++i)
+        if (words[i].toObject()[field].toString().trimmed().isEmpty())
+            throw themesError(QStringLiteral("%1[%2]").arg(where).arg(i), QStringLiteral("нет формы «%1»").arg(field));
+}
+
+} // namespace
+
+void checkThemes(const QJsonObject &themes)
+{
+    const QJsonArray names = themes[QStringLiteral("names")].toArray();
+    if (names.size() < 3)
+        throw themesError(QStringLiteral("names"), QStringLiteral("нужен список хотя бы из трёх имён"));
+    requireForm(names, QStringLiteral("nom"), QStringLiteral("names"));
+    requireForm(names, QStringLiteral("gen"), QStringLiteral("names"));
+    QSet<QString> seen;
+    for (int i = 0; i < names.size(); ++i) {
+        const QJsonObject n = names[i].toObject();
+        const QString gender = n[QStringLiteral("gender")].toString();
+        if (gender != QLatin1String("f") && gender != QLatin1String("m"))
+            throw themesError(QStringLiteral("names[%1]").arg(i), QStringLiteral("«gender» должен быть \"f\" или \"m\""));
+        const QString name = n[QStringLiteral("nom")].toString();
+        if (seen.contains(name))
+            throw themesError(QStringLiteral("names[%1]").arg(i), QStringLiteral("имя «%1» уже есть").arg(name));
+        seen.insert(name);
+    }
+    const QJsonObject all = themes[QStringLiteral("themes")].toObject();
+    if (all.isEmpty())
+        throw themesError(QStringLiteral("themes"), QStringLiteral("нет ни одной темы"));
+    static const QRegularExpression insertion(QStringLiteral("\\{([^{}]*)\\}"));
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        const QString theme = QStringLiteral("тема «%1»").arg(it.key());
+        const QJsonObject def = it.value().toObject();
+        if (def.contains(QStringLiteral("ordered")) && !def[QStringLiteral("ordered")].isBool())
+            throw themesError(theme, QStringLiteral("«ordered» должно быть true или false"));
+        const bool ordered = def[QStringLiteral("ordered")].toBool();
+        const QJsonArray things = def[QStringLiteral("things")].toArray();
+        if (things.size() < 3)
+            throw themesError(theme, QStringLiteral("в «things» нужно хотя бы три предмета"));
+        requireForm(things, QStringLiteral("heading"), theme + QStringLiteral(", things"));
+        requireForm(things, QStringLiteral("nom"), theme + QStringLiteral(", things"));
+        QSet<QString> headings;
+        for (const QJsonValue &t : things) {
+            const QString heading = t[QStringLiteral("heading")].toString();
+            if (headings.contains(heading))
+                throw themesError(theme, QStringLiteral("заголовок «%1» дважды").arg(heading));
+            headings.insert(heading);
+        }
+        for (const PatternRule &rule : kPatterns) {
+            const QString key = QString::fromLatin1(rule.key);
+            if ((rule.orderedOnly && !ordered) || (key == QLatin1String("owner") && ordered))
+                continue;
+            const QString where = QStringLiteral("%1, «%2»").arg(theme, key);
+            const QString pattern = def[key].toString();
+            if (pattern.trimmed().isEmpty())
+                throw themesError(where, QStringLiteral("нет образца предложения"));
+            const QStringList allowed = QString::fromLatin1(rule.tokens).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (auto m = insertion.globalMatch(pattern); m.hasNext();) {
+                const QRegularExpressionMatch one = m.next();
+                const QString what = one.captured(1).section(QLatin1Char(':'), 0, 0);
+                const QString form = one.captured(1).section(QLatin1Char(':'), 1);
+                if (!allowed.contains(what) || ((what == QLatin1String("owner") || what == QLatin1String("each")) && !form.isEmpty()))
+                    throw themesError(where, QStringLiteral("вставка «%1» здесь неизвестна").arg(one.captured(0)));
+                if (what == QLatin1String("owner") || what == QLatin1String("each"))
+                    continue;
+                const bool person = what == QLatin1String("people") || what == QLatin1String("a") || (what == QLatin1String("b") && rule.bIsPerson);
+                const QString field = form.isEmpty() ? QStringLiteral("nom") : form;
+                requireForm(person ? names : things, field, person ? QStringLiteral("names") : theme + QStringLiteral(", things"));
+            }
+            if (pattern.count(QLatin1Char('{')) != pattern.count(QLatin1Char('}')) || pattern.contains(QStringLiteral("{}")))
+                throw themesError(where, QStringLiteral("скобки «{ }» не закрыты"));
+        }
+        if (def.contains(QStringLiteral("joiner")) && !def[QStringLiteral("joiner")].isString())
+            throw themesError(theme, QStringLiteral("«joiner» должен быть строкой"));
+    }
+}
+
+QJsonObject readThemes(const QByteArray &text, const QString &fileName)
+{
+    QJsonParseError e;
+    const QJsonDocument d = QJsonDocument::fromJson(text, &e);
+    if (e.error != QJsonParseError::NoError)
+        throw Error(QStringLiteral("Файл тем %1 не читается как JSON в UTF-8: %2 (байт %3)").arg(fileName, e.errorString()).arg(e.offset));
+    if (!d.isObject())
+        throw Error(QStringLiteral("Файл тем %1: ожидается объект с «names» и «themes»").arg(fileName));
+    try {
+        checkThemes(d.object());
+    } catch (const Error &problem) {
+        throw Error(problem.text().replace(QStringLiteral("Файл тем,"), QStringLiteral("Файл тем %1,").arg(fileName)));
+    }
+    return d.object();
+}
+
 QList<Generated> generate(const QJsonObject &themes, const Request &r)
 {
+    checkThemes(themes);
     if (r.level < 2 || r.level > 4)
         throw Error(QStringLiteral("Задачи с таблицами есть на уровнях 2, 3 и в Прозорлине (4), а не на уровне %1").arg(r.level));
     if (r.size < 3 || r.size > 5)

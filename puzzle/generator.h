@@ -34,6 +34,17 @@ struct Generated {
 // the grade of a difficulty word ("лёгкая", "средняя", "сложная"); false for another
 bool difficultyOf(const QString &word, Grade *grade);
 
+// Checks a themes file whole before anything is told from it: at least three
+// names, each with "nom", "gen" and a "gender" of "f" or "m"; themes, each
+// with at least three things (a "heading" and a "nom" each, no heading
+// twice) and every sentence pattern its kind needs; in a pattern only the
+// known insertions, with a word form that every word they name has. Raises
+// an Error naming the theme and the field.
+void checkThemes(const QJsonObject &themes);
+// The themes file's text read and checked whole (JSON in UTF-8, then as
+// above); the error names the file.
+QJsonObject readThemes(const QByteArray &text, const QString &fileName);
+
 // Makes the puzzles; the same request (seed included) gives the same
 // puzzles. Raises an Error saying what cannot be made (an unknown theme, a
 // size the themes do not have, a difficulty not reached).

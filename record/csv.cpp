@@ -2,15 +2,12 @@
 #include "results.h"
 
 #include "bank/names.h"
-#include "toolkit/error.h"
-
-#include <QSaveFile>
+#include "toolkit/savefile.h"
 
 namespace record {
 
 using bank::difficultyName;
 using bank::levelName;
-using toolkit::Error;
 
 QByteArray resultsCsv(const QList<GameRecord> &games)
 {
@@ -51,9 +48,7 @@ QByteArray resultsCsv(const QList<GameRecord> &games)
 
 void writeResultsCsv(const QString &path, const QList<GameRecord> &games)
 {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(resultsCsv(games)) < 0 || !out.commit())
-        throw Error(QStringLiteral("Файл %1 не записан: %2").arg(path, out.errorString()));
+    toolkit::saveFile(path, resultsCsv(games));
 }
 
 } // namespace record

@@ -7,6 +7,7 @@
 #include "bank/integrity.h"
 #include "bank/source.h"
 #include "toolkit/error.h"
+#include "support/testsupport.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,6 +19,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 using puzzle::Grade;
 
@@ -90,6 +93,11 @@ private slots:
     void wordForms_data();
     void wordForms();
     void appendedSourcesBuild();
+    void appendingIsWholeOrNothing();
+    void damagedThemes_data();
+    void damagedThemes();
+    void generateRefusesBadInput_data();
+    void generateRefusesBadInput();
     void refusals_data();
     void refusals();
 };
@@ -279,6 +287,167 @@ void TstGenerator::appendedSourcesBuild()
         for (int n : numbers)
             QVERIFY(!c[QString::number(n)].toArray().isEmpty());
     }
+}
+
+// A full disk, or a source that is not one: both files stay exactly as they
+// were, and the error says which file and why.
+void TstGenerator::appendingIsWholeOrNothing()
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("clues")));
+    const QString source = dir.filePath(bank::sourceName(2)), clues = dir.filePath(QStringLiteral("clues/level2.json"));
+    QVERIFY(QFile::copy(QStringLiteral(SOURCE_DIR "assets/bank/") + bank::sourceName(2), source));
+    QVERIFY(QFile::copy(QStringLiteral(SOURCE_DIR "assets/bank/clues/level2.json"), clues));
+    auto bytes = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QList<puzzle::Generated> puzzles = make(2, 3, Grade::Easy, 2, 5);
+    auto refused = [&](qint64 room) {
+        FullDisk full(room);
+        try {
+            bank::appendGenerated(dir.path(), 2, puzzles);
+        } catch (const toolkit::Error &e) {
+            return e.text();
+        }
+        return QString();
+    };
+    auto unchanged = [&](qint64 room) {
+        const QByteArray sourceBefore = bytes(source), cluesBefore = bytes(clues);
+        const QString said = refused(room);
+        QVERIFY2(said.contains(QStringLiteral("не записан")), qPrintable(QStringLiteral("%1: %2").arg(room).arg(said)));
+        QCOMPARE(bytes(source), sourceBefore);
+        QCOMPARE(bytes(clues), cluesBefore);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary file left beside
+    };
+    // no room even for the source
+    unchanged(4096);
+    // a short source with room for it, but not for the clue file written after it
+    QJsonObject shortSource = QJsonDocument::fromJson(bytes(source)).object();
+    shortSource[QStringLiteral("questions")] = QJsonArray{shortSource[QStringLiteral("questions")].toArray().first()};
+    QFile small(source);
+    QVERIFY(small.open(QIODevice::WriteOnly) && small.write(QJsonDocument(shortSource).toJson()) > 0);
+    small.close();
+    QVERIFY(bytes(source).size() + 8192 < bytes(clues).size());
+    unchanged(bytes(source).size() + 8192);
+    const QByteArray cluesBefore = bytes(clues);
+    // "questions" that is not a list: refused before anything is written
+    QFile broken(source);
+    QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write(R"({"level": 2, "questions": {"1": "?"}})") > 0);
+    broken.close();
+    try {
+        bank::appendGenerated(dir.path(), 2, puzzles);
+        QFAIL("a source without a list of questions was appended to");
+    } catch (const toolkit::Error &e) {
+        QVERIFY2(e.text().contains(QStringLiteral("«questions» — не список вопросов")), qPrintable(e.text()));
+    }
+    QCOMPARE(bytes(clues), cluesBefore);
+}
+
+// A themes file that would tell broken stories is refused whole, naming the
+// theme and the field, before a single puzzle is made.
+void TstGenerator::damagedThemes_data()
+{
+    QTest::addColumn<QString>("path");  // theme/field or names/index/field; "-" removes
+    QTest::addColumn<QString>("value"); // JSON
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no pattern") << "themes/питомцы/is" << "-" << "тема «питомцы», «is»: нет образца предложения";
+    QTest::newRow("an empty pattern") << "themes/этажи/less" << "\"\"" << "тема «этажи», «less»: нет образца предложения";
+    QTest::newRow("an unknown insertion") << "themes/фрукты/is" << "\"{a:nom} любит {zz:qq}.\"" << "вставка «{zz:qq}» здесь неизвестна";
+    QTest::newRow("an unclosed brace") << "themes/фрукты/not" << "\"{a:nom} не любит {b:acc.\"" << "скобки «{ }» не закрыты";
+    QTest::newRow("a form the things lack") << "themes/питомцы/is" << "\"У {a:gen} есть {b:acc}.\"" << "тема «питомцы», things[0]: нет формы «acc»";
+    QTest::newRow("a form the names lack") << "themes/спорт/is" << "\"{a:dat} нравится {b:nom}.\"" << "names[0]: нет формы «dat»";
+    QTest::newRow("a thing without its form") << "themes/шарфы/things/2/prep" << "-" << "тема «шарфы», things[2]: нет формы «prep»";
+    QTest::newRow("two things of one heading") << "themes/спорт/things/2/heading" << "\"Футбол\"" << "заголовок «Футбол» дважды";
+    QTest::newRow("too few things") << "themes/фрукты/things" << "[{\"heading\": \"Груша\", \"nom\": \"груша\"}]" << "хотя бы три предмета";
+    QTest::newRow("ordered not a boolean") << "themes/этажи/ordered" << "\"да\"" << "«ordered» должно быть true или false";
+    QTest::newRow("a name without a genitive") << "names/3/gen" << "-" << "names[3]: нет формы «gen»";
+    QTest::newRow("a name without a gender") << "names/0/gender" << "\"ж\"" << "names[0]: «gender» должен быть";
+    QTest::newRow("a name twice") << "names/1/nom" << "\"Аня\"" << "имя «Аня» уже есть";
+    QTest::newRow("no names") << "names" << "[]" << "names: нужен список хотя бы из трёх имён";
+    QTest::newRow("no themes") << "themes" << "{}" << "themes: нет ни одной темы";
+}
+
+void TstGenerator::damagedThemes()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, value);
+    QFETCH(QString, says);
+    const QStringList keys = path.split(QLatin1Char('/'));
+    // sets (or removes) the value at keys[i..] inside v
+    std::function<QJsonValue(QJsonValue, int)> edit = [&](QJsonValue v, int i) -> QJsonValue {
+        const QString &k = keys[i];
+        const bool last = i + 1 == keys.size();
+        const QJsonValue replacement = QJsonDocument::fromJson("[" + value.toUtf8() + "]").array().first();
+        if (v.isArray()) {
+            QJsonArray a = v.toArray();
+            a[k.toInt()] = last ? replacement : edit(a[k.toInt()], i + 1);
+            return a;
+        }
+        QJsonObject o = v.toObject();
+        if (last && value == QLatin1String("-"))
+            o.remove(k);
+        else
+            o[k] = last ? replacement : edit(o[k], i + 1);
+        return o;
+    };
+    const QJsonObject damaged = edit(themes(), 0).toObject();
+    QVERIFY(damaged != themes());
+    try {
+        puzzle::readThemes(QJsonDocument(damaged).toJson(), QStringLiteral("themes.json"));
+        QFAIL("a damaged themes file was taken");
+    } catch (const toolkit::Error &e) {
+        QVERIFY2(e.text().startsWith(QStringLiteral("Файл тем themes.json, ")) && e.text().contains(says), qPrintable(e.text()));
+    }
+    puzzle::Request r;
+    r.level = 2;
+    try {
+        puzzle::generate(damaged, r);
+        QFAIL("a puzzle was told from a damaged themes file");
+    } catch (const toolkit::Error &e) {
+        QVERIFY2(e.text().contains(says), qPrintable(e.text()));
+    }
+}
+
+// The bank tool: a themes file that is not UTF-8 JSON and seeds that are no
+// number are refused with status 1, and the sources stay as they were.
+void TstGenerator::generateRefusesBadInput_data()
+{
+    QTest::addColumn<QByteArray>("themesText"); // empty: the shipped file
+    QTest::addColumn<QString>("seed");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("cp1251") << QStringLiteral("{\"names\": [{\"nom\": \"Аня\"}]}").toLocal8Bit().replace("Аня", "\xc0\xed\xff")
+                            << "1" << "не читается как JSON в UTF-8";
+    QByteArray utf16("\xff\xfe");
+    for (QChar c : QStringLiteral("{\"names\": []}"))
+        utf16 += char(c.unicode()) + QByteArray(1, '\0');
+    QTest::newRow("UTF-16") << utf16 << "1" << "не читается как JSON в UTF-8";
+    QTest::newRow("a negative seed") << QByteArray() << "-1" << "не «-1»";
+    QTest::newRow("a seed of letters") << QByteArray() << "abc" << "не «abc»";
+}
+
+void TstGenerator::generateRefusesBadInput()
+{
+    QFETCH(QByteArray, themesText);
+    QFETCH(QString, seed);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("clues")));
+    for (const QString &f : {QStringLiteral("themes.json"), bank::sourceName(2), QStringLiteral("clues/level2.json")})
+        QVERIFY(QFile::copy(QStringLiteral(SOURCE_DIR "assets/bank/") + f, dir.filePath(f)));
+    if (!themesText.isEmpty()) {
+        QFile t(dir.filePath(QStringLiteral("themes.json")));
+        QVERIFY(t.open(QIODevice::WriteOnly | QIODevice::Truncate) && t.write(themesText) == themesText.size());
+    }
+    QProcess tool;
+    tool.start(QStringLiteral(PROGRAM_DIR "myslebor-bank"), {"generate", "--level", "2", "--size", "3", "--count", "1", "--difficulty",
+                                                            QStringLiteral("лёгкая"), "--seed", seed, dir.path()});
+    QVERIFY(tool.waitForFinished(60000));
+    const QString said = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
+    QVERIFY2(tool.exitCode() == 1 && said.contains(says), qPrintable(QStringLiteral("%1: %2").arg(tool.exitCode()).arg(said)));
+    QFile source(dir.filePath(bank::sourceName(2))), shipped(QStringLiteral(SOURCE_DIR "assets/bank/") + bank::sourceName(2));
+    QVERIFY(source.open(QIODevice::ReadOnly) && shipped.open(QIODevice::ReadOnly));
+    QCOMPARE(source.readAll(), shipped.readAll());
 }
 
 void TstGenerator::refusals_data()

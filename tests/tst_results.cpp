@@ -8,17 +8,20 @@
 #include "screen/forms.h"
 #include "shell/tform10.h"
 #include "toolkit/chart.h"
+#include "toolkit/error.h"
 #include "toolkit/player.h"
 #include "toolkit/services.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -74,6 +77,7 @@ private slots:
     void sortable();
     void csvCellsStayText_data();
     void csvCellsStayText();
+    void csvOnAFullDisk();
     void csvBytes();
     void exportWritesTheFilteredGames();
     void damagedFileRefusedAndNamed();
@@ -328,6 +332,41 @@ void TstResults::csvCellsStayText()
     QFETCH(QString, cell);
     const QString csv = QString::fromUtf8(record::resultsCsv({game(player, 1, 25, QDateTime(QDate(2026, 12, 1), QTime(9, 5)))}));
     QVERIFY2(csv.contains(QStringLiteral("\r\n01.12.2026 09:05;") + cell + QStringLiteral(";класс-3;")), qPrintable(csv));
+}
+
+void TstResults::csvOnAFullDisk()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("результаты.csv"));
+    QList<record::GameRecord> games;
+    for (int i = 0; i < 1500; ++i)
+        games << game(QStringLiteral("Ученик %1").arg(i), 1 + i % 4, i, QDateTime(QDate(2026, 12, 1), QTime(9, 5)).addSecs(i));
+    const QByteArray whole = record::resultsCsv(games);
+    QVERIFY(whole.size() > 64 * 1024);
+    {
+        QFile before(path);
+        QVERIFY(before.open(QIODevice::WriteOnly) && before.write("an earlier export\r\n") > 0);
+    }
+    QString said;
+    {
+        FullDisk full(16 * 1024);
+        try {
+            record::writeResultsCsv(path, games);
+        } catch (const toolkit::Error &e) {
+            said = e.text();
+        }
+    }
+    // the error names the file; the earlier export stays as it was, no cut file beside it
+    QVERIFY2(said.contains(path), qPrintable(said));
+    QFile after(path);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), QByteArray("an earlier export\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("результаты.csv")});
+    // with room, the whole file
+    record::writeResultsCsv(path, games);
+    after.close();
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), whole);
 }
 
 void TstResults::csvBytes()

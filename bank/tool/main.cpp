@@ -25,6 +25,7 @@
 #include "bank/source.h"
 
 #include "toolkit/error.h"
+#include "toolkit/savefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,7 +36,6 @@
 #include <QJsonObject>
 #include <QMap>
 #include <functional>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -154,9 +154,7 @@ int exportBanks(const QString &dbDir, const QString &outDir)
             continue;
         try {
             const QByteArray json = bank::exportToSource(db, level);
-            QSaveFile f(QDir(outDir).filePath(bank::sourceName(level)));
-            if (!f.open(QIODevice::WriteOnly) || f.write(json) != json.size() || !f.commit())
-                throw toolkit::Error(QStringLiteral("%1: не удаётся записать").arg(f.fileName()));
+            toolkit::saveFile(QDir(outDir).filePath(bank::sourceName(level)), json);
         } catch (const toolkit::Error &e) {
             err() << e.text() << "\n";
             return 1;
@@ -366,7 +364,12 @@ int generatePuzzles(QStringList args)
     ok = ok && rest.size() == 1;
     r.size = options.value(QStringLiteral("size")).toInt(&okSize);
     r.count = options.value(QStringLiteral("count")).toInt(&okCount);
-    r.seed = options.value(QStringLiteral("seed"), QStringLiteral("1")).toUInt();
+    bool okSeed = false;
+    r.seed = options.value(QStringLiteral("seed"), QStringLiteral("1")).toUInt(&okSeed);
+    if (!okSeed) {
+        err() << "Зерно (--seed) — целое число от 0 до 4294967295, а не «" << options.value(QStringLiteral("seed")) << "»\n";
+        return 1;
+    }
     r.theme = options.value(QStringLiteral("theme"));
     if (!ok || !okSize || !okCount || !puzzle::difficultyOf(options.value(QStringLiteral("difficulty")), &r.difficulty))
         return usage();
@@ -374,7 +377,7 @@ int generatePuzzles(QStringList args)
         QFile themesFile(rest[0] + QStringLiteral("/themes.json"));
         if (!themesFile.open(QIODevice::ReadOnly))
             throw toolkit::Error(QStringLiteral("Файл %1 не читается").arg(themesFile.fileName()));
-        const QJsonObject themes = QJsonDocument::fromJson(themesFile.readAll()).object();
+        const QJsonObject themes = puzzle::readThemes(themesFile.readAll(), themesFile.fileName());
         const QList<puzzle::Generated> made = puzzle::generate(themes, r);
         const QList<int> numbers = bank::appendGenerated(rest[0], r.level, made);
         for (int i = 0; i < made.size(); ++i) {

@@ -8,6 +8,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
 
 void copyTree(const QString &from, const QString &to)
 {
@@ -90,4 +92,29 @@ FakeServices *FakeServices::current = nullptr;
 QString storeConnection()
 {
     return FakeServices::current ? FakeServices::current->serverConnection() : QString();
+}
+
+FullDisk::FullDisk(qint64 bytes)
+{
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    m_before[0] = old.rlim_cur;
+    m_before[1] = old.rlim_max;
+    limitChild(bytes);
+}
+
+FullDisk::~FullDisk()
+{
+    const rlimit old{rlim_t(m_before[0]), rlim_t(m_before[1])};
+    setrlimit(RLIMIT_FSIZE, &old);
+}
+
+void FullDisk::limitChild(qint64 bytes)
+{
+    // past the limit a write fails with EFBIG instead of the signal ending the process
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
 }
