@@ -53,6 +53,7 @@ public:
                 checkChild(m_def.tables[i]);
             if (m_level == 4)
                 checkRightVariants();
+            checkSolutions();
         } catch (const ReadFailed &) {
             return m_defects;
         }
@@ -320,6 +321,41 @@ private:
                     break;
                 }
             }
+        }
+    }
+
+    // Every grid's solution names a row of its grid for each column.
+    void checkSolutions()
+    {
+        struct SolutionTable {
+            int level;
+            const char *table, *numberField, *rowField;
+        };
+        static const SolutionTable tables[] = {
+            {2, "nomotv", "nomvopr", "nomprotv"},
+            {3, "nomotv1", "nomvopr", "nomprotv"},
+            {3, "nomotv2", "nomvopr", "nomprotv"},
+            {4, "otvtab", "nomv", "prav"},
+        };
+        for (const SolutionTable &s : tables) {
+            if (s.level != m_level)
+                continue;
+            const TableDef &t = *m_def.table(QString::fromLatin1(s.table));
+            QSqlQuery q = select(t, {QString::fromLatin1(s.numberField), QString::fromLatin1(s.rowField)});
+            qint64 row = 0;
+            while (q.next()) {
+                ++row;
+                const qint64 question = q.value(0).toLongLong();
+                if (question < 1 || question > m_master.size() || (m_level == 4 && kindOf(m_master[question - 1]) != QLatin1String(limits::kindTable)))
+                    continue; // reported with the blocks
+                qint64 size = 0, solution = 0;
+                if (!isInt(m_master[question - 1].size, &size))
+                    continue; // reported with the questions
+                if (!isInt(q.value(1), &solution) || !limits::solutionRowFits(solution, size))
+                    defect(QStringLiteral("%1, строка %2: у вопроса %3 в решении %4 = %5, а строк в таблице %6")
+                               .arg(t.name).arg(row).arg(question).arg(QString::fromLatin1(s.rowField), q.value(1).toString()).arg(size));
+            }
+            finished(t, q);
         }
     }
 

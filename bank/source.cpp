@@ -172,7 +172,7 @@ Grid readGrid(const Reader &r, const QJsonObject &o, const QString &where)
     g.rows = r.texts(o, where, QStringLiteral("rows"), g.columns.size(), g.columns.size());
     g.solution = r.integers(o, where, QStringLiteral("solution"), g.columns.size());
     for (int i = 0; i < g.solution.size(); ++i)
-        if (g.solution[i] < 1 || g.solution[i] > g.columns.size() + 2)
+        if (!limits::solutionRowFits(g.solution[i], g.columns.size()))
             r.fail(QStringLiteral("%1.solution[%2]").arg(where).arg(i), QStringLiteral("нет такой строки"));
     return g;
 }

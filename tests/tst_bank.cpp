@@ -305,6 +305,9 @@ void TstBank::integrity_data()
     QTest::newRow("L1 right variant beyond") << 1 << "prav" << "table1, вопрос 2: правильный вариант prav = 3, а вариантов 2";
     QTest::newRow("L4 right variant beyond") << 4 << "prav" << "otvone, строка 1: у вопроса 1 правильный вариант prav = 3, а вариантов 2";
     QTest::newRow("L4 right variant missing") << 4 << "prav0" << "otvone, строка 1: у вопроса 1 правильный вариант prav = , а вариантов 2";
+    QTest::newRow("L2 solution row 99") << 2 << "row99" << "nomotv, строка 4: у вопроса 2 в решении nomprotv = 99, а строк в таблице 2";
+    QTest::newRow("L3 solution row 0") << 3 << "row0" << "nomotv1, строка 3: у вопроса 2 в решении nomprotv = 0, а строк в таблице 2";
+    QTest::newRow("L3 second grid's row 99") << 3 << "row99" << "nomotv2, строка 4: у вопроса 2 в решении nomprotv = 99";
     QTest::newRow("L3 grid size 6") << 3 << "size" << "table1, вопрос 2: размер таблицы kol = 6";
     QTest::newRow("L1 view in place of table1") << 1 << "view" << "table1 — не таблица, а view";
     QTest::newRow("L4 row in wrong kind's table") << 4 << "stray" << "otvtext, строка 1: строки вопроса 1, а у этого вопроса";
@@ -348,6 +351,10 @@ void TstBank::integrity()
                 for (const FieldDef &f : bankDef(level).table(QLatin1String(table))->fields)
                     if (f.type == FieldType::Text)
                         t.setField(f.name, QStringLiteral("т"));
+                // a grid's solution: column i in row i, or a row no grid has
+                if (QLatin1String(table).startsWith(QLatin1String("nomotv")))
+                    t.setField(QStringLiteral("nomprotv"), question == 2 && i == 2 && breakage == "row99" && QLatin1String(table) != QLatin1String("nomotv1") ? 99
+                                                           : question == 2 && i == 1 && breakage == "row0" ? 0 : i);
                 t.post();
             }
         };
