@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <QLibrary>
@@ -49,7 +50,12 @@ const Libpq &libpq()
 QString serverConnection(const QString &banksFolder)
 {
     const QString path = banksFolder + QLatin1String(kServerConf);
-    if (!QFileInfo::exists(path))
+    const QFileInfo info(path);
+    if (info.isSymLink() && !info.exists())
+        throw Error(QStringLiteral("Файл %1 — ссылка на %2, а такого файла нет: банк на сервере не найден. "
+                                   "Исправьте ссылку или уберите её, чтобы играть на файлах банка")
+                        .arg(path, info.symLinkTarget()));
+    if (!info.exists())
         return {};
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -76,6 +82,17 @@ QString serverConnection(const QString &banksFolder)
     return connection;
 }
 
+QString hideSecrets(QString text)
+{
+    // "postgresql://user:secret@host", "password=secret", "sslpassword='se cret'"
+    static const QRegularExpression uri(QStringLiteral("(://[^:/@\\s\"]*:)[^@\\s\"]*@"));
+    static const QRegularExpression keyword(QStringLiteral("(\\b(?:ssl)?password\\s*=\\s*)('(?:[^'\\\\]|\\\\.)*'?|[^\\s&\"]*)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    text.replace(uri, QStringLiteral("\\1***@"));
+    text.replace(keyword, QStringLiteral("\\1***"));
+    return text;
+}
+
 QString conninfoForServer(const QString &connection)
 {
     const Libpq &pq = libpq();
@@ -84,16 +101,16 @@ QString conninfoForServer(const QString &connection)
     if (!options) {
         const QString why = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("нет памяти");
         pq.freemem(error);
-        throw Error(QStringLiteral("строка подключения к серверу не читается: %1").arg(why));
+        throw Error(QStringLiteral("строка подключения к серверу не читается: %1").arg(hideSecrets(why)));
     }
     QStringList parts;
-    bool timeout = false, password = false;
+    bool timeout = false, password = false, keyPassword = false;
     for (PQconninfoOption *o = options; o->keyword; ++o) {
         if (!o->val)
             continue;
         const QString key = QString::fromUtf8(o->keyword);
-        if (key == QLatin1String("password")) {
-            password = true;
+        if (key == QLatin1String("password") || key == QLatin1String("sslpassword")) {
+            (key == QLatin1String("password") ? password : keyPassword) = true;
             continue;
         }
         timeout = timeout || key == QLatin1String("connect_timeout");
@@ -105,6 +122,9 @@ QString conninfoForServer(const QString &connection)
     if (password)
         throw Error(QStringLiteral("пароль в строке подключения не хранится: запишите его в файл ~/.pgpass "
                                    "(строка «сервер:порт:база:пользователь:пароль», права 0600) или в файл служб PostgreSQL"));
+    if (keyPassword)
+        throw Error(QStringLiteral("пароль ключа (sslpassword) в строке подключения не хранится: возьмите ключ клиента без пароля, "
+                                   "доступный только этой учётной записи (права 0600)"));
     if (!timeout)
         parts << QStringLiteral("connect_timeout='5'");
     return parts.join(QLatin1Char(' '));
@@ -116,13 +136,13 @@ QString describeServer(const QString &connection)
     try {
         pq = &libpq();
     } catch (const Error &) {
-        return connection;
+        return hideSecrets(connection);
     }
     char *error = nullptr;
     PQconninfoOption *options = pq->parse(connection.toUtf8().constData(), &error);
     if (!options) {
         pq->freemem(error);
-        return connection;
+        return hideSecrets(connection);
     }
     QStringList parts;
     for (PQconninfoOption *o = options; o->keyword; ++o)

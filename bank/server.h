@@ -25,6 +25,9 @@ QString serverConnection(const QString &banksFolder);
 // form, with a connect timeout of 5 seconds unless it names one. Raises an
 // Error for a string libpq cannot read or one that holds a password.
 QString conninfoForServer(const QString &connection);
+// The text with every password in it (a URI's "user:password@", a
+// "password=" or "sslpassword=" setting) shown as "***".
+QString hideSecrets(QString text);
 
 // the same string with its parts as a person reads them ("host=... dbname=...")
 QString describeServer(const QString &connection);

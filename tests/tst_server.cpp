@@ -125,6 +125,9 @@ private slots:
 
     void serverConfRules_data();
     void serverConfRules();
+    void danglingServerConf();
+    void secretsHidden_data();
+    void secretsHidden();
     void pushPullRoundTrip();
     void initRefusesAServerThatHasABank();
     void gamePlaysFromTheServer();
@@ -186,6 +189,9 @@ void TstServer::serverConfRules_data()
     QTest::newRow("no connection line") << QByteArray("# nothing\n") << "нет строки «connection = строка подключения»";
     QTest::newRow("another setting") << QByteArray("server = school\n") << "строка 1";
     QTest::newRow("unreadable string") << QByteArray("connection = host='school\n") << "не читается";
+    QTest::newRow("a mistyped URI with a password") << QByteArray("connection = postgresql://t:secret@[school/myslebor\n") << "не читается";
+    QTest::newRow("a mistyped string with a password") << QByteArray("connection = host=school password=secret user\n") << "не читается";
+    QTest::newRow("a key's password") << QByteArray("connection = host=school sslpassword=secret\n") << "sslpassword";
 }
 
 void TstServer::serverConfRules()
@@ -208,6 +214,44 @@ void TstServer::serverConfRules()
     }
     // no server.conf: the files, as always
     QCOMPARE(bank::serverConnection(dir.path() + QStringLiteral("/none/")), QString());
+}
+
+// A server.conf that is a link to nothing is said, never taken for no server.
+void TstServer::danglingServerConf()
+{
+    QTemporaryDir dir;
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.conf")), dir.filePath(QStringLiteral("server.conf"))));
+    try {
+        bank::serverConnection(dir.path() + QLatin1Char('/'));
+        QFAIL("a dangling server.conf was taken for no server");
+    } catch (const toolkit::Error &e) {
+        QVERIFY2(e.text().contains(QStringLiteral("ссылка на")) && e.text().contains(QStringLiteral("gone.conf")), qPrintable(e.text()));
+    }
+}
+
+void TstServer::secretsHidden_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("URI") << "postgresql://t:secret@school/db" << "postgresql://t:***@school/db";
+    QTest::newRow("URI without a password") << "postgresql://t@school/db" << "postgresql://t@school/db";
+    QTest::newRow("in a URI's query") << "postgresql://school/db?user=t&password=secret&sslmode=require"
+                                      << "postgresql://school/db?user=t&password=***&sslmode=require";
+    QTest::newRow("keyword") << "host=school password=secret user=t" << "host=school password=*** user=t";
+    QTest::newRow("quoted, with spaces") << "host=school password = 'se cr\\'et' user=t" << "host=school password = *** user=t";
+    QTest::newRow("unterminated quote") << "host=school password='secret" << "host=school password=***";
+    QTest::newRow("key's password") << "sslpassword=secret host=school" << "sslpassword=*** host=school";
+    QTest::newRow("in libpq's message") << "missing \"=\" after \"postgresql://t:secret@[school\" in connection info string"
+                                        << "missing \"=\" after \"postgresql://t:***@[school\" in connection info string";
+    QTest::newRow("nothing secret") << "host=school dbname=myslebor" << "host=school dbname=myslebor";
+}
+
+void TstServer::secretsHidden()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(bank::hideSecrets(text), shown);
+    QCOMPARE(bank::describeServer(text).contains(QStringLiteral("secret")), false);
 }
 
 void TstServer::pushPullRoundTrip()
