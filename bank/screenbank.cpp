@@ -26,12 +26,27 @@ ScreenBank::ScreenBank(int screen)
 void ScreenBank::activate(const QString &banksFolder)
 {
     // a server.conf beside the banks: every level from the shared server
-    const QString server = serverConnection(banksFolder);
-    for (auto &b : m_banks) {
-        if (server.isEmpty())
-            b->open(banksFolder + bankDef(b->level()).file);
-        else
-            b->openServer(server);
+    QString server;
+    try {
+        server = serverConnection(banksFolder);
+    } catch (const toolkit::Error &e) {
+        // no bank of this folder is open: nothing is saved to the files the server stands for
+        for (auto &b : m_banks)
+            b->failed(e.text());
+        throw;
+    }
+    for (size_t i = 0; i < m_banks.size(); ++i) {
+        BankTables &b = *m_banks[i];
+        try {
+            if (server.isEmpty())
+                b.open(banksFolder + bankDef(b.level()).file);
+            else
+                b.openServer(server);
+        } catch (const toolkit::Error &e) {
+            for (size_t j = i + 1; j < m_banks.size(); ++j)
+                m_banks[j]->failed(e.text());
+            throw;
+        }
     }
 }
 

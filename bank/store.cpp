@@ -54,6 +54,7 @@ Connection::~Connection()
 void Connection::connect(const QString &path, int level)
 {
     disconnect();
+    m_failure.clear();
     ++m_generation;
     m_server = false;
     bankDef(level); // the level must exist
@@ -96,6 +97,7 @@ void Connection::connectServer(const QString &connection, int level)
     bankDef(level);
     const QString conninfo = conninfoForServer(connection);
     disconnect();
+    m_failure.clear();
     ++m_generation;
     m_level = level;
     m_server = true;
@@ -183,6 +185,9 @@ void Connection::disconnect()
 // the commit.
 void Connection::begin()
 {
+    if (!connected())
+        throw Error(m_failure.isEmpty() ? QStringLiteral("банк вопросов не открыт")
+                                        : QStringLiteral("банк вопросов не открыт: %1").arg(m_failure));
     if (m_server) {
         // Writers of a level take turns on its table1 (readers go on): the
         // number read inside the unit is the one it writes.
@@ -233,8 +238,13 @@ void Connection::requireUniqueNumbers()
     const TableDef &t = def().tables.front();
     QSqlQuery q(m_db);
     // names come from the schema only
-    if (!q.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"%1_number_unique\" ON \"%1\" (\"%2\")").arg(t.name, t.numberField)))
-        throw Error(QStringLiteral("в %1 номера вопросов повторяются: %2").arg(t.name, explainSqlError(q.lastError(), m_path)));
+    if (q.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"%1_number_unique\" ON \"%1\" (\"%2\")").arg(t.name, t.numberField)))
+        return;
+    // only a broken constraint means repeated numbers; a read-only file or a full disk is said as such
+    const QSqlError e = q.lastError();
+    if ((e.nativeErrorCode().toInt() & 0xff) == 19) // SQLITE_CONSTRAINT
+        throw Error(QStringLiteral("в %1 номера вопросов повторяются: %2").arg(t.name, explainSqlError(e, m_path)));
+    throw Error(QStringLiteral("Не удаётся записать: %1").arg(explainSqlError(e, m_path)));
 }
 
 // --- Table ---
@@ -551,23 +561,39 @@ BankTables::BankTables(const QString &connectionName, int level, int firstTableN
 void BankTables::open(const QString &path)
 {
     close();
-    m_connection->connect(path, m_level);
-    for (auto &t : m_tables)
-        t->open(); // opening moves to the first row
+    try {
+        m_connection->connect(path, m_level);
+        for (auto &t : m_tables)
+            t->open(); // opening moves to the first row
+    } catch (const Error &e) {
+        failed(e.text());
+        throw;
+    }
 }
 
 void BankTables::openServer(const QString &connection)
 {
     // a connection that still answers is kept, with its prepared statements;
     // any other is closed with its tables' statements before a new one
-    if (m_connection->reusable(connection, m_level)) {
-        m_connection->renew();
-    } else {
-        close();
-        m_connection->connectServer(connection, m_level);
+    try {
+        if (m_connection->reusable(connection, m_level)) {
+            m_connection->renew();
+        } else {
+            close();
+            m_connection->connectServer(connection, m_level);
+        }
+        for (auto &t : m_tables)
+            t->open();
+    } catch (const Error &e) {
+        failed(e.text());
+        throw;
     }
-    for (auto &t : m_tables)
-        t->open();
+}
+
+void BankTables::failed(const QString &why)
+{
+    close();
+    m_connection->failed(why);
 }
 
 void BankTables::close()

@@ -50,6 +50,12 @@ public:
     int generation() const { return m_generation; }
     void disconnect();
     bool connected() const { return m_db.isValid() && m_db.isOpen(); }
+    // Closed after a failed opening: why, for a unit of work asked of it later.
+    void failed(const QString &why)
+    {
+        disconnect();
+        m_failure = why;
+    }
     int level() const { return m_level; }
     QString path() const { return m_path; }
     const BankDef &def() const { return bankDef(m_level); }
@@ -71,6 +77,7 @@ private:
     int m_level = 1;
     bool m_server = false;
     QString m_conninfo;
+    QString m_failure; // why the last opening failed, until one succeeds
     int m_generation = 0;
     QHash<QString, QStringList> m_columns;
     QHash<QString, qint64> m_bounds;
@@ -160,6 +167,8 @@ public:
     // the same on the shared server
     void openServer(const QString &connection);
     void close();
+    // closed, because the bank could not be opened (a unit of work then says why)
+    void failed(const QString &why);
 
     int level() const { return m_level; }
     Connection &connection() { return *m_connection; }

@@ -8,9 +8,11 @@
 #include "toolkit/error.h"
 
 #include "support/bankfixture.h"
+#include "support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -55,6 +57,7 @@ private slots:
     void teachersKey();
 
     void rowOrderAndEndOfTable();
+    void writesBlameTheRightCause();
     void emptyTable();
     void nullReadsAsZeroOrEmpty();
     void snapshotIgnoresConcurrentAppend();
@@ -120,6 +123,50 @@ void TstBank::rowOrderAndEndOfTable()
     t.last();
     QCOMPARE(t.fieldInt("nomvopr"), 2);
     QCOMPARE(t.recordCount(), 3);
+}
+
+// The first save to a bank written before numbers were unique makes the
+// index; when that fails for a full disk, the message says so and does not
+// blame repeated numbers. A bank that could not be opened says why when asked to save.
+void TstBank::writesBlameTheRightCause()
+{
+    createBank(path("old.sqlite"), 2);
+    {
+        OpenBank b(path("old.sqlite"), 2);
+        QVERIFY(QSqlQuery(b.conn.database()).exec(QStringLiteral("DROP INDEX table1_number_unique")));
+        QSqlQuery fill(b.conn.database());
+        QVERIFY(fill.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                                         "INSERT INTO table1 (nom, vopr, kol, och, vrem) SELECT i, 'вопрос ' || i, 3, 1, 30 FROM n")));
+        QVERIFY(QSqlQuery(b.conn.database()).exec(QStringLiteral("VACUUM")));
+    }
+    OpenBank b(path("old.sqlite"), 2);
+    // a small cache: the new index goes to the file as it is made, as in a large bank
+    QVERIFY(QSqlQuery(b.conn.database()).exec(QStringLiteral("PRAGMA cache_size = 10")));
+    QString said;
+    {
+        FullDisk full(QFileInfo(path("old.sqlite")).size());
+        b.conn.begin();
+        try {
+            b.conn.requireUniqueNumbers();
+        } catch (const toolkit::Error &e) {
+            said = e.text();
+        }
+        b.conn.rollback();
+    }
+    QVERIFY2(!said.isEmpty() && !said.contains(QStringLiteral("повторяются")), qPrintable(said));
+    // with room, the index is made
+    b.conn.begin();
+    b.conn.requireUniqueNumbers();
+    b.conn.commit();
+
+    bank::BankTables missing(QStringLiteral("missing"), 1);
+    QVERIFY_THROWS_EXCEPTION(toolkit::Error, missing.open(path("none.sqlite")));
+    try {
+        missing.connection().begin();
+        QFAIL("a unit of work began on a bank that never opened");
+    } catch (const toolkit::Error &e) {
+        QVERIFY2(e.text().startsWith(QStringLiteral("банк вопросов не открыт: Не найден файл базы данных")), qPrintable(e.text()));
+    }
 }
 
 void TstBank::emptyTable()

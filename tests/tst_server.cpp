@@ -137,6 +137,7 @@ private slots:
     void manyAtOnce();
     void clearMessagesWhenRefused_data();
     void clearMessagesWhenRefused();
+    void editorSaysTheServerIsAway();
     void pupilsMayNotAppend();
     void passwordRefused();
     void serverGoneMidGameAndSave();
@@ -516,6 +517,24 @@ void TstServer::clearMessagesWhenRefused()
     QVERIFY(clock.elapsed() < 15000); // never hangs
     QCOMPARE(fake->errors.size(), 1);
     QVERIFY2(fake->errors.first().contains(message), qPrintable(fake->errors.first()));
+}
+
+// The editor opened while the server does not answer: the box says why, and
+// "Добавить вопрос" says the bank is not open and why, and no bank file
+// appears beside server.conf.
+void TstServer::editorSaysTheServerIsAway()
+{
+    openScreens(QStringLiteral("host=/nonexistent port=1 dbname=x user=x"));
+    Form1->N7Click();
+    QCOMPARE(fake->errors.size(), 1);
+    QVERIFY2(fake->errors.first().contains(QStringLiteral("не отвечает")), qPrintable(fake->errors.first()));
+    auto *e = static_cast<TForm6 *>(Form6);
+    typeQuestion(e, QStringLiteral("Вопрос без сервера"), {QStringLiteral("а"), QStringLiteral("б")});
+    e->BitBtn2Click();
+    const QString memo = e->Memo2->toPlainText();
+    QVERIFY2(memo.startsWith(QStringLiteral("Вопрос не добавлен: банк вопросов не открыт: ")) && memo.contains(QStringLiteral("не отвечает")),
+             qPrintable(memo));
+    QCOMPARE(QDir(fake->folder() + QStringLiteral("db")).entryList(QDir::Files), QStringList{QLatin1String(bank::kServerConf)});
 }
 
 // A pupils' login may read and play, not append; the SQL init-server prints
