@@ -364,7 +364,10 @@ void QuizScreen::record(const levels::GameSummary &s)
         g.ending = record::Ending::Abandoned;
         break;
     case levels::GameEnd::Refused:
-        return; // the bank could not be played: no game to record
+        if (s.asked == 0)
+            return; // the bank could not be played: no game to record
+        g.ending = record::Ending::Abandoned; // cut off when the bank stopped giving questions
+        break;
     }
     g.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     g.started = s.started;
@@ -381,7 +384,7 @@ void QuizScreen::record(const levels::GameSummary &s)
     g.score = s.score;
     g.seconds = s.seconds;
     try {
-        record::ResultsFile file(toolkit::Services::get().resultsFile(), record::ResultsFile::Open::Quick);
+        record::ResultsFile file(toolkit::Services::get().resultsFile());
         file.record(g);
         // with a classroom server the game goes there too; if the server does
         // not answer, it waits in the file for the next time

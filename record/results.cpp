@@ -154,6 +154,25 @@ QList<GameRecord> records(QSqlQuery &q)
 
 } // namespace
 
+namespace {
+
+// a file's size and time of change: the results file as it was read through
+using Version = QPair<qint64, QDateTime>;
+
+Version versionOf(const QString &path)
+{
+    const QFileInfo info(path);
+    return {info.size(), info.lastModified()};
+}
+
+QHash<QString, Version> &checkedVersions()
+{
+    static QHash<QString, Version> checked;
+    return checked;
+}
+
+} // namespace
+
 QString endingText(Ending e)
 {
     switch (e) {
@@ -202,7 +221,7 @@ QStringList resultsHeadings()
     return h;
 }
 
-ResultsFile::ResultsFile(const QString &path, Open how) : m_path(path)
+ResultsFile::ResultsFile(const QString &path) : m_path(path)
 {
     static std::atomic<int> serial{0};
     m_name = QStringLiteral("results-%1").arg(++serial);
@@ -218,18 +237,18 @@ ResultsFile::ResultsFile(const QString &path, Open how) : m_path(path)
         throw fail(explainSqlError(m_db.lastError(), path));
     QSqlQuery q(m_db);
     // A file that is not SQLite, or not whole, fails here and is named. The
-    // whole file is read through once a run, and again when it has changed.
-    static QHash<QString, QPair<qint64, QDateTime>> checked;
+    // whole file is read through once a run, and again when another program
+    // has changed it (this one's own records keep it known).
     const QFileInfo info(path);
-    const QPair<qint64, QDateTime> version(info.size(), info.lastModified());
-    const bool check = how == Open::Checked && checked.value(info.absoluteFilePath()) != version;
+    const Version version = versionOf(path);
+    const bool check = checkedVersions().value(info.absoluteFilePath()) != version;
     if (!q.exec(check ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("PRAGMA schema_version")) || !q.next())
         throw fail(explainSqlError(q.lastError(), path));
     if (check && q.value(0).toString() != QLatin1String("ok"))
         throw fail(QStringLiteral("файл повреждён (%1)").arg(q.value(0).toString()));
     q.finish();
     if (check)
-        checked.insert(info.absoluteFilePath(), version);
+        checkedVersions().insert(info.absoluteFilePath(), version);
     const QStringList tables = m_db.tables();
     if (tables.contains(QStringLiteral("games"))) {
         const QSqlRecord rec = m_db.record(QStringLiteral("games"));
@@ -383,8 +402,12 @@ void ResultsFile::record(const QList<GameRecord> &games)
     }
     q.finish();
     day.finish();
+    const QString known = m_server ? QString() : QFileInfo(m_path).absoluteFilePath();
+    const bool wasChecked = !m_server && checkedVersions().value(known) == versionOf(m_path);
     if (!m_db.commit())
         throw fail(m_db.lastError());
+    if (wasChecked) // read through before this write, and whole after it
+        checkedVersions().insert(known, versionOf(m_path));
 }
 
 QList<GameRecord> ResultsFile::games(const ResultsFilter &f) const

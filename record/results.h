@@ -52,10 +52,9 @@ struct ScorePoint {
 // is damaged, raises an Error naming it; a missing file is created.
 class ResultsFile {
 public:
-    // Checked: the whole file is read through first (the results screen).
-    // Quick: only its tables are looked at (recording a game).
-    enum class Open { Checked, Quick };
-    explicit ResultsFile(const QString &path, Open how = Open::Checked);
+    // The whole file is read through first, once a run and again when
+    // another program has changed it.
+    explicit ResultsFile(const QString &path);
     // The results table of the shared server (see server.h); an error says
     // in Russian what is wrong.
     static std::unique_ptr<ResultsFile> onServer(const QString &connection);

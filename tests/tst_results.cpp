@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSysInfo>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -72,6 +74,7 @@ private slots:
     void eachEndStoresItsRow_data();
     void eachEndStoresItsRow();
     void refusedAndUnplayedStoreNothing();
+    void gameCutOffIsRecorded();
     void playerChangeAppliesToTheNextGame();
     void filtersAndChart();
     void sortable();
@@ -82,6 +85,8 @@ private slots:
     void exportWritesTheFilteredGames();
     void damagedFileRefusedAndNamed();
     void recordingFailureSaidInTheMemo();
+    void damagedPageRefusedWhenRecording();
+    void gamesFollowIntoACheckedFile();
     void sameGameNeverTwice();
 
 private:
@@ -199,6 +204,32 @@ void TstResults::refusedAndUnplayedStoreNothing()
     start(screenOf(3), QStringLiteral("3"), QStringLiteral("Средняя"));
     QVERIFY(!fake->errors.isEmpty());
     QCOMPARE(stored().size(), 0);
+}
+
+// The bank stops giving questions in the middle of a game (a server gone, a
+// file damaged under it): the game played so far is recorded as interrupted.
+void TstResults::gameCutOffIsRecorded()
+{
+    QuizScreen *s = screenOf(2);
+    start(s, QStringLiteral("5"), QStringLiteral("Средняя"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cut"));
+        db.setDatabaseName(fake->folder() + QStringLiteral("db/db2.sqlite"));
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("DELETE FROM naim WHERE nomvopr = 2")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("cut"));
+    now = now.addSecs(10);
+    s->skipClick();
+    for (int i = 0; i < 10 && s->game().phase() != levels::Phase::Ended; ++i)
+        s->timerTick();
+    QCOMPARE(s->game().phase(), levels::Phase::Ended);
+    const QList<record::GameRecord> rows = stored();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().ending, record::Ending::Abandoned);
+    QCOMPARE(rows.first().asked, 1);
+    QCOMPARE(rows.first().skipped, 1);
 }
 
 void TstResults::playerChangeAppliesToTheNextGame()
@@ -482,6 +513,48 @@ void TstResults::recordingFailureSaidInTheMemo()
     QVERIFY2(memo.startsWith(QStringLiteral("Вы ответили на все вопросы! Ваш результат 0 очков!\nФайл результатов results.sqlite: ")),
              qPrintable(memo));
     QVERIFY(fake->errors.isEmpty());
+}
+
+// A results file damaged inside, which still opens: the game's first record
+// of the run reads it through, says so in the memo and writes nothing into it.
+void TstResults::damagedPageRefusedWhenRecording()
+{
+    const QString path = toolkit::Services::get().resultsFile();
+    {
+        record::ResultsFile file(path);
+        QList<record::GameRecord> games;
+        for (int i = 0; i < 2000; ++i)
+            games << game(QStringLiteral("Игрок"), 1, i, QDateTime(QDate(2026, 1, 1), QTime(8, 0)).addSecs(60 * i));
+        file.record(games);
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    f.seek(3 * 4096);
+    f.write(QByteArray(4096, '\x5a'));
+    f.close();
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray damaged = f.readAll();
+    f.close();
+    QuizScreen *s = screenOf(2);
+    start(s, QStringLiteral("1"), QStringLiteral("Средняя"));
+    s->skipClick();
+    const QString memo = child<QPlainTextEdit>(s, "Memo1")->toPlainText();
+    QVERIFY2(memo.contains(QStringLiteral("\nФайл результатов results.sqlite: ")), qPrintable(memo));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), damaged);
+}
+
+// A sound file is read through once, then games follow one another into it.
+void TstResults::gamesFollowIntoACheckedFile()
+{
+    QuizScreen *s = screenOf(2);
+    for (int i = 0; i < 3; ++i) {
+        start(s, QStringLiteral("1"), QStringLiteral("Средняя"));
+        s->skipClick();
+        QVERIFY2(!child<QPlainTextEdit>(s, "Memo1")->toPlainText().contains(QStringLiteral("Файл результатов")),
+                 qPrintable(child<QPlainTextEdit>(s, "Memo1")->toPlainText()));
+    }
+    QCOMPARE(record::ResultsFile(toolkit::Services::get().resultsFile()).count(), 3);
 }
 
 void TstResults::sameGameNeverTwice()
