@@ -17,12 +17,11 @@ for level in 1 2 3 4; do
     *) echo "source or mdb" >&2; exit 2 ;;
   esac
 done
-clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined,float-cast-overflow,integer \
-  -fno-sanitize=unsigned-integer-overflow,implicit-conversion,unsigned-shift-base -fPIC \
-  $(pkg-config --cflags Qt6Sql libmdb) -I. \
-  -Itests "tests/fuzz_$target.cpp" bank/schema.cpp bank/store.cpp bank/blocks.cpp bank/integrity.cpp \
-  bank/source.cpp bank/files.cpp bank/mdbimport.cpp \
-  $(pkg-config --libs Qt6Sql libmdb) -o "$out/fuzz_$target"
+# the fuzz target from the test build, linked with libFuzzer, over the bank built with the sanitizers
+cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DMYSLEBOR_FUZZ=ON \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow,integer -fno-sanitize=unsigned-integer-overflow,implicit-conversion,unsigned-shift-base" \
+  >/dev/null
+cmake --build "$out" --target "fuzz_$target"
 maxlen=$([ "$target" = mdb ] && echo 1048576 || echo 131072)
-"$out/fuzz_$target" -max_total_time="$seconds" -max_len="$maxlen" -timeout=20 -rss_limit_mb=4096 \
+"$out/tests/fuzz_$target" -max_total_time="$seconds" -max_len="$maxlen" -timeout=20 -rss_limit_mb=4096 \
   "$out/corpus-$target" 2>&1 | grep -v "beyond EOF" | tail -25

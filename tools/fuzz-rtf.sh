@@ -8,9 +8,8 @@ command -v clang++ >/dev/null || apt-get -o DPkg::Lock::Timeout=600 install -y -
 out=build-fuzz
 mkdir -p "$out/corpus"
 cp tests/fixtures/rtf/*.rtf assets/help/*.rtf "$out/corpus/"
-clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fPIC \
-  $(pkg-config --cflags Qt6Gui) -I. \
-  tests/fuzz_rtf.cpp toolkit/rtfreader.cpp \
-  $(pkg-config --libs Qt6Gui) -o "$out/fuzz_rtf"
+cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DMYSLEBOR_FUZZ=ON \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" >/dev/null
+cmake --build "$out" --target fuzz_rtf
 export XDG_RUNTIME_DIR="$PWD/$out/runtime"; mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-"$out/fuzz_rtf" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=4096 "$out/corpus"
+"$out/tests/fuzz_rtf" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=4096 "$out/corpus"
