@@ -156,6 +156,10 @@ QString explainServerError(const QSqlError &error, const QString &server)
         return QStringLiteral("у пользователя сервера %1 нет на это права (%2)").arg(server, text.trimmed());
     if (state == QLatin1String("3F000") || state == QLatin1String("42P01"))
         return QStringLiteral("на сервере %1 нет таблиц банка вопросов: их создаёт команда «myslebor-bank init-server»").arg(server);
+    if (state == QLatin1String("55P03") || says("lock timeout"))
+        return QStringLiteral("банк вопросов на сервере %1 сейчас занят другой записью; ничего не сохранено, попробуйте ещё раз").arg(server);
+    if (state == QLatin1String("57014") || says("statement timeout"))
+        return QStringLiteral("сервер %1 слишком долго выполнял запрос; ничего не сохранено").arg(server);
     if (state == QLatin1String("23505"))
         return QStringLiteral("такой номер уже есть в банке на сервере %1 (%2)").arg(server, text.trimmed());
     if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")) || says("could not connect") || says("connection")

@@ -105,6 +105,7 @@ QString conninfoForServer(const QString &connection)
     }
     QStringList parts;
     bool timeout = false, password = false, keyPassword = false;
+    QString sessionOptions;
     for (PQconninfoOption *o = options; o->keyword; ++o) {
         if (!o->val)
             continue;
@@ -114,6 +115,10 @@ QString conninfoForServer(const QString &connection)
             continue;
         }
         timeout = timeout || key == QLatin1String("connect_timeout");
+        if (key == QLatin1String("options")) {
+            sessionOptions = QString::fromUtf8(o->val);
+            continue;
+        }
         QString value = QString::fromUtf8(o->val);
         value.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
         parts << QStringLiteral("%1='%2'").arg(key, value);
@@ -127,6 +132,11 @@ QString conninfoForServer(const QString &connection)
                                    "доступный только этой учётной записи (права 0600)"));
     if (!timeout)
         parts << QStringLiteral("connect_timeout='5'");
+    // no statement waits for ever: not on a lock another login holds, not on a server that hangs
+    sessionOptions = (QStringLiteral("-c lock_timeout=%1s -c statement_timeout=%2s ").arg(kLockSeconds).arg(kStatementSeconds)
+                      + sessionOptions).trimmed();
+    sessionOptions.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    parts << QStringLiteral("options='%1'").arg(sessionOptions);
     return parts.join(QLatin1Char(' '));
 }
 

@@ -25,6 +25,10 @@ QString serverConnection(const QString &banksFolder);
 // form, with a connect timeout of 5 seconds unless it names one. Raises an
 // Error for a string libpq cannot read or one that holds a password.
 QString conninfoForServer(const QString &connection);
+// How long a statement the program sends waits for a lock, and runs at most
+// (set for every session of the program by conninfoForServer).
+constexpr int kLockSeconds = 5;
+constexpr int kStatementSeconds = 60;
 // The text with every password in it (a URI's "user:password@", a
 // "password=" or "sslpassword=" setting) shown as "***".
 QString hideSecrets(QString text);

@@ -138,6 +138,7 @@ private slots:
     void clearMessagesWhenRefused_data();
     void clearMessagesWhenRefused();
     void editorSaysTheServerIsAway();
+    void busyBankSaidAndNothingStored();
     void pupilsMayNotAppend();
     void passwordRefused();
     void serverGoneMidGameAndSave();
@@ -535,6 +536,42 @@ void TstServer::editorSaysTheServerIsAway()
     QVERIFY2(memo.startsWith(QStringLiteral("Вопрос не добавлен: банк вопросов не открыт: ")) && memo.contains(QStringLiteral("не отвечает")),
              qPrintable(memo));
     QCOMPARE(QDir(fake->folder() + QStringLiteral("db")).entryList(QDir::Files), QStringList{QLatin1String(bank::kServerConf)});
+}
+
+// A login outside the program holds the lock the editors take turns by: a
+// save waits a few seconds, says the bank is busy and stores nothing; once
+// the lock is let go, the save goes through.
+void TstServer::busyBankSaidAndNothingStored()
+{
+    TestDatabase server;
+    bank::pushBanks(programBanks(), server.connection(), false);
+    const QString problem = pupilLogin(server, QStringLiteral("pupil7"));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    {
+        QSqlDatabase pupil = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("holder"));
+        pupil.setConnectOptions(server.connectionAs(QStringLiteral("pupil7")));
+        QVERIFY2(pupil.open(), qPrintable(pupil.lastError().text()));
+        QSqlQuery hold(pupil);
+        QVERIFY2(hold.exec(QStringLiteral("SELECT pg_advisory_lock(770001)")), qPrintable(hold.lastError().text()));
+        openScreens(server.connection());
+        Form1->N7Click();
+        auto *e = static_cast<TForm6 *>(Form6);
+        typeQuestion(e, QStringLiteral("Вопрос в занятый банк"), {QStringLiteral("а"), QStringLiteral("б")});
+        QElapsedTimer clock;
+        clock.start();
+        e->BitBtn2Click();
+        QVERIFY(clock.elapsed() < 3000 + 1000 * bank::kLockSeconds);
+        const QString memo = e->Memo2->toPlainText();
+        QVERIFY2(memo.startsWith(QStringLiteral("Вопрос не добавлен: ")) && memo.contains(QStringLiteral("занят")), qPrintable(memo));
+        QCOMPARE(serverCount(server.connection(), 1), 42);
+        QVERIFY(hold.exec(QStringLiteral("SELECT pg_advisory_unlock(770001)")));
+        hold = QSqlQuery();
+        pupil.close();
+        e->BitBtn2Click();
+        QCOMPARE(e->Memo2->toPlainText(), QStringLiteral("Вопрос был успешно добавлен!"));
+        QCOMPARE(serverCount(server.connection(), 1), 43);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
 }
 
 // A pupils' login may read and play, not append; the SQL init-server prints
