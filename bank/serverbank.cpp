@@ -48,9 +48,56 @@ private:
     QSqlDatabase m_db;
 };
 
+QString databaseName(AdminConnection &admin)
+{
+    QSqlQuery name(admin.db());
+    if (!name.exec(QStringLiteral("SELECT current_database()")) || !name.next())
+        throw Error(explainServerError(name.lastError(), admin.server()));
+    return name.value(0).toString();
+}
+
 QString quoted(const QString &name)
 {
     return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+QStringList resultsFunctionSql()
+{
+    // The only way a login adds a game: every value checked, the game's own
+    // id its key (a game sent twice is stored once; a row no login can forge
+    // stands in its way), run with the rights of the schema's owner.
+    return {
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION results.record_game(p_id text, p_started text, p_ended text, p_player text, p_computer text,"
+            " p_level integer, p_difficulty integer, p_asked integer, p_right integer, p_wrong integer, p_skipped integer,"
+            " p_timed_out integer, p_score integer, p_seconds integer, p_ending text) RETURNS void"
+            " LANGUAGE plpgsql SECURITY DEFINER SET search_path = results, pg_catalog, pg_temp AS $f$"
+            " DECLARE started timestamptz; ended timestamptz;"
+            " BEGIN"
+            "  IF p_id IS NULL OR length(p_id) NOT BETWEEN 1 AND 64 OR p_id ~ '[[:cntrl:]]' THEN"
+            "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'результат игры: неверный номер игры'; END IF;"
+            "  BEGIN started := p_started::timestamptz; ended := p_ended::timestamptz;"
+            "  EXCEPTION WHEN others THEN"
+            "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'результат игры: начало или конец — не время'; END;"
+            "  IF started IS NULL OR ended IS NULL OR ended < started OR length(p_started) > 40 OR length(p_ended) > 40 THEN"
+            "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'результат игры: конец раньше начала'; END IF;"
+            "  IF p_player IS NULL OR length(p_player) NOT BETWEEN 1 AND 100 OR p_computer IS NULL OR length(p_computer) > 255 THEN"
+            "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'результат игры: имя игрока от 1 до 100 знаков, имя компьютера до 255'; END IF;"
+            "  IF p_level NOT BETWEEN 1 AND 4 OR p_difficulty NOT BETWEEN -2 AND 2"
+            "   OR p_asked NOT BETWEEN 0 AND 100000 OR p_right < 0 OR p_wrong < 0 OR p_skipped < 0 OR p_timed_out < 0"
+            "   OR p_right + p_wrong + p_skipped + p_timed_out > p_asked"
+            "   OR p_score NOT BETWEEN -100000000 AND 100000000 OR p_seconds NOT BETWEEN 0 AND 31622400"
+            "   OR p_ending NOT IN ('all', 'table', 'time', 'abandoned') THEN"
+            "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'результат игры: значения вне допустимых'; END IF;"
+            "  INSERT INTO results.games (id, started, ended, player, computer, level, difficulty, asked, right_answers,"
+            "   wrong_answers, skipped, timed_out, score, seconds, ending)"
+            "  VALUES (p_id, p_started, p_ended, p_player, p_computer, p_level, p_difficulty, p_asked, p_right, p_wrong,"
+            "   p_skipped, p_timed_out, p_score, p_seconds, p_ending)"
+            "  ON CONFLICT (id) DO NOTHING;"
+            " END $f$"),
+        QStringLiteral("REVOKE ALL ON FUNCTION results.record_game(text, text, text, text, text, integer, integer, integer, integer,"
+                       " integer, integer, integer, integer, integer, text) FROM PUBLIC"),
+    };
 }
 
 } // namespace
@@ -94,16 +141,34 @@ QString initServer(const QString &connection)
             " skipped integer NOT NULL, timed_out integer NOT NULL, score integer NOT NULL, seconds integer NOT NULL,"
             " ending text NOT NULL CHECK (ending IN ('all', 'table', 'time', 'abandoned')))"));
         admin.run(QStringLiteral("CREATE INDEX ON results.games (started)"));
+        for (const QString &sql : resultsFunctionSql())
+            admin.run(sql);
         if (!admin.db().commit())
             throw Error(explainServerError(admin.db().lastError(), admin.server()));
     } catch (...) {
         admin.db().rollback();
         throw;
     }
-    QSqlQuery name(admin.db());
-    if (!name.exec(QStringLiteral("SELECT current_database()")) || !name.next())
-        throw Error(explainServerError(name.lastError(), admin.server()));
-    return name.value(0).toString();
+    return databaseName(admin);
+}
+
+QString upgradeServer(const QString &connection)
+{
+    AdminConnection admin(connection);
+    if (!serverHasSchema(admin.db(), QLatin1String(kResultsSchema)))
+        throw Error(QStringLiteral("На сервере %1 нет банка вопросов: его создаёт команда «myslebor-bank init-server»").arg(admin.server()));
+    if (!admin.db().transaction())
+        throw Error(explainServerError(admin.db().lastError(), admin.server()));
+    try {
+        for (const QString &sql : resultsFunctionSql())
+            admin.run(sql);
+        if (!admin.db().commit())
+            throw Error(explainServerError(admin.db().lastError(), admin.server()));
+    } catch (...) {
+        admin.db().rollback();
+        throw;
+    }
+    return databaseName(admin);
 }
 
 QString rolesSql(const QString &database)
@@ -116,7 +181,10 @@ QString rolesSql(const QString &database)
         sql << QStringLiteral("GRANT USAGE ON SCHEMA %1 TO myslebor_pupils;").arg(levelSchema(level))
             << QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO myslebor_pupils;").arg(levelSchema(level));
     sql << QStringLiteral("GRANT USAGE ON SCHEMA results TO myslebor_pupils;")
-        << QStringLiteral("GRANT INSERT ON results.games TO myslebor_pupils;")
+        << QStringLiteral("-- a game is added only through the function that checks it, never by INSERT")
+        << QStringLiteral("REVOKE INSERT ON results.games FROM myslebor_pupils;")
+        << QStringLiteral("GRANT EXECUTE ON FUNCTION results.record_game(text, text, text, text, text, integer, integer, integer, integer, "
+                          "integer, integer, integer, integer, integer, text) TO myslebor_pupils;")
         << QString()
         << QStringLiteral("-- teachers: also append questions and read every result")
         << QStringLiteral("CREATE ROLE myslebor_teachers NOLOGIN IN ROLE myslebor_pupils;");

@@ -14,8 +14,15 @@ namespace bank {
 // Returns the database's name, as the roles' SQL needs it.
 QString initServer(const QString &connection);
 
+// A server made by an earlier version brought up to this one's: the function
+// every game is added through (as the schema's owner). Then the roles' SQL
+// is run again.
+// Returns the database's name, as the roles' SQL needs it.
+QString upgradeServer(const QString &connection);
+
 // The SQL an administrator runs for the two roles: myslebor_pupils may read
-// the banks and add results; myslebor_teachers may also append questions and
+// the banks and add results (through results.record_game only);
+// myslebor_teachers may also append questions and
 // read every result.
 QString rolesSql(const QString &database);
 

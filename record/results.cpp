@@ -366,13 +366,14 @@ void ResultsFile::record(const QList<GameRecord> &games)
     if (!m_server)
         day.prepare(QStringLiteral("INSERT INTO daily (player, level, day, games, total) VALUES (:player, :level, :day, 1, :score)"
                                    " ON CONFLICT (player, level, day) DO UPDATE SET games = games + 1, total = total + excluded.total"));
-    // the same game twice is stored once; without a conflict target, so that a
-    // pupil's login, which may only add and not read, may do it
-    q.prepare(QStringLiteral("INSERT %1 INTO games (id, started, ended, player, computer, level, difficulty, asked, right_answers,"
-                             " wrong_answers, skipped, timed_out, score, seconds, ending)"
-                             " VALUES (:id, :started, :ended, :player, :computer, :level, :difficulty, :asked, :right, :wrong, :skipped,"
-                             " :timedOut, :score, :seconds, :ending) %2")
-                  .arg(m_server ? QString() : QStringLiteral("OR IGNORE"), m_server ? QStringLiteral("ON CONFLICT DO NOTHING") : QString()));
+    // the same game twice is stored once; on the server through the function
+    // that checks every value, the only way a login may add a game there
+    q.prepare(m_server ? QStringLiteral("SELECT results.record_game(:id, :started, :ended, :player, :computer, :level, :difficulty, :asked,"
+                                        " :right, :wrong, :skipped, :timedOut, :score, :seconds, :ending)")
+                       : QStringLiteral("INSERT OR IGNORE INTO games (id, started, ended, player, computer, level, difficulty, asked,"
+                                        " right_answers, wrong_answers, skipped, timed_out, score, seconds, ending)"
+                                        " VALUES (:id, :started, :ended, :player, :computer, :level, :difficulty, :asked, :right, :wrong,"
+                                        " :skipped, :timedOut, :score, :seconds, :ending)"));
     for (const GameRecord &g : games) {
         q.bindValue(QStringLiteral(":id"), g.id);
         q.bindValue(QStringLiteral(":started"), stamp(g.started));

@@ -142,6 +142,7 @@ private slots:
     void pupilsMayNotAppend();
     void passwordRefused();
     void serverGoneMidGameAndSave();
+    void pupilCannotForgeResults();
     void resultsReachTheServer();
     void resultsWaitForTheServer();
 
@@ -691,6 +692,64 @@ qint64 serverGames(const QString &connection)
     return record::ResultsFile::onServer(connection)->count();
 }
 } // namespace
+
+// A pupil with the room's login, outside the program: cannot insert a game,
+// cannot take the positions of games to come, cannot store values a game
+// never has; the program's games still all arrive. A server made before the
+// checking function existed gets it from upgrade-server.
+void TstServer::pupilCannotForgeResults()
+{
+    TestDatabase server;
+    bank::pushBanks(programBanks(), server.connection(), false);
+    const QString problem = pupilLogin(server, QStringLiteral("pupil8"));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    {
+        QSqlDatabase pupil = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("forger"));
+        pupil.setConnectOptions(server.connectionAs(QStringLiteral("pupil8")));
+        QVERIFY2(pupil.open(), qPrintable(pupil.lastError().text()));
+        QSqlQuery q(pupil);
+        QVERIFY(!q.exec(QStringLiteral("INSERT INTO results.games (pos, id, started, ended, player, computer, level, difficulty, asked,"
+                                      " right_answers, wrong_answers, skipped, timed_out, score, seconds, ending) OVERRIDING SYSTEM VALUE"
+                                      " SELECT p, 'x' || p, '2026-01-01', '2026-01-01', 'x', 'x', 1, 0, 1, 0, 0, 0, 0, 0, 0, 'all'"
+                                      " FROM generate_series(1, 100) p")));
+        QCOMPARE(q.lastError().nativeErrorCode(), QStringLiteral("42501"));
+        const QString call = QStringLiteral("SELECT results.record_game(%1)");
+        const QStringList forged = {
+            "'a', '2026-01-01T10:00', '2026-01-01T10:01', 'Оля', 'к', 1, 0, -5, 0, 0, 0, 0, 0, 60, 'all'",
+            "'b', '2026-01-01T10:00', '2026-01-01T10:01', 'Оля', 'к', 1, 0, 5, 0, 0, 0, 0, 2147483647, 60, 'all'",
+            "'c', 'garbage', '2026-01-01T10:01', 'Оля', 'к', 1, 0, 5, 0, 0, 0, 0, 0, 60, 'all'",
+            "'d', '2026-01-01T10:00', '2026-01-01T10:01', repeat('я', 1000000), 'к', 1, 0, 5, 0, 0, 0, 0, 0, 60, 'all'",
+            "'e', '2026-01-01T10:00', '2026-01-01T10:01', 'Оля', 'к', 9, 0, 5, 0, 0, 0, 0, 0, 60, 'all'",
+            "'f', '2026-01-01T10:00', '2026-01-01T10:01', 'Оля', 'к', 1, 0, 5, 4, 4, 0, 0, 0, 60, 'all'",
+            "'g', '2026-01-01T10:00', '2026-01-01T09:00', 'Оля', 'к', 1, 0, 5, 0, 0, 0, 0, 0, 60, 'all'",
+            "'h', '2026-01-01T10:00', '2026-01-01T10:01', 'Оля', 'к', 1, 0, 5, 0, 0, 0, 0, 0, 60, 'won'",
+        };
+        for (const QString &args : forged)
+            QVERIFY2(!q.exec(call.arg(args)) && q.lastError().nativeErrorCode() == QStringLiteral("22023"), qPrintable(args));
+        QCOMPARE(serverGames(server.connection()), 0);
+        q = QSqlQuery();
+        pupil.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("forger"));
+    openScreens(server.connectionAs(QStringLiteral("pupil8")));
+    playOneGame();
+    playOneGame();
+    QCOMPARE(serverGames(server.connection()), 2);
+    destroyScreens();
+    fake.reset();
+
+    // a server made before the function: games wait in the file until it is upgraded
+    QVERIFY(server.sql(QStringLiteral("DROP FUNCTION results.record_game(text, text, text, text, text, integer, integer, integer, integer,"
+                                      " integer, integer, integer, integer, integer, text)")));
+    openScreens(server.connection());
+    playOneGame();
+    QCOMPARE(serverGames(server.connection()), 2);
+    record::ResultsFile file(toolkit::Services::get().resultsFile());
+    QCOMPARE(file.pendingCount(), 1);
+    bank::upgradeServer(server.connection());
+    QCOMPARE(file.sendPending(server.connection()), 1);
+    QCOMPARE(serverGames(server.connection()), 3);
+}
 
 // Games go to the server as they end; a teacher's login sees the whole class
 // on the results screen, a pupil's only this computer's games.

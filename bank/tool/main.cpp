@@ -4,6 +4,7 @@
 //   myslebor-bank check [DB_DIR]
 //   myslebor-bank import-mdb OLD_DIR [DB_DIR] [--overwrite]
 //   myslebor-bank init-server CONNINFO
+//   myslebor-bank upgrade-server CONNINFO
 //   myslebor-bank push DB_DIR CONNINFO [--overwrite]
 //   myslebor-bank pull CONNINFO DB_DIR [--overwrite]
 //   myslebor-bank check CONNINFO
@@ -64,6 +65,7 @@ const char *const usageText =
     "                [--seed S] [--theme ТЕМА] SRC_DIR           новые задачи с таблицами в исходные файлы\n"
     "Общий банк класса на сервере PostgreSQL (CONNINFO: \"host=... dbname=... user=...\" или postgresql://...):\n"
     "  myslebor-bank init-server CONNINFO                       создать банк на сервере, показать SQL ролей\n"
+    "  myslebor-bank upgrade-server CONNINFO                    обновить банк на сервере, созданный прежней версией\n"
     "  myslebor-bank push DB_DIR CONNINFO [--overwrite]         банки из папки на сервер\n"
     "  myslebor-bank pull CONNINFO DB_DIR [--overwrite]         банки с сервера в папку\n"
     "  myslebor-bank check CONNINFO                             проверка банков на сервере\n"
@@ -430,6 +432,13 @@ int main(int argc, char *argv[])
         return checkServer(args[0]);
     if (command == QLatin1String("check") && args.size() <= 1)
         return check(args.isEmpty() ? defaultBanks() : args[0]);
+    if (command == QLatin1String("upgrade-server") && args.size() == 1)
+        return serverCommand([&] {
+            const QString database = bank::upgradeServer(args[0]);
+            out() << "Банк вопросов на сервере " << bank::describeServer(args[0]) << " обновлён.\n"
+                  << "Выполните SQL ролей ещё раз (от имени администратора сервера, например в psql):\n\n"
+                  << bank::rolesSql(database);
+        });
     if (command == QLatin1String("init-server") && args.size() == 1)
         return serverCommand([&] {
             const QString database = bank::initServer(args[0]);
