@@ -61,6 +61,20 @@ QString quoted(const QString &name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
+// A level's writers take turns on the one row of its table "turn", through
+// a function only the teachers may run: no other login can hold their turn.
+QStringList turnSql(int level)
+{
+    const QString schema = levelSchema(level);
+    return {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1.turn (one boolean PRIMARY KEY DEFAULT true CHECK (one))").arg(schema),
+        QStringLiteral("INSERT INTO %1.turn DEFAULT VALUES ON CONFLICT DO NOTHING").arg(schema),
+        QStringLiteral("CREATE OR REPLACE FUNCTION %1.take_turn() RETURNS void LANGUAGE sql SECURITY DEFINER"
+                       " SET search_path = %1, pg_catalog, pg_temp AS $f$ SELECT FROM %1.turn FOR UPDATE $f$").arg(schema),
+        QStringLiteral("REVOKE ALL ON FUNCTION %1.take_turn() FROM PUBLIC").arg(schema),
+    };
+}
+
 QStringList resultsFunctionSql()
 {
     // The only way a login adds a game: every value checked, the game's own
@@ -98,6 +112,15 @@ QStringList resultsFunctionSql()
         QStringLiteral("REVOKE ALL ON FUNCTION results.record_game(text, text, text, text, text, integer, integer, integer, integer,"
                        " integer, integer, integer, integer, integer, text) FROM PUBLIC"),
     };
+}
+
+// everything the program calls on the server besides its tables
+QStringList serverFunctionsSql()
+{
+    QStringList sql = resultsFunctionSql();
+    for (int level = 1; level <= 4; ++level)
+        sql << turnSql(level);
+    return sql;
 }
 
 } // namespace
@@ -141,7 +164,7 @@ QString initServer(const QString &connection)
             " skipped integer NOT NULL, timed_out integer NOT NULL, score integer NOT NULL, seconds integer NOT NULL,"
             " ending text NOT NULL CHECK (ending IN ('all', 'table', 'time', 'abandoned')))"));
         admin.run(QStringLiteral("CREATE INDEX ON results.games (started)"));
-        for (const QString &sql : resultsFunctionSql())
+        for (const QString &sql : serverFunctionsSql())
             admin.run(sql);
         if (!admin.db().commit())
             throw Error(explainServerError(admin.db().lastError(), admin.server()));
@@ -160,7 +183,7 @@ QString upgradeServer(const QString &connection)
     if (!admin.db().transaction())
         throw Error(explainServerError(admin.db().lastError(), admin.server()));
     try {
-        for (const QString &sql : resultsFunctionSql())
+        for (const QString &sql : serverFunctionsSql())
             admin.run(sql);
         if (!admin.db().commit())
             throw Error(explainServerError(admin.db().lastError(), admin.server()));
@@ -189,7 +212,9 @@ QString rolesSql(const QString &database)
         << QStringLiteral("-- teachers: also append questions and read every result")
         << QStringLiteral("CREATE ROLE myslebor_teachers NOLOGIN IN ROLE myslebor_pupils;");
     for (int level = 1; level <= 4; ++level)
-        sql << QStringLiteral("GRANT INSERT ON ALL TABLES IN SCHEMA %1 TO myslebor_teachers;").arg(levelSchema(level));
+        sql << QStringLiteral("GRANT INSERT ON ALL TABLES IN SCHEMA %1 TO myslebor_teachers;").arg(levelSchema(level))
+            << QStringLiteral("REVOKE INSERT ON %1.turn FROM myslebor_teachers;").arg(levelSchema(level))
+            << QStringLiteral("GRANT EXECUTE ON FUNCTION %1.take_turn() TO myslebor_teachers;").arg(levelSchema(level));
     sql << QStringLiteral("GRANT SELECT ON results.games TO myslebor_teachers;")
         << QString()
         << QStringLiteral("-- one login per computer room (or per person), each with its password:")

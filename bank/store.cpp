@@ -189,13 +189,13 @@ void Connection::begin()
         throw Error(m_failure.isEmpty() ? QStringLiteral("банк вопросов не открыт")
                                         : QStringLiteral("банк вопросов не открыт: %1").arg(m_failure));
     if (m_server) {
-        // Writers of a level take turns on its table1 (readers go on): the
-        // number read inside the unit is the one it writes.
-        // (a transaction-scoped advisory lock: it needs no right beyond connecting)
+        // Writers of a level take turns (readers go on): the number read
+        // inside the unit is the one it writes. The turn is a row only the
+        // teachers' function may lock, held to the end of the transaction.
         QSqlQuery q(m_db);
         if (!m_db.transaction())
             throw Error(QStringLiteral("Не удаётся начать запись: %1").arg(explain(m_db.lastError())));
-        if (!q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(770000 + m_level))) {
+        if (!q.exec(QStringLiteral("SELECT %1.take_turn()").arg(levelSchema(m_level)))) {
             const QString why = explain(q.lastError());
             m_db.rollback();
             throw Error(QStringLiteral("Не удаётся начать запись: %1").arg(why));

@@ -539,24 +539,45 @@ void TstServer::editorSaysTheServerIsAway()
     QCOMPARE(QDir(fake->folder() + QStringLiteral("db")).entryList(QDir::Files), QStringList{QLatin1String(bank::kServerConf)});
 }
 
-// A login outside the program holds the lock the editors take turns by: a
-// save waits a few seconds, says the bank is busy and stores nothing; once
-// the lock is let go, the save goes through.
+// The editors of a level take turns on a row only the teachers' function
+// may lock. A pupil with the room's login cannot hold it (an advisory lock, as
+// the editors once took, is held for nothing); a teacher's login that holds it
+// outside the program makes a save wait a few seconds and say the bank is
+// busy, storing nothing; once it is let go, the save goes through.
 void TstServer::busyBankSaidAndNothingStored()
 {
     TestDatabase server;
     bank::pushBanks(programBanks(), server.connection(), false);
-    const QString problem = pupilLogin(server, QStringLiteral("pupil7"));
+    QString problem = pupilLogin(server, QStringLiteral("pupil7"));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY(server.sql(QStringLiteral("DO $$ BEGIN CREATE ROLE teacher7 LOGIN IN ROLE myslebor_teachers; "
+                                      "EXCEPTION WHEN duplicate_object THEN NULL; END $$")));
     {
-        QSqlDatabase pupil = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("holder"));
+        QSqlDatabase pupil = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("pupil-holder"));
         pupil.setConnectOptions(server.connectionAs(QStringLiteral("pupil7")));
         QVERIFY2(pupil.open(), qPrintable(pupil.lastError().text()));
-        QSqlQuery hold(pupil);
-        QVERIFY2(hold.exec(QStringLiteral("SELECT pg_advisory_lock(770001)")), qPrintable(hold.lastError().text()));
+        QSqlDatabase teacher = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("teacher-holder"));
+        teacher.setConnectOptions(server.connectionAs(QStringLiteral("teacher7")));
+        QVERIFY2(teacher.open(), qPrintable(teacher.lastError().text()));
+        QSqlQuery byPupil(pupil), byTeacher(teacher);
+        QVERIFY(byPupil.exec(QStringLiteral("SELECT pg_advisory_lock(770001)")));
+        QVERIFY(pupil.transaction());
+        QVERIFY(!byPupil.exec(QStringLiteral("SELECT level1.take_turn()")));
+        QCOMPARE(byPupil.lastError().nativeErrorCode(), QStringLiteral("42501"));
+        pupil.rollback();
+        QVERIFY(!byPupil.exec(QStringLiteral("SELECT FROM level1.turn FOR UPDATE")));
+        QCOMPARE(byPupil.lastError().nativeErrorCode(), QStringLiteral("42501"));
+
         openScreens(server.connection());
         Form1->N7Click();
         auto *e = static_cast<TForm6 *>(Form6);
+        typeQuestion(e, QStringLiteral("Вопрос при ученике"), {QStringLiteral("а"), QStringLiteral("б")});
+        e->BitBtn2Click();
+        QCOMPARE(e->Memo2->toPlainText(), QStringLiteral("Вопрос был успешно добавлен!"));
+        QCOMPARE(serverCount(server.connection(), 1), 43);
+
+        QVERIFY(teacher.transaction());
+        QVERIFY2(byTeacher.exec(QStringLiteral("SELECT level1.take_turn()")), qPrintable(byTeacher.lastError().text()));
         typeQuestion(e, QStringLiteral("Вопрос в занятый банк"), {QStringLiteral("а"), QStringLiteral("б")});
         QElapsedTimer clock;
         clock.start();
@@ -564,15 +585,18 @@ void TstServer::busyBankSaidAndNothingStored()
         QVERIFY(clock.elapsed() < 3000 + 1000 * bank::kLockSeconds);
         const QString memo = e->Memo2->toPlainText();
         QVERIFY2(memo.startsWith(QStringLiteral("Вопрос не добавлен: ")) && memo.contains(QStringLiteral("занят")), qPrintable(memo));
-        QCOMPARE(serverCount(server.connection(), 1), 42);
-        QVERIFY(hold.exec(QStringLiteral("SELECT pg_advisory_unlock(770001)")));
-        hold = QSqlQuery();
-        pupil.close();
+        QCOMPARE(serverCount(server.connection(), 1), 43);
+        teacher.rollback();
         e->BitBtn2Click();
         QCOMPARE(e->Memo2->toPlainText(), QStringLiteral("Вопрос был успешно добавлен!"));
-        QCOMPARE(serverCount(server.connection(), 1), 43);
+        QCOMPARE(serverCount(server.connection(), 1), 44);
+        byPupil = QSqlQuery();
+        byTeacher = QSqlQuery();
+        pupil.close();
+        teacher.close();
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    QSqlDatabase::removeDatabase(QStringLiteral("pupil-holder"));
+    QSqlDatabase::removeDatabase(QStringLiteral("teacher-holder"));
 }
 
 // A pupils' login may read and play, not append; the SQL init-server prints
@@ -741,14 +765,22 @@ void TstServer::pupilCannotForgeResults()
     // a server made before the function: games wait in the file until it is upgraded
     QVERIFY(server.sql(QStringLiteral("DROP FUNCTION results.record_game(text, text, text, text, text, integer, integer, integer, integer,"
                                       " integer, integer, integer, integer, integer, text)")));
+    QVERIFY(server.sql(QStringLiteral("DROP FUNCTION level1.take_turn()")));
     openScreens(server.connection());
     playOneGame();
     QCOMPARE(serverGames(server.connection()), 2);
     record::ResultsFile file(toolkit::Services::get().resultsFile());
     QCOMPARE(file.pendingCount(), 1);
+    Form1->N7Click();
+    auto *e = static_cast<TForm6 *>(Form6);
+    typeQuestion(e, QStringLiteral("Вопрос на старый сервер"), {QStringLiteral("а"), QStringLiteral("б")});
+    e->BitBtn2Click();
+    QVERIFY2(e->Memo2->toPlainText().contains(QStringLiteral("upgrade-server")), qPrintable(e->Memo2->toPlainText()));
     bank::upgradeServer(server.connection());
     QCOMPARE(file.sendPending(server.connection()), 1);
     QCOMPARE(serverGames(server.connection()), 3);
+    e->BitBtn2Click();
+    QCOMPARE(e->Memo2->toPlainText(), QStringLiteral("Вопрос был успешно добавлен!"));
 }
 
 // Games go to the server as they end; a teacher's login sees the whole class
