@@ -72,13 +72,13 @@ public:
         folder = dir.match(out).captured(1);
     }
     ~PrivateCluster() { control("stop"); }
-    bool control(const char *what) const
+    bool control(const char *what, const QStringList &more = {}) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("MYSLEBOR_TEST_PG_PORT"), QStringLiteral("55433"));
         QProcess p;
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral("bash"), {QStringLiteral(SOURCE_DIR "tools/pg-cluster.sh"), QString::fromLatin1(what), folder});
+        p.start(QStringLiteral("bash"), QStringList{QStringLiteral(SOURCE_DIR "tools/pg-cluster.sh"), QString::fromLatin1(what), folder} + more);
         return p.waitForFinished(60000) && p.exitCode() == 0;
     }
     QString base, folder;
@@ -143,6 +143,7 @@ private slots:
     void passwordRefused();
     void serverGoneMidGameAndSave();
     void pupilCannotForgeResults();
+    void roomLoginByCertificate();
     void resultsReachTheServer();
     void resultsWaitForTheServer();
 
@@ -781,6 +782,56 @@ void TstServer::pupilCannotForgeResults()
     QCOMPARE(serverGames(server.connection()), 3);
     e->BitBtn2Click();
     QCOMPARE(e->Memo2->toPlainText(), QStringLiteral("Вопрос был успешно добавлен!"));
+}
+
+// The computer room's recipe: the pupils' login signs in by a certificate
+// (tools/classroom-certs.sh, "cert" in pg_hba.conf), so a pupil who changes
+// that login's password outside the program locks nobody out; without the
+// certificate the login is refused.
+void TstServer::roomLoginByCertificate()
+{
+    PrivateCluster cluster;
+    QVERIFY(!cluster.base.isEmpty());
+    QVERIFY(adminSqlOn(cluster.base, QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE room")));
+    const QString admin = cluster.base + QStringLiteral(" dbname=room");
+    bank::initServer(admin);
+    bank::pushBanks(programBanks(), admin, false);
+    for (const QString &statement : bank::rolesSql(QStringLiteral("room")).split(QLatin1Char('\n')))
+        if (!statement.isEmpty() && !statement.startsWith(QLatin1String("--")))
+            QVERIFY2(adminSqlOn(cluster.base, QStringLiteral("room"), statement), qPrintable(statement));
+    QVERIFY(adminSqlOn(cluster.base, QStringLiteral("room"), QStringLiteral("CREATE ROLE class5 LOGIN IN ROLE myslebor_pupils")));
+    QTemporaryDir certs;
+    QCOMPARE(QProcess::execute(QStringLiteral("bash"), {QStringLiteral(SOURCE_DIR "tools/classroom-certs.sh"), certs.path(),
+                                                          QStringLiteral("localhost"), QStringLiteral("class5"), QStringLiteral("class6")}),
+             0);
+    QVERIFY(cluster.control("tls", {certs.path(), QStringLiteral("class5")}));
+    auto room = [&](const char *cert) {
+        return QStringLiteral("host=localhost hostaddr=127.0.0.1 port=55433 dbname=room user=class5 sslmode=verify-full "
+                              "sslrootcert=%1/ca.crt sslcert=%1/%2.crt sslkey=%1/%2.key")
+            .arg(certs.path(), QString::fromLatin1(cert));
+    };
+    // the room's computers play; a pupil changes the login's password
+    openScreens(room("class5"));
+    Form1->N21Click();
+    QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
+    {
+        QSqlDatabase pupil = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("locker"));
+        pupil.setConnectOptions(room("class5"));
+        QVERIFY2(pupil.open(), qPrintable(pupil.lastError().text()));
+        QVERIFY(QSqlQuery(pupil).exec(QStringLiteral("ALTER ROLE class5 PASSWORD 'locked-out'")));
+        pupil.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+    cleanup();
+    openScreens(room("class5"));
+    Form1->N21Click();
+    QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
+    cleanup();
+    // another login's certificate does not open this login
+    openScreens(room("class6"));
+    Form1->N21Click();
+    QCOMPARE(fake->errors.size(), 1);
+    cleanup();
 }
 
 // Games go to the server as they end; a teacher's login sees the whole class

@@ -5,6 +5,8 @@
 #   bash tools/pg-cluster.sh stop DIR          # stops it and removes the folder
 #   bash tools/pg-cluster.sh halt DIR | resume DIR   # stops and starts it again (fault tests)
 #   bash tools/pg-cluster.sh require-password DIR ROLE   # that login must give its password
+#   bash tools/pg-cluster.sh tls DIR CERTS ROLE   # TLS on 127.0.0.1 too; that login signs in by its
+#                                                 # certificate (made by tools/classroom-certs.sh into CERTS)
 set -euo pipefail
 bin=/usr/lib/postgresql/15/bin
 port=${MYSLEBOR_TEST_PG_PORT:-55432}
@@ -31,6 +33,17 @@ case "${1:-}" in
     hba="$dir/data/pg_hba.conf"
     grep -q "^local all $role scram-sha-256" "$hba" || sed -i "1i local all $role scram-sha-256" "$hba"
     as_owner "$bin/pg_ctl" -D "$dir/data" reload >/dev/null
+    ;;
+  tls)
+    dir=${2:?the cluster folder}; certs=${3:?the certificates folder}; role=${4:?the role}
+    for f in ca.crt server.crt server.key; do cp "$certs/$f" "$dir/data/$f"; done
+    chmod 600 "$dir/data/server.key"
+    [ "$(id -u)" = 0 ] && chown postgres "$dir/data/ca.crt" "$dir/data/server.crt" "$dir/data/server.key"
+    hba="$dir/data/pg_hba.conf"
+    grep -q "^hostssl all $role 127.0.0.1/32 cert" "$hba" || sed -i "1i hostssl all $role 127.0.0.1/32 cert" "$hba"
+    as_owner "$bin/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
+    as_owner "$bin/pg_ctl" -D "$dir/data" -o "-k $dir -p $port -c listen_addresses='127.0.0.1' -c max_connections=200 -c fsync=off -c ssl=on -c ssl_ca_file=ca.crt" \
+      -l "$dir/log" -w start >/dev/null
     ;;
   halt)
     dir=${2:?the cluster folder}

@@ -24,14 +24,16 @@ inline QString testCluster()
 }
 
 // Runs SQL as the cluster's administrator in a database of it; false on failure.
-inline bool adminSql(const QString &database, const QString &sql, QString *error = nullptr)
+// One statement as the administrator of a cluster (its connection string
+// without the database), in that database.
+inline bool adminSqlOn(const QString &cluster, const QString &database, const QString &sql, QString *error = nullptr)
 {
     static int serial = 0;
     const QString name = QStringLiteral("test-admin-%1").arg(++serial);
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setConnectOptions(testCluster() + QStringLiteral(" dbname=") + database);
+        db.setConnectOptions(cluster + QStringLiteral(" dbname=") + database);
         if (db.open()) {
             QSqlQuery q(db);
             ok = q.exec(sql);
@@ -44,6 +46,11 @@ inline bool adminSql(const QString &database, const QString &sql, QString *error
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
+}
+
+inline bool adminSql(const QString &database, const QString &sql, QString *error = nullptr)
+{
+    return adminSqlOn(testCluster(), database, sql, error);
 }
 
 // A fresh database of its own on the cluster, dropped at the end.
