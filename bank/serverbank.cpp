@@ -42,6 +42,21 @@ public:
     }
     QSqlDatabase &db() { return m_db; }
     QString server() const { return m_server; }
+    // the statements whole or not at all
+    template<typename Work>
+    void inTransaction(Work work)
+    {
+        if (!m_db.transaction())
+            throw Error(explainServerError(m_db.lastError(), m_server));
+        try {
+            work();
+            if (!m_db.commit())
+                throw Error(explainServerError(m_db.lastError(), m_server));
+        } catch (...) {
+            m_db.rollback();
+            throw;
+        }
+    }
 
 private:
     QString m_name, m_server;
@@ -132,9 +147,7 @@ QString initServer(const QString &connection)
         if (serverHasSchema(admin.db(), levelSchema(level)))
             throw Error(QStringLiteral("На сервере %1 банк вопросов уже есть (схема %2): ничего не изменено")
                             .arg(admin.server(), levelSchema(level)));
-    if (!admin.db().transaction())
-        throw Error(explainServerError(admin.db().lastError(), admin.server()));
-    try {
+    admin.inTransaction([&] {
         for (int level = 1; level <= 4; ++level) {
             const QString schema = levelSchema(level);
             admin.run(QStringLiteral("CREATE SCHEMA %1").arg(schema));
@@ -166,12 +179,7 @@ QString initServer(const QString &connection)
         admin.run(QStringLiteral("CREATE INDEX ON results.games (started)"));
         for (const QString &sql : serverFunctionsSql())
             admin.run(sql);
-        if (!admin.db().commit())
-            throw Error(explainServerError(admin.db().lastError(), admin.server()));
-    } catch (...) {
-        admin.db().rollback();
-        throw;
-    }
+    });
     return databaseName(admin);
 }
 
@@ -180,17 +188,10 @@ QString upgradeServer(const QString &connection)
     AdminConnection admin(connection);
     if (!serverHasSchema(admin.db(), QLatin1String(kResultsSchema)))
         throw Error(QStringLiteral("На сервере %1 нет банка вопросов: его создаёт команда «myslebor-bank init-server»").arg(admin.server()));
-    if (!admin.db().transaction())
-        throw Error(explainServerError(admin.db().lastError(), admin.server()));
-    try {
+    admin.inTransaction([&] {
         for (const QString &sql : serverFunctionsSql())
             admin.run(sql);
-        if (!admin.db().commit())
-            throw Error(explainServerError(admin.db().lastError(), admin.server()));
-    } catch (...) {
-        admin.db().rollback();
-        throw;
-    }
+    });
     return databaseName(admin);
 }
 

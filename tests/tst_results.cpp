@@ -63,6 +63,24 @@ record::GameRecord game(const QString &player, int level, int score, const QDate
     return g;
 }
 
+// a results file of 2,000 games with one page inside overwritten: it still
+// opens, and only reading it through finds the damage
+void writeDamagedPage(const QString &path)
+{
+    {
+        record::ResultsFile file(path);
+        QList<record::GameRecord> games;
+        for (int i = 0; i < 2000; ++i)
+            games << game(QStringLiteral("Игрок"), 1, i, QDateTime(QDate(2026, 1, 1), QTime(8, 0)).addSecs(60 * i));
+        file.record(games);
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.size() > 5 * 4096);
+    f.seek(3 * 4096);
+    f.write(QByteArray(4096, '\x5a'));
+}
+
 } // namespace
 
 class TstResults : public QObject {
@@ -480,19 +498,7 @@ void TstResults::damagedFileRefusedAndNamed()
     }
     // a damaged page inside a real results file
     QFile::remove(path);
-    {
-        record::ResultsFile file(path);
-        QList<record::GameRecord> games;
-        for (int i = 0; i < 2000; ++i)
-            games << game(QStringLiteral("Игрок"), 1, i, QDateTime(QDate(2026, 1, 1), QTime(8, 0)).addSecs(60 * i));
-        file.record(games);
-    }
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.size() > 5 * 4096);
-    f.seek(3 * 4096);
-    f.write(QByteArray(4096, '\x5a'));
-    f.close();
+    writeDamagedPage(path);
     fake->errors.clear();
     Form1->N4Click();
     QCOMPARE(fake->errors.size(), 1);
@@ -520,18 +526,8 @@ void TstResults::recordingFailureSaidInTheMemo()
 void TstResults::damagedPageRefusedWhenRecording()
 {
     const QString path = toolkit::Services::get().resultsFile();
-    {
-        record::ResultsFile file(path);
-        QList<record::GameRecord> games;
-        for (int i = 0; i < 2000; ++i)
-            games << game(QStringLiteral("Игрок"), 1, i, QDateTime(QDate(2026, 1, 1), QTime(8, 0)).addSecs(60 * i));
-        file.record(games);
-    }
+    writeDamagedPage(path);
     QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    f.seek(3 * 4096);
-    f.write(QByteArray(4096, '\x5a'));
-    f.close();
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray damaged = f.readAll();
     f.close();
