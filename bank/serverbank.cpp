@@ -1,6 +1,7 @@
 #include "serverbank.h"
 #include "files.h"
 #include "integrity.h"
+#include "limits.h"
 #include "questions.h"
 #include "schema.h"
 #include "server.h"
@@ -27,6 +28,7 @@ public:
         static int serial = 0;
         m_name = QStringLiteral("server-admin-%1").arg(++serial);
         m_db = openServerDatabase(m_name, connection);
+        run(QStringLiteral("SET client_min_messages TO warning")); // no notices in the tool's output
     }
     ~AdminConnection()
     {
@@ -129,12 +131,109 @@ QStringList resultsFunctionSql()
     };
 }
 
+// A question is checked whole when the transaction that writes it commits,
+// by the rules check keeps (whoever writes it, in the program or outside):
+// its values in range and each block of rows complete, numbered 1..k, in one
+// run. A fault rolls the transaction back with a message naming the question.
+QStringList questionCheckSql(int level)
+{
+    const QString s = levelSchema(level);
+    const BankDef &def = bankDef(level);
+    const QString number = def.tables.front().numberField;
+    auto fail = [](const QString &text) {
+        return QStringLiteral(" RAISE EXCEPTION USING ERRCODE = '23514', MESSAGE = format('вопрос %s: %s', q, %1);").arg(text);
+    };
+    // rows of table t for the question: none when k is 0, else k rows numbered 1..k (place) in one run
+    auto block = [&](const QString &t, const QString &k) {
+        const TableDef &td = *def.table(t);
+        const QString place = td.blockField.isEmpty() ? QStringLiteral("1") : quoted(td.blockField);
+        return QStringLiteral(
+                   " SELECT count(*), coalesce(bool_and(p = rn), true), min(pos), max(pos) INTO n, ok, lo, hi FROM"
+                   " (SELECT %3 AS p, pos, row_number() OVER (ORDER BY pos) AS rn FROM %1.%2 WHERE %4 = q) b;"
+                   " IF n <> (%5) OR NOT ok THEN%6 END IF;"
+                   " IF n > 0 AND EXISTS (SELECT FROM %1.%2 WHERE pos BETWEEN lo AND hi AND %4 IS DISTINCT FROM q) THEN%7 END IF;")
+            .arg(s, quoted(t), place, quoted(td.numberField), k,
+                 QStringLiteral(" RAISE EXCEPTION USING ERRCODE = '23514', MESSAGE = format('вопрос %s: в таблице %s строк %s, а должно быть %s"
+                                " (по порядку от 1)', q, '%1', n, %2);").arg(t, k),
+                 QStringLiteral(" RAISE EXCEPTION USING ERRCODE = '23514', MESSAGE = format('вопрос %s: строки в таблице %s стоят не подряд', q, '%1');").arg(t));
+    };
+    auto range = [&](const QString &field, qint64 lo, const QString &hi, const QString &what) {
+        return QStringLiteral(" IF m.%1 IS NULL OR m.%1 NOT BETWEEN %2 AND %3 THEN%4 END IF;")
+            .arg(quoted(field)).arg(lo).arg(hi, fail(QStringLiteral("format('%1 = %s', m.%2)").arg(what, quoted(field))));
+    };
+    auto solutions = [&](const QString &t, const QString &field) {
+        return QStringLiteral(" IF EXISTS (SELECT FROM %1.%2 WHERE %3 = q AND (%4 IS NULL OR %4 NOT BETWEEN 1 AND m.kol + 2)) THEN%5 END IF;")
+            .arg(s, quoted(t), quoted(def.table(t)->numberField), quoted(field),
+                 fail(QStringLiteral("'в решении (%1) названа строка, которой нет в таблице'").arg(t)));
+    };
+    const QString points = range(QStringLiteral("och"), limits::leastPoints, QString::number(limits::mostPoints), QStringLiteral("очки"));
+    QString body;
+    if (level == 1) {
+        body = range(QStringLiteral("kolv"), limits::leastVariants, QString::number(limits::mostVariants), QStringLiteral("вариантов"))
+             + range(QStringLiteral("prav"), 1, QStringLiteral("m.kolv"), QStringLiteral("правильный вариант"))
+             + points + range(QStringLiteral("vrem"), limits::leastTime(1), QString::number(limits::mostTime), QStringLiteral("время"))
+             + block(QStringLiteral("table2"), QStringLiteral("m.kolv"));
+    } else if (level <= 3) {
+        body = range(QStringLiteral("kol"), limits::leastGrid, QString::number(limits::mostGrid), QStringLiteral("размер таблицы"))
+             + points + range(QStringLiteral("vrem"), limits::leastTime(level), QString::number(limits::mostTime), QStringLiteral("время"));
+        for (size_t i = 1; i < def.tables.size(); ++i)
+            body += block(def.tables[i].name, QStringLiteral("m.kol"));
+        for (size_t i = 2; i < def.tables.size(); i += 2)
+            body += solutions(def.tables[i].name, QStringLiteral("nomprotv"));
+    } else {
+        auto kind = [&](const char *k) { return QStringLiteral("m.kind = '%1'").arg(QLatin1String(k)); };
+        const QString one = kind(limits::kindOne), table = kind(limits::kindTable), text = kind(limits::kindText);
+        body = points
+             + QStringLiteral(" IF %1 THEN%2%3 ELSIF %4 THEN%5%6 END IF;")
+                   .arg(one, range(QStringLiteral("kol"), limits::leastVariants, QString::number(limits::mostVariants), QStringLiteral("вариантов")),
+                        QStringLiteral(" IF EXISTS (SELECT FROM %1.otvone WHERE nomv = q AND (prav IS NULL OR prav NOT BETWEEN 1 AND m.kol)) THEN%2 END IF;")
+                            .arg(s, fail(QStringLiteral("'правильного варианта нет среди вариантов'"))),
+                        table, range(QStringLiteral("kol"), limits::leastGrid, QString::number(limits::mostGrid), QStringLiteral("размер таблицы")),
+                        solutions(QStringLiteral("otvtab"), QStringLiteral("prav")))
+             + block(QStringLiteral("naimone"), QStringLiteral("CASE WHEN %1 THEN m.kol ELSE 0 END").arg(one))
+             + block(QStringLiteral("otvone"), QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(one))
+             + block(QStringLiteral("naimtab"), QStringLiteral("CASE WHEN %1 THEN m.kol ELSE 0 END").arg(table))
+             + block(QStringLiteral("otvtab"), QStringLiteral("CASE WHEN %1 THEN m.kol ELSE 0 END").arg(table))
+             + block(QStringLiteral("otvtext"), QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(text));
+    }
+    QString orphans;
+    for (size_t i = 1; i < def.tables.size(); ++i)
+        orphans += QStringLiteral(" IF EXISTS (SELECT FROM %1.%2 WHERE %3 = q) THEN%4 END IF;")
+                       .arg(s, quoted(def.tables[i].name), quoted(def.tables[i].numberField),
+                            fail(QStringLiteral("'в таблице %1 есть строки вопроса, которого нет в table1'").arg(def.tables[i].name)));
+    QStringList sql{
+        QStringLiteral("CREATE OR REPLACE FUNCTION %1.check_question(q integer) RETURNS void LANGUAGE plpgsql"
+                       " SET search_path = %1, pg_catalog, pg_temp AS $f$"
+                       " DECLARE m record; n bigint; ok boolean; lo bigint; hi bigint;"
+                       " BEGIN"
+                       "  IF q IS NULL THEN RETURN; END IF;"
+                       "  SELECT * INTO m FROM %1.table1 WHERE %2 = q;"
+                       "  IF NOT FOUND THEN%3 RETURN; END IF;"
+                       "%4"
+                       " END $f$")
+            .arg(s, quoted(number), orphans, body),
+        QStringLiteral("CREATE OR REPLACE FUNCTION %1.check_question_row() RETURNS trigger LANGUAGE plpgsql"
+                       " SET search_path = %1, pg_catalog, pg_temp AS $f$"
+                       " BEGIN"
+                       "  PERFORM %1.check_question(((CASE WHEN TG_OP = 'DELETE' THEN to_jsonb(OLD) ELSE to_jsonb(NEW) END) ->> TG_ARGV[0])::integer);"
+                       "  RETURN NULL;"
+                       " END $f$")
+            .arg(s),
+    };
+    for (const TableDef &t : def.tables)
+        sql << QStringLiteral("DROP TRIGGER IF EXISTS check_question ON %1.%2").arg(s, quoted(t.name))
+            << QStringLiteral("CREATE CONSTRAINT TRIGGER check_question AFTER INSERT OR UPDATE OR DELETE ON %1.%2"
+                              " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION %1.check_question_row('%3')")
+                   .arg(s, quoted(t.name), t.numberField);
+    return sql;
+}
+
 // everything the program calls on the server besides its tables
 QStringList serverFunctionsSql()
 {
     QStringList sql = resultsFunctionSql();
     for (int level = 1; level <= 4; ++level)
-        sql << turnSql(level);
+        sql << turnSql(level) << questionCheckSql(level);
     return sql;
 }
 

@@ -48,6 +48,32 @@ QMap<QString, QByteArray> sources(const QString &dbDir)
     return out;
 }
 
+// statements (separated by ";") one by one as a login of the test database,
+// on one connection; false with the error at the first that fails
+bool adminSqlAs(const TestDatabase &server, const QString &login, const QString &sql, QString *error)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("as-login"));
+        db.setConnectOptions(server.connectionAs(login));
+        ok = db.open();
+        if (!ok)
+            *error = db.lastError().text();
+        QSqlQuery q(db);
+        for (const QString &statement : sql.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            if (!ok || statement.trimmed().isEmpty())
+                continue;
+            ok = q.exec(statement);
+            if (!ok)
+                *error = q.lastError().text();
+        }
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("as-login"));
+    return ok;
+}
+
 int serverCount(const QString &connection, int level)
 {
     bank::BankTables b(QStringLiteral("count"), level);
@@ -139,6 +165,7 @@ private slots:
     void clearMessagesWhenRefused();
     void editorSaysTheServerIsAway();
     void busyBankSaidAndNothingStored();
+    void teacherCannotStoreABrokenQuestion();
     void pupilsMayNotAppend();
     void passwordRefused();
     void serverGoneMidGameAndSave();
@@ -598,6 +625,63 @@ void TstServer::busyBankSaidAndNothingStored()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("pupil-holder"));
     QSqlDatabase::removeDatabase(QStringLiteral("teacher-holder"));
+}
+
+// A teacher's login used outside the program: a question the game could not
+// play (variants missing, a right variant beyond them, a grid's solution out
+// of its grid, rows out of order) is refused as a whole when its transaction
+// commits, and Level 1 plays on for the class.
+void TstServer::teacherCannotStoreABrokenQuestion()
+{
+    TestDatabase server;
+    bank::pushBanks(programBanks(), server.connection(), false);
+    QVERIFY(pupilLogin(server, QStringLiteral("pupil9")).isEmpty());
+    QVERIFY(server.sql(QStringLiteral("DO $$ BEGIN CREATE ROLE teacher9 LOGIN IN ROLE myslebor_teachers; "
+                                      "EXCEPTION WHEN duplicate_object THEN NULL; END $$")));
+    const QStringList broken = {
+        // three variants promised, two given
+        "INSERT INTO level1.table1 (nomv, vopr, kolv, prav, och, vrem) VALUES (43, '?', 3, 1, 5, 30);"
+        "INSERT INTO level1.table2 (nomv, nomotv, var) VALUES (43, 1, 'а'), (43, 2, 'б')",
+        // the right variant beyond the variants
+        "INSERT INTO level1.table1 (nomv, vopr, kolv, prav, och, vrem) VALUES (43, '?', 2, 9, 5, 30);"
+        "INSERT INTO level1.table2 (nomv, nomotv, var) VALUES (43, 1, 'а'), (43, 2, 'б')",
+        // variants numbered out of order
+        "INSERT INTO level1.table2 (nomv, nomotv, var) VALUES (43, 2, 'б'), (43, 1, 'а');"
+        "INSERT INTO level1.table1 (nomv, vopr, kolv, prav, och, vrem) VALUES (43, '?', 2, 1, 5, 30)",
+        // variants of a question that is not there
+        "INSERT INTO level1.table2 (nomv, nomotv, var) VALUES (77, 1, 'а')",
+        // no time at all
+        "INSERT INTO level1.table1 (nomv, vopr, kolv, prav, och, vrem) VALUES (43, '?', 1, 1, 5, NULL);"
+        "INSERT INTO level1.table2 (nomv, nomotv, var) VALUES (43, 1, 'а')",
+        // a grid whose solution names row 99
+        "INSERT INTO level2.table1 (nom, vopr, kol, och, vrem) VALUES (56, '?', 2, 5, 60);"
+        "INSERT INTO level2.naim (nomvopr, nomnaim, naimg, naimv) VALUES (56, 1, 'А', 'а'), (56, 2, 'Б', 'б');"
+        "INSERT INTO level2.nomotv (nomvopr, nomstr, nomprotv) VALUES (56, 1, 1), (56, 2, 99)",
+        // Прозорлин: a typed answer with a table's rows beside it
+        "INSERT INTO level4.table1 (nomv, vopr, kind, kol, och) VALUES (43, '?', '#text', NULL, 5);"
+        "INSERT INTO level4.otvtext (nomv, prav) VALUES (43, 'Да');"
+        "INSERT INTO level4.naimtab (nomv, nomn, naimg, naimv) VALUES (43, 1, 'А', 'а')",
+    };
+    for (const QString &statements : broken) {
+        QString error;
+        QVERIFY2(!adminSqlAs(server, QStringLiteral("teacher9"), QStringLiteral("BEGIN;") + statements + QStringLiteral(";COMMIT"), &error),
+                 qPrintable(statements));
+        QVERIFY2(error.contains(QStringLiteral("вопрос ")), qPrintable(error));
+    }
+    QCOMPARE(serverCount(server.connection(), 1), 42);
+    QCOMPARE(bank::checkServer(server.connection()), QStringList());
+    // a sound question typed outside the program is stored, and the class plays on
+    QString error;
+    QVERIFY2(adminSqlAs(server, QStringLiteral("teacher9"),
+                        QStringLiteral("BEGIN; SELECT level1.take_turn();"
+                                       "INSERT INTO level1.table1 (nomv, vopr, kolv, prav, och, vrem) VALUES (43, '?', 2, 2, 5, 30);"
+                                       "INSERT INTO level1.table2 (nomv, nomotv, var) VALUES (43, 1, 'а'), (43, 2, 'б'); COMMIT"),
+                        &error),
+             qPrintable(error));
+    QCOMPARE(serverCount(server.connection(), 1), 43);
+    openScreens(server.connectionAs(QStringLiteral("pupil9")));
+    Form1->N11Click();
+    QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
 }
 
 // A pupils' login may read and play, not append; the SQL init-server prints

@@ -21,6 +21,10 @@ void mirrorBankFile(const QString &path, int level, const QString &connection)
     c.begin();
     try {
         QSqlQuery q(c.database());
+        // the bank as the test wrote it, damaged or not: the server's check of
+        // each question at commit is for writers, not for this copy
+        if (!q.exec(QStringLiteral("SET LOCAL session_replication_role = replica")))
+            throw toolkit::Error(c.explain(q.lastError()));
         for (const bank::TableDef &t : bank::bankDef(level).tables)
             if (!q.exec(QStringLiteral("DELETE FROM \"%1\"").arg(t.name)))
                 throw toolkit::Error(c.explain(q.lastError()));
