@@ -117,7 +117,8 @@ std::optional<QString> Draft::problem() const
 {
     if (mode == Mode::None)
         return std::nullopt;
-    const bool hasText = !text.isEmpty();
+    // white space alone is no text: a question of tabs or blanks is refused like an empty one
+    const bool hasText = !text.trimmed().isEmpty();
     const bool hasPoints = !points.text.isEmpty();
     const bool hasTimeText = !time.text.isEmpty();
     const bool isChosen = chosen >= 0;
@@ -141,7 +142,7 @@ std::optional<QString> Draft::problem() const
         filled = grid1.filled(n) && hasText && hasPoints;
         break;
     case Mode::Text:
-        filled = !typed.isEmpty() && hasText && hasPoints;
+        filled = !typed.trimmed().isEmpty() && hasText && hasPoints;
         break;
     case Mode::OtherKind:
         filled = hasText && hasPoints;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 editing::Draft TForm6::draft(Mode m) const
 {
@@ -63,4 +64,5 @@ void TForm6::BitBtn2Click()
         return say(QStringLiteral("Вопрос не добавлен: ") + e.text());
     }
     say(m == Mode::Level1 ? QStringLiteral("Вопрос был успешно добавлен!") : QStringLiteral("Вопрос успешно добавлен!"));
+    BitBtn2->setEnabled(false); // until an input changes
 }

@@ -117,6 +117,14 @@ void TForm6::createControls()
     handle(InventButton, &QPushButton::clicked, this, [this] { InventButtonClick(); });
     handle(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     handle(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    // after a question is stored, "Добавить вопрос" waits for a change: two clicks never store it twice
+    auto changed = [this] { inputsChanged(); };
+    connect(Memo1, &QPlainTextEdit::textChanged, this, changed);
+    for (QLineEdit *e : {Edit2, Edit3, Edit4, Edit5})
+        connect(e, &QLineEdit::textChanged, this, changed);
+    connect(RadioGroup1, &toolkit::RadioGroup::changed, this, changed);
+    for (LogicGrid *g : {StringGrid1, StringGrid2})
+        connect(g->model(), &QAbstractItemModel::dataChanged, this, changed);
     toolkit::dispatch(this, [this] { FormCreate(); });
 }
 
@@ -157,6 +165,15 @@ void TForm6::FormActivate()
         w->hide();
     data.activate(toolkit::Services::get().banksFolder());
     BitBtn10Click();
+    // the controls shown match the mode the level box names, on a return too
+    const Mode m = mode();
+    if (m != Mode::None && m != Mode::OtherKind)
+        showFor(m);
+}
+
+void TForm6::inputsChanged()
+{
+    BitBtn2->setEnabled(true);
 }
 
 TForm6::Mode TForm6::mode() const
@@ -183,8 +200,16 @@ QList<QPushButton *> TForm6::secondGridButtons() const
 void TForm6::ComboBox1Change()
 {
     const Mode m = mode();
+    const int level = editing::levelOf(m);
+    // A level chosen starts from empty inputs, every mode's: nothing typed for
+    // another level stays hidden on the form to be stored with this one.
+    // Прозорлин's answer kinds share the question, the variants, the points
+    // and the marks.
+    if (m == Mode::Level1 || m == Mode::Level2 || m == Mode::Level3 || (level == 4 && m_level != 4))
+        clearInputs();
+    if (level != 0)
+        m_level = level;
     if (m == Mode::Level1 || m == Mode::Level2 || m == Mode::Level3) {
-        BitBtn3Click(); // a level's own inputs start empty
         showFor(m);
         layOut(m);
     } else if (m == Mode::OtherKind) {
@@ -210,7 +235,7 @@ void TForm6::BitBtn1Click()
         say(QStringLiteral("Был достигнут предел возможных вариантов ответов!"));
         return;
     }
-    if (Edit1->text().isEmpty()) {
+    if (Edit1->text().trimmed().isEmpty()) {
         say(QStringLiteral("Поле для ввода варианта ответа пустое!"));
         return;
     }
@@ -266,6 +291,18 @@ void TForm6::BitBtn10Click()
     }
     if (Memo2->toPlainText() == kBadSize)
         Memo2->clear(); // the size is good now
+}
+
+void TForm6::clearInputs()
+{
+    Memo1->clear();
+    RadioGroup1->clear();
+    for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit5})
+        e->clear();
+    Edit4->setText(QStringLiteral("4"));
+    StringGrid1->clearAll();
+    StringGrid2->clearAll();
+    BitBtn10Click();
 }
 
 void TForm6::BitBtn3Click()

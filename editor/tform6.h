@@ -84,6 +84,11 @@ private:
     Mode mode() const;
     void say(const QString &line);
     void showFor(Mode m);
+    // every input of every mode back to its first state (the status memo stays)
+    void clearInputs();
+    // an input changed: the question on the form can be stored again
+    void inputsChanged();
+    int m_level = 0; // the level of the mode set up last
     void layOut(Mode m);
     // the size typed into Edit4, or 0 with the message when it is no size
     int gridSize();

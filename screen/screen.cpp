@@ -70,6 +70,7 @@ QPlainTextEdit *memo(QWidget *parent, const QString &objectName, const QString &
     auto *m = named(new QPlainTextEdit(parent), objectName, spoken);
     m->setFont(screenFont(false));
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m->setTabChangesFocus(true); // Tab moves on; a tab typed into a question is never wanted
     return m;
 }
 

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -46,7 +47,10 @@ private slots:
     void modeVisibility();
     void layoutFigures1024();
     void unknownTextsChangeNothing();
-    void activationHidesTheFirstGrid();
+    void returnShowsTheModesControls();
+    void modeChangeKeepsNothingHidden();
+    void storedOnceUntilChanged();
+    void tabsMoveOnAndBlanksAreEmpty();
     void variantChecks();
     void gridSizes_data();
     void gridSizes();
@@ -244,22 +248,138 @@ void TstEditor::unknownTextsChangeNothing()
     QVERIFY(fake->errors.isEmpty());
 }
 
-void TstEditor::activationHidesTheFirstGrid()
+void TstEditor::returnShowsTheModesControls()
 {
+    // a return through the help pages, and the About box closed over the editor
+    const QList<std::function<void()>> returns{
+        [] {
+            editor()->N9Click();
+            static_cast<Screen *>(Form8)->N7Click();
+        },
+        [] { editor()->FormActivate(); },
+    };
+    for (const auto &back : returns) {
+        open();
+        TForm6 *e = editor();
+        setMode(QStringLiteral("Уровень 3"));
+        back();
+        QCOMPARE(e->ComboBox1->currentText(), QStringLiteral("Уровень 3"));
+        for (QWidget *w : QWidgetList{e->StringGrid1, e->StringGrid2, e->BitBtn4, e->BitBtn9, e->BitBtn12, e->BitBtn10, e->Edit4,
+                                      e->Label8, e->InventButton, e->Edit2, e->Edit3})
+            QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+        for (QWidget *w : QWidgetList{e->RadioGroup1, e->Edit5, e->ComboBox2})
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+        // and the question can be stored from there
+        emptyBanks();
+        e->FormActivate();
+        e->Memo1->setPlainText(QStringLiteral("Задача"));
+        e->BitBtn7->click();
+        e->BitBtn11->click();
+        e->Edit2->setText(QStringLiteral("60"));
+        e->Edit3->setText(QStringLiteral("5"));
+        e->BitBtn2->click();
+        QCOMPARE(memo(), QStringLiteral("Вопрос успешно добавлен!"));
+        setMode(QStringLiteral("Уровень 1"));
+        e->N9Click();
+    }
+}
+
+void TstEditor::modeChangeKeepsNothingHidden()
+{
+    emptyBanks();
     open();
-    setMode(QStringLiteral("Уровень 2"));
-    QVERIFY(editor()->StringGrid1->isVisible());
-    editor()->N9Click();
-    static_cast<Screen *>(Form8)->N7Click();
     TForm6 *e = editor();
-    QCOMPARE(e->ComboBox1->currentText(), QStringLiteral("Уровень 2"));
-    for (QWidget *w : QWidgetList{e->StringGrid1, e->BitBtn4, e->BitBtn9, e->BitBtn10, e->Edit4, e->Label8})
-        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
-    QVERIFY(e->Edit2->isVisible());
-    QVERIFY(e->Edit3->isVisible());
+    // a Level 1 question's variants, then a Level 3 puzzle's text, then Прозорлин
+    addVariants({"а", "б"});
+    e->RadioGroup1->setItemIndex(1);
+    setMode(QStringLiteral("Уровень 3"));
+    e->Memo1->setPlainText(QStringLiteral("Задача с двумя таблицами"));
+    e->Edit3->setText(QStringLiteral("5"));
+    e->Edit4->setText(QStringLiteral("3"));
+    setMode(QStringLiteral("Прозорлин"), QStringLiteral("Выбор варианта ответа"));
+    QVERIFY(e->Memo1->toPlainText().isEmpty());
+    QCOMPARE(e->RadioGroup1->count(), 0);
+    QVERIFY(e->Edit3->text().isEmpty());
+    QCOMPARE(e->Edit4->text(), QStringLiteral("4"));
+    e->BitBtn2->click();
+    QCOMPARE(memo(), QStringLiteral("Заполнены не все поля!"));
+    QCOMPARE(rows(db(4), 4, "table1"), QStringList());
+    // a typed answer left in Прозорлин does not follow into Level 2 and back
+    e->ComboBox2->setEditText(QStringLiteral("Запись собственного ответа"));
+    e->Edit5->setText(QStringLiteral("Ответ"));
     setMode(QStringLiteral("Уровень 2"));
-    e->ComboBox1->setEditText(QStringLiteral("Уровень 3"));
-    QVERIFY(e->StringGrid1->isVisible());
+    setMode(QStringLiteral("Прозорлин"), QStringLiteral("Запись собственного ответа"));
+    QVERIFY(e->Edit5->text().isEmpty());
+}
+
+void TstEditor::storedOnceUntilChanged()
+{
+    emptyBanks();
+    open();
+    TForm6 *e = editor();
+    saveLevel1(QStringLiteral("Вопрос"));
+    QCOMPARE(memo(), QStringLiteral("Вопрос был успешно добавлен!"));
+    QVERIFY(!e->BitBtn2->isEnabled());
+    QTest::mouseClick(e->BitBtn2, Qt::LeftButton);
+    QCOMPARE(rows(db(1), 1, "table1").size(), 1);
+    // the inputs stay; any change lets the next question be stored
+    QCOMPARE(e->Memo1->toPlainText(), QStringLiteral("Вопрос"));
+    const QList<std::function<void()>> changes{
+        [e] { e->Memo1->setPlainText(QStringLiteral("Другой вопрос")); },
+        [e] { e->RadioGroup1->setItemIndex(1); },
+        [e] { e->Edit3->setText(QStringLiteral("6")); },
+        [this] { addVariants({"в"}); },
+    };
+    int stored = 1;
+    for (const auto &change : changes) {
+        change();
+        QVERIFY(e->BitBtn2->isEnabled());
+        e->BitBtn2->click();
+        QCOMPARE(rows(db(1), 1, "table1").size(), ++stored);
+        QVERIFY(!e->BitBtn2->isEnabled());
+    }
+    // a grid's mark counts as a change too
+    setMode(QStringLiteral("Уровень 2"));
+    e->Memo1->setPlainText(QStringLiteral("Задача"));
+    e->BitBtn7->click();
+    e->Edit2->setText(QStringLiteral("60"));
+    e->Edit3->setText(QStringLiteral("5"));
+    e->BitBtn2->click();
+    QVERIFY(!e->BitBtn2->isEnabled());
+    e->StringGrid1->selectCell(1, 1);
+    e->BitBtn6->click();
+    QVERIFY(e->BitBtn2->isEnabled());
+}
+
+void TstEditor::tabsMoveOnAndBlanksAreEmpty()
+{
+    emptyBanks();
+    open();
+    TForm6 *e = editor();
+    e->activateWindow();
+    for (const auto modifiers : {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier}) {
+        e->Memo1->setFocus();
+        QTest::keyClick(e->Memo1, Qt::Key_Tab, modifiers);
+        QVERIFY2(!e->Memo1->toPlainText().contains(QLatin1Char('\t')), qPrintable(QString::number(modifiers)));
+    }
+    e->Memo1->setFocus();
+    QTest::keyClick(e->Memo1, Qt::Key_Tab);
+    QVERIFY(!e->Memo1->hasFocus());
+    // white space alone is no question, no variant, no typed answer
+    e->Edit1->setText(QStringLiteral(" \t "));
+    e->BitBtn1->click();
+    QCOMPARE(memo(), QStringLiteral("Поле для ввода варианта ответа пустое!"));
+    QCOMPARE(e->RadioGroup1->count(), 0);
+    saveLevel1(QStringLiteral("\t\t\t\n \t"));
+    QCOMPARE(memo(), QStringLiteral("Заполнены не все поля"));
+    setMode(QStringLiteral("Прозорлин"), QStringLiteral("Запись собственного ответа"));
+    e->Memo1->setPlainText(QStringLiteral("Вопрос"));
+    e->Edit5->setText(QStringLiteral("  "));
+    e->Edit3->setText(QStringLiteral("5"));
+    e->BitBtn2->click();
+    QCOMPARE(memo(), QStringLiteral("Заполнены не все поля!"));
+    QCOMPARE(rows(db(1), 1, "table1"), QStringList());
+    QCOMPARE(rows(db(4), 4, "table1"), QStringList());
 }
 
 void TstEditor::variantChecks()
@@ -278,7 +398,9 @@ void TstEditor::variantChecks()
     e->Edit1->clear();
     e->BitBtn1->click();
     QCOMPARE(memo(), QStringLiteral("Поле для ввода варианта ответа пустое!"));
-    addVariants({" ", "5", "6", "7", "8"}); // blanks only is a text too
+    addVariants({" "}); // blanks only are no variant
+    QCOMPARE(memo(), QStringLiteral("Поле для ввода варианта ответа пустое!"));
+    addVariants({" 4", "5", "6", "7", "8"});
     QCOMPARE(e->RadioGroup1->count(), 8);
     QCOMPARE(e->RadioGroup1->itemIndex(), 1); // adding keeps the selection
     e->Edit1->clear();
@@ -404,7 +526,9 @@ void TstEditor::savesLevel1()
     e->Edit2->setText(QStringLiteral("60"));
     e->BitBtn2->click();
     QCOMPARE(memo(), QStringLiteral("Вопрос был успешно добавлен!"));
-    e->BitBtn2->click(); // the inputs stay: the same question once more
+    e->BitBtn2->click(); // a second click stores nothing
+    QCOMPARE(rows(db(1), 1, "table1").size(), 1);
+    e->BitBtn2Click(); // the inputs stay: the handler itself stores the same question once more
     QCOMPARE(rows(db(1), 1, "table1"), (QStringList{"1|Первая строка\r\nВторая строка|3|2|5|60",
                                                     "2|Первая строка\r\nВторая строка|3|2|5|60"}));
     QCOMPARE(rows(db(1), 1, "table2"), (QStringList{"1|1|один", "1|2|два", "1|3|три", "2|1|один", "2|2|два", "2|3|три"}));

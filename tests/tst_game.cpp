@@ -182,7 +182,7 @@ void TstGame::outcomes_data()
     QTest::newRow("L2 right, easy") << 2 << "Лёгкая" << grid << "right" << 10 << Phase::Pause << 1 << l23Right;
     QTest::newRow("L2 time-out") << 2 << "Средняя" << grid << "time" << 0 << Phase::Pause << 1 << "Извините! Время вышло!";
     QTest::newRow("L3 wrong, hard") << 3 << "Сложная" << grid << "wrong" << -10 << Phase::Pause << 1
-                                    << "К сожалению вы ответили неправильно. Следующий вопрос...";
+                                    << "К сожалению, вы ответили неправильно. Следующий вопрос...";
     QTest::newRow("L3 right, medium") << 3 << "Средняя" << grid << "right" << 30 << Phase::Pause << 1
                                       << "Поздравляем! Вы ответили правильно! Следующий вопрос...";
     QTest::newRow("L3 skip") << 3 << "Лёгкая" << grid << "skip" << 0 << Phase::Open << 2 << "";

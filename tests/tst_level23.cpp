@@ -283,9 +283,9 @@ void TstLevel23::level3Judging_data()
     QTest::newRow("both right") << QList<int>{2, 3, 1} << QList<int>{2, 3, 1} << none << none
                                 << "Поздравляем! Вы ответили правильно! Следующий вопрос...";
     QTest::newRow("second wrong") << QList<int>{2, 3, 1} << QList<int>{1, 3, 2} << none << none
-                                  << "К сожалению вы ответили неправильно. Следующий вопрос...";
+                                  << "К сожалению, вы ответили неправильно. Следующий вопрос...";
     QTest::newRow("first wrong") << QList<int>{1, 3, 2} << QList<int>{2, 3, 1} << none << none
-                                 << "К сожалению вы ответили неправильно. Следующий вопрос...";
+                                 << "К сожалению, вы ответили неправильно. Следующий вопрос...";
     // no one-plus test here: columns without "+" do not count against
     QTest::newRow("some columns without +") << QList<int>{2, 0, 0} << QList<int>{0, 3, 0} << none << none
                                             << "Поздравляем! Вы ответили правильно! Следующий вопрос...";

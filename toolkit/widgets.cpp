@@ -144,6 +144,10 @@ RadioGroup::RadioGroup(QWidget *parent) : QGroupBox(parent)
     m_group = new QButtonGroup(this);
     m_group->setExclusive(true);
     m_layout = new QGridLayout(this);
+    connect(m_group, &QButtonGroup::idToggled, this, [this](int, bool on) {
+        if (on)
+            emit changed();
+    });
 }
 
 void RadioGroup::clear()
@@ -154,6 +158,7 @@ void RadioGroup::clear()
     }
     m_buttons.clear();
     m_items.clear();
+    emit changed();
 }
 
 void RadioGroup::addItem(const QString &text)
@@ -165,6 +170,7 @@ void RadioGroup::addItem(const QString &text)
     m_buttons.append(b);
     m_items.append(text);
     relayout();
+    emit changed();
 }
 
 void RadioGroup::setItems(const QStringList &items)
@@ -257,6 +263,7 @@ void RadioGroup::setItemIndex(int index)
         m_group->setExclusive(false);
         b->setChecked(false);
         m_group->setExclusive(true);
+        emit changed();
     }
 }
 

@@ -86,6 +86,10 @@ public:
     // the caption as shown, broken into lines to fit width
     static QString wrapped(const QString &text, const QFontMetrics &fm, int width);
 
+signals:
+    // the items or the chosen one changed
+    void changed();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
