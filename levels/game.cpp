@@ -261,9 +261,11 @@ void Game::tickThenPause()
     } else if (m_rules.endOfTable && m_current == m_lastRow) {
         setTimer(false);
         enable(false);
+        // congratulations only when most answers were right
+        const bool mostlyRight = 2 * qint64(m_summary.right) > m_summary.asked;
         end(GameEnd::EndOfTable,
-            QStringLiteral("Поздравляем! Вы ответили на все вопросы! Ваш результат: ") + QString::number(m_score)
-                + QStringLiteral(" очков!"),
+            (mostlyRight ? QStringLiteral("Поздравляем! ") : QString()) + QStringLiteral("Вы ответили на все вопросы! Ваш результат: ")
+                + QString::number(m_score) + QStringLiteral(" очков!"),
             StatusMode::Replace);
     } else {
         next();

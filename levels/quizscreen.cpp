@@ -3,6 +3,7 @@
 #include "record/results.h"
 #include "bank/server.h"
 #include "bank/questions.h"
+#include "screen/forms.h"
 #include "screen/picture.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/dispatch.h"
@@ -14,6 +15,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QVBoxLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,6 +131,36 @@ void QuizScreen::createControls()
                              name(n.skip), QStringLiteral("Перейти, не отвечая"));
     timer = new toolkit::Timer(this);
     timer->setObjectName(name(n.timer));
+    counterLabel = caption(c, "QuestionCounter", QString());
+    counterLabel->setAccessibleName(QStringLiteral("Номер вопроса"));
+
+    endPanel = look::named(new QFrame(c), QStringLiteral("EndPanel"), QStringLiteral("Игра окончена"));
+    endPanel->setFrameStyle(QFrame::Box | QFrame::Raised);
+    endPanel->setLineWidth(2);
+    endPanel->setAutoFillBackground(true);
+    QPalette card = endPanel->palette();
+    card.setColor(QPalette::Window, look::infoBk());
+    endPanel->setPalette(card);
+    endTitle = caption(endPanel, "EndTitle", QStringLiteral("Игра окончена"));
+    endTitle->setAlignment(Qt::AlignCenter);
+    endFigures = caption(endPanel, "EndFigures", QString());
+    endFigures->setAccessibleName(QStringLiteral("Итог игры"));
+    endFigures->setWordWrap(true);
+    againButton = look::named(new QPushButton(look::icon(QStyle::SP_BrowserReload), QStringLiteral("Играть ещё"), endPanel),
+                              QStringLiteral("AgainButton"), QStringLiteral("Играть ещё"));
+    menuButton = look::named(new QPushButton(look::icon(QStyle::SP_ArrowBack), QStringLiteral("В меню"), endPanel),
+                             QStringLiteral("MenuButton"), QStringLiteral("В меню"));
+    auto *panelLayout = new QVBoxLayout(endPanel);
+    panelLayout->addWidget(endTitle);
+    panelLayout->addWidget(endFigures);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(againButton);
+    buttons->addWidget(menuButton);
+    panelLayout->addLayout(buttons);
+    endPanel->hide();
+    counterLabel->hide();
+    handle(againButton, &QPushButton::clicked, this, [this] { againClick(); });
+    handle(menuButton, &QPushButton::clicked, this, [this] { menuClick(); });
 
     handle(startButton, &QPushButton::clicked, this, [this] { startClick(); });
     handle(answerButton, &QPushButton::clicked, this, [this] { answerClick(); });
@@ -155,13 +189,20 @@ void QuizScreen::watchGame()
     connect(&m_game, &levels::Game::started, this, [this] {
         m_player = toolkit::currentPlayer(); // a game is recorded under the player of its start
         GroupBox1->hide();
+        endPanel->hide();
+        m_lastVerdict.clear();
         for (QWidget *w : gameArea())
             w->show();
     });
     connect(&m_game, &levels::Game::questionShown, this, [this](const bank::Question &q) {
         DBMemo1->setPlainText(q.text);
         putQuestion(q);
+        showCounter();
     });
+    connect(&m_game, &levels::Game::verdictGiven, this, [this](bool right) {
+        m_lastVerdict = right ? QStringLiteral("правильно") : QStringLiteral("неправильно");
+    });
+    connect(&m_game, &levels::Game::timedOut, this, [this] { m_lastVerdict = QStringLiteral("время вышло"); });
     connect(&m_game, &levels::Game::status, this, &QuizScreen::showStatus);
     connect(&m_game, &levels::Game::controlsEnabled, this, &QuizScreen::setGameButtonsEnabled);
     connect(&m_game, &levels::Game::scoreChanged, this, [this](int score) {
@@ -174,6 +215,7 @@ void QuizScreen::watchGame()
     });
     connect(&m_game, &levels::Game::timerChanged, timer, &toolkit::Timer::setEnabled);
     connect(&m_game, &levels::Game::finished, this, &QuizScreen::showEnd);
+    connect(&m_game, &levels::Game::finished, this, &QuizScreen::showEndPanel);
     connect(&m_game, &levels::Game::finished, this, &QuizScreen::record);
 }
 
@@ -190,6 +232,8 @@ void QuizScreen::FormActivate()
     GroupBox1->show();
     for (QWidget *w : gameArea())
         w->hide();
+    endPanel->hide();
+    counterLabel->hide();
     clearAnswerControls();
     RichEdit1->loadFromFile(toolkit::programFile(QString::fromUtf8(m_game.rules().helpFile)));
     placeControls();
@@ -295,6 +339,7 @@ void QuizScreen::CheckBox1Click()
 void QuizScreen::startClick()
 {
     const int limit = toolkit::strToInt(countBox->text());
+    m_limit = limit;
     const QString problem = m_game.start(limit, orderBox->isChecked(), *m_source);
     if (!problem.isEmpty())
         toolkit::showMessage(this, problem);
@@ -411,4 +456,75 @@ void QuizScreen::showEnd(const levels::GameSummary &s)
     if (m_game.rules().clearsQuestionAtEnd)
         DBMemo1->clear();
     allAskedExtras();
+}
+
+void QuizScreen::showCounter()
+{
+    // a game cut short by the end of the bank shows no more than the bank holds
+    const qint64 of = m_game.rules().endOfTable ? qMin<qint64>(m_limit, m_game.bankSize()) : m_limit;
+    counterLabel->setText(QStringLiteral("Вопрос %1 из %2").arg(m_game.askedCount()).arg(of));
+    counterLabel->setFont(look::readingFont(screenHeight, true));
+    counterLabel->adjustSize();
+    counterLabel->move(DBMemo1->x() + DBMemo1->width() - counterLabel->width(), DBMemo1->y() - counterLabel->height() - 2);
+    counterLabel->show();
+}
+
+void QuizScreen::showEndPanel(const levels::GameSummary &s)
+{
+    if (s.end == levels::GameEnd::Abandoned || s.end == levels::GameEnd::Refused)
+        return;
+    counterLabel->hide();
+    const qint64 answered = s.right + s.wrong;
+    const bool mostlyRight = s.asked > 0 && 2 * s.right > s.asked;
+    endTitle->setText(mostlyRight ? QStringLiteral("Поздравляем! Игра окончена.") : QStringLiteral("Игра окончена."));
+    QStringList lines{
+        QStringLiteral("Правильных ответов: %1").arg(s.right),
+        QStringLiteral("Неправильных ответов: %1").arg(s.wrong),
+        QStringLiteral("Пропущено: %1").arg(s.skipped),
+        QStringLiteral("Время вышло: %1").arg(s.timedOut),
+        QStringLiteral("Очки: %1").arg(s.score),
+    };
+    if (answered == 0 && s.asked > 0)
+        lines << QStringLiteral("Попробуйте ответить хотя бы на один вопрос!");
+    // the verdict of the last answer, which the final message replaced
+    if (!m_lastVerdict.isEmpty() && m_game.rules().wholeGameCountdown)
+        lines.prepend(QStringLiteral("Последний ответ: %1.").arg(m_lastVerdict));
+    endFigures->setText(lines.join(QLatin1Char('\n')));
+    const QFont reading = look::readingFont(screenHeight);
+    endFigures->setFont(reading);
+    QFont bold = reading;
+    bold.setBold(true);
+    endTitle->setFont(bold);
+    for (QPushButton *b : {againButton, menuButton}) {
+        b->setFont(bold);
+        b->setMinimumHeight(buttonHeight);
+    }
+    placeEndPanel();
+    endPanel->show();
+    endPanel->raise();
+    againButton->setFocus();
+}
+
+void QuizScreen::placeEndPanel()
+{
+    endPanel->adjustSize();
+    const int w = qMax(endPanel->sizeHint().width(), int(t(0.45L)));
+    const int h = endPanel->sizeHint().height();
+    // below the status memo, where the final message stands, when there is room; else above it
+    int top = statusMemo->y() + statusMemo->height() + int(t(0.02L));
+    if (top + h > screenHeight - int(t(0.1L)))
+        top = qMax(0, statusMemo->y() - h - int(t(0.02L)));
+    endPanel->setGeometry((screenWidth - w) / 2, top, w, h);
+}
+
+void QuizScreen::againClick()
+{
+    FormActivate();
+}
+
+void QuizScreen::menuClick()
+{
+    hideScreen();
+    if (auto *main = qobject_cast<toolkit::Form *>(Form1))
+        main->showScreen();
 }

@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -63,6 +64,18 @@ public:
     toolkit::RichView *RichEdit1 = nullptr;
     QComboBox *ComboBox1 = nullptr;
     QPlainTextEdit *DBMemo1 = nullptr;
+
+    // "Вопрос N из M" above the question while a game runs
+    QLabel *counterLabel = nullptr;
+    // The end of a game: what was right, wrong, skipped and timed out, the
+    // score, and the ways on.
+    QFrame *endPanel = nullptr;
+    QLabel *endTitle = nullptr;
+    QLabel *endFigures = nullptr;
+    QPushButton *againButton = nullptr; // "Играть ещё": the level's activation, as the menu runs it
+    QPushButton *menuButton = nullptr;  // "В меню": the main window
+    void againClick();
+    void menuClick();
 
 protected:
     QLabel *questionCaption = nullptr; // "Вопрос:" left of the question
@@ -158,6 +171,11 @@ private:
     void watchGame();
     void showStatus(const QString &line, levels::StatusMode mode);
     void showEnd(const levels::GameSummary &s);
+    void showEndPanel(const levels::GameSummary &s);
+    void placeEndPanel();
+    void showCounter();
+    int m_limit = 0;       // the questions asked for at the start
+    QString m_lastVerdict; // the verdict of the last answer, for the end panel
     // the game kept in the record of games
     void record(const levels::GameSummary &s);
 

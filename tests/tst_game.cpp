@@ -405,9 +405,9 @@ void TstGame::ends_data()
                                   << "Вы ответили на все вопросы! Ваш результат 0 очков!";
     QTest::newRow("L1 all asked, a colon") << 1 << 2 << 3 << "rps" << GameEnd::AllAsked << C{2, 1, 0, 1, 0} << 30
                                            << "Вы ответили на все вопросы! Ваш результат: 30 очков!";
-    QTest::newRow("L1 end of table after the last row's question")
+    QTest::newRow("L1 end of table after the last row's question, half right: no congratulations")
         << 1 << 10 << 2 << "rptp" << GameEnd::EndOfTable << C{2, 1, 0, 0, 1} << 30
-        << "Поздравляем! Вы ответили на все вопросы! Ваш результат: 30 очков!";
+        << "Вы ответили на все вопросы! Ваш результат: 30 очков!";
     QTest::newRow("L3 wraps round to question 1") << 3 << 4 << 2 << "rprprps" << GameEnd::AllAsked << C{4, 3, 0, 1, 0} << 90
                                                   << "Вы ответили на все вопросы! Ваш результат 90 очков!";
     QTest::newRow("L4 time over") << 4 << 10 << 3 << "rwt" << GameEnd::TimeOver << C{3, 1, 1, 0, 1} << 0

@@ -65,6 +65,7 @@ private slots:
     void damagedBanksRefused_data();
     void damagedBanksRefused();
     void layout1024();
+    void endPanelAfterSkipsAndTimeOuts();
 
 private:
     void open2(const QList<GridQuestion> &qs);
@@ -505,3 +506,30 @@ void TstLevel23::layout1024()
 
 QTEST_MAIN(TstLevel23)
 #include "tst_level23.moc"
+
+void TstLevel23::endPanelAfterSkipsAndTimeOuts()
+{
+    // two questions skipped and one timed out on Level 2: no congratulations, a word of encouragement
+    open2({gridPuzzle(1), gridPuzzle(2), gridPuzzle(3)});
+    start(level2(), QStringLiteral("3"));
+    QCOMPARE(level2()->counterLabel->text(), QStringLiteral("Вопрос 1 из 3"));
+    level2()->findChild<QPushButton *>(QStringLiteral("BitBtn5"))->click();
+    level2()->findChild<QPushButton *>(QStringLiteral("BitBtn5"))->click();
+    QCOMPARE(level2()->counterLabel->text(), QStringLiteral("Вопрос 3 из 3"));
+    while (level2()->game().phase() != levels::Phase::Ended)
+        tick(level2());
+    QVERIFY(level2()->endPanel->isVisible());
+    QCOMPARE(level2()->endTitle->text(), QStringLiteral("Игра окончена."));
+    const QStringList lines = level2()->endFigures->text().split(QLatin1Char('\n'));
+    QVERIFY(lines.contains(QStringLiteral("Пропущено: 2")));
+    QVERIFY(lines.contains(QStringLiteral("Время вышло: 1")));
+    QVERIFY(lines.contains(QStringLiteral("Попробуйте ответить хотя бы на один вопрос!")));
+    // the panel keeps clear of the final message
+    QVERIFY(!level2()->endPanel->geometry().intersects(level2()->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->geometry()));
+    QCOMPARE(level2()->focusWidget(), level2()->againButton); // Enter plays again
+    // an abandoned game shows no panel
+    level2()->againButton->click();
+    start(level2(), QStringLiteral("3"));
+    level2()->FormActivate();
+    QVERIFY(!level2()->endPanel->isVisible());
+}

@@ -82,6 +82,7 @@ private slots:
     void difficultyHoldsAcrossGames();
     void negativeScoreAndFinalMessage();
     void newGameStartsFromZero();
+    void endPanelTellsTheGame();
     void unknownKind();
     void missingRowsRefused();
     void layout1024();
@@ -362,6 +363,50 @@ void TstLevel4::newGameStartsFromZero()
     start(QStringLiteral("1"));
     QVERIFY(memo().isEmpty());
     QCOMPARE(score(), 0);
+}
+
+void TstLevel4::endPanelTellsTheGame()
+{
+    open({one(5, 2), text(QStringLiteral("Замок"), 4), one(3, 1)});
+    start(QStringLiteral("3"));
+    TForm5 *f = level();
+    QVERIFY(!f->endPanel->isVisible());
+    QCOMPARE(f->counterLabel->text(), QStringLiteral("Вопрос 1 из 3"));
+    f->RadioGroup1->setItemIndex(1);
+    f->BitBtn2->click();
+    QCOMPARE(f->counterLabel->text(), QStringLiteral("Вопрос 2 из 3"));
+    f->BitBtn3->click(); // skipped
+    // the last answer: "замок" in lower case
+    QCOMPARE(f->counterLabel->text(), QStringLiteral("Вопрос 3 из 3"));
+    f->RadioGroup1->setItemIndex(1);
+    f->BitBtn2->click();
+    QCOMPARE(memo(), QStringLiteral("Вы ответили на все вопросы! Ваш результат 2 очков!"));
+    QVERIFY(f->endPanel->isVisible());
+    QVERIFY(!f->counterLabel->isVisible());
+    const QString figures = f->endFigures->text();
+    for (const QString &line : {QStringLiteral("Последний ответ: неправильно."), QStringLiteral("Правильных ответов: 1"),
+                                QStringLiteral("Неправильных ответов: 1"), QStringLiteral("Пропущено: 1"),
+                                QStringLiteral("Время вышло: 0"), QStringLiteral("Очки: 2")})
+        QVERIFY2(figures.split(QLatin1Char('\n')).contains(line), qPrintable(figures));
+    QCOMPARE(f->endTitle->text(), QStringLiteral("Игра окончена.")); // one of three right: no congratulations
+    // "Играть ещё": the settings panel, as the menu would show it
+    f->againButton->click();
+    QVERIFY(f->GroupBox1->isVisible());
+    QVERIFY(!f->endPanel->isVisible());
+    QCOMPARE(f->game().phase(), levels::Phase::Settings);
+    QCOMPARE(score(), 0);
+    // all right: congratulations; the game's countdown running out ends it too
+    start(QStringLiteral("2"));
+    f->RadioGroup1->setItemIndex(1);
+    f->BitBtn2->click();
+    f->Edit1->setText(QStringLiteral("Замок"));
+    f->BitBtn2->click();
+    QCOMPARE(f->endTitle->text(), QStringLiteral("Поздравляем! Игра окончена."));
+    QVERIFY(f->endFigures->text().contains(QStringLiteral("Последний ответ: правильно.")));
+    // "В меню": the main window
+    f->menuButton->click();
+    QVERIFY(Form1->isVisible());
+    QVERIFY(!f->isVisible());
 }
 
 void TstLevel4::unknownKind()
