@@ -13,11 +13,15 @@
 #include "levels/tform4.h"
 #include "levels/tform5.h"
 
+#include "toolkit/keys.h"
+
+#include <QApplication>
 #include "toolkit/activation.h"
 #include "toolkit/services.h"
 
 void createScreens()
 {
+    toolkit::enterPressesButtons(*qApp);
     toolkit::Activation::get().reset();
     Form1 = new TForm1;
     toolkit::Activation::get().setMain(Form1);

@@ -4,6 +4,7 @@
 #include "bank/server.h"
 #include "bank/questions.h"
 #include "screen/forms.h"
+#include "screen/logicgrid.h"
 #include "screen/picture.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/dispatch.h"
@@ -16,6 +17,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
+#include <QRadioButton>
 #include <QVBoxLayout>
 #include <QHBoxLayout>
 #include <QGroupBox>
@@ -205,6 +208,10 @@ void QuizScreen::watchGame()
     connect(&m_game, &levels::Game::timedOut, this, [this] { m_lastVerdict = QStringLiteral("время вышло"); });
     connect(&m_game, &levels::Game::status, this, &QuizScreen::showStatus);
     connect(&m_game, &levels::Game::controlsEnabled, this, &QuizScreen::setGameButtonsEnabled);
+    connect(&m_game, &levels::Game::controlsEnabled, this, [this](bool on) {
+        if (on && m_game.phase() == levels::Phase::Open)
+            focusFirstAnswer();
+    });
     connect(&m_game, &levels::Game::scoreChanged, this, [this](int score) {
         scoreLabel->setText(QString::number(score));
         scoreLabel->adjustSize(); // the label sizes itself to its text
@@ -527,4 +534,27 @@ void QuizScreen::menuClick()
     hideScreen();
     if (auto *main = qobject_cast<toolkit::Form *>(Form1))
         main->showScreen();
+}
+
+void QuizScreen::focusFirstAnswer()
+{
+    QWidget *w = firstAnswerControl();
+    if (auto *group = qobject_cast<toolkit::RadioGroup *>(w))
+        w = group->button(qMax(0, group->itemIndex()));
+    if (w && w->isVisibleTo(this) && w->isEnabled())
+        w->setFocus(Qt::TabFocusReason);
+}
+
+void QuizScreen::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        return menuClick();
+    // Enter in the variants or on a grid answers, as the typed answer's box does
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && m_game.phase() == levels::Phase::Open && answerButton->isEnabled()) {
+        QWidget *f = focusWidget();
+        if (qobject_cast<QRadioButton *>(f) || qobject_cast<LogicGrid *>(f))
+            return answerClick();
+    }
+    Screen::keyPressEvent(event);
 }

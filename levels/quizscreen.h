@@ -15,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -126,6 +127,8 @@ protected:
     virtual void putQuestion(const bank::Question &q) = 0;
     // what the answer controls give as the player's answer
     virtual levels::Answer givenAnswer() const = 0;
+    // the control a question's answer starts from with the keyboard
+    virtual QWidget *firstAnswerControl() const = 0;
     // activation: the level's own reset of its answer controls
     virtual void clearAnswerControls() {}
     // everything the game shows besides the settings panel
@@ -174,6 +177,14 @@ private:
     void showEndPanel(const levels::GameSummary &s);
     void placeEndPanel();
     void showCounter();
+    // the first answer control of the question takes the keyboard
+    void focusFirstAnswer();
+
+protected:
+    // Escape goes back to the main window; Enter in the answer controls answers
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
     int m_limit = 0;       // the questions asked for at the start
     QString m_lastVerdict; // the verdict of the last answer, for the end panel
     // the game kept in the record of games

@@ -57,3 +57,8 @@ void TForm2::layOut()
                       ProgressBar1->sizeHint().height(), int(t(0.05L)));
     placeAnswerButtons(left, int(t(0.8L)), (Memo2->width() - int(t(0.04L))) / 2, int(t(0.02L)), BitBtn1->sizeHint().height());
 }
+
+QWidget *TForm2::firstAnswerControl() const
+{
+    return RadioGroup1;
+}

@@ -14,6 +14,7 @@ protected:
     void createAnswerControls() override;
     void putQuestion(const bank::Question &q) override;
     levels::Answer givenAnswer() const override;
+    QWidget *firstAnswerControl() const override;
     void layOut() override;
     void allAskedExtras() override;
 };

@@ -24,6 +24,9 @@ void TForm3::createAnswerControls()
     BitBtn5->setIcon(look::icon(QStyle::SP_DialogCancelButton));
     addToGameArea(QWidgetList{StringGrid1, Label14} << asWidgets(gridButtons));
     addAnswerControls(asWidgets(gridButtons));
+    // Tab: from the grid to the answer
+    setTabOrder(StringGrid1, answerButton);
+    setTabOrder(answerButton, skipButton);
 }
 
 void TForm3::clearAnswerControls()
@@ -54,4 +57,9 @@ void TForm3::layOut()
     placeGridButtons(gridButtons, left, w, g, int(t(0.51L)), int(t(0.56L)), buttonHeight);
     placeStatusAndBar(left, w, edge, int(t(0.61L)), int(t(0.1L)), int(t(0.73L)), barHeight, g);
     placeAnswerButtons(left, int(t(0.78L)), (w - g) / 2, g, buttonHeight);
+}
+
+QWidget *TForm3::firstAnswerControl() const
+{
+    return StringGrid1;
 }

@@ -19,5 +19,6 @@ protected:
     void clearAnswerControls() override;
     void putQuestion(const bank::Question &q) override;
     levels::Answer givenAnswer() const override;
+    QWidget *firstAnswerControl() const override;
     void layOut() override;
 };

@@ -29,6 +29,10 @@ void TForm4::createAnswerControls()
     const QWidgetList buttons = asWidgets(firstButtons) + asWidgets(secondButtons);
     addToGameArea(QWidgetList{StringGrid1, Label14, StringGrid2, Label4} << buttons);
     addAnswerControls(buttons);
+    // Tab: from the first grid to the second, then to the answer
+    setTabOrder(StringGrid1, StringGrid2);
+    setTabOrder(StringGrid2, answerButton);
+    setTabOrder(answerButton, skipButton);
 }
 
 QList<QPushButton *> TForm4::editingButtons() const
@@ -88,4 +92,9 @@ void TForm4::layOut()
     placeStatusAndBar(left, w, captionEdge, int(t(0.61L)), int(t(0.1L)), int(t(0.73L)), barHeight, g);
     look::fitCaptions(editingButtons());
     placeAnswerButtons(left, int(t(0.78L)), (w - g) / 2, g, buttonHeight);
+}
+
+QWidget *TForm4::firstAnswerControl() const
+{
+    return StringGrid1;
 }

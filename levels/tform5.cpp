@@ -74,6 +74,15 @@ void TForm5::putQuestion(const bank::Question &q)
     }
 }
 
+QWidget *TForm5::firstAnswerControl() const
+{
+    if (GroupBox2->isVisibleTo(this))
+        return StringGrid1;
+    if (GroupBox3->isVisibleTo(this))
+        return Edit1;
+    return RadioGroup1;
+}
+
 levels::Answer TForm5::givenAnswer() const
 {
     // each kind of question reads its part of the answer

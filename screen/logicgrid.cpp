@@ -8,6 +8,7 @@
 #include "toolkit/error.h"
 #include "toolkit/services.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace {
@@ -27,6 +28,7 @@ LogicGrid::LogicGrid(Use use, QWidget *parent) : toolkit::StringGrid(parent), m_
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     setWordWrap(true);
+    setTabKeyNavigation(false); // Tab leaves the grid for the next control
     if (use == Use::Editor)
         toolkit::handle(this, &toolkit::StringGrid::dblClick, this, [this] { editHeading(); });
 }
@@ -75,6 +77,57 @@ void LogicGrid::setSelected(const QString &value)
     if (!isAnswerCell(c, r))
         return; // headings never take a sign
     setCell(c, r, value);
+}
+
+void LogicGrid::keyPressEvent(QKeyEvent *event)
+{
+    const int n = size();
+    if (n < 1 || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return toolkit::StringGrid::keyPressEvent(event);
+    // the cell the keys act on: the selected one, or the first answer cell
+    const int first = m_use == Use::Quiz ? 1 : 0;
+    int c = col(), r = row();
+    const bool none = c < 0 || r < 0;
+    auto go = [&](int dc, int dr) {
+        if (none)
+            return selectCell(1, 1);
+        selectCell(qBound(first, c + dc, n), qBound(first, r + dr, n));
+    };
+    const QString text = event->text();
+    switch (event->key()) {
+    case Qt::Key_Left:
+        return go(-1, 0);
+    case Qt::Key_Right:
+        return go(1, 0);
+    case Qt::Key_Up:
+        return go(0, -1);
+    case Qt::Key_Down:
+        return go(0, 1);
+    case Qt::Key_Home:
+        return selectCell(none ? 1 : first, none ? 1 : r);
+    case Qt::Key_End:
+        return selectCell(n, none ? 1 : r);
+    case Qt::Key_Space:
+        if (none || !isAnswerCell(c, r))
+            return;
+        return setSelected(cell(c, r).isEmpty() ? kPlus : cell(c, r) == kPlus ? kMinus : QString());
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        return clearCell();
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        if (m_use == Use::Editor && !none && (c == 0) != (r == 0))
+            return editHeading();
+        return event->ignore(); // Enter goes on to the screen
+    default:
+        break;
+    }
+    if (text == kPlus)
+        return plus();
+    if (text == kMinus)
+        return minus();
+    toolkit::StringGrid::keyPressEvent(event);
 }
 
 void LogicGrid::plus() { setSelected(kPlus); }

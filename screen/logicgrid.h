@@ -66,6 +66,12 @@ public:
 
     bool isAnswerCell(int col, int row) const { return col >= 1 && row >= 1 && col < colCount() && row < rowCount(); }
 
+protected:
+    // The keyboard: arrows move between the answer cells, "+" and "-" mark,
+    // Space turns a cell empty -> "+" -> "-" -> empty, Delete and Backspace
+    // clear; Tab leaves the grid. In the editor, Enter or F2 on a heading renames it.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void setSelected(const QString &value);
     Use m_use;

@@ -1,5 +1,6 @@
 #include "widgets.h"
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QStyle>
 
@@ -167,6 +168,7 @@ void RadioGroup::addItem(const QString &text)
     b->setObjectName(QStringLiteral("RadioButton%1").arg(m_buttons.size() + 1));
     b->setAccessibleName(text);
     m_group->addButton(b, m_buttons.size());
+    b->installEventFilter(this);
     m_buttons.append(b);
     m_items.append(text);
     relayout();
@@ -248,6 +250,38 @@ void RadioGroup::changeEvent(QEvent *event)
     QGroupBox::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         wrapCaptions();
+}
+
+bool RadioGroup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QGroupBox::eventFilter(watched, event);
+    const int from = m_buttons.indexOf(static_cast<QRadioButton *>(watched));
+    if (from < 0)
+        return false;
+    const int perColumn = (m_buttons.size() + 1) / 2;
+    int to = from;
+    switch (static_cast<QKeyEvent *>(event)->key()) {
+    case Qt::Key_Up:
+        to = from - 1;
+        break;
+    case Qt::Key_Down:
+        to = from + 1;
+        break;
+    case Qt::Key_Left:
+        to = from - perColumn;
+        break;
+    case Qt::Key_Right:
+        to = from + perColumn;
+        break;
+    default:
+        return false;
+    }
+    if (to >= 0 && to < m_buttons.size() && m_buttons[to]->isEnabled()) {
+        m_buttons[to]->setChecked(true);
+        m_buttons[to]->setFocus(Qt::TabFocusReason);
+    }
+    return true;
 }
 
 int RadioGroup::itemIndex() const

@@ -91,6 +91,8 @@ signals:
     void changed();
 
 protected:
+    // arrows choose as they move: up and down in a column, left and right across
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 

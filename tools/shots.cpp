@@ -46,12 +46,13 @@ int main(int argc, char *argv[])
     s.programFolder = [] { return QStringLiteral(PROGRAM_DIR); };
     s.messageBox = [](QWidget *, const QString &) {};
     s.manualClock = true;
+    // games played for a picture are kept in a file of their own, never beside the program's banks
     QTemporaryDir scratch;
+    const QString file = scratch.filePath(QStringLiteral("results.sqlite"));
+    s.resultsFile = [file] { return file; };
     if (view.startsWith(QLatin1String("results"))) {
-        const QString file = scratch.filePath(QStringLiteral("results.sqlite"));
         const int games = view.section(QLatin1String("games="), 1).toInt();
         record::ResultsFile(file).record(sampleGames(games > 0 ? games : 40));
-        s.resultsFile = [file] { return file; };
     }
     createScreens();
     Form1->showScreen();
