@@ -17,6 +17,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QScrollBar>
+#include <QTextLayout>
+#include <QtMath>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -198,7 +201,7 @@ void QuizScreen::watchGame()
             w->show();
     });
     connect(&m_game, &levels::Game::questionShown, this, [this](const bank::Question &q) {
-        DBMemo1->setPlainText(q.text);
+        fitQuestion(q.text);
         putQuestion(q);
         showCounter();
     });
@@ -250,6 +253,7 @@ void QuizScreen::FormActivate()
     statusMemo->setFont(look::readingFont(screenHeight, statusMemo->font().bold()));
     for (QWidget *w : m_reading)
         w->setFont(reading);
+    fitReadingControls();
 }
 
 void QuizScreen::placeCaption(QLabel *label, int rightEdge, int top, const QString &wrapAfter)
@@ -557,4 +561,48 @@ void QuizScreen::keyPressEvent(QKeyEvent *event)
             return answerClick();
     }
     Screen::keyPressEvent(event);
+}
+
+namespace {
+// the height the text takes in a plain-text box of that inner width, laid out
+// as the box lays it out: each paragraph broken into lines at word boundaries
+int plainTextHeight(const QString &text, const QFont &font, int width, const QTextOption &option)
+{
+    int height = 0;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal block = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            block += line.height() + qMax<qreal>(0, line.leading());
+        }
+        layout.endLayout();
+        height += qCeil(block);
+    }
+    return height;
+}
+} // namespace
+
+void QuizScreen::fitQuestion(const QString &text)
+{
+    QFont font = look::readingFont(screenHeight);
+    // 14 pixels at 1024 x 768 and below, more on taller screens
+    const int floor = qMin(font.pixelSize(), qMax(14, 14 * screenHeight / 768));
+    const int margin = int(DBMemo1->document()->documentMargin());
+    const int frame = DBMemo1->frameWidth();
+    const int width = DBMemo1->width() - 2 * frame - DBMemo1->verticalScrollBar()->sizeHint().width() - 2 * margin - 2;
+    const int room = DBMemo1->height() - 2 * frame - 2 * margin - 1;
+    QTextOption option;
+    option.setWrapMode(DBMemo1->wordWrapMode());
+    for (int px = font.pixelSize(); px > floor; --px) {
+        font.setPixelSize(px);
+        if (plainTextHeight(text, font, width, option) <= room)
+            break;
+        font.setPixelSize(px - 1);
+    }
+    // the font first: the box then lays the text out, and its scroll range, at that size
+    DBMemo1->setFont(font);
+    DBMemo1->setPlainText(text);
 }

@@ -129,6 +129,8 @@ protected:
     virtual levels::Answer givenAnswer() const = 0;
     // the control a question's answer starts from with the keyboard
     virtual QWidget *firstAnswerControl() const = 0;
+    // the reading font is set: controls that hold read text grow to it
+    virtual void fitReadingControls() {}
     // activation: the level's own reset of its answer controls
     virtual void clearAnswerControls() {}
     // everything the game shows besides the settings panel
@@ -177,6 +179,8 @@ private:
     void showEndPanel(const levels::GameSummary &s);
     void placeEndPanel();
     void showCounter();
+    // the question's reading size: the largest, down to a floor, at which the whole text fits its box
+    void fitQuestion(const QString &text);
     // the first answer control of the question takes the keyboard
     void focusFirstAnswer();
 

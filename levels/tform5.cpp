@@ -93,6 +93,22 @@ levels::Answer TForm5::givenAnswer() const
     return a;
 }
 
+void TForm5::fitReadingControls()
+{
+    // as drawn at 1024 x 768 and below; on taller screens the prompt and the
+    // box grow with the text, so that neither is cut
+    if (screenHeight <= 768) {
+        Label7->setGeometry(72, 32, 331, 34);
+        Edit1->setGeometry(72, 72, 353, 21);
+        return;
+    }
+    auto scaled = [this](int px) { return px * screenHeight / 768; };
+    const int width = qMin(scaled(353), GroupBox3->width() - 2 * scaled(72));
+    Label7->setGeometry(scaled(72), scaled(32), width, Label7->heightForWidth(width));
+    const int editHeight = qMax(scaled(21), Edit1->sizeHint().height());
+    Edit1->setGeometry(scaled(72), Label7->y() + Label7->height() + scaled(6), width, editHeight);
+}
+
 void TForm5::layOut()
 {
     // the settings panel

@@ -27,6 +27,7 @@ protected:
     QWidget *firstAnswerControl() const override;
     void putQuestion(const bank::Question &q) override;
     void layOut() override;
+    void fitReadingControls() override;
 
 private:
     void showArea(QWidget *area);

@@ -20,7 +20,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QApplication>
 #include <memory>
 
 class TstLooks : public QObject {
@@ -30,6 +32,10 @@ private slots:
     void playing_data();
     void playing();
     void longVariantsWrap();
+    void wholeQuestionInView_data();
+    void wholeQuestionInView();
+    void typedAnswerBoxFitsItsText_data();
+    void typedAnswerBoxFitsItsText();
     void oneMenuEverywhere();
     void captionsTakeTheLargestSizeThatFits_data();
     void captionsTakeTheLargestSizeThatFits();
@@ -108,7 +114,9 @@ void TstLooks::playing()
     QVERIFY(answer && skip && status);
     QVERIFY(!quiz->GroupBox1->isVisible());
     QVERIFY(answer->isEnabled());
-    QCOMPARE(quiz->DBMemo1->font().pixelSize(), readingPixels);
+    // the question's size may go down so that its whole text fits, never below 14 pixels
+    QVERIFY(quiz->DBMemo1->font().pixelSize() <= readingPixels);
+    QVERIFY(quiz->DBMemo1->font().pixelSize() >= qMin(readingPixels, 14 * screen.height() / 768));
     QCOMPARE(status->font().pixelSize(), readingPixels);
     if (auto *variants = quiz->findChild<toolkit::RadioGroup *>(QStringLiteral("RadioGroup1")); variants && level == 1)
         QCOMPARE(variants->font().pixelSize(), readingPixels);
@@ -140,6 +148,83 @@ void TstLooks::playing()
     quiz->FormActivate();
     QVERIFY(quiz->GroupBox1->isVisible());
     QCOMPARE(overlaps(quiz->GroupBox1), QStringList());
+}
+
+void TstLooks::wholeQuestionInView_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("mayScroll"); // at 800 x 600 the floor of 14 pixels comes first
+    for (int level = 1; level <= 4; ++level) {
+        QTest::addRow("level %d, 800 x 600", level) << level << QSize(800, 600) << true;
+        // Level 3 at 1024 x 768: the four longest generated stories (seven to nine
+        // lines at 14 pixels) are longer than the box; they scroll at the floor
+        QTest::addRow("level %d, 1024 x 768", level) << level << QSize(1024, 768) << (level == 3);
+        QTest::addRow("level %d, 1920 x 1080", level) << level << QSize(1920, 1080) << false;
+    }
+}
+
+// every shipped question, shown in fixed order: its whole text in view without scrolling
+void TstLooks::wholeQuestionInView()
+{
+    QFETCH(int, level);
+    QFETCH(QSize, screen);
+    QFETCH(bool, mayScroll);
+    fake = std::make_unique<FakeServices>(screen);
+    createScreens();
+    Form1->showScreen();
+    Screen *screens[] = {Form2, Form3, Form4, Form5};
+    const char *items[] = {"N11", "N21", "N31", "N2"};
+    static_cast<Screen *>(Form1)->menuItem(QLatin1String(items[level - 1]))->trigger();
+    auto *quiz = static_cast<QuizScreen *>(screens[level - 1]);
+    quiz->findChild<QCheckBox *>(QLatin1String(level == 4 ? "CheckBox1" : "CheckBox2"))->setChecked(false);
+    if (level != 4)
+        quiz->findChild<QCheckBox *>(QLatin1String("CheckBox1"))->setChecked(false);
+    quiz->findChild<QLineEdit *>(QLatin1String(level == 4 ? "Edit2" : "Edit1"))->setText(QStringLiteral("1000"));
+    quiz->findChild<QPushButton *>(QLatin1String(level == 1 ? "BitBtn3" : level == 4 ? "BitBtn1" : "BitBtn9"))->click();
+    auto *skip = quiz->findChild<QPushButton *>(QLatin1String(level == 1 ? "BitBtn2" : level == 4 ? "BitBtn3" : "BitBtn5"));
+    const int questions = quiz->game().bankSize();
+    QVERIFY(questions > 10);
+    const int floor = qMin(qMax(14, 14 * screen.height() / 768), look::readingFont(screen.height()).pixelSize());
+    QStringList scrolled;
+    for (int q = 1; q <= questions; ++q) {
+        QCOMPARE(quiz->game().currentQuestion(), q);
+        QPlainTextEdit *m = quiz->DBMemo1;
+        QApplication::processEvents();
+        QVERIFY2(m->font().pixelSize() >= floor, qPrintable(QString::number(m->font().pixelSize())));
+        if (m->verticalScrollBar()->maximum() > 0) {
+            scrolled << QStringLiteral("%1 (%2 lines, %3 out of view)").arg(q).arg(m->document()->lineCount()).arg(m->verticalScrollBar()->maximum());
+            // only where the floor stopped the fitting
+            QVERIFY2(m->font().pixelSize() == floor, qPrintable(scrolled.last() + QStringLiteral(" at %1 px").arg(m->font().pixelSize())));
+        }
+        skip->click();
+    }
+    if (!mayScroll)
+        QVERIFY2(scrolled.isEmpty(), qPrintable(QStringLiteral("scrolled: ") + scrolled.join(QLatin1Char(' '))));
+}
+
+void TstLooks::typedAnswerBoxFitsItsText_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1024 x 768") << QSize(1024, 768);
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    QTest::newRow("2560 x 1440") << QSize(2560, 1440);
+}
+
+// Прозорлин's typed answer: the prompt's every line and the typed text whole
+void TstLooks::typedAnswerBoxFitsItsText()
+{
+    QFETCH(QSize, screen);
+    QuizScreen *quiz = startGame(4, screen);
+    auto *prompt = quiz->findChild<QLabel *>(QStringLiteral("Label7"));
+    auto *box = quiz->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    QVERIFY(prompt && box);
+    QVERIFY(prompt->height() >= prompt->heightForWidth(prompt->width()));
+    if (screen.height() > 768)
+        QVERIFY(box->height() >= box->sizeHint().height());
+    QVERIFY(box->height() >= box->fontMetrics().height());
+    QVERIFY(prompt->geometry().bottom() < box->y());
+    QVERIFY(box->geometry().bottom() < box->parentWidget()->height());
 }
 
 void TstLooks::longVariantsWrap()
