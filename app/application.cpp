@@ -22,6 +22,7 @@
 void createScreens()
 {
     toolkit::enterPressesButtons(*qApp);
+    toolkit::markersGrowWithText(*qApp);
     toolkit::Activation::get().reset();
     Form1 = new TForm1;
     toolkit::Activation::get().setMain(Form1);

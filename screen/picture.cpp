@@ -36,7 +36,7 @@ QPixmap loadPicture(const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
     if (!QFile::exists(path))
-        throw toolkit::Error(QStringLiteral("Cannot open file %1").arg(shown));
+        throw toolkit::Error(QStringLiteral("Не удаётся открыть файл %1").arg(shown));
     QImageReader reader(path, "jpeg");
     const QImage image = reader.read();
     if (image.isNull())
@@ -48,7 +48,7 @@ void checkPicture(const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
     if (!QFile::exists(path))
-        throw toolkit::Error(QStringLiteral("Cannot open file %1").arg(shown));
+        throw toolkit::Error(QStringLiteral("Не удаётся открыть файл %1").arg(shown));
     QImageReader reader(path, "jpeg");
     if (!reader.canRead() || !reader.size().isValid())
         throw toolkit::Error(QStringLiteral("Рисунок %1 не читается как JPEG: %2").arg(shown, reader.errorString()));

@@ -96,7 +96,7 @@ void TAboutBox::build()
                               QStringLiteral("Название программы"));
     ProductName->move(z(88), z(16));
     ProductName->adjustSize();
-    Version = look::named(new QLabel(QStringLiteral("Version 1.0"), Panel1), QStringLiteral("Version"),
+    Version = look::named(new QLabel(QStringLiteral("Версия 1.0"), Panel1), QStringLiteral("Version"),
                           QStringLiteral("Версия"));
     Version->move(z(88), z(40));
     Version->adjustSize();

@@ -17,7 +17,7 @@ public:
     QFrame *Panel1 = nullptr;       // raised inner, lowered outer bevel
     QLabel *Image2 = nullptr;       // the program's picture
     QLabel *ProductName = nullptr;  // "Мыслебор"
-    QLabel *Version = nullptr;      // "Version 1.0"
+    QLabel *Version = nullptr;      // "Версия 1.0"
     QLabel *Comments = nullptr;     // what the program is for
     QPushButton *BitBtn1 = nullptr; // "OK", the default button
 

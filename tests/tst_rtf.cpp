@@ -280,7 +280,7 @@ void TstRtf::viewMissingFileKeepsText()
         view.loadFromFile(missing);
         QFAIL("no error");
     } catch (const toolkit::Error &e) {
-        QCOMPARE(e.text(), QStringLiteral("Cannot open file ") + missing);
+        QCOMPARE(e.text(), QStringLiteral("Не удаётся открыть файл ") + missing);
     }
     QCOMPARE(view.toPlainText(), before);
 }

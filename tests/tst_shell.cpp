@@ -360,7 +360,7 @@ void TstShell::missingHelpDocument()
     fake->setScreen(QSize(800, 600));
     trigger(Form9, "N6");
     static_cast<TAboutBox *>(AboutBox)->BitBtn1->click();
-    QCOMPARE(fake->errors, QStringList{QStringLiteral("Cannot open file ") + path});
+    QCOMPARE(fake->errors, QStringList{QStringLiteral("Не удаётся открыть файл ") + path});
     QCOMPARE(view->toPlainText(), before);
     QCOMPARE(view->geometry(), QRect(76, 76, 872, 616)); // the layout step was skipped
     // the error box does not count as activation: no second error
@@ -379,7 +379,7 @@ void TstShell::aboutBoxContentsAndEnter()
     trigger(Form1, "N6");
     QVERIFY(about->isVisible());
     QCOMPARE(about->ProductName->text(), QStringLiteral("Мыслебор"));
-    QCOMPARE(about->Version->text(), QStringLiteral("Version 1.0"));
+    QCOMPARE(about->Version->text(), QStringLiteral("Версия 1.0"));
     QCOMPARE(about->Comments->text(), QStringLiteral("Программа предназначена для развития логического мышления детей младшего и среднего возраста."));
     QCOMPARE(about->Comments->geometry(), QRect(88, 88, 179, 52));
     QCOMPARE(about->BitBtn1->geometry(), QRect(112, 176, 75, 25));

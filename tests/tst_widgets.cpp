@@ -1,10 +1,13 @@
 #include "support/testsupport.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/dispatch.h"
+#include "toolkit/keys.h"
 #include "toolkit/error.h"
 #include "toolkit/widgets.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QStyle>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -33,6 +36,7 @@ private slots:
     void manualTimerNeverTicksAlone();
     void boxesShowTheirTextAsItIs_data();
     void boxesShowTheirTextAsItIs();
+    void boxesAndMarkersGrowOnTallScreens();
 };
 
 void TstWidgets::progressBarClamps()
@@ -204,12 +208,12 @@ void TstWidgets::dispatchShowsErrorAndSkipsRest()
     int reached = 0;
     const bool done = dispatch(nullptr, [&] {
         ++reached;
-        throw Error(QStringLiteral("Cannot open file /x/y.rtf"));
+        throw Error(QStringLiteral("Не удаётся открыть файл /x/y.rtf"));
         ++reached;
     });
     QVERIFY(!done);
     QCOMPARE(reached, 1);
-    QCOMPARE(fake.errors, QStringList{QStringLiteral("Cannot open file /x/y.rtf")});
+    QCOMPARE(fake.errors, QStringList{QStringLiteral("Не удаётся открыть файл /x/y.rtf")});
     QVERIFY(dispatch(nullptr, [&] { ++reached; }));
     QCOMPARE(fake.errors.size(), 1);
 }
@@ -235,7 +239,7 @@ void TstWidgets::boxesShowTheirTextAsItIs_data()
     QTest::addColumn<bool>("error");
     QTest::addColumn<QString>("text");
     QTest::newRow("message, markup") << false << QStringLiteral("<b>Вопрос</b> & <i>ответ</i>");
-    QTest::newRow("error, a file name in angle brackets") << true << QStringLiteral("Cannot open file <db1.sqlite>");
+    QTest::newRow("error, a file name in angle brackets") << true << QStringLiteral("Не удаётся открыть файл <db1.sqlite>");
     QTest::newRow("message, lines") << false << QStringLiteral("Начните работу!\nВнимание!");
 }
 
@@ -268,6 +272,40 @@ void TstWidgets::boxesShowTheirTextAsItIs()
     QCOMPARE(shown, text);
     QCOMPARE(format, Qt::PlainText);
     QCOMPARE(interaction, Qt::TextInteractionFlags(Qt::NoTextInteraction));
+}
+
+void TstWidgets::boxesAndMarkersGrowOnTallScreens()
+{
+    markersGrowWithText(*qApp);
+    struct Seen {
+        int textHeight = 0;
+        QSize box;
+        int radio = 0, check = 0;
+    };
+    auto look = [](QSize screen) {
+        FakeServices fake(screen);
+        Seen seen;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seen.textHeight = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->fontMetrics().height();
+            seen.box = box->size();
+            box->button(QMessageBox::Ok)->click();
+        });
+        platformMessageBox(nullptr, QStringLiteral("Начните работу с программой, используя главное меню!"));
+        QRadioButton radio;
+        QCheckBox check;
+        seen.radio = radio.style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, &radio);
+        seen.check = check.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &check);
+        return seen;
+    };
+    const Seen classic = look(QSize(1024, 768)), tall = look(QSize(1920, 1080));
+    QVERIFY(classic.textHeight > 0 && tall.textHeight > 0);
+    QVERIFY2(tall.textHeight * 100 >= classic.textHeight * 130, qPrintable(QStringLiteral("%1 / %2").arg(tall.textHeight).arg(classic.textHeight)));
+    QVERIFY(tall.box.height() > classic.box.height()); // its width has the platform's limit; the text wraps into more lines
+    QCOMPARE(tall.radio, qRound(classic.radio * 1080 / 768.0));
+    QCOMPARE(tall.check, qRound(classic.check * 1080 / 768.0));
 }
 
 QTEST_MAIN(TstWidgets)

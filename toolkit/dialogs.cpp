@@ -17,6 +17,15 @@ namespace {
 void showAsPlainText(QMessageBox &box)
 {
     box.setTextFormat(Qt::PlainText);
+    // on taller screens the text grows as the screens' text does
+    if (textScale() > 1) {
+        QFont f = box.font();
+        if (f.pixelSize() > 0)
+            f.setPixelSize(qRound(f.pixelSize() * textScale()));
+        else
+            f.setPointSizeF(f.pointSizeF() * textScale());
+        box.setFont(f);
+    }
     if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
         label->setTextInteractionFlags(Qt::NoTextInteraction);
 }

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QProxyStyle>
 #include <QPushButton>
+
+#include "services.h"
 
 namespace toolkit {
 
@@ -31,7 +34,35 @@ protected:
     }
 };
 
+class GrowingMarkers : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        const int base = QProxyStyle::pixelMetric(metric, option, widget);
+        switch (metric) {
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_RadioButtonLabelSpacing:
+        case PM_CheckBoxLabelSpacing:
+            return qRound(base * textScale());
+        default:
+            return base;
+        }
+    }
+};
+
 } // namespace
+
+void markersGrowWithText(QApplication &app)
+{
+    if (dynamic_cast<GrowingMarkers *>(app.style()))
+        return;
+    // over the style in use, which the proxy takes over
+    QApplication::setStyle(new GrowingMarkers(QApplication::style()->name()));
+}
 
 void enterPressesButtons(QApplication &app)
 {

@@ -8,4 +8,8 @@ namespace toolkit {
 // the whole program can be used from the keyboard. Installed once.
 void enterPressesButtons(QApplication &app);
 
+// Radio and check markers, and the glyphs a style draws beside text, grow
+// with the text on screens taller than 768 pixels. Installed once.
+void markersGrowWithText(QApplication &app);
+
 } // namespace toolkit

@@ -22,7 +22,7 @@ void RichView::loadFromFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open file %1").arg(QDir::toNativeSeparators(path)));
+        throw Error(QStringLiteral("Не удаётся открыть файл %1").arg(QDir::toNativeSeparators(path)));
     const QByteArray data = file.readAll();
     document()->setDefaultFont(font());
     readRtf(data, document(), textScale());

@@ -11,7 +11,7 @@ public:
     explicit RichView(QWidget *parent = nullptr);
 
     // Loads an RTF file, replacing what the view showed, and shows its start.
-    // A file that cannot be opened raises "Cannot open file <path>"; the view
+    // A file that cannot be opened raises «Не удаётся открыть файл <path>»; the view
     // then keeps its text and position.
     void loadFromFile(const QString &path);
 };
