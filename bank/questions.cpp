@@ -183,13 +183,67 @@ Question readQuestion(BankTables &bank, int number, Reading reading)
     return q;
 }
 
+namespace {
+void appendAs(BankTables &bank, const Question &q, qint64 number);
+
+// The questions from that number to the last, as stored, read from the
+// file now; the number must be a question the bank holds.
+QList<Question> questionsFrom(BankTables &bank, int number)
+{
+    bank.refresh(); // also what other writers added since the tables were opened
+    Table &t1 = bank(QStringLiteral("table1"));
+    const QString field = bankDef(bank.level()).tables.front().numberField;
+    const int last = int(t1.largestInFile(field));
+    if (number < 1 || number > last || !t1.locate(field, number))
+        throw Error(QStringLiteral("в банке нет вопроса номер %1").arg(number));
+    QList<Question> tail;
+    for (int n = number; n <= last; ++n)
+        tail << readQuestion(bank, n);
+    return tail;
+}
+
+// Every row of those questions removed, then the questions written again in
+// their order from that number: the bank's blocks stay in the order of the
+// questions, as the games read them.
+void rewriteFrom(BankTables &bank, int number, const QList<Question> &questions)
+{
+    for (const TableDef &t : bankDef(bank.level()).tables)
+        bank(t.name).removeRowsFrom(t.numberField, number);
+    for (int i = 0; i < questions.size(); ++i)
+        appendAs(bank, questions[i], number + i);
+}
+} // namespace
+
 int appendQuestion(BankTables &bank, const Question &q)
 {
     const int level = bank.level();
+    // the next number after the largest; Level 1 numbers by the variants' table
+    // too, so that the two always agree
+    const QString field = bankDef(level).tables.front().numberField;
+    qint64 number = bank(QStringLiteral("table1")).largestInFile(field);
+    if (level == 1)
+        number = qMax(number, bank(QStringLiteral("table2")).largestInFile(QStringLiteral("nomv")));
+    appendAs(bank, q, number + 1);
+    return int(number + 1);
+}
+
+void replaceQuestion(BankTables &bank, int number, const Question &q)
+{
+    QList<Question> tail = questionsFrom(bank, number);
+    tail[0] = q;
+    rewriteFrom(bank, number, tail);
+}
+
+void deleteQuestion(BankTables &bank, int number)
+{
+    rewriteFrom(bank, number, questionsFrom(bank, number).mid(1));
+}
+
+namespace {
+void appendAs(BankTables &bank, const Question &q, qint64 number)
+{
+    const int level = bank.level();
     Table &t1 = bank(QStringLiteral("table1"));
-    // Level 1 numbers by the variants' table, so that the two always agree
-    const qint64 number = level == 1 ? bank(QStringLiteral("table2")).lastInFile(QStringLiteral("nomv")) + 1
-                                     : t1.lastInFile(bankDef(level).tables.front().numberField) + 1;
     t1.append();
     t1.setField(bankDef(level).tables.front().numberField, number);
     t1.setField(QStringLiteral("vopr"), q.text);
@@ -200,7 +254,7 @@ int appendQuestion(BankTables &bank, const Question &q)
         t1.setField(QStringLiteral("vrem"), q.time);
         t1.post();
         appendVariants(bank(QStringLiteral("table2")), number, QStringLiteral("nomotv"), q.variants);
-        return int(number);
+        return;
     }
     if (level == 2 || level == 3) {
         t1.setField(QStringLiteral("kol"), q.grid1.size());
@@ -209,7 +263,7 @@ int appendQuestion(BankTables &bank, const Question &q)
         appendGrid(bank, level, 1, number, q.grid1);
         if (level == 3)
             appendGrid(bank, level, 2, number, q.grid2);
-        return int(number);
+        return;
     }
     switch (q.kind) {
     case AnswerKind::Choice:
@@ -237,8 +291,8 @@ int appendQuestion(BankTables &bank, const Question &q)
         t1.post();
         break;
     }
-    return int(number);
 }
+} // namespace
 
 QString playDamage(BankTables &bank)
 {

@@ -29,4 +29,12 @@ int lastRowNumber(BankTables &bank);
 // inside the caller's unit of work (see Connection::begin). Returns it.
 int appendQuestion(BankTables &bank, const Question &q);
 
+// The editor's corrections, whole inside the caller's unit of work. A
+// question the bank does not hold raises an error naming it.
+// The question of that number replaced by q, under the same number.
+void replaceQuestion(BankTables &bank, int number, const Question &q);
+// The question of that number deleted; the questions after it move up one
+// number each, so that the bank keeps its numbers 1..N, which the games need.
+void deleteQuestion(BankTables &bank, int number);
+
 } // namespace bank

@@ -196,7 +196,9 @@ QStringList questionCheckSql(int level)
              + block(QStringLiteral("otvtab"), QStringLiteral("CASE WHEN %1 THEN m.kol ELSE 0 END").arg(table))
              + block(QStringLiteral("otvtext"), QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(text));
     }
-    QString orphans;
+    // a question gone from the middle would leave the numbers with a gap, which the games refuse
+    QString orphans = QStringLiteral(" IF q > 0 AND EXISTS (SELECT FROM %1.table1 WHERE %2 > q) THEN%3 END IF;")
+                          .arg(s, quoted(number), fail(QStringLiteral("'его нет, а вопросы после него есть: номера должны идти без пропусков'")));
     for (size_t i = 1; i < def.tables.size(); ++i)
         orphans += QStringLiteral(" IF EXISTS (SELECT FROM %1.%2 WHERE %3 = q) THEN%4 END IF;")
                        .arg(s, quoted(def.tables[i].name), quoted(def.tables[i].numberField),
@@ -290,6 +292,13 @@ QString upgradeServer(const QString &connection)
     admin.inTransaction([&] {
         for (const QString &sql : serverFunctionsSql())
             admin.run(sql);
+        // teachers of an older server could only add questions: now they correct and delete them too
+        QSqlQuery role(admin.db());
+        if (role.exec(QStringLiteral("SELECT FROM pg_roles WHERE rolname = 'myslebor_teachers'")) && role.next())
+            for (int level = 1; level <= 4; ++level)
+                admin.run(QStringLiteral("GRANT INSERT, DELETE ON ALL TABLES IN SCHEMA %1 TO myslebor_teachers; "
+                                         "REVOKE INSERT, DELETE ON %1.turn FROM myslebor_teachers")
+                              .arg(levelSchema(level)));
     });
     return databaseName(admin);
 }
@@ -309,11 +318,11 @@ QString rolesSql(const QString &database)
         << QStringLiteral("GRANT EXECUTE ON FUNCTION results.record_game(text, text, text, text, text, integer, integer, integer, integer, "
                           "integer, integer, integer, integer, integer, text) TO myslebor_pupils;")
         << QString()
-        << QStringLiteral("-- teachers: also append questions and read every result")
+        << QStringLiteral("-- teachers: also add, change and delete questions (the check at each commit keeps every bank playable) and read every result")
         << QStringLiteral("CREATE ROLE myslebor_teachers NOLOGIN IN ROLE myslebor_pupils;");
     for (int level = 1; level <= 4; ++level)
-        sql << QStringLiteral("GRANT INSERT ON ALL TABLES IN SCHEMA %1 TO myslebor_teachers;").arg(levelSchema(level))
-            << QStringLiteral("REVOKE INSERT ON %1.turn FROM myslebor_teachers;").arg(levelSchema(level))
+        sql << QStringLiteral("GRANT INSERT, DELETE ON ALL TABLES IN SCHEMA %1 TO myslebor_teachers;").arg(levelSchema(level))
+            << QStringLiteral("REVOKE INSERT, DELETE ON %1.turn FROM myslebor_teachers;").arg(levelSchema(level))
             << QStringLiteral("GRANT EXECUTE ON FUNCTION %1.take_turn() TO myslebor_teachers;").arg(levelSchema(level));
     sql << QStringLiteral("GRANT SELECT ON results.games TO myslebor_teachers;")
         << QString()

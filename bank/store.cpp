@@ -468,6 +468,29 @@ qint64 Table::lastInFile(const QString &field) const
     return q.value(0).toLongLong();
 }
 
+qint64 Table::largestInFile(const QString &field) const
+{
+    requireActive();
+    fieldIndex(field); // a field of the schema
+    QSqlQuery q(m_connection->database());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT MAX(\"%1\") FROM \"%2\"").arg(field, m_def->name));
+    exec(q, m_def->name, *m_connection);
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+void Table::removeRowsFrom(const QString &field, qint64 from)
+{
+    requireActive();
+    fieldIndex(field); // a field of the schema
+    QSqlQuery q(m_connection->database());
+    q.prepare(QStringLiteral("DELETE FROM \"%1\" WHERE \"%2\" >= ?").arg(m_def->name, field));
+    q.addBindValue(from);
+    exec(q, m_def->name, *m_connection);
+    clearRow();
+    m_eof = true;
+}
+
 bool Table::locate(const QString &field, qint64 value)
 {
     requireActive();
@@ -601,6 +624,14 @@ void BankTables::close()
     for (auto &t : m_tables)
         t->close();
     m_connection->disconnect();
+}
+
+void BankTables::refresh()
+{
+    if (m_connection->onServer())
+        m_connection->renew();
+    for (auto &t : m_tables)
+        t->open();
 }
 
 Table *BankTables::find(const QString &name) const

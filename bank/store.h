@@ -120,6 +120,11 @@ public:
     // the field of the last row in the file now, beyond the snapshot; 0 for
     // an empty table. Inside a unit of work it cannot change until the commit.
     qint64 lastInFile(const QString &field) const;
+    // the largest value of the field in the file now; 0 for an empty table
+    qint64 largestInFile(const QString &field) const;
+    // The editor's corrections, inside a unit of work: every row whose field
+    // is `from` or more removed. The table is left on no row.
+    void removeRowsFrom(const QString &field, qint64 from);
     // Moves to the first row, in table order, whose field equals value: the
     // row stepping from the first row would find. Returns false (and stays
     // where it was) when there is none.
@@ -167,6 +172,9 @@ public:
     // the same on the shared server
     void openServer(const QString &connection);
     void close();
+    // Inside a unit of work: every table sees the rows in the file now, also
+    // those other writers added since the tables were opened.
+    void refresh();
     // closed, because the bank could not be opened (a unit of work then says why)
     void failed(const QString &why);
 

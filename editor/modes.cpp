@@ -26,8 +26,9 @@ void TForm6::showFor(Mode m)
     ComboBox2->setVisible(fourth);
     for (QWidget *w : QWidgetList{Label3, Edit1, BitBtn1, Label4, RadioGroup1})
         w->setVisible(variants);
-    for (QWidget *w : QWidgetList{Label8, Edit4, BitBtn10, StringGrid1, InventButton})
+    for (QWidget *w : QWidgetList{Label8, Edit4, BitBtn10, StringGrid1})
         w->setVisible(grid);
+    InventButton->setVisible(grid && !m_editing); // while a stored question is open, its save stands there
     for (QPushButton *w : firstGridButtons())
         w->setVisible(grid);
     StringGrid2->setVisible(m == Mode::Level3);
@@ -169,7 +170,6 @@ void TForm6::layOut(Mode m)
     }
     look::fitCaptions(firstGridButtons());
     look::fitCaptions(secondGridButtons());
-    // in the free space right of the level box: nothing else moves for it
-    InventButton->adjustSize();
-    InventButton->setGeometry(memoRight - InventButton->width(), ComboBox1->y(), InventButton->width(), ComboBox1->height());
+    // in the free space right of the level box: nothing else moves for them
+    placeTopRow();
 }

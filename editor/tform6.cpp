@@ -125,6 +125,7 @@ void TForm6::createControls()
     connect(RadioGroup1, &toolkit::RadioGroup::changed, this, changed);
     for (LogicGrid *g : {StringGrid1, StringGrid2})
         connect(g->model(), &QAbstractItemModel::dataChanged, this, changed);
+    createStoredControls();
     toolkit::dispatch(this, [this] { FormCreate(); });
 }
 
@@ -207,6 +208,8 @@ void TForm6::ComboBox1Change()
     // and the marks.
     if (m == Mode::Level1 || m == Mode::Level2 || m == Mode::Level3 || (level == 4 && m_level != 4))
         clearInputs();
+    if (level != 0 && level != m_editingLevel)
+        stopEditing(); // the stored question open was of another level
     if (level != 0)
         m_level = level;
     if (m == Mode::Level1 || m == Mode::Level2 || m == Mode::Level3) {
@@ -307,6 +310,7 @@ void TForm6::clearInputs()
 
 void TForm6::BitBtn3Click()
 {
+    stopEditing();
     const int level = editing::levelOf(mode());
     if (level == 1) {
         Memo1->clear();

@@ -6,8 +6,12 @@
 #include "bank/screenbank.h"
 #include "screen/logicgrid.h"
 
+#include <functional>
+
 class QComboBox;
+class QFrame;
 class QLabel;
+class QListWidget;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -40,6 +44,26 @@ public:
     void BitBtn3Click();
     // "Добавить вопрос": stores the question, whole or not at all
     void BitBtn2Click();
+
+    // "Вопросы банка": the stored questions of the level the level box names,
+    // each shown whole when chosen, to be changed or deleted
+    void QuestionsButtonClick();
+    void QuestionListChange();
+    // the chosen question's inputs on the form; "Сохранить изменения" then stores them under its number
+    void EditQuestionClick();
+    // twice: the first click asks, the second deletes the chosen question
+    void DeleteQuestionClick();
+    void SaveChangesClick();
+    // the number of the stored question open on the form; 0 when none
+    int editingNumber() const { return m_editing; }
+
+    QPushButton *QuestionsButton = nullptr;
+    QFrame *QuestionsPanel = nullptr;
+    QLabel *QuestionsCaption = nullptr;
+    QListWidget *QuestionList = nullptr;
+    QPlainTextEdit *QuestionPreview = nullptr;
+    QPushButton *EditQuestionButton = nullptr, *DeleteQuestionButton = nullptr, *ClosePanelButton = nullptr;
+    QPushButton *SaveChangesButton = nullptr; // beside "Вопросы банка" while a stored question is open
 
     QLabel *Label1 = nullptr;
     QComboBox *ComboBox1 = nullptr;
@@ -89,6 +113,18 @@ private:
     // an input changed: the question on the form can be stored again
     void inputsChanged();
     int m_level = 0; // the level of the mode set up last
+    // the stored questions' panel
+    void createStoredControls();
+    void placeTopRow();
+    void fillQuestionList();
+    void loadQuestion(int level, const bank::Question &q);
+    void stopEditing();
+    // a unit of work on a level's bank; false (the memo saying why) when it failed
+    bool write(int level, const std::function<void(bank::BankTables &)> &work, const QString &failed);
+    QList<bank::Question> m_stored; // the panel's questions, as read
+    int m_panelLevel = 0;
+    int m_editing = 0, m_editingLevel = 0;
+    int m_deleteAsked = 0; // the number the delete button asks about
     void layOut(Mode m);
     // the size typed into Edit4, or 0 with the message when it is no size
     int gridSize();

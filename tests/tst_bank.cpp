@@ -77,6 +77,8 @@ private slots:
     void questionValuesRoundTrip_data();
     void questionValuesRoundTrip();
     void questionReadRefusesMissingRows();
+    void correctionsKeepTheNumbers_data() { questionValuesRoundTrip_data(); }
+    void correctionsKeepTheNumbers();
     void sqliteErrorsSaidInRussian_data();
     void sqliteErrorsSaidInRussian();
     void unknownKindSurvivesExportAndBuild();
@@ -615,6 +617,76 @@ void TstBank::questionValuesRoundTrip()
     QCOMPARE(readQuestion(b, 2), expected);
     b.close();
     QCOMPARE(checkBankFile(file, level), QStringList());
+}
+
+// A question changed keeps its number; one deleted closes the numbers up, so
+// the bank keeps 1..N; the next question added takes N + 1; each bank passes
+// the check after every step.
+void TstBank::correctionsKeepTheNumbers()
+{
+    QFETCH(int, level);
+    QFETCH(Question, question);
+    const QString file = path("corrections.sqlite");
+    createBank(file, level);
+    OpenBank b(file, level);
+    auto reopen = [&] { b.open(file); };
+    QList<Question> stored;
+    b.conn.begin();
+    for (int i = 1; i <= 4; ++i) {
+        Question q = question;
+        q.text = QStringLiteral("Вопрос %1").arg(i);
+        appendQuestion(b, q);
+        q.number = i;
+        stored << q;
+    }
+    b.conn.commit();
+    auto expectBank = [&] {
+        b.close();
+        const QStringList defects = checkBankFile(file, level);
+        reopen();
+        QVERIFY2(defects.isEmpty(), qPrintable(defects.join(QLatin1Char(10))));
+        QCOMPARE(questionCount(b), int(stored.size()));
+        for (const Question &q : stored)
+            QCOMPARE(readQuestion(b, q.number), q);
+    };
+    // the second question changed: its number stays, the others are as they were
+    Question changed = question;
+    changed.text = QStringLiteral("Исправленный");
+    changed.points = question.points + 1;
+    b.conn.begin();
+    replaceQuestion(b, 2, changed);
+    b.conn.commit();
+    changed.number = 2;
+    stored[1] = changed;
+    expectBank();
+    // the second deleted: 3 and 4 become 2 and 3
+    b.conn.begin();
+    deleteQuestion(b, 2);
+    b.conn.commit();
+    stored.removeAt(1);
+    for (int i = 0; i < stored.size(); ++i)
+        stored[i].number = i + 1;
+    expectBank();
+    // the last deleted, then a new one: it takes the number after the largest
+    b.conn.begin();
+    deleteQuestion(b, 3);
+    b.conn.commit();
+    stored.removeLast();
+    b.conn.begin();
+    QCOMPARE(appendQuestion(b, question), 3);
+    b.conn.commit();
+    Question added = question;
+    added.number = 3;
+    stored << added;
+    expectBank();
+    // a number the bank does not hold: an error naming it, nothing changed
+    for (int missing : {0, 4, -1}) {
+        b.conn.begin();
+        QCOMPARE(errorOf([&] { deleteQuestion(b, missing); }), QStringLiteral("в банке нет вопроса номер %1").arg(missing));
+        QCOMPARE(errorOf([&] { replaceQuestion(b, missing, question); }), QStringLiteral("в банке нет вопроса номер %1").arg(missing));
+        b.conn.rollback();
+    }
+    expectBank();
 }
 
 void TstBank::questionReadRefusesMissingRows()

@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QFrame>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -51,6 +53,10 @@ private slots:
     void modeChangeKeepsNothingHidden();
     void storedOnceUntilChanged();
     void tabsMoveOnAndBlanksAreEmpty();
+    void storedQuestionChangedUnderItsNumber();
+    void storedQuestionDeletedAndNumbersCloseUp();
+    void storedGridAndTypedQuestionsOpen();
+    void failedCorrectionLeavesTheBank();
     void variantChecks();
     void gridSizes_data();
     void gridSizes();
@@ -380,6 +386,165 @@ void TstEditor::tabsMoveOnAndBlanksAreEmpty()
     QCOMPARE(memo(), QStringLiteral("Заполнены не все поля!"));
     QCOMPARE(rows(db(1), 1, "table1"), QStringList());
     QCOMPARE(rows(db(4), 4, "table1"), QStringList());
+}
+
+namespace {
+QList<ChoiceQuestion> fourQuestions()
+{
+    QList<ChoiceQuestion> qs;
+    for (int i = 1; i <= 4; ++i)
+        qs << ChoiceQuestion{QStringLiteral("Вопрос %1").arg(i), {"а", "б", "в"}, i % 3 + 1, 5 + i, 30 + i};
+    return qs;
+}
+} // namespace
+
+void TstEditor::storedQuestionChangedUnderItsNumber()
+{
+    writeLevel1Bank(db(1), fourQuestions());
+    const QStringList before = rows(db(1), 1, "table1");
+    open();
+    TForm6 *e = editor();
+    e->QuestionsButton->click();
+    QVERIFY(e->QuestionsPanel->isVisible());
+    QCOMPARE(e->QuestionList->count(), 4);
+    QCOMPARE(e->QuestionList->item(1)->text(), QStringLiteral("2. Вопрос 2"));
+    // the chosen question shown whole first
+    e->QuestionList->setCurrentRow(1);
+    const QString whole = e->QuestionPreview->toPlainText();
+    QVERIFY2(whole.startsWith(QStringLiteral("Вопрос 2\n")) && whole.contains(QStringLiteral("3) в — правильный")) && whole.contains(QStringLiteral("Очки: 7, время: 32 с")),
+             qPrintable(whole));
+    e->EditQuestionButton->click();
+    QVERIFY(!e->QuestionsPanel->isVisible());
+    QCOMPARE(e->editingNumber(), 2);
+    QVERIFY(e->SaveChangesButton->isVisible());
+    QCOMPARE(e->Memo1->toPlainText(), QStringLiteral("Вопрос 2"));
+    QCOMPARE(e->RadioGroup1->items(), (QStringList{"а", "б", "в"}));
+    QCOMPARE(e->RadioGroup1->itemIndex(), 2);
+    QCOMPARE(e->Edit2->text(), QStringLiteral("32"));
+    QCOMPARE(e->Edit3->text(), QStringLiteral("7"));
+    // corrected: a fourth variant, the text, the right one
+    e->Memo1->setPlainText(QStringLiteral("Вопрос 2, исправленный"));
+    addVariants({"г"});
+    e->RadioGroup1->setItemIndex(3);
+    e->SaveChangesButton->click();
+    QCOMPARE(memo(), QStringLiteral("Вопрос № 2 изменён."));
+    QVERIFY(!e->SaveChangesButton->isVisible());
+    QCOMPARE(e->editingNumber(), 0);
+    QStringList after = before;
+    after[1] = QStringLiteral("2|Вопрос 2, исправленный|4|4|7|32");
+    QCOMPARE(rows(db(1), 1, "table1"), after);
+    QCOMPARE(rows(db(1), 1, "table2").mid(3, 4), (QStringList{"2|1|а", "2|2|б", "2|3|в", "2|4|г"}));
+    QCOMPARE(bank::checkBankFile(db(1), 1), QStringList());
+    // the level changed while a question is open: the open question is let go
+    e->QuestionsButton->click();
+    e->QuestionList->setCurrentRow(0);
+    e->EditQuestionButton->click();
+    QCOMPARE(e->editingNumber(), 1);
+    setMode(QStringLiteral("Уровень 2"));
+    QCOMPARE(e->editingNumber(), 0);
+    QVERIFY(!e->SaveChangesButton->isVisible());
+    QVERIFY(e->InventButton->isVisible());
+}
+
+void TstEditor::storedQuestionDeletedAndNumbersCloseUp()
+{
+    writeLevel1Bank(db(1), fourQuestions());
+    open();
+    TForm6 *e = editor();
+    e->QuestionsButton->click();
+    e->QuestionList->setCurrentRow(1);
+    e->DeleteQuestionButton->click(); // the first click only asks
+    QCOMPARE(e->DeleteQuestionButton->text(), QStringLiteral("Точно удалить № 2?"));
+    QCOMPARE(rows(db(1), 1, "table1").size(), 4);
+    e->QuestionList->setCurrentRow(2); // another question chosen: asked afresh
+    QCOMPARE(e->DeleteQuestionButton->text(), QStringLiteral("Удалить вопрос"));
+    e->QuestionList->setCurrentRow(1);
+    e->DeleteQuestionButton->click();
+    e->DeleteQuestionButton->click();
+    QCOMPARE(memo(), QStringLiteral("Вопрос № 2 удалён."));
+    QCOMPARE(rows(db(1), 1, "table1"), (QStringList{"1|Вопрос 1|3|2|6|31", "2|Вопрос 3|3|1|8|33", "3|Вопрос 4|3|2|9|34"}));
+    QCOMPARE(rows(db(1), 1, "table2").size(), 9);
+    QCOMPARE(bank::checkBankFile(db(1), 1), QStringList());
+    QCOMPARE(e->QuestionList->count(), 3);
+    QCOMPARE(e->QuestionList->item(1)->text(), QStringLiteral("2. Вопрос 3"));
+    // the next question added takes number 4, and Level 1 plays the bank
+    e->ClosePanelButton->click();
+    saveLevel1(QStringLiteral("Новый"));
+    QCOMPARE(rows(db(1), 1, "table1").last(), QStringLiteral("4|Новый|2|1|5|30"));
+    QCOMPARE(bank::checkBankFile(db(1), 1), QStringList());
+}
+
+void TstEditor::storedGridAndTypedQuestionsOpen()
+{
+    GridQuestion puzzle{QStringLiteral("Задача"), {"Аня", "Оля", "Катя"}, {{"1-й", "2-й", "3-й"}, {"кот", "пёс", "ёж"}}, {{2, 3, 1}, {1, 3, 2}}, 10, 60};
+    writeGridBank(db(3), 3, {puzzle, puzzle});
+    MixedQuestion typed{QStringLiteral("#text"), QStringLiteral("Напиши"), 4, {}, 1, {}, {}, {}, QStringLiteral("Лук")};
+    writeLevel4Bank(db(4), {typed, typed});
+    const QStringList level3 = rows(db(3), 3, "nomotv2");
+    open();
+    TForm6 *e = editor();
+    setMode(QStringLiteral("Уровень 3"));
+    e->QuestionsButton->click();
+    QVERIFY(e->QuestionPreview->toPlainText().contains(QStringLiteral("Катя — 1-й")));
+    e->EditQuestionButton->click();
+    QCOMPARE(e->Edit4->text(), QStringLiteral("3"));
+    QCOMPARE(e->StringGrid1->cell(1, 0), QStringLiteral("Аня"));
+    QCOMPARE(e->StringGrid2->cell(0, 3), QStringLiteral("ёж"));
+    QCOMPARE(e->StringGrid1->cell(1, 2), QStringLiteral("+"));
+    QCOMPARE(e->StringGrid1->cell(1, 1), QStringLiteral("-"));
+    QCOMPARE(e->StringGrid2->cell(2, 3), QStringLiteral("+"));
+    QVERIFY(!e->InventButton->isVisible());
+    e->SaveChangesButton->click(); // stored as it was
+    QCOMPARE(memo(), QStringLiteral("Вопрос № 1 изменён."));
+    QCOMPARE(rows(db(3), 3, "nomotv2"), level3);
+    // Прозорлин's typed answer: the kind box follows the question
+    setMode(QStringLiteral("Прозорлин"), QStringLiteral("Выбор варианта ответа"));
+    e->QuestionsButton->click();
+    e->QuestionList->setCurrentRow(1);
+    e->EditQuestionButton->click();
+    QCOMPARE(e->ComboBox2->currentText(), QStringLiteral("Запись собственного ответа"));
+    QVERIFY(e->Edit5->isVisible());
+    QCOMPARE(e->Edit5->text(), QStringLiteral("Лук"));
+    e->Edit5->setText(QStringLiteral("Чеснок"));
+    e->SaveChangesButton->click();
+    QCOMPARE(rows(db(4), 4, "otvtext"), (QStringList{"1|Лук", "2|Чеснок"}));
+}
+
+void TstEditor::failedCorrectionLeavesTheBank()
+{
+    FILE_STORE_ONLY();
+    writeLevel1Bank(db(1), fourQuestions());
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("trigger"));
+        raw.setDatabaseName(db(1));
+        QVERIFY(raw.open());
+        QSqlQuery q(raw);
+        QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON table2 WHEN NEW.var = 'сбой' "
+                                      "BEGIN SELECT RAISE(ABORT, 'диск переполнен'); END")));
+        q = QSqlQuery();
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("trigger"));
+    const QStringList table1 = rows(db(1), 1, "table1"), table2 = rows(db(1), 1, "table2");
+    open();
+    TForm6 *e = editor();
+    e->QuestionsButton->click();
+    e->QuestionList->setCurrentRow(1);
+    e->EditQuestionButton->click();
+    addVariants({"сбой"});
+    e->SaveChangesButton->click();
+    QVERIFY2(memo().startsWith(QStringLiteral("Вопрос не изменён: ")), qPrintable(memo()));
+    QCOMPARE(e->editingNumber(), 2); // still open, to be saved again
+    QCOMPARE(rows(db(1), 1, "table1"), table1);
+    QCOMPARE(rows(db(1), 1, "table2"), table2);
+    // deleting the first question rewrites the rest, which meets the refused variant nowhere: it goes through
+    e->QuestionsButton->click();
+    e->QuestionList->setCurrentRow(0);
+    e->DeleteQuestionButton->click();
+    e->DeleteQuestionButton->click();
+    QCOMPARE(memo(), QStringLiteral("Вопрос № 1 удалён."));
+    QCOMPARE(e->editingNumber(), 1); // the open question moved up with the others
+    QCOMPARE(bank::checkBankFile(db(1), 1), QStringList());
 }
 
 void TstEditor::variantChecks()

@@ -657,6 +657,8 @@ void TstServer::teacherCannotStoreABrokenQuestion()
         "INSERT INTO level2.table1 (nom, vopr, kol, och, vrem) VALUES (56, '?', 2, 5, 60);"
         "INSERT INTO level2.naim (nomvopr, nomnaim, naimg, naimv) VALUES (56, 1, 'А', 'а'), (56, 2, 'Б', 'б');"
         "INSERT INTO level2.nomotv (nomvopr, nomstr, nomprotv) VALUES (56, 1, 1), (56, 2, 99)",
+        // a question deleted from the middle: the numbers after it would have a gap
+        "DELETE FROM level1.table2 WHERE nomv = 5; DELETE FROM level1.table1 WHERE nomv = 5",
         // Прозорлин: a typed answer with a table's rows beside it
         "INSERT INTO level4.table1 (nomv, vopr, kind, kol, och) VALUES (43, '?', '#text', NULL, 5);"
         "INSERT INTO level4.otvtext (nomv, prav) VALUES (43, 'Да');"
@@ -678,7 +680,13 @@ void TstServer::teacherCannotStoreABrokenQuestion()
                                        "INSERT INTO level1.table2 (nomv, nomotv, var) VALUES (43, 1, 'а'), (43, 2, 'б'); COMMIT"),
                         &error),
              qPrintable(error));
-    QCOMPARE(serverCount(server.connection(), 1), 43);
+    // and the last question deleted outside the program leaves the numbers whole
+    QVERIFY2(adminSqlAs(server, QStringLiteral("teacher9"),
+                        QStringLiteral("BEGIN; SELECT level1.take_turn(); DELETE FROM level1.table2 WHERE nomv = 43;"
+                                       "DELETE FROM level1.table1 WHERE nomv = 43; COMMIT"),
+                        &error),
+             qPrintable(error));
+    QCOMPARE(serverCount(server.connection(), 1), 42);
     openScreens(server.connectionAs(QStringLiteral("pupil9")));
     Form1->N11Click();
     QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
