@@ -531,6 +531,13 @@ void ResultsModel::query()
         throw Error(QStringLiteral("Файл результатов не читается: %1").arg(lastError().text()));
 }
 
+QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::InitialSortOrderRole && orientation == Qt::Horizontal)
+        return int(Qt::DescendingOrder);
+    return QSqlQueryModel::headerData(section, orientation, role);
+}
+
 QVariant ResultsModel::data(const QModelIndex &index, int role) const
 {
     const QVariant v = QSqlQueryModel::data(index, role);

@@ -112,6 +112,8 @@ public:
     void release();
     void sort(int column, Qt::SortOrder order) override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // a heading clicked the first time sorts the newest, the most, the last first
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
     void query();

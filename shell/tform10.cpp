@@ -11,6 +11,8 @@
 #include "toolkit/services.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QStandardPaths>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,18 +54,22 @@ void TForm10::createControls()
 
     SourceLabel = look::caption(c, QStringLiteral("SourceLabel"), QString());
     SourceLabel->setWordWrap(true);
+    SavedLabel = look::caption(c, QStringLiteral("SavedLabel"), QString());
+    SavedLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     m_model = new record::ResultsModel(this);
     ResultsGrid = look::named(new QTableView(c), QStringLiteral("ResultsGrid"), QStringLiteral("Сыгранные игры"));
     ResultsGrid->setModel(m_model);
+    // newest first with no heading marked: the first click on any heading
+    // sorts by it, the newest, the most or the last first
+    ResultsGrid->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     ResultsGrid->setSortingEnabled(true);
-    ResultsGrid->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
     ResultsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     ResultsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ResultsGrid->setAlternatingRowColors(true);
     ResultsGrid->verticalHeader()->hide();
     ResultsGrid->horizontalHeader()->setHighlightSections(false);
-    ResultsGrid->horizontalHeader()->setStretchLastSection(true);
+    ResultsGrid->horizontalHeader()->setStretchLastSection(false);
 
     ResultsChart = look::named(new toolkit::LineChart(c), QStringLiteral("ResultsChart"), QStringLiteral("Очки по дням"));
     ResultsChart->setTitles(QStringLiteral("Очки"), QStringLiteral("Дата игры"));
@@ -139,6 +145,7 @@ void TForm10::showGames()
         f.player = PlayerFilter->currentData().toString();
     f.level = LevelFilter->currentData().toInt();
     m_model->show(*shown(), f); // in the order the header shows: the view passes every sort on
+    placeColumns();
     ResultsGrid->resizeColumnsToContents();
 
     QList<toolkit::LineChart::Series> lines(4);
@@ -146,10 +153,28 @@ void TForm10::showGames()
         lines[level - 1].name = bank::levelName(level);
         lines[level - 1].color = kLevelColours[level - 1];
     }
-    for (const record::ScorePoint &p : shown()->scores(f))
+    // one player's games each, or with every player the class's mean of each day:
+    // a line never joins one child's game to another's
+    const bool everyone = f.player.isEmpty();
+    ResultsChart->setTitles(everyone ? QStringLiteral("Очки (среднее за день)") : QStringLiteral("Очки"), QStringLiteral("Дата игры"));
+    for (const record::ScorePoint &p : shown()->scores(f, everyone ? 0 : 300))
         if (p.level >= 1 && p.level <= 4)
             lines[p.level - 1].points << toolkit::LineChart::Point{p.when, p.score};
     ResultsChart->setSeries(lines);
+}
+
+// the columns a teacher reads first stand left, the rest scroll into view
+void TForm10::placeColumns()
+{
+    // again after every reset of the model, which gives the header its sections anew
+    QHeaderView *h = ResultsGrid->horizontalHeader();
+    const QStringList first{QStringLiteral("Начало"), QStringLiteral("Игрок"), QStringLiteral("Уровень"), QStringLiteral("Очки"),
+                            QStringLiteral("Верно"),  QStringLiteral("Неверно"), QStringLiteral("Итог"), QStringLiteral("Пропущено"),
+                            QStringLiteral("Время вышло")};
+    const QStringList headings = record::resultsHeadings();
+    for (int visual = 0; visual < first.size() && visual < h->count(); ++visual)
+        if (const int at = h->visualIndex(int(headings.indexOf(first[visual]))); at != visual)
+            h->moveSection(at, visual);
 }
 
 void TForm10::filterChange()
@@ -174,8 +199,12 @@ void TForm10::ExportButtonClick()
 {
     if (!m_file)
         return;
+    // in the user's documents, where a teacher looks for it
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
     const QString path = toolkit::Services::get().saveFileName(this, QStringLiteral("Сохранить результаты"),
-                                                               QStringLiteral("результаты.csv"),
+                                                               QDir(folder).filePath(QStringLiteral("результаты.csv")),
                                                                QStringLiteral("Таблица CSV (*.csv)"));
     if (path.isEmpty())
         return;
@@ -183,7 +212,12 @@ void TForm10::ExportButtonClick()
     if (PlayerFilter->currentIndex() > 0)
         f.player = PlayerFilter->currentData().toString();
     f.level = LevelFilter->currentData().toInt();
+    SavedLabel->clear();
     record::writeResultsCsv(path, shown()->games(f));
+    const QString saved = QStringLiteral("Сохранено: %1").arg(QDir::toNativeSeparators(path));
+    SavedLabel->setToolTip(saved);
+    SavedLabel->setAccessibleName(saved);
+    SavedLabel->setText(SavedLabel->fontMetrics().elidedText(saved, Qt::ElideMiddle, SavedLabel->width()));
 }
 
 void TForm10::layOut()
@@ -213,6 +247,8 @@ void TForm10::layOut()
     Label2->move(fieldLeft - int(t(0.01L)) - Label2->width(), row2 + (fieldHeight - Label2->height()) / 2);
     ExportButton->adjustSize();
     ExportButton->setGeometry(m + w - ExportButton->width(), row1, ExportButton->width(), fieldHeight);
+    const int savedLeft = PlayerEdit->x() + PlayerEdit->width() + int(t(0.02L));
+    SavedLabel->setGeometry(savedLeft, row1, ExportButton->x() - int(t(0.02L)) - savedLeft, fieldHeight);
     const int sourceLeft = LevelFilter->x() + LevelFilter->width() + int(t(0.02L));
     SourceLabel->setGeometry(sourceLeft, row2, m + w - sourceLeft, fieldHeight);
 

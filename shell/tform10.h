@@ -43,6 +43,7 @@ public:
     toolkit::LineChart *ResultsChart = nullptr;
     QPushButton *ExportButton = nullptr;
     QLabel *SourceLabel = nullptr;     // whose games: this computer's, or the class's on the server
+    QLabel *SavedLabel = nullptr;      // where the last export went
     record::ResultsModel *model() const { return m_model; }
 
 protected:
@@ -52,6 +53,7 @@ private:
     void layOut();
     void fillPlayers();
     void showGames();
+    void placeColumns();
 
     std::unique_ptr<record::ResultsFile> m_file;   // this account's results.sqlite
     std::unique_ptr<record::ResultsFile> m_server; // the class's, when this login may read them

@@ -24,6 +24,10 @@
 #include <QSysInfo>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QStandardPaths>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 
@@ -95,6 +99,8 @@ private slots:
     void gameCutOffIsRecorded();
     void playerChangeAppliesToTheNextGame();
     void filtersAndChart();
+    void chartOnePlayerAtATime();
+    void usefulColumnsInViewAndFirstClickSortsDown();
     void sortable();
     void csvCellsStayText_data();
     void csvCellsStayText();
@@ -335,6 +341,75 @@ void TstResults::filtersAndChart()
 
 // Many games: the newest first by default, any column sorts, and the model
 // fetches as the view scrolls instead of reading every row at once.
+// Two children on one level and one day: with every player the chart shows
+// the class's mean of the day, never a line from one child's game to another's;
+// with a player chosen, that player's games.
+void TstResults::chartOnePlayerAtATime()
+{
+    {
+        record::ResultsFile file(toolkit::Services::get().resultsFile());
+        const QDateTime day(QDate(2026, 12, 1), QTime(9, 0));
+        file.record(game(QStringLiteral("Яна"), 2, 10, day));
+        file.record(game(QStringLiteral("Антон"), 2, 30, day.addSecs(600)));
+        file.record(game(QStringLiteral("Яна"), 2, 40, day.addSecs(1200)));
+        file.record(game(QStringLiteral("Антон"), 2, 0, day.addDays(1)));
+    }
+    Form1->N4Click();
+    TForm10 *r = results();
+    auto level2 = [r] {
+        QList<double> values;
+        for (const toolkit::LineChart::Point &p : r->ResultsChart->series().value(1).points)
+            values << p.value;
+        return values;
+    };
+    QCOMPARE(level2(), (QList<double>{80.0 / 3, 0}));
+    r->PlayerFilter->setCurrentIndex(r->PlayerFilter->findText(QStringLiteral("Яна")));
+    QCOMPARE(level2(), (QList<double>{10, 40}));
+    // one day's games: the time axis names hours
+    const toolkit::LineChart::Drawing d = r->ResultsChart->drawing();
+    QVERIFY(!d.timeLabels.isEmpty());
+    for (const QString &label : d.timeLabels)
+        QVERIFY2(QTime::fromString(label, QStringLiteral("HH:mm")).isValid(), qPrintable(label));
+    QVERIFY(r->ResultsChart->accessibleDescription().contains(QStringLiteral("Уровень 2: точек 2, последнее значение 40")));
+}
+
+// The columns a teacher reads first are in view at 1024 x 768 and 1366 x 768;
+// a heading clicked the first time sorts the newest or the most first.
+void TstResults::usefulColumnsInViewAndFirstClickSortsDown()
+{
+    {
+        record::ResultsFile file(toolkit::Services::get().resultsFile());
+        for (int i = 0; i < 5; ++i)
+            file.record(game(QStringLiteral("Игрок с длинным именем %1").arg(i), 1 + i % 4, 10 * i,
+                             QDateTime(QDate(2026, 12, 1 + i), QTime(9, 0))));
+    }
+    for (const QSize screen : {QSize(1024, 768), QSize(1366, 768)}) {
+        fake->setScreen(screen);
+        Form1->N4Click();
+        QTableView *grid = results()->ResultsGrid;
+        const QStringList headings = record::resultsHeadings();
+        for (const QString &heading : {QStringLiteral("Начало"), QStringLiteral("Игрок"), QStringLiteral("Уровень"), QStringLiteral("Очки"),
+                                       QStringLiteral("Верно"), QStringLiteral("Неверно"), QStringLiteral("Итог")}) {
+            const int section = int(headings.indexOf(heading));
+            const int right = grid->horizontalHeader()->sectionViewportPosition(section) + grid->horizontalHeader()->sectionSize(section);
+            QVERIFY2(right <= grid->viewport()->width(), qPrintable(QStringLiteral("%1 at %2x%3: %4 > %5, scrolled %6").arg(heading).arg(screen.width()).arg(screen.height()).arg(right).arg(grid->viewport()->width()).arg(grid->horizontalScrollBar()->value())));
+        }
+        Form10->N9Click();
+        Form8->N4Click();
+    }
+    QTableView *grid = results()->ResultsGrid;
+    QHeaderView *h = grid->horizontalHeader();
+    record::ResultsModel *m = results()->model();
+    QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("05.12.2026 09:00")); // newest first, no heading marked
+    for (int column : {10, 0}) {
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(column) + 5, h->height() / 2));
+        QCOMPARE(h->sortIndicatorSection(), column);
+        QCOMPARE(h->sortIndicatorOrder(), Qt::DescendingOrder);
+    }
+    QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("05.12.2026 09:00"));
+    QCOMPARE(h->visualIndex(10), 3); // "Очки" stays fourth after sorting
+}
+
 void TstResults::sortable()
 {
     {
@@ -447,7 +522,13 @@ void TstResults::exportWritesTheFilteredGames()
     const QString out = fake->folder() + QStringLiteral("выгрузка.csv");
     fake->saveAnswer = out;
     r->ExportButton->click();
-    QCOMPARE(fake->savePrompts, QStringList{"результаты.csv"});
+    // offered in the user's documents; the screen says where the file went
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = QDir::homePath();
+    QCOMPARE(fake->savePrompts, QStringList{QDir(documents).filePath(QStringLiteral("результаты.csv"))});
+    QCOMPARE(r->SavedLabel->toolTip(), QStringLiteral("Сохранено: ") + QDir::toNativeSeparators(out));
+    QVERIFY(r->SavedLabel->text().startsWith(QStringLiteral("Сохранено: ")));
     QFile f(out);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const record::ResultsFile file(toolkit::Services::get().resultsFile());
