@@ -13,6 +13,7 @@
 #include "levels/tform4.h"
 #include "levels/tform5.h"
 
+#include "toolkit/dialogs.h"
 #include "toolkit/keys.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ void createScreens()
     toolkit::enterPressesButtons(*qApp);
     toolkit::markersGrowWithText(*qApp);
     toolkit::Activation::get().reset();
+    toolkit::resetQuitGuards();
     Form1 = new TForm1;
     toolkit::Activation::get().setMain(Form1);
     Form2 = new TForm2;

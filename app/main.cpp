@@ -3,11 +3,15 @@
 #include "screen/screen.h"
 
 #include "bank/locations.h"
+#include "shell/tform1.h"
 #include "toolkit/services.h"
+#include "toolkit/singleinstance.h"
 
 #include "probe.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -38,6 +42,18 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     startup::installProbe(); // only with MYSLEBOR_STARTUP_PROBE set: the start-up benchmark
 
+    // a second copy of the program brings the first to the front instead of covering it
+    toolkit::SingleInstance single(toolkit::SingleInstance::accountName());
+    if (single.otherRunning())
+        return 0;
+    QObject::connect(&single, &toolkit::SingleInstance::woken, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->isWindow() && !w->inherits("QMenu")) {
+                w->raise();
+                w->activateWindow();
+            }
+    });
+
     // Qt's own dialog buttons speak Russian
     QTranslator qtTranslator;
     if (qtTranslator.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -48,12 +64,25 @@ int main(int argc, char *argv[])
     // portable beside the executable, or installed (see bank/locations.h)
     const QString exe = QCoreApplication::applicationDirPath();
     const bank::Location data = bank::dataFolder(exe);
-    const bank::Location banks = bank::banksFolder(exe);
+    bank::Location banks = bank::banksFolder(exe);
+    QString problem = bank::prepareBanks(banks, data);
+    if (!problem.isEmpty() && banks.kind == bank::Location::User) {
+        // no folder of the user's can hold the banks: the shipped ones are played as they are
+        const bank::Location shipped = bank::shippedBanks(data);
+        if (!shipped.folder.isEmpty()) {
+            TForm1::banksNote = problem + QStringLiteral(". Игры идут по банкам программы: добавить вопросы нельзя, результаты игр не сохраняются.");
+            banks = shipped;
+            problem.clear();
+        }
+    } else if (banks.kind == bank::Location::User && QFileInfo::exists(exe + QStringLiteral("/db"))) {
+        // a db/ beside the program that cannot be written: its banks were copied here
+        TForm1::banksNote = QStringLiteral("Папка db рядом с программой открыта только для чтения, поэтому банки вопросов "
+                                           "скопированы в папку пользователя.");
+    }
     toolkit::Services &services = toolkit::Services::get();
     services.programFolder = [folder = data.folder] { return folder; };
     services.banksFolder = [folder = banks.folder] { return folder; };
     services.resultsFile = [file = bank::resultsFile(banks)] { return file; };
-    const QString problem = bank::prepareBanks(banks, data);
 
     createScreens();
     if (!problem.isEmpty())

@@ -111,9 +111,18 @@ QString prepareBanks(const Location &banks, const Location &data)
     return {};
 }
 
+Location shippedBanks(const Location &data)
+{
+    const QString folder = data.folder + QStringLiteral("db/");
+    for (int level = 1; level <= 4; ++level)
+        if (!QFileInfo(folder + bankDef(level).file).isReadable())
+            return {};
+    return {folder, QStringLiteral("банки, поставляемые с программой (только для чтения)"), Location::ReadOnly};
+}
+
 QString resultsFile(const Location &banks)
 {
-    if (banks.kind != Location::School)
+    if (banks.kind != Location::School && banks.kind != Location::ReadOnly)
         return banks.folder + QStringLiteral("results.sqlite");
     const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/myslebor");
     QDir().mkpath(user);

@@ -18,7 +18,7 @@
 namespace bank {
 
 struct Location {
-    enum Kind { Portable, Installed, School, User };
+    enum Kind { Portable, Installed, School, User, ReadOnly };
     QString folder; // with a trailing separator
     QString why;    // in Russian, for the bank tool and error messages
     Kind kind = Portable;
@@ -32,6 +32,11 @@ Location banksFolder(const QString &exeFolder);
 // bank that is missing; an existing bank is never touched. Does nothing for
 // the other two kinds. Returns what went wrong, or an empty string.
 QString prepareBanks(const Location &banks, const Location &data);
+
+// The banks shipped with the program, played as they are when no folder of
+// the user's can hold a copy (a read-only home): nothing can be added to
+// them. Empty folder when the program has none.
+Location shippedBanks(const Location &data);
 
 // The record of games: results.sqlite beside the banks when that folder is
 // the player's own (portable or the user's), in the user's data folder when

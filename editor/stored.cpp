@@ -83,7 +83,7 @@ void TForm6::createStoredControls()
     QuestionsPanel = look::named(new QFrame(c), QStringLiteral("QuestionsPanel"), QStringLiteral("Вопросы банка"));
     QuestionsPanel->setFrameStyle(QFrame::Box | QFrame::Raised);
     QuestionsPanel->setAutoFillBackground(true);
-    QuestionsCaption = look::caption(QuestionsPanel, QStringLiteral("QuestionsCaption"), QString());
+    QuestionsCaption = look::caption(QuestionsPanel, QStringLiteral("QuestionsCaption"), QStringLiteral("Вопросы банка"));
     QuestionList = look::named(new QListWidget(QuestionsPanel), QStringLiteral("QuestionList"), QStringLiteral("Вопросы банка"));
     QuestionPreview = look::memo(QuestionsPanel, QStringLiteral("QuestionPreview"), QStringLiteral("Вопрос целиком"));
     QuestionPreview->setReadOnly(true);

@@ -4,6 +4,7 @@
 
 #include "screen/picture.h"
 
+#include "toolkit/dialogs.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/error.h"
 #include "toolkit/services.h"
@@ -49,6 +50,18 @@ TForm6::TForm6(QWidget *parent) : Screen(QStringLiteral("Form6"), QStringLiteral
     setPalette(pal);
     setBackground(&builtinPicture);
     toolkit::dispatch(this, [this] { checkBackground(); });
+    toolkit::addQuitGuard(this, [this] { return unsavedDraft(); });
+}
+
+QString TForm6::unsavedDraft() const
+{
+    if (!isBuilt() || !BitBtn2->isEnabled())
+        return {}; // never shown, or stored since the last change
+    const bool typed = !Memo1->toPlainText().trimmed().isEmpty() || RadioGroup1->count() > 0 || !Edit5->text().trimmed().isEmpty();
+    if (!typed)
+        return {};
+    return m_editing ? QStringLiteral("Изменения вопроса № %1 в редакторе не сохранены. Выйти без сохранения?").arg(m_editing)
+                     : QStringLiteral("В редакторе вопросов набран вопрос, который не добавлен в банк. Выйти без сохранения?");
 }
 
 void TForm6::createControls()

@@ -54,6 +54,9 @@ public:
     // twice: the first click asks, the second deletes the chosen question
     void DeleteQuestionClick();
     void SaveChangesClick();
+    // what would be lost if the program ended now: a question typed and not
+    // stored since its last change; empty when nothing
+    QString unsavedDraft() const;
     // the number of the stored question open on the form; 0 when none
     int editingNumber() const { return m_editing; }
 

@@ -2,6 +2,7 @@
 #include "forms.h"
 
 #include "toolkit/activation.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/services.h"
 
@@ -344,6 +345,8 @@ void Screen::N10Click() { go(Form7); }
 
 void Screen::N14Click()
 {
+    if (!toolkit::mayQuit(this))
+        return; // something unsaved, and the user stays
     if (Form1)
         Form1->close();
     toolkit::Services::get().quit();

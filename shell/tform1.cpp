@@ -1,4 +1,6 @@
 #include "tform1.h"
+
+#include <QDir>
 #include "screen/picture.h"
 
 #include "toolkit/dialogs.h"
@@ -32,13 +34,24 @@ void TForm1::FormCreate()
     }
 }
 
+QString TForm1::banksNote;
+
 QStringList TForm1::welcomeLines()
 {
-    return {QStringLiteral("Начните работу с программой, используя главное меню!"),
-            QStringLiteral("Перед игрой внимательно изучите раздел \"Помощь\"!"),
-            QStringLiteral("Рекомендуется сначала разобраться с задачами первых трёх уровней, а затем приступить к уровню \"Прозорлин\""),
-            QStringLiteral("Внимание!"),
-            QStringLiteral("Для корректной работы программы базы вопросов должны лежать в папке db рядом с программой")};
+    QStringList lines{QStringLiteral("Начните работу с программой, используя главное меню!"),
+                      QStringLiteral("Перед игрой внимательно изучите раздел \"Помощь\"!"),
+                      QStringLiteral("Рекомендуется сначала разобраться с задачами первых трёх уровней, а затем приступить к уровню \"Прозорлин\""),
+                      QStringLiteral("Внимание!")};
+    // where this copy really keeps its banks
+    const toolkit::Services &s = toolkit::Services::get();
+    const QString banks = s.banksFolder ? s.banksFolder() : QString();
+    if (banks.isEmpty() || QDir(banks) == QDir(toolkit::programFile(QStringLiteral("db/"))))
+        lines << QStringLiteral("Для корректной работы программы базы вопросов должны лежать в папке db рядом с программой");
+    else
+        lines << QStringLiteral("Базы вопросов программа берёт из папки %1").arg(QDir::toNativeSeparators(banks));
+    if (!banksNote.isEmpty())
+        lines << banksNote;
+    return lines;
 }
 
 void TForm1::FormActivate()
@@ -51,6 +64,10 @@ void TForm1::FormActivate()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
+    if (!toolkit::mayQuit(this)) {
+        event->ignore(); // something unsaved, and the user stays
+        return;
+    }
     event->accept();
     toolkit::Services::get().quit();
 }

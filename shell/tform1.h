@@ -15,8 +15,10 @@ public:
 
     bool welcomeShown = false;
 
-    // the five lines of the welcome message
+    // the lines of the welcome message: the fifth names the folder the banks come from
     static QStringList welcomeLines();
+    // said after them when the banks are not where they would be (set at start)
+    static QString banksNote;
 
 protected:
     bool isMainWindow() const override { return true; }

@@ -57,6 +57,7 @@ private slots:
     void storedQuestionDeletedAndNumbersCloseUp();
     void storedGridAndTypedQuestionsOpen();
     void failedCorrectionLeavesTheBank();
+    void unsavedDraftAskedBeforeLeaving();
     void variantChecks();
     void gridSizes_data();
     void gridSizes();
@@ -545,6 +546,49 @@ void TstEditor::failedCorrectionLeavesTheBank()
     QCOMPARE(memo(), QStringLiteral("Вопрос № 1 удалён."));
     QCOMPARE(e->editingNumber(), 1); // the open question moved up with the others
     QCOMPARE(bank::checkBankFile(db(1), 1), QStringList());
+}
+
+void TstEditor::unsavedDraftAskedBeforeLeaving()
+{
+    emptyBanks();
+    open();
+    TForm6 *e = editor();
+    // nothing typed: «Выход» ends at once
+    e->N14Click();
+    QCOMPARE(fake->confirmPrompts, QStringList());
+    QVERIFY(fake->quitCalls > 0);
+    // a question typed and not added: asked; "Нет" stays
+    destroyScreens();
+    createScreens();
+    Form1->showScreen();
+    open();
+    e = editor();
+    e->Memo1->setPlainText(QStringLiteral("Недописанный вопрос"));
+    fake->confirmAnswer = false;
+    fake->quitCalls = 0;
+    e->N14Click();
+    QCOMPARE(fake->confirmPrompts.size(), 1);
+    QVERIFY(fake->confirmPrompts.first().contains(QStringLiteral("не добавлен")));
+    QCOMPARE(fake->quitCalls, 0);
+    QVERIFY(e->isVisible());
+    QVERIFY(!Form1->close()); // the main window's own close asks too
+    QCOMPARE(fake->confirmPrompts.size(), 2);
+    QCOMPARE(fake->quitCalls, 0);
+    // "Да" ends it, and nothing is asked twice on the way out
+    fake->confirmAnswer = true;
+    e->N14Click();
+    QCOMPARE(fake->confirmPrompts.size(), 3);
+    QVERIFY(fake->quitCalls > 0);
+    // once stored, nothing is left to lose
+    destroyScreens();
+    createScreens();
+    Form1->showScreen();
+    open();
+    saveLevel1(QStringLiteral("Добавленный"));
+    QCOMPARE(memo(), QStringLiteral("Вопрос был успешно добавлен!"));
+    QCOMPARE(editor()->unsavedDraft(), QString());
+    editor()->Memo1->setPlainText(QStringLiteral("Добавленный, но изменённый"));
+    QVERIFY(!editor()->unsavedDraft().isEmpty());
 }
 
 void TstEditor::variantChecks()

@@ -18,6 +18,7 @@ private slots:
     void schoolFolderFromConfig_data();
     void schoolFolderFromConfig();
     void userBanksFilledOnceNeverOverwritten();
+    void shippedBanksPlayedWhenNoCopyCanBeMade();
     void resultsBesideTheirOwnBanks();
 
 private:
@@ -143,6 +144,21 @@ void TstLocations::userBanksFilledOnceNeverOverwritten()
     bank::Location school{path(QStringLiteral("school/")), QStringLiteral("школа"), bank::Location::School};
     QCOMPARE(bank::prepareBanks(school, data), QString());
     QVERIFY(!QFileInfo::exists(school.folder));
+}
+
+void TstLocations::shippedBanksPlayedWhenNoCopyCanBeMade()
+{
+    touch(QStringLiteral("ro/share/myslebor/help/rules.rtf"));
+    QDir().mkpath(path(QStringLiteral("ro/share/myslebor/db")));
+    const bank::Location data = bank::dataFolder(path(QStringLiteral("ro/bin")));
+    QCOMPARE(bank::shippedBanks(data).folder, QString()); // no banks shipped: none to play
+    for (int level = 1; level <= 4; ++level)
+        bank::createBank(path(QStringLiteral("ro/share/myslebor/db/db%1.sqlite").arg(level)), level);
+    const bank::Location shipped = bank::shippedBanks(data);
+    QCOMPARE(shipped.folder, data.folder + QStringLiteral("db/"));
+    QCOMPARE(shipped.kind, bank::Location::ReadOnly);
+    // the record of games is never written beside them
+    QVERIFY(!bank::resultsFile(shipped).startsWith(shipped.folder));
 }
 
 QTEST_GUILESS_MAIN(TstLocations)

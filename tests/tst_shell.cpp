@@ -70,6 +70,7 @@ private slots:
     void resultsOpensTheRecord();
     void exitEndsProgram();
     void welcomeOncePerRun();
+    void welcomeNamesTheBanksFolder();
     void helpPageLayout_data();
     void helpPageLayout();
     void helpPageReloadsAfterAboutBox();
@@ -268,6 +269,21 @@ void TstShell::exitEndsProgram()
     QVERIFY(fake->messages.size() == 1); // nothing asked on the way out
 }
 
+void TstShell::welcomeNamesTheBanksFolder()
+{
+    toolkit::Services &s = toolkit::Services::get();
+    const auto before = s.banksFolder;
+    s.banksFolder = [] { return QStringLiteral("/home/pupil/.local/share/myslebor/db/"); };
+    TForm1::banksNote = QStringLiteral("Папка db рядом с программой открыта только для чтения, поэтому банки вопросов скопированы в папку пользователя.");
+    const QStringList lines = TForm1::welcomeLines();
+    s.banksFolder = before;
+    TForm1::banksNote.clear();
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines.at(4), QStringLiteral("Базы вопросов программа берёт из папки /home/pupil/.local/share/myslebor/db/"));
+    QVERIFY(lines.at(5).startsWith(QStringLiteral("Папка db рядом с программой открыта только для чтения")));
+    QCOMPARE(TForm1::welcomeLines().size(), 5);
+}
+
 void TstShell::welcomeOncePerRun()
 {
     Form1->showScreen();
@@ -275,6 +291,7 @@ void TstShell::welcomeOncePerRun()
     QCOMPARE(fake->messages.first().split(QLatin1Char('\n')), TForm1::welcomeLines());
     QCOMPARE(TForm1::welcomeLines().at(1), QStringLiteral("Перед игрой внимательно изучите раздел \"Помощь\"!"));
     QVERIFY(static_cast<TForm1 *>(Form1)->welcomeShown);
+    QCOMPARE(TForm1::welcomeLines().at(4), QStringLiteral("Для корректной работы программы базы вопросов должны лежать в папке db рядом с программой"));
     // the main window is active again after its own box closed: no second welcome
     QCOMPARE(toolkit::Activation::get().current(), static_cast<QWidget *>(Form1));
     trigger(Form1, "N6");

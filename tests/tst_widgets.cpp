@@ -2,10 +2,12 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/keys.h"
+#include "toolkit/singleinstance.h"
 #include "toolkit/error.h"
 #include "toolkit/widgets.h"
 
 #include <QApplication>
+#include <QLocalServer>
 #include <QCheckBox>
 #include <QStyle>
 #include <QLabel>
@@ -37,6 +39,7 @@ private slots:
     void boxesShowTheirTextAsItIs_data();
     void boxesShowTheirTextAsItIs();
     void boxesAndMarkersGrowOnTallScreens();
+    void secondCopyWakesTheFirst();
 };
 
 void TstWidgets::progressBarClamps()
@@ -306,6 +309,28 @@ void TstWidgets::boxesAndMarkersGrowOnTallScreens()
     QVERIFY(tall.box.height() > classic.box.height()); // its width has the platform's limit; the text wraps into more lines
     QCOMPARE(tall.radio, qRound(classic.radio * 1080 / 768.0));
     QCOMPARE(tall.check, qRound(classic.check * 1080 / 768.0));
+}
+
+void TstWidgets::secondCopyWakesTheFirst()
+{
+    const QString name = QStringLiteral("myslebor-test-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance first(name);
+    QVERIFY(!first.otherRunning());
+    int woken = 0;
+    connect(&first, &SingleInstance::woken, this, [&] { ++woken; });
+    {
+        SingleInstance second(name);
+        QVERIFY(second.otherRunning());
+    }
+    QTRY_COMPARE(woken, 1);
+    // a copy that ended leaves the name free for the next
+    QLocalServer::removeServer(name + QStringLiteral("-gone"));
+    {
+        SingleInstance gone(name + QStringLiteral("-gone"));
+        QVERIFY(!gone.otherRunning());
+    }
+    SingleInstance next(name + QStringLiteral("-gone"));
+    QVERIFY(!next.otherRunning());
 }
 
 QTEST_MAIN(TstWidgets)

@@ -5,6 +5,8 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 
 namespace toolkit {
 
@@ -58,6 +60,18 @@ QString platformInputBox(QWidget *parent, const QString &caption, const QString 
     return ok ? text : defaultText;
 }
 
+bool platformQuestionBox(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, applicationTitle(), text, QMessageBox::Yes | QMessageBox::No, parent);
+    showAsPlainText(box);
+    box.setObjectName(QStringLiteral("QuestionBox"));
+    box.setAccessibleName(QStringLiteral("Вопрос"));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void showMessage(QWidget *parent, const QString &text)
 {
     Activation::ModalBox box(Activation::get(), true);
@@ -75,6 +89,50 @@ QString inputBox(QWidget *parent, const QString &caption, const QString &prompt,
 {
     Activation::ModalBox box(Activation::get(), false);
     return Services::get().inputBox(parent, caption, prompt, defaultText);
+}
+
+bool ask(QWidget *parent, const QString &text)
+{
+    Activation::ModalBox box(Activation::get(), false);
+    return Services::get().confirm(parent, text);
+}
+
+namespace {
+struct QuitGuards {
+    QList<QPair<QPointer<QObject>, std::function<QString()>>> guards;
+    bool agreed = false;
+};
+QuitGuards &quitGuards()
+{
+    static QuitGuards g;
+    return g;
+}
+} // namespace
+
+void addQuitGuard(QObject *owner, std::function<QString()> guard)
+{
+    quitGuards().guards.append({QPointer<QObject>(owner), std::move(guard)});
+}
+
+bool mayQuit(QWidget *parent)
+{
+    QuitGuards &g = quitGuards();
+    if (g.agreed)
+        return true;
+    for (const auto &[owner, guard] : g.guards) {
+        if (!owner)
+            continue;
+        const QString loss = guard();
+        if (!loss.isEmpty() && !ask(parent, loss))
+            return false;
+    }
+    g.agreed = true;
+    return true;
+}
+
+void resetQuitGuards()
+{
+    quitGuards() = QuitGuards();
 }
 
 } // namespace toolkit

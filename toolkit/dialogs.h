@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 class QWidget;
 
 namespace toolkit {
@@ -14,6 +18,7 @@ void platformMessageBox(QWidget *parent, const QString &text);
 void platformErrorBox(QWidget *parent, const QString &text);
 QString platformInputBox(QWidget *parent, const QString &caption, const QString &prompt,
                          const QString &defaultText);
+bool platformQuestionBox(QWidget *parent, const QString &text);
 
 // What the screens call. A message box counts as activation of the window
 // beneath when it closes; the error box and the input box do not.
@@ -21,5 +26,15 @@ void showMessage(QWidget *parent, const QString &text);
 void showError(QWidget *parent, const QString &text);
 QString inputBox(QWidget *parent, const QString &caption, const QString &prompt,
                  const QString &defaultText);
+// a question answered "Да" (true) or "Нет"; it does not count as activation
+bool ask(QWidget *parent, const QString &text);
+
+// Before the program ends: a guard names what would be lost (empty when
+// nothing). mayQuit asks about each such loss and says whether the program
+// may end; once the user agreed, later calls in the same ending agree too.
+void addQuitGuard(QObject *owner, std::function<QString()> guard);
+bool mayQuit(QWidget *parent);
+// a new run of the screens (tests): no guard, nothing agreed yet
+void resetQuitGuards();
 
 } // namespace toolkit

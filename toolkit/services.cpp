@@ -46,6 +46,7 @@ void Services::installDefaults()
     s.messageBox = &platformMessageBox;
     s.errorBox = &platformErrorBox;
     s.inputBox = &platformInputBox;
+    s.confirm = &platformQuestionBox;
     s.quit = [] { QCoreApplication::quit(); };
     s.now = [] { return QDateTime::currentDateTime(); };
     s.manualClock = false;

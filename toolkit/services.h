@@ -34,6 +34,8 @@ struct Services {
     // a modal "save as" box; cancel returns an empty text
     std::function<QString(QWidget *parent, const QString &caption, const QString &suggested,
                           const QString &filter)> saveFileName;
+    // a modal question with "Да" and "Нет": true for "Да"
+    std::function<bool(QWidget *parent, const QString &text)> confirm;
     // ends the program
     std::function<void()> quit;
     // the wall clock: when a game starts and ends

@@ -51,6 +51,10 @@ FakeServices::FakeServices(QSize size) : screen(size)
         return saveAnswer;
     };
     s.quit = [this] { ++quitCalls; };
+    s.confirm = [this](QWidget *, const QString &text) {
+        confirmPrompts.append(text);
+        return confirmAnswer;
+    };
     s.manualClock = true;
     if (serverStore()) {
         // the banks on a database of this test's own; each bank file the test

@@ -24,6 +24,8 @@ public:
     QStringList inputAnswers;  // what the next input boxes return (empty: the default)
     QStringList inputPrompts;
     int quitCalls = 0;
+    QStringList confirmPrompts; // questions asked with "Да" and "Нет", in order
+    bool confirmAnswer = true;  // the answer each of them gets
 
     // a fresh program folder holding a copy of the built program folder's files
     QString folder() const { return m_dir.path() + QLatin1Char('/'); }
