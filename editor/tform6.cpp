@@ -78,6 +78,8 @@ void TForm6::createControls()
     ComboBox2->setEditable(true);
     ComboBox2->setInsertPolicy(QComboBox::NoInsert);
     ComboBox2->addItems(editing::kindTexts());
+    Label1->setBuddy(ComboBox1);
+    Label9->setBuddy(ComboBox2);
     Label2 = label(c, "Label2", QStringLiteral("Вопрос:"));
     Memo1 = memo(c, "Memo1", QStringLiteral("Текст вопроса"));
     Label3 = label(c, "Label3", QStringLiteral("Добавить вариант ответа:"));
@@ -115,6 +117,9 @@ void TForm6::createControls()
     Edit2 = edit(c, "Edit2", QStringLiteral("Время для решения, секунд"));
     Label7 = label(c, "Label7", QStringLiteral("Очки за правильный ответ:"));
     Edit3 = edit(c, "Edit3", QStringLiteral("Очки за правильный ответ"));
+    for (auto [caption, box] : {std::pair<QLabel *, QWidget *>{Label2, Memo1}, {Label3, Edit1}, {Label8, Edit4}, {Label10, Edit5}, {Label6, Edit2},
+                                {Label7, Edit3}})
+        caption->setBuddy(box);
     BitBtn2 = look::named(new QPushButton(look::icon(QStyle::SP_DialogApplyButton), QStringLiteral("Добавить вопрос"), c),
                           QStringLiteral("BitBtn2"), QStringLiteral("Добавить вопрос"));
     BitBtn3 = look::named(new QPushButton(look::icon(QStyle::SP_BrowserStop), QStringLiteral("Очистить поля"), c),

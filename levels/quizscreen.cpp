@@ -120,17 +120,21 @@ void QuizScreen::createControls()
     orderBox->setChecked(true);
     startButton = look::named(new QPushButton(look::icon(QStyle::SP_DialogApplyButton), QStringLiteral("OK"), GroupBox1),
                               name(n.start), QStringLiteral("Начать игру"));
+    // a screen reader names each box by its caption
+    countCaption->setBuddy(countBox);
+    difficultyCaption->setBuddy(ComboBox1);
 
     // the game area
     questionCaption = caption(c, n.question, QStringLiteral("Вопрос:"));
     DBMemo1 = memo(c, QStringLiteral("DBMemo1"), QStringLiteral("Текст вопроса"));
     barCaption = caption(c, n.barCaption, QStringLiteral("Время:"));
-    bar = look::named(new toolkit::ProgressBar(c), name(n.bar), QStringLiteral("Оставшееся время"));
+    // the bar fills as the time passes: named for what it measures
+    bar = look::named(new toolkit::ProgressBar(c), name(n.bar), QStringLiteral("Прошло времени"));
     statusCaption = caption(c, n.statusCaption, QStringLiteral("Состояние:"));
     statusMemo = memo(c, name(n.status), QStringLiteral("Состояние"));
     scoreCaption = caption(c, n.scoreCaption, QStringLiteral("Очки:"));
     scoreLabel = caption(c, n.score, QStringLiteral("0"));
-    scoreLabel->setAccessibleName(QStringLiteral("Очки"));
+    scoreLabel->setAccessibleName(QStringLiteral("Очки: 0"));
     answerButton = look::named(new QPushButton(look::icon(QStyle::SP_DialogApplyButton), QStringLiteral("Ответить"), c),
                                name(n.answer), QStringLiteral("Ответить"));
     skipButton = look::named(new QPushButton(look::icon(QStyle::SP_BrowserStop), QStringLiteral("Перейти, не отвечая"), c),
@@ -217,6 +221,7 @@ void QuizScreen::watchGame()
     });
     connect(&m_game, &levels::Game::scoreChanged, this, [this](int score) {
         scoreLabel->setText(QString::number(score));
+        scoreLabel->setAccessibleName(QStringLiteral("Очки: %1").arg(score)); // a screen reader says the number
         scoreLabel->adjustSize(); // the label sizes itself to its text
     });
     connect(&m_game, &levels::Game::barChanged, this, [this](int position, int max) {

@@ -29,6 +29,7 @@ LogicGrid::LogicGrid(Use use, QWidget *parent) : toolkit::StringGrid(parent), m_
     }
     setWordWrap(true);
     setTabKeyNavigation(false); // Tab leaves the grid for the next control
+    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) { nameCells(it); });
     if (use == Use::Editor)
         toolkit::handle(this, &toolkit::StringGrid::dblClick, this, [this] { editHeading(); });
 }
@@ -77,6 +78,37 @@ void LogicGrid::setSelected(const QString &value)
     if (!isAnswerCell(c, r))
         return; // headings never take a sign
     setCell(c, r, value);
+}
+
+QString LogicGrid::spokenCell(int c, int r) const
+{
+    if (c == 0 || r == 0)
+        return cell(c, r);
+    const QString mark = cell(c, r);
+    const QString said = mark == kPlus ? QStringLiteral("плюс") : mark == kMinus ? QStringLiteral("минус") : QStringLiteral("пусто");
+    return QStringLiteral("%1 — %2: %3").arg(cell(c, 0), cell(0, r), said);
+}
+
+void LogicGrid::nameCells(QTableWidgetItem *changed)
+{
+    if (m_naming || !changed)
+        return;
+    m_naming = true; // naming a cell changes its item again
+    const int c = changed->column(), r = changed->row();
+    if (c == 0 || r == 0) {
+        // a heading: every cell of its row or column, and the header the table reports
+        for (int i = 0; i < colCount(); ++i)
+            for (int j = 0; j < rowCount(); ++j)
+                if ((i == c || j == r) && item(j, i))
+                    item(j, i)->setData(Qt::AccessibleTextRole, spokenCell(i, j));
+        if (r == 0 && c > 0)
+            setHorizontalHeaderItem(c, new QTableWidgetItem(cell(c, 0)));
+        if (c == 0 && r > 0)
+            setVerticalHeaderItem(r, new QTableWidgetItem(cell(0, r)));
+    } else {
+        changed->setData(Qt::AccessibleTextRole, spokenCell(c, r));
+    }
+    m_naming = false;
 }
 
 void LogicGrid::keyPressEvent(QKeyEvent *event)

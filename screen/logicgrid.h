@@ -66,6 +66,10 @@ public:
 
     bool isAnswerCell(int col, int row) const { return col >= 1 && row >= 1 && col < colCount() && row < rowCount(); }
 
+    // what a screen reader says of a cell: an answer cell by its column's and
+    // its row's headings and its mark («Аня — Яблоко: плюс»), a heading by its text
+    QString spokenCell(int col, int row) const;
+
 protected:
     // The keyboard: arrows move between the answer cells, "+" and "-" mark,
     // Space turns a cell empty -> "+" -> "-" -> empty, Delete and Backspace
@@ -74,7 +78,10 @@ protected:
 
 private:
     void setSelected(const QString &value);
+    // the cells' spoken names, and the hidden headers' texts, after a change
+    void nameCells(QTableWidgetItem *changed);
     Use m_use;
+    bool m_naming = false;
 };
 
 // Captions of the six editing buttons: the quiz screens of Levels 2 and 3 and

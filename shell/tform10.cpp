@@ -49,6 +49,8 @@ void TForm10::createControls()
     LevelFilter->addItem(QStringLiteral("Все уровни"), 0);
     for (int level = 1; level <= 4; ++level)
         LevelFilter->addItem(bank::levelName(level), level);
+    Label1->setBuddy(PlayerEdit);
+    Label2->setBuddy(PlayerFilter);
     ExportButton = look::named(new QPushButton(look::icon(QStyle::SP_DialogSaveButton), QStringLiteral("Сохранить в CSV"), c),
                                QStringLiteral("ExportButton"), QStringLiteral("Сохранить в CSV"));
 

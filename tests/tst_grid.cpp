@@ -51,6 +51,7 @@ private slots:
     void shapesAndSizes();
     void preparingEmptiesEarlierMarks();
     void editingButtons();
+    void cellsSpokenByTheirHeadings();
     void headingsUntouched();
     void editorSignsOnlyOnAnswerCells();
     void completeness_data();
@@ -118,6 +119,29 @@ void TstGrid::preparingEmptiesEarlierMarks()
     QCOMPARE(cells(g), (QStringList{"|x|y|z", "р1|||", "р2|||", "р3|||"}));
     g.prepare(five, LogicGrid::SizeRule::Inset);
     QCOMPARE(cells(g), (QStringList{"|a|b|c|d|e", "1|||||", "2|||||", "3|||||", "4|||||", "5|||||"}));
+}
+
+// A screen reader hears a cell by its headings and its mark, and the table's
+// headers are the grid's own headings, also after a heading is renamed.
+void TstGrid::cellsSpokenByTheirHeadings()
+{
+    LogicGrid g(LogicGrid::Use::Quiz);
+    g.resize(400, 300);
+    g.prepare(bank::Grid{{"Аня", "Оля"}, {"Яблоко", "Груша"}, {1, 2}}, LogicGrid::SizeRule::Inset);
+    auto spoken = [&](int c, int r) { return g.item(r, c)->data(Qt::AccessibleTextRole).toString(); };
+    QCOMPARE(spoken(1, 1), QStringLiteral("Аня — Яблоко: пусто"));
+    g.selectCell(1, 2);
+    g.plus();
+    QCOMPARE(spoken(1, 2), QStringLiteral("Аня — Груша: плюс"));
+    g.selectCell(2, 1);
+    g.minus();
+    QCOMPARE(spoken(2, 1), QStringLiteral("Оля — Яблоко: минус"));
+    QCOMPARE(g.horizontalHeaderItem(2)->text(), QStringLiteral("Оля"));
+    QCOMPARE(g.verticalHeaderItem(1)->text(), QStringLiteral("Яблоко"));
+    // another puzzle: new headings everywhere
+    g.prepare(bank::Grid{{"Кот", "Пёс"}, {"1-й", "2-й"}, {2, 1}}, LogicGrid::SizeRule::Inset);
+    QCOMPARE(spoken(2, 1), QStringLiteral("Пёс — 1-й: пусто"));
+    QCOMPARE(g.horizontalHeaderItem(1)->text(), QStringLiteral("Кот"));
 }
 
 void TstGrid::editingButtons()

@@ -375,6 +375,8 @@ void TstLevel4::endPanelTellsTheGame()
     f->RadioGroup1->setItemIndex(1);
     f->BitBtn2->click();
     QCOMPARE(f->counterLabel->text(), QStringLiteral("Вопрос 2 из 3"));
+    QCOMPARE(f->Label5->accessibleName(), QStringLiteral("Очки: 5")); // a screen reader says the score
+    QCOMPARE(f->ProgressBar1->accessibleName(), QStringLiteral("Прошло времени")); // the bar fills as time passes
     f->BitBtn3->click(); // skipped
     // the last answer: "замок" in lower case
     QCOMPARE(f->counterLabel->text(), QStringLiteral("Вопрос 3 из 3"));

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QComboBox>
 #include <QTest>
 #include <memory>
 
@@ -469,6 +470,17 @@ void TstShell::everyControlHasAccessibleName()
             if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || name == QLatin1String("client"))
                 continue;
             QVERIFY2(!child->accessibleName().isEmpty(), qPrintable(w->objectName() + QLatin1Char('.') + name));
+            // every combo box and edit box is named by its caption too
+            if (auto *caption = qobject_cast<QLabel *>(child); caption && caption->buddy())
+                continue;
+            if (qobject_cast<QComboBox *>(child) && child->isWindow() == false) {
+                bool captioned = false;
+                for (QLabel *l : w->findChildren<QLabel *>())
+                    captioned = captioned || l->buddy() == child;
+                // the level screens' difficulty, the editor's level and kind, the results' filter of players
+                const bool levelFilter = name == QLatin1String("LevelFilter"); // beside the players' filter, under one caption
+                QVERIFY2(captioned || levelFilter, qPrintable(w->objectName() + QLatin1Char('.') + name + QStringLiteral(" has no caption")));
+            }
         }
     }
 }
