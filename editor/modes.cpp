@@ -146,7 +146,9 @@ void TForm6::layOut(Mode m)
     case Mode::Table:
     case Mode::Text:
         at(Label9, int(t(0.35L)), Label1->y());
-        ComboBox2->setGeometry(Label9->x(), ComboBox1->y(), 217, ComboBox2->sizeHint().height());
+        // as drawn up to 768 pixels of height; on taller screens wide enough for the grown text
+        ComboBox2->setGeometry(Label9->x(), ComboBox1->y(), screenHeight > 768 ? qMax(217, ComboBox2->sizeHint().width()) : 217,
+                               ComboBox2->sizeHint().height());
         if (m == Mode::One) {
             variantRows();
             pointsRow((RadioGroup1->width() - int(t(0.05L))) / 2, RadioGroup1->width(), 0.59L, 0.62L, 0.66L);

@@ -170,7 +170,8 @@ void TForm6::FormCreate()
     readScreenSize(); // once: the editor keeps the size it had when it was first shown
     Label1->adjustSize();
     Label1->move(int(t(0.1L)), int(t(0.05L)));
-    ComboBox1->setGeometry(int(t(0.1L)), int(t(0.075L)), 145, ComboBox1->sizeHint().height());
+    ComboBox1->setGeometry(int(t(0.1L)), int(t(0.075L)), screenHeight > 768 ? qMax(145, ComboBox1->sizeHint().width()) : 145,
+                           ComboBox1->sizeHint().height());
     const int left = int(t(0.1L));
     Memo1->setGeometry(left, int(t(0.13L)), screenWidth - 2 * left, int(t(0.15L)));
     Label2->adjustSize();

@@ -5,7 +5,8 @@
 // start, choose=K (variant from 0), answer, skip, tickN (N timer ticks),
 // plusG=C.R and minusG=C.R (a sign in grid G at column C, row R), fillminusG,
 // type=TEXT (the typed answer), difficulty=TEXT.
-//   build/tools/shots WIDTHxHEIGHT editor[:level=..,kind=..,question=..,variant=..,pick=K,plus1=C.R,fillminus1] OUT.png
+//   build/tools/shots WIDTHxHEIGHT editor[:level=..,kind=..,question=..,variant=..,pick=K,plus1=C.R,fillminus1,
+//                                         return,questions,open=ROW] OUT.png
 //   build/tools/shots WIDTHxHEIGHT results[:games=N] OUT.png
 // (the results screen over N sample games in a file of its own)
 // It runs from the program folder's files (build/program).
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -139,6 +141,16 @@ int main(int argc, char *argv[])
                 e->InventButtonClick();
             else if (step == QLatin1String("fillminus1"))
                 e->StringGrid1->fillEmpty(QStringLiteral("-"));
+            else if (step == QLatin1String("return")) { // to the help pages and back
+                e->N9Click();
+                static_cast<Screen *>(Form8)->N7Click();
+            } else if (step == QLatin1String("questions"))
+                e->QuestionsButtonClick();
+            else if (step.startsWith(QLatin1String("open="))) { // the stored question of that row, on the form
+                e->QuestionsButtonClick();
+                e->QuestionList->setCurrentRow(value.toInt());
+                e->EditQuestionClick();
+            }
             app.processEvents();
         }
     } else if (target != Form1) {
