@@ -21,6 +21,7 @@
 #include <QTextLayout>
 #include <QtMath>
 #include <QKeyEvent>
+#include <QHideEvent>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <QHBoxLayout>
@@ -184,6 +185,8 @@ void QuizScreen::createControls()
     for (QWidget *w : gameArea())
         w->hide();
     watchGame();
+    // the program ending with a game on this screen: the game is over then
+    toolkit::atQuit(this, [this] { recordLeft(); });
 }
 
 QWidgetList QuizScreen::gameArea() const
@@ -198,6 +201,7 @@ void QuizScreen::watchGame()
     m_game.setClock([] { return toolkit::Services::get().now(); });
     connect(&m_game, &levels::Game::started, this, [this] {
         m_player = toolkit::currentPlayer(); // a game is recorded under the player of its start
+        m_leftRecorded = false;
         GroupBox1->hide();
         endPanel->hide();
         m_lastVerdict.clear();
@@ -408,8 +412,23 @@ void QuizScreen::showStatus(const QString &line, levels::StatusMode mode)
     }
 }
 
+void QuizScreen::recordLeft()
+{
+    const levels::Phase phase = m_game.phase();
+    if (m_leftRecorded || (phase != levels::Phase::Open && phase != levels::Phase::Pause))
+        return;
+    levels::GameSummary s = m_game.summary();
+    s.end = levels::GameEnd::Abandoned;
+    s.ended = toolkit::Services::get().now();
+    s.seconds = s.started.secsTo(s.ended);
+    record(s);
+    m_leftRecorded = true;
+}
+
 void QuizScreen::record(const levels::GameSummary &s)
 {
+    if (m_leftRecorded)
+        return; // recorded when its screen was left
     record::GameRecord g;
     switch (s.end) {
     case levels::GameEnd::AllAsked:
@@ -552,6 +571,15 @@ void QuizScreen::focusFirstAnswer()
         w = group->button(qMax(0, group->itemIndex()));
     if (w && w->isVisibleTo(this) && w->isEnabled())
         w->setFocus(Qt::TabFocusReason);
+}
+
+void QuizScreen::hideEvent(QHideEvent *event)
+{
+    // only the program's own hiding: another screen shown, or the program
+    // ending; a window manager's minimising is not leaving
+    if (!event->spontaneous())
+        recordLeft();
+    Screen::hideEvent(event);
 }
 
 void QuizScreen::keyPressEvent(QKeyEvent *event)

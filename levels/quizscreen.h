@@ -187,12 +187,20 @@ private:
 protected:
     // Escape goes back to the main window; Enter in the answer controls answers
     void keyPressEvent(QKeyEvent *event) override;
+    // the screen left for another: a game in progress is recorded now
+    void hideEvent(QHideEvent *event) override;
 
 private:
     int m_limit = 0;       // the questions asked for at the start
     QString m_lastVerdict; // the verdict of the last answer, for the end panel
     // the game kept in the record of games
     void record(const levels::GameSummary &s);
+    // The screen left, or the program ending, in the middle of a game: the
+    // game is over for the player (nothing can resume it) and is recorded as
+    // it stood, with that time. A hidden screen's game runs on unseen until
+    // the next activation, but is not recorded again.
+    void recordLeft();
+    bool m_leftRecorded = false;
 
     levels::Game m_game;
     QWidgetList m_area, m_answerControls, m_reading;

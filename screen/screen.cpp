@@ -347,6 +347,7 @@ void Screen::N14Click()
 {
     if (!toolkit::mayQuit(this))
         return; // something unsaved, and the user stays
+    toolkit::quitting();
     if (Form1)
         Form1->close();
     toolkit::Services::get().quit();

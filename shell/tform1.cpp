@@ -68,6 +68,7 @@ void TForm1::closeEvent(QCloseEvent *event)
         event->ignore(); // something unsaved, and the user stays
         return;
     }
+    toolkit::quitting();
     event->accept();
     toolkit::Services::get().quit();
 }

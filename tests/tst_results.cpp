@@ -28,7 +28,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
+#include <QGroupBox>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 Q_DECLARE_METATYPE(record::Ending)
@@ -97,6 +99,7 @@ private slots:
     void eachEndStoresItsRow();
     void refusedAndUnplayedStoreNothing();
     void gameCutOffIsRecorded();
+    void gameLeftIsRecordedWhenLeft();
     void playerChangeAppliesToTheNextGame();
     void filtersAndChart();
     void chartOnePlayerAtATime();
@@ -254,6 +257,42 @@ void TstResults::gameCutOffIsRecorded()
     QCOMPARE(rows.first().ending, record::Ending::Abandoned);
     QCOMPARE(rows.first().asked, 1);
     QCOMPARE(rows.first().skipped, 1);
+}
+
+// A game is over the moment its screen is left: it is recorded then, with
+// that time, whether another screen is opened, «Выход» chosen or the main
+// window closed; coming back records nothing more.
+void TstResults::gameLeftIsRecordedWhenLeft()
+{
+    const QList<std::function<void()>> leavings{
+        [] { Form2->N4Click(); },   // the results screen
+        [] { Form2->N14Click(); },  // «Выход»
+        [] { Form1->close(); },     // the main window closed under the level
+    };
+    for (const auto &leave : leavings) {
+        QFile::remove(toolkit::Services::get().resultsFile());
+        Form1->showScreen(); // the main window of a program that goes on (a test)
+        QuizScreen *s = screenOf(1);
+        start(s, QStringLiteral("5"), QStringLiteral("Средняя"));
+        now = now.addSecs(42);
+        const QDateTime left = now;
+        leave();
+        const QList<record::GameRecord> rows = stored();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().ending, record::Ending::Abandoned);
+        QCOMPARE(rows.first().ended, left);
+        QCOMPARE(rows.first().seconds, 42);
+        // the hidden screen's game runs on unseen to its end, and is not recorded again
+        for (int i = 0; i < 300 && s->game().phase() != levels::Phase::Ended; ++i)
+            s->timerTick();
+        QCOMPARE(s->game().phase(), levels::Phase::Ended);
+        QCOMPARE(stored().size(), 1);
+        // back on the level (the program goes on in a test): nothing more recorded
+        now = now.addSecs(600);
+        s->FormActivate();
+        QCOMPARE(stored().size(), 1);
+        QVERIFY(s->GroupBox1->isVisibleTo(s));
+    }
 }
 
 void TstResults::playerChangeAppliesToTheNextGame()

@@ -100,6 +100,7 @@ bool ask(QWidget *parent, const QString &text)
 namespace {
 struct QuitGuards {
     QList<QPair<QPointer<QObject>, std::function<QString()>>> guards;
+    QList<QPair<QPointer<QObject>, std::function<void()>>> actions;
     bool agreed = false;
 };
 QuitGuards &quitGuards()
@@ -128,6 +129,19 @@ bool mayQuit(QWidget *parent)
     }
     g.agreed = true;
     return true;
+}
+
+void atQuit(QObject *owner, std::function<void()> action)
+{
+    quitGuards().actions.append({QPointer<QObject>(owner), std::move(action)});
+}
+
+void quitting()
+{
+    // each action is its own guard against running twice
+    for (const auto &[owner, action] : quitGuards().actions)
+        if (owner)
+            action();
 }
 
 void resetQuitGuards()

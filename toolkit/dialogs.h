@@ -34,7 +34,12 @@ bool ask(QWidget *parent, const QString &text);
 // may end; once the user agreed, later calls in the same ending agree too.
 void addQuitGuard(QObject *owner, std::function<QString()> guard);
 bool mayQuit(QWidget *parent);
-// a new run of the screens (tests): no guard, nothing agreed yet
+// What must be done when the program ends (a game in progress recorded):
+// registered by its owner, run by quitting() after mayQuit agreed; an
+// action may run more than once and does its work once.
+void atQuit(QObject *owner, std::function<void()> action);
+void quitting();
+// a new run of the screens (tests): no guard, no action, nothing agreed yet
 void resetQuitGuards();
 
 } // namespace toolkit
