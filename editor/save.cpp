@@ -3,7 +3,9 @@
 
 #include "bank/questions.h"
 #include "bank/store.h"
+#include "toolkit/dispatch.h"
 #include "toolkit/error.h"
+#include "toolkit/services.h"
 #include "toolkit/widgets.h"
 
 #include <QLabel>
@@ -38,31 +40,49 @@ editing::Draft TForm6::draft(Mode m) const
     return d;
 }
 
-void TForm6::BitBtn2Click()
+std::optional<bank::Question> TForm6::composed(Mode m)
 {
-    const Mode m = mode();
-    if (m == Mode::None)
-        return;
     Memo2->clear();
     const editing::Draft d = draft(m);
     // a number box without a whole number: the error box, nothing stored
-    if (const auto problem = d.problem())
-        return say(*problem);
-    const bank::Question q = d.question();
-    bank::BankTables &bank = data.bank(editing::levelOf(m));
+    if (const auto problem = d.problem()) {
+        say(*problem);
+        return std::nullopt;
+    }
+    return d.question();
+}
+
+bool TForm6::write(int level, const std::function<void(bank::BankTables &)> &work, const QString &failed, Afterwards after)
+{
+    bank::BankTables &bank = data.bank(level);
     bool begun = false;
     try {
         bank.connection().begin();
         begun = true;
         bank.connection().requireUniqueNumbers();
-        bank::appendQuestion(bank, q);
+        work(bank);
         bank.connection().commit();
     } catch (const toolkit::Error &e) {
         // the bank stays as it was; the memo says why
         if (begun)
             bank.connection().rollback();
-        return say(QStringLiteral("Вопрос не добавлен: ") + e.text());
+        say(failed + e.text());
+        return false;
     }
+    if (after == Afterwards::ReopenTables) // the tables see the bank as it is now
+        toolkit::dispatch(this, [this] { data.activate(toolkit::Services::get().banksFolder()); });
+    return true;
+}
+
+void TForm6::BitBtn2Click()
+{
+    const Mode m = mode();
+    if (m == Mode::None)
+        return;
+    const std::optional<bank::Question> q = composed(m);
+    if (!q || !write(editing::levelOf(m), [&](bank::BankTables &b) { bank::appendQuestion(b, *q); }, QStringLiteral("Вопрос не добавлен: "),
+                     Afterwards::KeepTables))
+        return;
     say(m == Mode::Level1 ? QStringLiteral("Вопрос был успешно добавлен!") : QStringLiteral("Вопрос успешно добавлен!"));
     BitBtn2->setEnabled(false); // until an input changes
 }

@@ -241,28 +241,6 @@ void TForm6::stopEditing()
     SaveChangesButton->hide();
 }
 
-bool TForm6::write(int level, const std::function<void(bank::BankTables &)> &work, const QString &failed)
-{
-    bank::BankTables &bank = data.bank(level);
-    bool begun = false;
-    try {
-        bank.connection().begin();
-        begun = true;
-        bank.connection().requireUniqueNumbers();
-        work(bank);
-        bank.connection().commit();
-    } catch (const toolkit::Error &e) {
-        // the bank stays as it was; the memo says why
-        if (begun)
-            bank.connection().rollback();
-        say(failed + e.text());
-        return false;
-    }
-    // the tables see the bank as it is now
-    toolkit::dispatch(this, [this] { data.activate(toolkit::Services::get().banksFolder()); });
-    return true;
-}
-
 void TForm6::DeleteQuestionClick()
 {
     const int row = QuestionList->currentRow();
@@ -276,7 +254,8 @@ void TForm6::DeleteQuestionClick()
                                   "Нажмите «Точно удалить» ещё раз, чтобы удалить.").arg(number));
     }
     const int level = m_panelLevel;
-    if (!write(level, [number](bank::BankTables &b) { bank::deleteQuestion(b, number); }, QStringLiteral("Вопрос не удалён: ")))
+    if (!write(level, [number](bank::BankTables &b) { bank::deleteQuestion(b, number); }, QStringLiteral("Вопрос не удалён: "),
+               Afterwards::ReopenTables))
         return;
     if (m_editing && m_editingLevel == level) {
         // the open question's number moved or is gone
@@ -295,13 +274,10 @@ void TForm6::SaveChangesClick()
     const Mode m = mode();
     if (!m_editing || editing::levelOf(m) != m_editingLevel)
         return;
-    Memo2->clear();
-    const editing::Draft d = draft(m);
-    if (const auto problem = d.problem())
-        return say(*problem);
-    const bank::Question q = d.question();
+    const std::optional<bank::Question> q = composed(m);
     const int number = m_editing;
-    if (!write(m_editingLevel, [&](bank::BankTables &b) { bank::replaceQuestion(b, number, q); }, QStringLiteral("Вопрос не изменён: ")))
+    if (!q || !write(m_editingLevel, [&](bank::BankTables &b) { bank::replaceQuestion(b, number, *q); }, QStringLiteral("Вопрос не изменён: "),
+                     Afterwards::ReopenTables))
         return;
     stopEditing();
     if (editing::hasGrid(m))

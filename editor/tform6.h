@@ -7,6 +7,7 @@
 #include "screen/logicgrid.h"
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -122,8 +123,12 @@ private:
     void fillQuestionList();
     void loadQuestion(int level, const bank::Question &q);
     void stopEditing();
-    // a unit of work on a level's bank; false (the memo saying why) when it failed
-    bool write(int level, const std::function<void(bank::BankTables &)> &work, const QString &failed);
+    // A unit of work on a level's bank, whole or not at all; false (the memo
+    // saying why) when it failed. Corrections open the tables afresh after it.
+    enum class Afterwards { KeepTables, ReopenTables };
+    bool write(int level, const std::function<void(bank::BankTables &)> &work, const QString &failed, Afterwards after);
+    // the question the inputs of the mode describe; nothing (the memo saying why) when they are incomplete
+    std::optional<bank::Question> composed(Mode m);
     QList<bank::Question> m_stored; // the panel's questions, as read
     int m_panelLevel = 0;
     int m_editing = 0, m_editingLevel = 0;

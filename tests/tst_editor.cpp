@@ -92,6 +92,8 @@ private:
     void saveLevel1(const QString &question);
     QString db(int level) const { return fake->folder() + QStringLiteral("db/db%1.sqlite").arg(level); }
     void emptyBanks();
+    // Level 1's bank refuses a variant "сбой" as a full disk would, mid-write
+    void refuseVariantSboi();
 
     std::unique_ptr<FakeServices> fake;
 };
@@ -116,6 +118,19 @@ void TstEditor::emptyBanks()
         QFile::remove(db(level));
         bank::createBank(db(level), level);
     }
+}
+
+void TstEditor::refuseVariantSboi()
+{
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("trigger"));
+        raw.setDatabaseName(db(1));
+        QVERIFY(raw.open());
+        QSqlQuery q(raw);
+        QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON table2 WHEN NEW.var = 'сбой' "
+                                      "BEGIN SELECT RAISE(ABORT, 'диск переполнен'); END")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("trigger"));
 }
 
 void TstEditor::open()
@@ -515,17 +530,7 @@ void TstEditor::failedCorrectionLeavesTheBank()
 {
     FILE_STORE_ONLY();
     writeLevel1Bank(db(1), fourQuestions());
-    {
-        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("trigger"));
-        raw.setDatabaseName(db(1));
-        QVERIFY(raw.open());
-        QSqlQuery q(raw);
-        QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON table2 WHEN NEW.var = 'сбой' "
-                                      "BEGIN SELECT RAISE(ABORT, 'диск переполнен'); END")));
-        q = QSqlQuery();
-        raw.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("trigger"));
+    refuseVariantSboi();
     const QStringList table1 = rows(db(1), 1, "table1"), table2 = rows(db(1), 1, "table2");
     open();
     TForm6 *e = editor();
@@ -966,18 +971,7 @@ void TstEditor::databaseErrorMidSaveRollsBack()
 {
     FILE_STORE_ONLY();
     emptyBanks();
-    {
-        // the bank refuses a variant row: the question's own row is stored by then
-        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("trigger"));
-        raw.setDatabaseName(db(1));
-        QVERIFY(raw.open());
-        QSqlQuery q(raw);
-        QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON table2 WHEN NEW.var = 'сбой' "
-                                      "BEGIN SELECT RAISE(ABORT, 'диск переполнен'); END")));
-        q = QSqlQuery();
-        raw.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("trigger"));
+    refuseVariantSboi(); // the bank refuses a variant row: the question's own row is stored by then
     open();
     TForm6 *e = editor();
     e->Memo1->setPlainText(QStringLiteral("Вопрос"));

@@ -43,6 +43,8 @@ private slots:
     void picturesCoverLargeScreens();
 
 private:
+    // the level's screen on a screen of that size, random order ticked off
+    QuizScreen *openLevel(int level, QSize screen);
     QuizScreen *startGame(int level, QSize screen);
     std::unique_ptr<FakeServices> fake;
 };
@@ -53,7 +55,7 @@ void TstLooks::cleanup()
     fake.reset();
 }
 
-QuizScreen *TstLooks::startGame(int level, QSize screen)
+QuizScreen *TstLooks::openLevel(int level, QSize screen)
 {
     fake = std::make_unique<FakeServices>(screen);
     createScreens();
@@ -63,6 +65,12 @@ QuizScreen *TstLooks::startGame(int level, QSize screen)
     static_cast<Screen *>(Form1)->menuItem(QLatin1String(items[level - 1]))->trigger();
     auto *quiz = static_cast<QuizScreen *>(screens[level - 1]);
     quiz->findChild<QCheckBox *>(QLatin1String(level == 4 ? "CheckBox1" : "CheckBox2"))->setChecked(false);
+    return quiz;
+}
+
+QuizScreen *TstLooks::startGame(int level, QSize screen)
+{
+    QuizScreen *quiz = openLevel(level, screen);
     quiz->findChild<QPushButton *>(QLatin1String(level == 1 ? "BitBtn3" : level == 4 ? "BitBtn1" : "BitBtn9"))->click();
     return quiz;
 }
@@ -170,14 +178,7 @@ void TstLooks::wholeQuestionInView()
     QFETCH(int, level);
     QFETCH(QSize, screen);
     QFETCH(bool, mayScroll);
-    fake = std::make_unique<FakeServices>(screen);
-    createScreens();
-    Form1->showScreen();
-    Screen *screens[] = {Form2, Form3, Form4, Form5};
-    const char *items[] = {"N11", "N21", "N31", "N2"};
-    static_cast<Screen *>(Form1)->menuItem(QLatin1String(items[level - 1]))->trigger();
-    auto *quiz = static_cast<QuizScreen *>(screens[level - 1]);
-    quiz->findChild<QCheckBox *>(QLatin1String(level == 4 ? "CheckBox1" : "CheckBox2"))->setChecked(false);
+    QuizScreen *quiz = openLevel(level, screen);
     if (level != 4)
         quiz->findChild<QCheckBox *>(QLatin1String("CheckBox1"))->setChecked(false);
     quiz->findChild<QLineEdit *>(QLatin1String(level == 4 ? "Edit2" : "Edit1"))->setText(QStringLiteral("1000"));
