@@ -120,13 +120,39 @@ Location shippedBanks(const Location &data)
     return {folder, QStringLiteral("банки, поставляемые с программой (только для чтения)"), Location::ReadOnly};
 }
 
+namespace {
+// The record of games in the user's data folder is that user's alone: the
+// folder 0700 and the file 0600 from its creation on, whatever the home's
+// mode (SQLite's journals take the file's mode).
+QString privateRecord(const QString &folder)
+{
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString file = folder + QStringLiteral("/results.sqlite");
+    if (!QFileInfo::exists(file)) {
+        QFile created(file);
+        if (created.open(QIODevice::WriteOnly)) // an empty file opens as a new database
+            created.close();
+    }
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    return file;
+}
+} // namespace
+
 QString resultsFile(const Location &banks)
 {
-    if (banks.kind != Location::School && banks.kind != Location::ReadOnly)
+    switch (banks.kind) {
+    case Location::Portable:
+    case Location::Installed:
+        // beside the banks of a copy of the program, which its users share
         return banks.folder + QStringLiteral("results.sqlite");
-    const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/myslebor");
-    QDir().mkpath(user);
-    return user + QStringLiteral("/results.sqlite");
+    case Location::User:
+        return privateRecord(QDir::cleanPath(banks.folder));
+    case Location::School:
+    case Location::ReadOnly:
+        break;
+    }
+    return privateRecord(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/myslebor"));
 }
 
 } // namespace bank

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class TstLocations : public QObject {
     Q_OBJECT
 private slots:
@@ -20,6 +22,7 @@ private slots:
     void userBanksFilledOnceNeverOverwritten();
     void shippedBanksPlayedWhenNoCopyCanBeMade();
     void resultsBesideTheirOwnBanks();
+    void recordInTheUsersFolderIsPrivate();
 
 private:
     QString path(const QString &p) const { return dir.path() + QLatin1Char('/') + p; }
@@ -116,6 +119,28 @@ void TstLocations::resultsBesideTheirOwnBanks()
         const bank::Location banks{path(QStringLiteral("own/")), QString(), kind};
         QCOMPARE(bank::resultsFile(banks), path(QStringLiteral("own/results.sqlite")));
     }
+}
+
+// In the user's data folder the record of games is the user's alone, even in
+// a home every account may read.
+void TstLocations::recordInTheUsersFolderIsPrivate()
+{
+    const mode_t before = umask(0);
+    QDir().mkpath(path(QStringLiteral("home")));
+    QFile::setPermissions(path(QStringLiteral("home")), QFileDevice::Permissions(0x7777));
+    const QString own = bank::resultsFile({path(QStringLiteral("home/.local/share/myslebor/db/")), QString(), bank::Location::User});
+    const QString school = bank::resultsFile({path(QStringLiteral("school/")), QString(), bank::Location::School});
+    umask(before);
+    for (const QString &file : {own, school}) {
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+        QCOMPARE(QFileInfo(file).permissions() & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(file).permissions() & 0x0600, QFileDevice::Permissions(0x0600));
+        QCOMPARE(QFileInfo(QFileInfo(file).path()).permissions() & 0x0077, QFileDevice::Permissions());
+    }
+    QVERIFY(!school.startsWith(path(QStringLiteral("school/"))));
+    // a portable copy's record is left to its folder, which its users share
+    const QString portable = bank::resultsFile({path(QStringLiteral("portable/db/")), QString(), bank::Location::Portable});
+    QVERIFY(!QFileInfo::exists(portable));
 }
 
 void TstLocations::userBanksFilledOnceNeverOverwritten()
