@@ -87,6 +87,18 @@ Location banksFolder(const QString &exeFolder)
 
 QString prepareBanks(const Location &banks, const Location &data)
 {
+    if (banks.kind == Location::School) {
+        // the administrator's folder: said plainly when it is not there to play from
+        const QFileInfo folder(banks.folder);
+        const QString shown = QDir::toNativeSeparators(QDir::cleanPath(banks.folder));
+        if (!folder.isDir())
+            return QStringLiteral("Общая папка банков вопросов %1 (строка banks в %2) не найдена. Обратитесь к администратору компьютера.")
+                .arg(shown, configFile());
+        if (!folder.isReadable() || !folder.isExecutable())
+            return QStringLiteral("Общая папка банков вопросов %1 (строка banks в %2) не открывается для чтения. Обратитесь к администратору компьютера.")
+                .arg(shown, configFile());
+        return {};
+    }
     if (banks.kind != Location::User)
         return {};
     if (!QDir().mkpath(banks.folder))

@@ -29,8 +29,9 @@ Location dataFolder(const QString &exeFolder);
 Location banksFolder(const QString &exeFolder);
 
 // The user's banks folder (3.): creates it and copies there each shipped
-// bank that is missing; an existing bank is never touched. Does nothing for
-// the other two kinds. Returns what went wrong, or an empty string.
+// bank that is missing; an existing bank is never touched. A school-wide
+// folder (2.) is only looked at: missing or not readable, it is said so.
+// Returns what went wrong, or an empty string.
 QString prepareBanks(const Location &banks, const Location &data);
 
 // The banks shipped with the program, played as they are when no folder of

@@ -165,10 +165,16 @@ void TstLocations::userBanksFilledOnceNeverOverwritten()
     QCOMPARE(mine.readAll(), QByteArray("the teacher's"));
     QVERIFY(QFile::exists(banks.folder + QStringLiteral("db3.sqlite"))); // a missing one comes back
     QVERIFY(!QFile::exists(banks.folder + QStringLiteral("db3.sqlite.new")));
-    // nothing is copied into a portable or school folder
+    // nothing is copied into a portable or school folder; a school folder
+    // that is not there is said so, naming it and the configuration file
     bank::Location school{path(QStringLiteral("school/")), QStringLiteral("школа"), bank::Location::School};
-    QCOMPARE(bank::prepareBanks(school, data), QString());
+    const QString missing = bank::prepareBanks(school, data);
+    QVERIFY2(missing.contains(path(QStringLiteral("school"))) && missing.contains(QStringLiteral("не найдена"))
+                 && missing.contains(bank::configFile()),
+             qPrintable(missing));
     QVERIFY(!QFileInfo::exists(school.folder));
+    QDir().mkpath(school.folder);
+    QCOMPARE(bank::prepareBanks(school, data), QString());
 }
 
 void TstLocations::shippedBanksPlayedWhenNoCopyCanBeMade()
