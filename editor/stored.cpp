@@ -227,7 +227,7 @@ void TForm6::EditQuestionClick()
     loadQuestion(level, q);
     m_editing = q.number;
     m_editingLevel = level;
-    InventButton->hide();
+    InventButton->hide(); // its place is the save's while the question is open
     placeTopRow();
     SaveChangesButton->show();
     say(QStringLiteral("Вопрос № %1 открыт для изменения. Исправьте его и нажмите «Сохранить изменения»; "
@@ -239,6 +239,7 @@ void TForm6::stopEditing()
     m_editing = 0;
     m_editingLevel = 0;
     SaveChangesButton->hide();
+    InventButton->setVisible(editing::hasGrid(mode()));
 }
 
 void TForm6::DeleteQuestionClick()
@@ -280,8 +281,6 @@ void TForm6::SaveChangesClick()
                      Afterwards::ReopenTables))
         return;
     stopEditing();
-    if (editing::hasGrid(m))
-        InventButton->show();
     BitBtn2->setEnabled(false); // until an input changes
     say(QStringLiteral("Вопрос № %1 изменён.").arg(number));
 }

@@ -259,6 +259,7 @@ void QuizScreen::FormActivate()
     // questions and answers large enough for a child; the boxes stay where they are
     const QFont reading = look::readingFont(screenHeight);
     DBMemo1->setFont(reading);
+    counterLabel->setFont(look::readingFont(screenHeight, true));
     statusMemo->setFont(look::readingFont(screenHeight, statusMemo->font().bold()));
     for (QWidget *w : m_reading)
         w->setFont(reading);
@@ -498,7 +499,6 @@ void QuizScreen::showCounter()
     // a game cut short by the end of the bank shows no more than the bank holds
     const qint64 of = m_game.rules().endOfTable ? qMin<qint64>(m_limit, m_game.bankSize()) : m_limit;
     counterLabel->setText(QStringLiteral("Вопрос %1 из %2").arg(m_game.askedCount()).arg(of));
-    counterLabel->setFont(look::readingFont(screenHeight, true));
     counterLabel->adjustSize();
     counterLabel->move(DBMemo1->x() + DBMemo1->width() - counterLabel->width(), DBMemo1->y() - counterLabel->height() - 2);
     counterLabel->show();

@@ -25,10 +25,8 @@ void TForm5::createAnswerControls()
     GroupBox3 = look::named(new QGroupBox(c), QStringLiteral("GroupBox3"), QStringLiteral("Ответ словом или числом"));
     Label7 = look::named(new QLabel(QStringLiteral("Ответ на вопрос (первая буква первого слова должна быть заглавной):"), GroupBox3),
                          QStringLiteral("Label7"), QStringLiteral("Ответ на вопрос"));
-    Label7->setWordWrap(true);
-    Label7->setGeometry(72, 32, 331, 34);
+    Label7->setWordWrap(true); // placed by fitReadingControls at every activation
     Edit1 = look::named(new QLineEdit(GroupBox3), QStringLiteral("Edit1"), QStringLiteral("Ответ на вопрос"));
-    Edit1->setGeometry(72, 72, 353, 21);
     addToGameArea({Label2, RadioGroup1, GroupBox2, GroupBox3});
     addAnswerControls(asWidgets(gridButtons) << Edit1 << RadioGroup1);
     addReadingControls({RadioGroup1, Edit1});

@@ -72,6 +72,7 @@ LineChart::Drawing LineChart::drawing() const
         }
     if (!any)
         return d;
+    d.hasPoints = true;
     // the vertical axis always shows 0; a point never sits on the frame:
     // a step of room beyond the largest and the smallest value
     v0 = qMin(v0, 0.0), v1 = qMax(v1, 0.0);
@@ -153,10 +154,7 @@ void LineChart::paintEvent(QPaintEvent *)
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     const QFontMetrics fm = fontMetrics();
     const Drawing d = drawing();
-    bool any = false;
-    for (const Series &s : m_series)
-        any = any || !s.points.isEmpty();
-    if (!any) {
+    if (!d.hasPoints) {
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_empty);
         return;

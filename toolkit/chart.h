@@ -34,13 +34,14 @@ public:
     // What is drawn, for the eye and for tests: the plot's frame, where each
     // series' points stand, and the labels along the time axis.
     struct Drawing {
+        bool hasPoints = false; // false: the empty text is shown
         QRect plot;
         QList<QList<QPointF>> points; // per series
         QStringList timeLabels;
         QList<int> timeLabelX;
         double v0 = 0, v1 = 0, step = 1;
     };
-    // empty plot when there is nothing to draw or no room
+    // an empty plot when there is nothing to draw or no room
     Drawing drawing() const;
     // a short text of what the chart shows, for a screen reader
     QString summary() const;
