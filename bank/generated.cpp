@@ -1,4 +1,5 @@
 #include "generated.h"
+#include "source.h"
 
 #include "toolkit/error.h"
 #include "toolkit/savefile.h"
@@ -26,44 +27,6 @@ QJsonObject readObject(const QString &path)
     if (!d.isObject())
         throw Error(QStringLiteral("Файл %1 не читается: %2").arg(path, e.errorString()));
     return d.object();
-}
-
-// the clue file as it is kept: "level" first, then the questions' clues in
-// the order of their numbers, each clue its kind first, then "by", then "grid"
-QByteArray clueFileText(int level, const QJsonObject &clues)
-{
-    auto json = [](const QJsonValue &v, const QByteArray &indent) {
-        const QByteArray text = v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Indented).trimmed()
-                                            : QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
-        QByteArray out;
-        for (const QByteArray &line : text.split('\n'))
-            out += (out.isEmpty() ? QByteArray() : "\n" + indent) + line;
-        return out;
-    };
-    QList<int> numbers;
-    for (const QString &k : clues.keys())
-        numbers << k.toInt();
-    std::sort(numbers.begin(), numbers.end());
-    QByteArray out = "{\n    \"level\": " + QByteArray::number(level) + ",\n    \"clues\": {\n";
-    for (int i = 0; i < numbers.size(); ++i) {
-        const QJsonArray list = clues[QString::number(numbers[i])].toArray();
-        out += "        \"" + QByteArray::number(numbers[i]) + "\": [\n";
-        for (int j = 0; j < list.size(); ++j) {
-            const QJsonObject c = list[j].toObject();
-            QStringList keys = c.keys();
-            std::stable_sort(keys.begin(), keys.end(), [](const QString &x, const QString &y) {
-                auto rank = [](const QString &k) { return k == QLatin1String("by") ? 1 : k == QLatin1String("grid") ? 2 : 0; };
-                return rank(x) < rank(y);
-            });
-            out += "            {\n";
-            for (int k = 0; k < keys.size(); ++k)
-                out += "                \"" + keys[k].toUtf8() + "\": " + json(c[keys[k]], "                ")
-                     + (k + 1 < keys.size() ? ",\n" : "\n");
-            out += QByteArray("            }") + (j + 1 < list.size() ? ",\n" : "\n");
-        }
-        out += QByteArray("        ]") + (i + 1 < numbers.size() ? ",\n" : "\n");
-    }
-    return out + "    }\n}\n";
 }
 
 } // namespace

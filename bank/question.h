@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,7 @@ struct Question {
     QString answer;
     QVariant kindCode; // Прозорлин's stored kind text ("#one" ...); null when none was stored
     QVariant size;     // an unknown kind's stored kol (null when none)
+    QJsonArray clues;  // a grid puzzle's structured clues, in the clue files' form; empty when typed by hand
     bool operator==(const Question &) const = default;
 };
 

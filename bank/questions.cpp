@@ -1,4 +1,5 @@
 #include "questions.h"
+#include "cluetable.h"
 #include "integrity.h"
 #include "limits.h"
 
@@ -180,6 +181,8 @@ Question readQuestion(BankTables &bank, int number, Reading reading)
             q.size = kol.isNull() ? QVariant() : QVariant(kol.toInt());
         }
     }
+    if (q.kind == AnswerKind::OneGrid || q.kind == AnswerKind::TwoGrids)
+        q.clues = readClues(bank.connection(), number);
     return q;
 }
 
@@ -209,6 +212,7 @@ void rewriteFrom(BankTables &bank, int number, const QList<Question> &questions)
 {
     for (const TableDef &t : bankDef(bank.level()).tables)
         bank(t.name).removeRowsFrom(t.numberField, number);
+    removeCluesFrom(bank.connection(), number);
     for (int i = 0; i < questions.size(); ++i)
         appendAs(bank, questions[i], number + i);
 }
@@ -240,7 +244,16 @@ void deleteQuestion(BankTables &bank, int number)
 }
 
 namespace {
+void appendRows(BankTables &bank, const Question &q, qint64 number);
+
 void appendAs(BankTables &bank, const Question &q, qint64 number)
+{
+    appendRows(bank, q, number);
+    if (q.kind == AnswerKind::OneGrid || q.kind == AnswerKind::TwoGrids)
+        writeClues(bank.connection(), int(number), q.clues);
+}
+
+void appendRows(BankTables &bank, const Question &q, qint64 number)
 {
     const int level = bank.level();
     Table &t1 = bank(QStringLiteral("table1"));

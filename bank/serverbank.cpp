@@ -3,6 +3,7 @@
 #include "integrity.h"
 #include "limits.h"
 #include "questions.h"
+#include "cluetable.h"
 #include "schema.h"
 #include "server.h"
 #include "store.h"
@@ -230,6 +231,14 @@ QStringList questionCheckSql(int level)
     return sql;
 }
 
+// the structured clues of a level's grid puzzles, beside their questions
+QString clueTableSql(int level)
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1.clues (pos bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
+                          " nom integer NOT NULL UNIQUE, clues text NOT NULL)")
+        .arg(levelSchema(level));
+}
+
 // everything the program calls on the server besides its tables
 QStringList serverFunctionsSql()
 {
@@ -265,6 +274,8 @@ QString initServer(const QString &connection)
                 else
                     admin.run(QStringLiteral("CREATE INDEX ON %1 (%2)").arg(table, quoted(t.numberField)));
             }
+            if (level >= 2)
+                admin.run(clueTableSql(level));
         }
         admin.run(QStringLiteral("CREATE SCHEMA %1").arg(QLatin1String(kResultsSchema)));
         admin.run(QStringLiteral(
@@ -292,6 +303,12 @@ QString upgradeServer(const QString &connection)
     admin.inTransaction([&] {
         for (const QString &sql : serverFunctionsSql())
             admin.run(sql);
+        for (int level = 2; level <= 4; ++level)
+            admin.run(clueTableSql(level));
+        QSqlQuery pupils(admin.db());
+        if (pupils.exec(QStringLiteral("SELECT FROM pg_roles WHERE rolname = 'myslebor_pupils'")) && pupils.next())
+            for (int level = 2; level <= 4; ++level)
+                admin.run(QStringLiteral("GRANT SELECT ON %1.clues TO myslebor_pupils").arg(levelSchema(level)));
         // teachers of an older server could only add questions: now they correct and delete them too
         QSqlQuery role(admin.db());
         if (role.exec(QStringLiteral("SELECT FROM pg_roles WHERE rolname = 'myslebor_teachers'")) && role.next())
@@ -360,6 +377,7 @@ QStringList pushBanks(const QString &dbDir, const QString &connection, bool over
                 for (const TableDef &t : bankDef(level).tables)
                     if (!q.exec(QStringLiteral("DELETE FROM %1").arg(quoted(t.name))))
                         throw Error(c.explain(q.lastError()));
+                removeCluesFrom(c, 1);
             }
             const int count = questionCount(local);
             for (int n = 1; n <= count; ++n)
@@ -429,6 +447,14 @@ QStringList checkServer(const QString &connection, QStringList *notes)
             defects << QStringLiteral("Уровень %1: %2").arg(level).arg(d);
         for (const QString &n : levelNotes)
             allNotes << QStringLiteral("Уровень %1: %2").arg(level).arg(n);
+        if (defects.isEmpty()) {
+            try {
+                for (const QString &d : clueDefects(server))
+                    defects << QStringLiteral("Уровень %1: %2").arg(level).arg(d);
+            } catch (const Error &e) {
+                defects << QStringLiteral("Уровень %1: %2").arg(level).arg(e.text());
+            }
+        }
     }
     if (notes)
         *notes = allNotes;

@@ -4,15 +4,18 @@
 #include "limits.h"
 #include "integrity.h"
 #include "store.h"
+#include "cluetable.h"
 
 #include "toolkit/error.h"
 
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -232,8 +235,53 @@ Question readQuestionSource(const Reader &r, const QJsonObject &q, const QString
 
 } // namespace
 
-void buildFromSource(const QByteArray &json, const QString &file, int level, const QString &dbPath)
+QString clueSourceName(int level)
 {
+    return QStringLiteral("clues/level%1.json").arg(level);
+}
+
+namespace {
+
+// a clue file read whole: question number -> clue list
+QHash<int, QJsonArray> readClueFile(const QByteArray &json, const QString &file, int level)
+{
+    QHash<int, QJsonArray> out;
+    if (json.isEmpty())
+        return out;
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
+    if (err.error != QJsonParseError::NoError)
+        throw Error(QStringLiteral("%1: %2").arg(file, err.errorString()));
+    const QJsonObject root = doc.object();
+    if (!keepsClues(level))
+        throw Error(QStringLiteral("%1: у вопросов уровня %2 условий задач не бывает").arg(file).arg(level));
+    if (root[QStringLiteral("level")].toInt() != level)
+        throw Error(QStringLiteral("%1: файл не этого уровня (нужен %2)").arg(file).arg(level));
+    if (!root[QStringLiteral("clues")].isObject())
+        throw Error(QStringLiteral("%1: «clues» — не набор условий по номерам вопросов").arg(file));
+    const QJsonObject clues = root[QStringLiteral("clues")].toObject();
+    for (auto it = clues.begin(); it != clues.end(); ++it) {
+        bool ok = false;
+        const int number = it.key().toInt(&ok);
+        if (!ok || number < 1 || !it.value().isArray())
+            throw Error(QStringLiteral("%1: «%2» — не номер вопроса со списком условий").arg(file, it.key()));
+        const QJsonArray list = it.value().toArray();
+        for (int i = 0; i < list.size(); ++i) {
+            puzzle::Clue c;
+            if (!puzzle::clueFromJson(list[i].toObject(), &c))
+                throw Error(QStringLiteral("%1: clues.%2[%3]: непонятное условие").arg(file, it.key()).arg(i));
+        }
+        out[number] = list;
+    }
+    return out;
+}
+
+} // namespace
+
+void buildFromSource(const QByteArray &json, const QString &file, int level, const QString &dbPath, const QByteArray &clueJson,
+                     const QString &clueName)
+{
+    QHash<int, QJsonArray> clues = readClueFile(clueJson, clueName, level);
     auto failAt = [&](qsizetype offset, const QString &what) {
         const QByteArray before = json.left(offset);
         const qsizetype line = before.count('\n') + 1;
@@ -268,8 +316,15 @@ void buildFromSource(const QByteArray &json, const QString &file, int level, con
             const QString where = QStringLiteral("questions[%1]").arg(i);
             if (!questions[i].isObject())
                 r.fail(where, QStringLiteral("ожидался объект вопроса"));
-            appendQuestion(T, readQuestionSource(r, questions[i].toObject(), where, level));
+            Question q = readQuestionSource(r, questions[i].toObject(), where, level);
+            q.clues = clues.take(i + 1);
+            if (!q.clues.isEmpty() && q.kind != AnswerKind::OneGrid && q.kind != AnswerKind::TwoGrids)
+                throw Error(QStringLiteral("%1: условия записаны для вопроса %2, а это не задача с таблицей").arg(clueName).arg(i + 1));
+            appendQuestion(T, q);
         }
+        if (!clues.isEmpty())
+            throw Error(QStringLiteral("%1: условия записаны для задачи %2, а такого вопроса в %3 нет")
+                            .arg(clueName).arg(clues.keys().first()).arg(file));
         conn.commit();
     } catch (...) {
         conn.rollback();
@@ -277,7 +332,10 @@ void buildFromSource(const QByteArray &json, const QString &file, int level, con
         removeBankFile(dbPath);
         throw;
     }
-    const QStringList defects = checkBank(conn.database(), level);
+    QStringList defects = checkBank(conn.database(), level);
+    if (defects.isEmpty())
+        for (const QString &d : clueDefects(T))
+            defects << QStringLiteral("%1 (%2)").arg(d, clueName);
     T.close();
     if (!defects.isEmpty()) {
         removeBankFile(dbPath);
@@ -345,6 +403,42 @@ QJsonObject questionSource(const Question &q, int level)
 
 } // namespace
 
+QByteArray clueFileText(int level, const QJsonObject &clues)
+{
+    auto json = [](const QJsonValue &v, const QByteArray &indent) {
+        const QByteArray text = v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Indented).trimmed()
+                                            : QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+        QByteArray out;
+        for (const QByteArray &line : text.split('\n'))
+            out += (out.isEmpty() ? QByteArray() : "\n" + indent) + line;
+        return out;
+    };
+    QList<int> numbers;
+    for (const QString &k : clues.keys())
+        numbers << k.toInt();
+    std::sort(numbers.begin(), numbers.end());
+    QByteArray out = "{\n    \"level\": " + QByteArray::number(level) + ",\n    \"clues\": {\n";
+    for (int i = 0; i < numbers.size(); ++i) {
+        const QJsonArray list = clues[QString::number(numbers[i])].toArray();
+        out += "        \"" + QByteArray::number(numbers[i]) + "\": [\n";
+        for (int j = 0; j < list.size(); ++j) {
+            const QJsonObject c = list[j].toObject();
+            QStringList keys = c.keys();
+            std::stable_sort(keys.begin(), keys.end(), [](const QString &x, const QString &y) {
+                auto rank = [](const QString &k) { return k == QLatin1String("by") ? 1 : k == QLatin1String("grid") ? 2 : 0; };
+                return rank(x) < rank(y);
+            });
+            out += "            {\n";
+            for (int k = 0; k < keys.size(); ++k)
+                out += "                \"" + keys[k].toUtf8() + "\": " + json(c[keys[k]], "                ")
+                     + (k + 1 < keys.size() ? ",\n" : "\n");
+            out += QByteArray("            }") + (j + 1 < list.size() ? ",\n" : "\n");
+        }
+        out += QByteArray("        ]") + (i + 1 < numbers.size() ? ",\n" : "\n");
+    }
+    return out + "    }\n}\n";
+}
+
 QByteArray exportToSource(const QString &dbPath, int level)
 {
     const QStringList defects = checkBankFile(dbPath, level);
@@ -359,6 +453,21 @@ QByteArray exportToSource(const QString &dbPath, int level)
     T.close();
     const QJsonObject root{{QStringLiteral("level"), level}, {QStringLiteral("questions"), questions}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+QByteArray exportClues(const QString &dbPath, int level)
+{
+    if (!keepsClues(level))
+        return {};
+    BankTables T(QStringLiteral("ADOConnectionExportClues"), level);
+    T.open(dbPath);
+    QJsonObject clues;
+    const int count = questionCount(T);
+    for (int number = 1; number <= count; ++number)
+        if (const QJsonArray list = readClues(T.connection(), number); !list.isEmpty())
+            clues[QString::number(number)] = list;
+    T.close();
+    return clues.isEmpty() ? QByteArray() : clueFileText(level, clues);
 }
 
 } // namespace bank

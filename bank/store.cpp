@@ -678,6 +678,11 @@ void createBank(const QString &path, int level)
                                   : QStringLiteral("CREATE INDEX \"%1_%2\" ON \"%1\" (\"%2\")").arg(t.name, t.numberField)))
                 throw Error(QStringLiteral("%1: %2").arg(t.name, q.lastError().text()));
         }
+        // the structured clues of the grid puzzles, beside their questions
+        if (level >= 2
+            && (!q.exec(QStringLiteral("CREATE TABLE clues (nom INTEGER NOT NULL, clues TEXT NOT NULL)"))
+                || !q.exec(QStringLiteral("CREATE UNIQUE INDEX clues_nom ON clues (nom)"))))
+            throw Error(QStringLiteral("clues: %1").arg(q.lastError().text()));
         db.close();
     }
     QSqlDatabase::removeDatabase(conn);

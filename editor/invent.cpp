@@ -36,6 +36,7 @@ void TForm6::InventButtonClick()
     const puzzle::Generated g = puzzle::generate(puzzle::readThemes(file.readAll(), file.fileName()), r).first();
 
     BitBtn10Click(); // the grids of size n, empty
+    m_clues = g.clues; // stored with the puzzle, for the hint and the key
     QList<QJsonObject> grids;
     if (g.question.contains(QStringLiteral("grid1")))
         grids << g.question[QStringLiteral("grid1")].toObject() << g.question[QStringLiteral("grid2")].toObject();

@@ -1,6 +1,7 @@
 // "Добавить вопрос": the inputs as a draft, stored whole or not at all.
 #include "tform6.h"
 
+#include "bank/cluetable.h"
 #include "bank/questions.h"
 #include "bank/store.h"
 #include "toolkit/dispatch.h"
@@ -49,7 +50,15 @@ std::optional<bank::Question> TForm6::composed(Mode m)
         say(*problem);
         return std::nullopt;
     }
-    return d.question();
+    std::optional<bank::Question> q = d.question();
+    // the clues go with the puzzle only while they still describe it: a
+    // heading or a mark changed since, and they are left behind
+    if (q && !m_clues.isEmpty()) {
+        q->clues = m_clues;
+        if (!bank::cluesFit(*q))
+            q->clues = {};
+    }
+    return q;
 }
 
 bool TForm6::write(int level, const std::function<void(bank::BankTables &)> &work, const QString &failed, Afterwards after)

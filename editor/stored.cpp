@@ -213,6 +213,7 @@ void TForm6::loadQuestion(int level, const bank::Question &q)
         put(StringGrid1, q.grid1);
         if (q.kind == bank::AnswerKind::TwoGrids)
             put(StringGrid2, q.grid2);
+        m_clues = q.clues;
     }
 }
 

@@ -298,6 +298,7 @@ void TForm6::setUpGrid(LogicGrid *grid, int n, bool emptyAnswers)
 
 void TForm6::BitBtn10Click()
 {
+    m_clues = {}; // grids made anew: no puzzle's clues
     const int level = editing::levelOf(mode());
     if (level < 2)
         return;

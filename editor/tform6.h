@@ -7,6 +7,7 @@
 #include "screen/logicgrid.h"
 
 #include <functional>
+#include <QJsonArray>
 #include <optional>
 
 class QComboBox;
@@ -132,6 +133,9 @@ private:
     QList<bank::Question> m_stored; // the panel's questions, as read
     int m_panelLevel = 0;
     int m_editing = 0, m_editingLevel = 0;
+    // the structured clues of the puzzle in the grid inputs (invented or
+    // opened); stored with it while they still give exactly its answer
+    QJsonArray m_clues;
     int m_deleteAsked = 0; // the number the delete button asks about
     void layOut(Mode m);
     // the size typed into Edit4, or 0 with the message when it is no size

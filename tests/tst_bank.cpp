@@ -1,6 +1,7 @@
 #include "bank/connectionstring.h"
 #include "bank/files.h"
 #include "bank/integrity.h"
+#include "bank/cluetable.h"
 #include "bank/questions.h"
 #include "bank/screenbank.h"
 #include "bank/source.h"
@@ -17,6 +18,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -70,6 +74,7 @@ private slots:
     void integrity_data();
     void integrity();
     void toolRoundTripIsByteIdentical();
+    void cluesThatDoNotFit();
     void badSources_data();
     void badSources();
     void buildKeepsExistingBanks();
@@ -489,8 +494,86 @@ void TstBank::toolRoundTripIsByteIdentical()
         QVERIFY(!source.isEmpty());
         QCOMPARE(readFile(QDir(out).filePath(sourceName(level))), source);
     }
+    // the structured clues travel inside the banks and come back as their files
+    for (int level = 2; level <= 4; ++level) {
+        const QByteArray clues = readFile(QStringLiteral(SOURCE_DIR "assets/bank/") + clueSourceName(level));
+        QVERIFY(!clues.isEmpty());
+        QCOMPARE(readFile(QDir(out).filePath(clueSourceName(level))), clues);
+    }
+    QVERIFY(!QFile::exists(QDir(out).filePath(clueSourceName(1))));
     QDir(db).removeRecursively();
     QDir(out).removeRecursively();
+}
+
+// Clues that do not give their puzzle's answer: the build refuses them and
+// writes nothing; a bank that holds such clues fails the check, naming the
+// puzzle.
+void TstBank::cluesThatDoNotFit()
+{
+    const QString src = path("src"), db = path("db");
+    QDir().mkpath(src + QStringLiteral("/clues"));
+    for (int level = 1; level <= 4; ++level)
+        QVERIFY(QFile::copy(QStringLiteral(SOURCE_DIR "assets/bank/") + sourceName(level), QDir(src).filePath(sourceName(level))));
+    const QString cluePath = QDir(src).filePath(clueSourceName(2));
+    QJsonObject file = QJsonDocument::fromJson(readFile(QStringLiteral(SOURCE_DIR "assets/bank/") + clueSourceName(2))).object();
+    QJsonObject clues = file[QStringLiteral("clues")].toObject();
+    const QJsonArray right = clues[QStringLiteral("13")].toArray();
+    QJsonArray withoutFirst = right;
+    withoutFirst.removeFirst();
+    const struct {
+        const char *name;
+        QJsonArray list;
+        const char *says;
+    } cases[] = {
+        {"a clue taken away: two answers", withoutFirst, "Условия задачи 13 не дают ровно её ответ"},
+        {"a clue turned round", [&] {
+             QJsonArray l = right; // its first clue: Саша has the dog
+             l[0] = QJsonObject{{QStringLiteral("not"), l[0].toObject()[QStringLiteral("is")]}};
+             return l;
+         }(), "Условия задачи 13 не дают ровно её ответ"},
+        {"a heading the puzzle has not", QJsonArray{QJsonObject{{QStringLiteral("is"), QJsonArray{QStringLiteral("Незнайка"), QStringLiteral("Собака")}}}},
+         "Условия задачи 13 не дают ровно её ответ"},
+        {"no clue at all", QJsonArray{QJsonObject{{QStringLiteral("maybe"), QJsonArray{QStringLiteral("a"), QStringLiteral("b")}}}},
+         "clues.13[0]: непонятное условие"},
+    };
+    for (const auto &c : cases) {
+        clues[QStringLiteral("13")] = c.list;
+        file[QStringLiteral("clues")] = clues;
+        QFile f(cluePath);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(file).toJson());
+        f.close();
+        QProcess tool;
+        tool.start(toolPath(), {"build", src, db});
+        QVERIFY(tool.waitForFinished());
+        const QString err = QString::fromUtf8(tool.readAllStandardError());
+        QVERIFY2(tool.exitCode() == 1 && err.contains(QString::fromUtf8(c.says)), qPrintable(QStringLiteral("%1: %2").arg(c.name, err)));
+        QVERIFY2(QDir(db).entryList(QDir::Files).isEmpty(), c.name);
+    }
+    // a sound build, then a clue list spoiled inside the bank: the check names the puzzle
+    QVERIFY(QFile::remove(cluePath));
+    QVERIFY(QFile::copy(QStringLiteral(SOURCE_DIR "assets/bank/") + clueSourceName(2), cluePath));
+    QCOMPARE(QProcess::execute(toolPath(), {"build", src, db}), 0);
+    {
+        BankTables b(QStringLiteral("spoil"), 2);
+        b.open(db + QStringLiteral("/db2.sqlite"));
+        QVERIFY(!readQuestion(b, 13).clues.isEmpty());
+        b.connection().begin();
+        removeCluesFrom(b.connection(), 13);
+        writeClues(b.connection(), 13, withoutFirst);
+        b.connection().commit();
+        QVERIFY(!cluesFit(readQuestion(b, 13)));
+        QVERIFY(cluesFit(readQuestion(b, 12)));
+    }
+    QProcess check;
+    check.start(toolPath(), {"check", db});
+    QVERIFY(check.waitForFinished());
+    const QString out = QString::fromUtf8(check.readAllStandardOutput());
+    QCOMPARE(check.exitCode(), 1);
+    QVERIFY2(out.contains(QStringLiteral("db2.sqlite: найдены ошибки")) && out.contains(QStringLiteral("Условия задачи 13 не дают ровно её ответ")),
+             qPrintable(out));
+    QDir(src).removeRecursively();
+    QDir(db).removeRecursively();
 }
 
 void TstBank::badSources_data()
@@ -563,6 +646,9 @@ void TstBank::questionValuesRoundTrip_data()
     grid.points = 10;
     grid.time = 90;
     grid.grid1 = {{"Аня", "Оля", "Катя"}, {"Яблоко", "Груша", "Банан"}, {1, 3, 2}};
+    // its structured clues travel with it
+    grid.clues = {QJsonObject{{QStringLiteral("is"), QJsonArray{QStringLiteral("Аня"), QStringLiteral("Яблоко")}}},
+                  QJsonObject{{QStringLiteral("not"), QJsonArray{QStringLiteral("Оля"), QStringLiteral("Груша")}}}};
     QTest::newRow("Level 2 grid") << 2 << grid;
     Question two = grid;
     two.kind = AnswerKind::TwoGrids;
@@ -635,6 +721,8 @@ void TstBank::correctionsKeepTheNumbers()
     for (int i = 1; i <= 4; ++i) {
         Question q = question;
         q.text = QStringLiteral("Вопрос %1").arg(i);
+        if (!q.clues.isEmpty()) // each puzzle's clues its own, to be seen moving with it
+            q.clues.append(QJsonObject{{QStringLiteral("not"), QJsonArray{QStringLiteral("Вопрос"), QString::number(i)}}});
         appendQuestion(b, q);
         q.number = i;
         stored << q;
@@ -653,6 +741,7 @@ void TstBank::correctionsKeepTheNumbers()
     Question changed = question;
     changed.text = QStringLiteral("Исправленный");
     changed.points = question.points + 1;
+    changed.clues = {}; // a puzzle changed by hand loses its clues
     b.conn.begin();
     replaceQuestion(b, 2, changed);
     b.conn.commit();
@@ -893,11 +982,13 @@ void TstBank::teachersKey()
         QVERIFY2(code == 1 && out.contains(QString::fromUtf8(w.says)), qPrintable(QStringLiteral("%1 %2: %3 (%4)").arg(w.level, w.number, out).arg(code)));
     }
     {
-        // a puzzle the teacher typed: a copy of question 13 without clues on file
+        // a puzzle the teacher typed: a copy of question 13 without its clues
         bank::BankTables b(QStringLiteral("typed"), 2);
         b.open(db + QStringLiteral("/db2.sqlite"));
         b.connection().begin();
-        bank::appendQuestion(b, bank::readQuestion(b, 13));
+        bank::Question typed = bank::readQuestion(b, 13);
+        typed.clues = {};
+        bank::appendQuestion(b, typed);
         b.connection().commit();
     }
     out = explain({"2", "56"}, &code);

@@ -3,7 +3,9 @@
 #include "support/storemirror.h"
 #include "support/testsupport.h"
 
+#include "bank/cluetable.h"
 #include "bank/integrity.h"
+#include "bank/questions.h"
 #include "editor/tform6.h"
 #include "levels/tform2.h"
 #include "shell/aboutbox.h"
@@ -1203,14 +1205,39 @@ void TstEditor::inventsAPuzzle()
     e->BitBtn2->click();
     QCOMPARE(memo(), level == QStringLiteral("Уровень 1") ? QStringLiteral("Вопрос был успешно добавлен!") : QStringLiteral("Вопрос успешно добавлен!"));
     const int l = level == QStringLiteral("Уровень 2") ? 2 : level == QStringLiteral("Уровень 3") ? 3 : 4;
-    bank::BankTables b(QStringLiteral("read"), l);
-    if (storeConnection().isEmpty())
-        b.open(db(l));
-    else
-        b.openServer(storeConnection());
-    const bank::Question q = bank::readQuestion(b, 1);
+    // the bank as it is now
+    auto stored = [&](int number) {
+        bank::BankTables b(QStringLiteral("read"), l);
+        if (storeConnection().isEmpty())
+            b.open(db(l));
+        else
+            b.openServer(storeConnection());
+        return bank::readQuestion(b, number);
+    };
+    const bank::Question q = stored(1);
     QCOMPARE(q.grid1.solution, solution);
     QCOMPARE(q.text, e->Memo1->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+    // its clues are stored with it, and give exactly its answer
+    QVERIFY(!q.clues.isEmpty());
+    QVERIFY(bank::cluesFit(q));
+    // a puzzle whose headings the teacher changed is no longer the clues' puzzle: stored without them
+    // (two names swapped: the clues then give another answer)
+    e->InventButton->click();
+    const QString first = e->StringGrid1->cell(1, 0), second = e->StringGrid1->cell(2, 0);
+    e->StringGrid1->setCell(1, 0, second);
+    e->StringGrid1->setCell(2, 0, first);
+    e->BitBtn2->click();
+    const bank::Question changed = stored(2);
+    QCOMPARE(changed.grid1.columns.first(), second);
+    QVERIFY(changed.clues.isEmpty());
+    // a stored puzzle opened and saved unchanged keeps its clues
+    e->QuestionsButton->click();
+    e->QuestionList->setCurrentRow(0);
+    e->EditQuestionButton->click();
+    e->Memo1->setPlainText(e->Memo1->toPlainText() + QStringLiteral(" Подумай!"));
+    e->SaveChangesButton->click();
+    QCOMPARE(memo(), QStringLiteral("Вопрос № 1 изменён."));
+    QCOMPARE(stored(1).clues, q.clues);
     // a 2 x 2 grid is too small to tell a story about
     e->Edit4->setText(QStringLiteral("2"));
     e->BitBtn10->click();

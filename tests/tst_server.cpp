@@ -43,8 +43,10 @@ QString programBanks() { return QStringLiteral(PROGRAM_DIR "db"); }
 QMap<QString, QByteArray> sources(const QString &dbDir)
 {
     QMap<QString, QByteArray> out;
-    for (int level = 1; level <= 4; ++level)
+    for (int level = 1; level <= 4; ++level) {
         out[bank::sourceName(level)] = bank::exportToSource(dbDir + QStringLiteral("/db%1.sqlite").arg(level), level);
+        out[bank::clueSourceName(level)] = bank::exportClues(dbDir + QStringLiteral("/db%1.sqlite").arg(level), level);
+    }
     return out;
 }
 

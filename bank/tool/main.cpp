@@ -16,6 +16,7 @@
 #include "puzzle/generator.h"
 #include "puzzle/key.h"
 #include "bank/questions.h"
+#include "bank/cluetable.h"
 #include "bank/store.h"
 #include "bank/integrity.h"
 #include "bank/locations.h"
@@ -131,7 +132,16 @@ int build(const QString &src, const QString &dbDir, bool keepExisting)
             const QString temp = dbFile(dbDir, level) + QStringLiteral(".new");
             temps << temp;
             bank::removeBankFile(temp);
-            bank::buildFromSource(f.readAll(), path, level, temp);
+            // the structured clues of the level's grid puzzles, when the sources have them
+            const QString cluePath = QDir(src).filePath(bank::clueSourceName(level));
+            QByteArray clues;
+            if (QFile::exists(cluePath)) {
+                QFile c(cluePath);
+                if (!c.open(QIODevice::ReadOnly))
+                    throw toolkit::Error(QStringLiteral("%1: не удаётся открыть").arg(cluePath));
+                clues = c.readAll();
+            }
+            bank::buildFromSource(f.readAll(), path, level, temp, clues, cluePath);
         }
         for (int i = 0; i < levels.size(); ++i) {
             const QString target = dbFile(dbDir, levels[i]);
@@ -157,6 +167,14 @@ int exportBanks(const QString &dbDir, const QString &outDir)
         try {
             const QByteArray json = bank::exportToSource(db, level);
             toolkit::saveFile(QDir(outDir).filePath(bank::sourceName(level)), json);
+            const QByteArray clues = bank::exportClues(db, level);
+            const QString cluePath = QDir(outDir).filePath(bank::clueSourceName(level));
+            if (!clues.isEmpty()) {
+                QDir().mkpath(QFileInfo(cluePath).path());
+                toolkit::saveFile(cluePath, clues);
+            } else if (QFile::exists(cluePath) && !QFile::remove(cluePath)) {
+                throw toolkit::Error(QStringLiteral("%1: старый файл условий не удаляется").arg(cluePath));
+            }
         } catch (const toolkit::Error &e) {
             err() << e.text() << "\n";
             return 1;
@@ -165,13 +183,27 @@ int exportBanks(const QString &dbDir, const QString &outDir)
     return 0;
 }
 
+// the clues of a sound bank file that do not give their puzzle's answer
+QStringList clueDefects(const QString &db, int level)
+{
+    try {
+        bank::BankTables b(QStringLiteral("checkClues"), level);
+        b.open(db);
+        return bank::clueDefects(b);
+    } catch (const toolkit::Error &e) {
+        return {e.text()};
+    }
+}
+
 int check(const QString &dbDir)
 {
     int bad = 0;
     for (int level = 1; level <= 4; ++level) {
         const QString db = dbFile(dbDir, level);
         QStringList notes;
-        const QStringList defects = bank::checkBankFile(db, level, &notes);
+        QStringList defects = bank::checkBankFile(db, level, &notes);
+        if (defects.isEmpty())
+            defects = clueDefects(db, level);
         if (defects.isEmpty()) {
             out() << bank::bankDef(level).file << ": в порядке\n";
             for (const QString &n : notes)
@@ -302,38 +334,13 @@ int explain(const QString &levelText, const QString &numberText, const QString &
             out() << "Это не задача с таблицей: решения по шагам у неё нет.\n";
             return 1;
         }
-        puzzle::Puzzle p;
-        p.columns = q.grid1.columns;
-        p.rows << q.grid1.rows;
-        puzzle::Assignment stored;
-        QList<int> rows;
-        for (int r : q.grid1.solution)
-            rows << r - 1;
-        stored << rows;
-        if (q.kind == bank::AnswerKind::TwoGrids) {
-            p.rows << q.grid2.rows;
-            rows.clear();
-            for (int r : q.grid2.solution)
-                rows << r - 1;
-            stored << rows;
-        }
-        const QString data = bank::dataFolder(QCoreApplication::applicationDirPath()).folder;
-        QFile cluesFile(data + QStringLiteral("clues/level%1.json").arg(level));
-        QJsonArray clues;
-        if (cluesFile.open(QIODevice::ReadOnly))
-            clues = QJsonDocument::fromJson(cluesFile.readAll()).object()[QStringLiteral("clues")].toObject()[QString::number(number)].toArray();
-        for (const QJsonValue &v : clues) {
-            puzzle::Clue c;
-            if (puzzle::clueFromJson(v.toObject(), &c))
-                p.clues << c;
-        }
         // the clues must be this very puzzle's: its headings and its one answer
-        const QList<puzzle::Assignment> answers = p.clues.isEmpty() ? QList<puzzle::Assignment>() : puzzle::solutions(p);
-        if (answers.size() != 1 || answers.first() != stored) {
+        if (!bank::cluesFit(q)) {
             out() << "Условия этой задачи известны программе только как текст (например, её набрали в редакторе), "
                      "поэтому показать решение по шагам нельзя.\n";
             return 1;
         }
+        const puzzle::Puzzle p = bank::puzzleOf(q);
         const puzzle::Reasoning r = puzzle::reason(p);
         out() << "Сложность: " << puzzle::gradeName(r.grade) << "\n";
         for (const QString &line : puzzle::narrate(r))

@@ -1,5 +1,6 @@
 #include "storemirror.h"
 
+#include "bank/cluetable.h"
 #include "bank/schema.h"
 #include "bank/store.h"
 #include "toolkit/error.h"
@@ -38,6 +39,11 @@ void mirrorBankFile(const QString &path, int level, const QString &connection)
                 to.post();
             }
         }
+        // and the structured clues of its puzzles
+        bank::removeCluesFrom(c, 1);
+        if (bank::keepsClues(level))
+            for (qint64 n = 1, last = file(QStringLiteral("table1")).recordCount(); n <= last; ++n)
+                bank::writeClues(c, int(n), bank::readClues(file.connection(), int(n)));
         c.commit();
     } catch (...) {
         c.rollback();

@@ -1,0 +1,166 @@
+#include "cluetable.h"
+#include "questions.h"
+
+#include "toolkit/error.h"
+
+#include <QJsonDocument>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace bank {
+
+using toolkit::Error;
+
+namespace {
+
+bool hasTable(Connection &c)
+{
+    QSqlQuery q(c.database());
+    q.setForwardOnly(true);
+    const QString sql = c.onServer() ? QStringLiteral("SELECT to_regclass('clues') IS NOT NULL")
+                                     : QStringLiteral("SELECT count(*) > 0 FROM sqlite_master WHERE type = 'table' AND name = 'clues'");
+    if (!q.exec(sql))
+        throw Error(QStringLiteral("Условия задач не читаются: %1").arg(c.explain(q.lastError())));
+    return q.next() && q.value(0).toBool();
+}
+
+void run(Connection &c, QSqlQuery &q, const QString &what)
+{
+    if (!q.exec())
+        throw Error(QStringLiteral("%1: %2").arg(what, c.explain(q.lastError())));
+}
+
+// every stored clue list: the question number and its text
+QList<QPair<int, QString>> storedLists(Connection &c)
+{
+    QList<QPair<int, QString>> out;
+    if (!hasTable(c))
+        return out;
+    QSqlQuery q(c.database());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT nom, clues FROM clues ORDER BY nom"));
+    run(c, q, QStringLiteral("Условия задач не читаются"));
+    while (q.next())
+        out << qMakePair(q.value(0).toInt(), q.value(1).toString());
+    return out;
+}
+
+} // namespace
+
+bool keepsClues(int level)
+{
+    return level >= 2 && level <= 4;
+}
+
+QJsonArray readClues(Connection &c, int number)
+{
+    if (!keepsClues(c.level()) || !hasTable(c))
+        return {};
+    QSqlQuery q(c.database());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT clues FROM clues WHERE nom = ?"));
+    q.addBindValue(number);
+    run(c, q, QStringLiteral("Условия задачи %1 не читаются").arg(number));
+    return q.next() ? QJsonDocument::fromJson(q.value(0).toString().toUtf8()).array() : QJsonArray();
+}
+
+void writeClues(Connection &c, int number, const QJsonArray &clues)
+{
+    if (clues.isEmpty())
+        return;
+    if (!keepsClues(c.level()))
+        throw Error(QStringLiteral("В банке уровня %1 условий задач не бывает").arg(c.level()));
+    QSqlQuery q(c.database());
+    if (!hasTable(c)) {
+        if (c.onServer())
+            throw Error(QStringLiteral("В банке на сервере нет таблицы условий задач: обновите его командой "
+                                       "«myslebor-bank upgrade-server»; ничего не сохранено"));
+        q.prepare(QStringLiteral("CREATE TABLE clues (nom INTEGER NOT NULL, clues TEXT NOT NULL)"));
+        run(c, q, QStringLiteral("Таблица условий задач не создаётся"));
+        q.prepare(QStringLiteral("CREATE UNIQUE INDEX clues_nom ON clues (nom)"));
+        run(c, q, QStringLiteral("Таблица условий задач не создаётся"));
+    }
+    q.prepare(QStringLiteral("INSERT INTO clues (nom, clues) VALUES (?, ?)"));
+    q.addBindValue(number);
+    q.addBindValue(QString::fromUtf8(QJsonDocument(clues).toJson(QJsonDocument::Compact)));
+    run(c, q, QStringLiteral("Условия задачи %1 не сохраняются").arg(number));
+}
+
+void removeCluesFrom(Connection &c, int number)
+{
+    if (!keepsClues(c.level()) || !hasTable(c))
+        return;
+    QSqlQuery q(c.database());
+    q.prepare(QStringLiteral("DELETE FROM clues WHERE nom >= ?"));
+    q.addBindValue(number);
+    run(c, q, QStringLiteral("Условия задач не удаляются"));
+}
+
+puzzle::Puzzle puzzleOf(const Question &q)
+{
+    puzzle::Puzzle p;
+    p.columns = q.grid1.columns;
+    p.rows << q.grid1.rows;
+    if (q.kind == AnswerKind::TwoGrids)
+        p.rows << q.grid2.rows;
+    for (const QJsonValue &v : q.clues) {
+        puzzle::Clue c;
+        if (puzzle::clueFromJson(v.toObject(), &c))
+            p.clues << c;
+    }
+    return p;
+}
+
+puzzle::Assignment storedAnswer(const Question &q)
+{
+    puzzle::Assignment a;
+    for (const Grid *g : {&q.grid1, &q.grid2}) {
+        if (g == &q.grid2 && q.kind != AnswerKind::TwoGrids)
+            break;
+        QList<int> rows;
+        for (int r : g->solution)
+            rows << r - 1;
+        a << rows;
+    }
+    return a;
+}
+
+bool cluesFit(const Question &q)
+{
+    if (q.clues.isEmpty() || (q.kind != AnswerKind::OneGrid && q.kind != AnswerKind::TwoGrids))
+        return false;
+    const puzzle::Puzzle p = puzzleOf(q);
+    if (p.clues.size() != q.clues.size())
+        return false; // a clue not understood
+    const QList<puzzle::Assignment> answers = puzzle::solutions(p);
+    return answers.size() == 1 && answers.first() == storedAnswer(q);
+}
+
+QStringList clueDefects(BankTables &bank)
+{
+    QStringList defects;
+    if (!keepsClues(bank.level()))
+        return defects;
+    const int count = questionCount(bank);
+    for (const auto &[number, text] : storedLists(bank.connection())) {
+        QJsonParseError e;
+        const QJsonDocument d = QJsonDocument::fromJson(text.toUtf8(), &e);
+        if (!d.isArray()) {
+            defects << QStringLiteral("Условия задачи %1 — не список условий: %2").arg(number).arg(e.errorString());
+            continue;
+        }
+        if (number < 1 || number > count) {
+            defects << QStringLiteral("Условия записаны для задачи %1, а такого вопроса в банке нет").arg(number);
+            continue;
+        }
+        const Question q = readQuestion(bank, number);
+        if (q.kind != AnswerKind::OneGrid && q.kind != AnswerKind::TwoGrids)
+            defects << QStringLiteral("Условия записаны для вопроса %1, а это не задача с таблицей").arg(number);
+        else if (!cluesFit(q))
+            defects << QStringLiteral("Условия задачи %1 не дают ровно её ответ: по ним ответ другой, их несколько или "
+                                      "условие называет то, чего в таблице нет").arg(number);
+    }
+    return defects;
+}
+
+} // namespace bank
