@@ -96,35 +96,6 @@ void removeCluesFrom(Connection &c, int number)
     run(c, q, QStringLiteral("Условия задач не удаляются"));
 }
 
-puzzle::Puzzle puzzleOf(const Question &q)
-{
-    puzzle::Puzzle p;
-    p.columns = q.grid1.columns;
-    p.rows << q.grid1.rows;
-    if (q.kind == AnswerKind::TwoGrids)
-        p.rows << q.grid2.rows;
-    for (const QJsonValue &v : q.clues) {
-        puzzle::Clue c;
-        if (puzzle::clueFromJson(v.toObject(), &c))
-            p.clues << c;
-    }
-    return p;
-}
-
-puzzle::Assignment storedAnswer(const Question &q)
-{
-    puzzle::Assignment a;
-    for (const Grid *g : {&q.grid1, &q.grid2}) {
-        if (g == &q.grid2 && q.kind != AnswerKind::TwoGrids)
-            break;
-        QList<int> rows;
-        for (int r : g->solution)
-            rows << r - 1;
-        a << rows;
-    }
-    return a;
-}
-
 bool cluesFit(const Question &q)
 {
     if (q.clues.isEmpty() || (q.kind != AnswerKind::OneGrid && q.kind != AnswerKind::TwoGrids))

@@ -27,10 +27,6 @@ void writeClues(Connection &c, int number, const QJsonArray &clues);
 // and after removed.
 void removeCluesFrom(Connection &c, int number);
 
-// The puzzle a grid question and its clues describe, and its stored answer
-// (per grid, per column: the row from 0).
-puzzle::Puzzle puzzleOf(const Question &q);
-puzzle::Assignment storedAnswer(const Question &q);
 // The clues are this very puzzle's: every clue is understood, names
 // headings of the grids, and together they give exactly the stored answer.
 bool cluesFit(const Question &q);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "puzzle/clues.h"
+
 #include <QJsonArray>
 #include <QList>
 #include <QString>
@@ -43,5 +45,38 @@ struct Question {
     QJsonArray clues;  // a grid puzzle's structured clues, in the clue files' form; empty when typed by hand
     bool operator==(const Question &) const = default;
 };
+
+// The puzzle a grid question and its clues describe (a clue not understood
+// left out; each clue that does not know its sentence finds it in the text).
+inline puzzle::Puzzle puzzleOf(const Question &q)
+{
+    puzzle::Puzzle p;
+    p.columns = q.grid1.columns;
+    p.rows << q.grid1.rows;
+    if (q.kind == AnswerKind::TwoGrids)
+        p.rows << q.grid2.rows;
+    for (const QJsonValue &v : q.clues) {
+        puzzle::Clue c;
+        if (puzzle::clueFromJson(v.toObject(), &c))
+            p.clues << c;
+    }
+    puzzle::findSentences(p, q.text);
+    return p;
+}
+
+// its stored answer: per grid, per column, the row from 0
+inline puzzle::Assignment storedAnswer(const Question &q)
+{
+    puzzle::Assignment a;
+    for (const Grid *g : {&q.grid1, &q.grid2}) {
+        if (g == &q.grid2 && q.kind != AnswerKind::TwoGrids)
+            break;
+        QList<int> rows;
+        for (int r : g->solution)
+            rows << r - 1;
+        a << rows;
+    }
+    return a;
+}
 
 } // namespace bank

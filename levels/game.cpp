@@ -3,6 +3,7 @@
 #include "toolkit/error.h"
 #include "toolkit/random.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace levels {
@@ -122,6 +123,7 @@ void Game::open()
 {
     m_phase = Phase::Open;
     m_closed = false;
+    m_hints = 0;
     if (m_rules.emptiesStatusOnOpen)
         emit status(QString(), StatusMode::Clear);
     enable(true);
@@ -201,10 +203,35 @@ void Game::answer(const Answer &a)
     verdict(isRight(a));
 }
 
+bool Game::hintable() const
+{
+    return m_phase == Phase::Open && (m_question.kind == AnswerKind::OneGrid || m_question.kind == AnswerKind::TwoGrids);
+}
+
+std::optional<puzzle::Hint> Game::hint(const Answer &a)
+{
+    if (!hintable())
+        return std::nullopt;
+    QList<puzzle::GridMarks> marks{a.grid1};
+    if (m_question.kind == AnswerKind::TwoGrids)
+        marks << a.grid2;
+    const int n = m_question.grid1.size();
+    for (const puzzle::GridMarks &m : marks)
+        if (m.size() != n)
+            return std::nullopt; // not this question's grids
+    const puzzle::Hint h = puzzle::hint(bank::puzzleOf(m_question), bank::storedAnswer(m_question), marks);
+    ++m_hints;
+    ++m_summary.hints;
+    emit status(h.text, StatusMode::Replace);
+    return h;
+}
+
 void Game::verdict(bool right)
 {
-    const int change = right ? m_question.points + m_rules.rightPerD * m_difficulty
-                             : -m_question.points + m_rules.wrongPerD * m_difficulty;
+    // a right answer after hints: the question's points halved for each, at least 1
+    const int points = right && m_hints > 0 ? std::max(1, m_question.points >> std::min(m_hints, 30)) : m_question.points;
+    const int change = right ? points + m_rules.rightPerD * m_difficulty
+                             : -points + m_rules.wrongPerD * m_difficulty;
     ++(right ? m_summary.right : m_summary.wrong);
     emit status(QString::fromUtf8(right ? m_rules.rightMessage : m_rules.wrongMessage), StatusMode::Replace);
     m_score += change;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "puzzle/gridmarks.h"
+#include "puzzle/hint.h"
 #include "rules.h"
 
 #include "bank/question.h"
@@ -8,6 +9,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <functional>
+#include <optional>
 
 // A game of one level, without widgets and without tables: the settings, the
 // order of questions, the countdown and the pauses, judging, the score and
@@ -61,6 +63,7 @@ struct GameSummary {
     int wrong = 0;
     int skipped = 0;
     int timedOut = 0;   // Прозорлин: the question open when the time ran out
+    int hints = 0;      // "Подсказка" pressed
     int score = 0;
     qint64 seconds = 0; // from the start to the end, by the clock
     QDateTime started, ended;
@@ -101,6 +104,14 @@ public:
     void skip();
     // one second of the timer
     void tick();
+    // whether the open question is a grid, where "Подсказка" helps
+    bool hintable() const;
+    // "Подсказка" on the open grid question: what to look at next in the
+    // marks given. It is counted: a right answer after N hints gives the
+    // question's points halved N times (at least 1). Nothing when no grid
+    // question is open.
+    std::optional<puzzle::Hint> hint(const Answer &a);
+    int hintsThisQuestion() const { return m_hints; }
 
     // what the game is at
     Phase phase() const { return m_phase; }
@@ -165,6 +176,7 @@ private:
     int m_difficulty = 0;
     int m_chosenDifficulty = 0; // what the settings showed at start
     bool m_closed = false;
+    int m_hints = 0; // on the open question
     int m_score = 0;
     int m_barPos = 0;
     int m_barMax = kGameSecondsAtStart;

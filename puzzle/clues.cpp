@@ -1,6 +1,7 @@
 #include "clues.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
@@ -67,6 +68,7 @@ bool clueFromJson(const QJsonObject &o, Clue *clue)
     clue->b = pair[1].toString();
     clue->grid = o[QStringLiteral("grid")].toInt(1);
     clue->by = o[QStringLiteral("by")].toInt(0);
+    clue->says = o[QStringLiteral("says")].toString();
     return true;
 }
 
@@ -77,6 +79,8 @@ QJsonObject clueToJson(const Clue &c)
         o[QStringLiteral("by")] = c.by;
     if ((c.kind == ClueKind::Less || c.kind == ClueKind::Diff || c.kind == ClueKind::Next) && c.grid != 1)
         o[QStringLiteral("grid")] = c.grid;
+    if (!c.says.isEmpty())
+        o[QStringLiteral("says")] = c.says;
     return o;
 }
 
@@ -144,6 +148,73 @@ QString describe(const Clue &c)
         return QStringLiteral("%1 рядом с %2 (таблица %3)").arg(c.a, c.b).arg(c.grid);
     }
     return {};
+}
+
+QString wordsOf(const Clue &c)
+{
+    return c.says.isEmpty() ? describe(c) : c.says;
+}
+
+namespace {
+
+// the beginnings a heading's words have in any case: "Ваня" -> "ван",
+// "Кошка" -> "кош", "3-й этаж" -> "трет", "этаж"
+QStringList stems(const QString &heading)
+{
+    static const QStringList ordinals = {QStringLiteral("перв"), QStringLiteral("втор"), QStringLiteral("трет"),
+                                         QStringLiteral("четв"), QStringLiteral("пят")};
+    static const QString endings = QStringLiteral("аеёиоуыэюяйь");
+    QStringList out;
+    for (QString word : heading.toLower().split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts)) {
+        static const QRegularExpression ordinal(QStringLiteral("^([1-5])-[а-я]+$"));
+        if (const auto m = ordinal.match(word); m.hasMatch()) {
+            out << ordinals[m.captured(1).toInt() - 1];
+            continue;
+        }
+        while (word.size() > 3 && endings.contains(word.back()))
+            word.chop(1);
+        // a vowel that comes and goes: "рыбки" and "рыбок", "кошка" and "кошек"
+        if (word.size() > 3 && !endings.contains(word.back()) && !endings.contains(word[word.size() - 2]))
+            word.chop(1);
+        out << word;
+    }
+    return out;
+}
+
+bool names(const QString &sentence, const QStringList &wordStems)
+{
+    for (const QString &stem : wordStems) {
+        const QRegularExpression at(QStringLiteral("(^|[^\\w])") + QRegularExpression::escape(stem),
+                                    QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption);
+        if (!at.match(sentence).hasMatch())
+            return false;
+    }
+    return !wordStems.isEmpty();
+}
+
+} // namespace
+
+void findSentences(Puzzle &p, const QString &story)
+{
+    // the story's sentences, without its opening line (that names everything) and its question
+    QStringList sentences;
+    static const QRegularExpression end(QStringLiteral("(?<=[.!?])\\s+"));
+    const QStringList lines = story.split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts);
+    for (const QString &line : lines.mid(1))
+        for (const QString &s : line.split(end, Qt::SkipEmptyParts))
+            if (!s.trimmed().endsWith(QLatin1Char('?')))
+                sentences << s.trimmed();
+    for (Clue &c : p.clues) {
+        if (!c.says.isEmpty())
+            continue;
+        const QStringList a = stems(c.a), b = stems(c.b);
+        QStringList found;
+        for (const QString &s : sentences)
+            if (names(s, a) && names(s, b))
+                found << s;
+        if (found.size() == 1)
+            c.says = found.first();
+    }
 }
 
 } // namespace puzzle

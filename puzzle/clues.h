@@ -24,6 +24,7 @@ struct Clue {
     QString a, b;
     int grid = 1; // from 1
     int by = 0;
+    QString says; // the story's own sentence of the clue ({"says": ...}), when known
     bool operator==(const Clue &) const = default;
 };
 
@@ -48,6 +49,13 @@ QList<Assignment> solutions(const Puzzle &p, int limit = 2);
 
 // a clue in plain words, for a teacher reading the steps
 QString describe(const Clue &c);
+// a clue as a child reads it: the story's sentence, else the plain words
+QString wordsOf(const Clue &c);
+// Each clue that does not know its sentence looks for it in the story: the
+// one sentence that names both its headings (names in any case: "Вани",
+// "кошку", "на третьем этаже" for "3-й этаж"). Clues whose sentence cannot be
+// told for certain stay without one.
+void findSentences(Puzzle &p, const QString &story);
 
 // What a heading of a puzzle is: a column, or a row of one grid.
 struct Entity {

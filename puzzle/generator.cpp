@@ -301,6 +301,7 @@ private:
         // what a person does not have, said once: "У Оли нет ни кошки, ни собаки."
         QStringList sentences;
         QList<bool> told(ordered.size(), false);
+        QStringList said(ordered.size()); // the sentence that tells each clue
         for (int i = 0; i < ordered.size(); ++i) {
             if (told[i])
                 continue;
@@ -317,9 +318,13 @@ private:
             if (things.size() >= 2) {
                 const QString joiner = w.themes[grid].def[QStringLiteral("joiner")].toString(QStringLiteral(", ни "));
                 sentences << fill(many, {}, {}, w.names[p.columns.indexOf(c.a)], {}, QString(), things, joiner);
+                for (int j = i; j < ordered.size(); ++j)
+                    if (told[j] && said[j].isEmpty())
+                        said[j] = sentences.last();
             } else {
                 told[i] = true;
                 sentences << sentence(c, p, w);
+                said[i] = sentences.last();
             }
         }
         QStringList line;
@@ -358,8 +363,11 @@ private:
         q[QStringLiteral("och")] = 5 * m_r.size + 5 * grade;
         q[QStringLiteral("vopr")] = QJsonArray::fromStringList(out.story);
         out.question = q;
-        for (const Clue &c : ordered)
+        for (int i = 0; i < ordered.size(); ++i) {
+            Clue c = ordered[i];
+            c.says = said[i];
             out.clues << clueToJson(c);
+        }
         return out;
     }
 

@@ -14,6 +14,7 @@ public:
     explicit Solver(const Puzzle &p) : m_p(p), m_n(int(p.columns.size())), m_used(int(p.clues.size()), false)
     {
         m_cand = QList<QList<QList<bool>>>(p.rows.size(), QList<QList<bool>>(m_n, QList<bool>(m_n, true)));
+        m_placed = QList<QList<QList<bool>>>(p.rows.size(), QList<QList<bool>>(m_n, QList<bool>(m_n, false)));
         for (const Clue &c : p.clues)
             m_entities << qMakePair(entityOf(p, c.a), entityOf(p, c.b));
     }
@@ -27,8 +28,8 @@ public:
     {
         for (int g = 0; g < m_cand.size(); ++g)
             for (int c = 0; c < m_n; ++c)
-                if (rowsOf(g, c) != 1)
-                    return false;
+                if (rowsOf(g, c) != 1 || !m_placed[g][c][m_cand[g][c].indexOf(true)])
+                    return false; // every "+" said
         return true;
     }
 
@@ -48,6 +49,24 @@ public:
     bool step(bool allowTrial)
     {
         return direct() || onlyCell() || compare(false) || compare(true) || twoGrids() || (allowTrial && trial());
+    }
+
+    // the marks made before reasoning begins: "-" first, then "+"
+    void seed(const QList<GridMarks> &marks)
+    {
+        for (int g = 0; g < m_cand.size() && g < marks.size(); ++g)
+            for (int c = 0; c < m_n; ++c)
+                for (int r = 0; r < m_n; ++r)
+                    if (marks[g].size() == m_n && marks[g].at(c + 1, r + 1) == Sign::Minus)
+                        m_cand[g][c][r] = false;
+        for (int g = 0; g < m_cand.size() && g < marks.size(); ++g)
+            for (int c = 0; c < m_n; ++c)
+                for (int r = 0; r < m_n; ++r)
+                    if (marks[g].size() == m_n && marks[g].at(c + 1, r + 1) == Sign::Plus)
+                        plus(g, c, r);
+        m_marks.clear();
+        m_cells.clear();
+        check();
     }
 
 private:
@@ -75,6 +94,7 @@ private:
             return false;
         m_cand[g][c][r] = false;
         m_marks << QStringLiteral("- ") + cell(g, c, r);
+        m_cells << Cell{g, c + 1, r + 1, Sign::Minus};
         check();
         return true;
     }
@@ -86,27 +106,31 @@ private:
             contradiction = true;
             return false;
         }
-        bool changed = false;
+        bool changed = !m_placed[g][c][r];
+        m_placed[g][c][r] = true;
         for (int i = 0; i < m_n; ++i) {
             if (i != r && m_cand[g][c][i])
                 m_cand[g][c][i] = false, changed = true;
             if (i != c && m_cand[g][i][r])
                 m_cand[g][i][r] = false, changed = true;
         }
-        if (changed)
+        if (changed) {
             m_marks << QStringLiteral("+ ") + cell(g, c, r);
+            m_cells << Cell{g, c + 1, r + 1, Sign::Plus};
+        }
         check();
         return changed;
     }
 
-    bool commit(bool changed, const QString &strategy, const QString &reason, Grade level)
+    bool commit(bool changed, const QString &strategy, const QString &reason, Grade level, int clue = -1)
     {
         if (changed) {
             grade = std::max(grade, level);
             if (record)
-                steps << Step{strategy, reason, m_marks};
+                steps << Step{strategy, reason, m_marks, m_cells, clue};
         }
         m_marks.clear();
+        m_cells.clear();
         return changed;
     }
 
@@ -123,7 +147,7 @@ private:
             m_used[i] = true;
             const Entity &col = a.column ? a : b, &row = a.column ? b : a;
             const bool changed = clue.kind == ClueKind::Is ? plus(row.g, col.c, row.r) : minus(row.g, col.c, row.r);
-            if (commit(changed, QStringLiteral("подсказка"), describe(clue), Grade::Easy) || contradiction)
+            if (commit(changed, QStringLiteral("подсказка"), describe(clue), Grade::Easy, i) || contradiction)
                 return true;
         }
         return false;
@@ -212,7 +236,7 @@ private:
             const QList<QPair<int, int>> pa = pairs(a, g), pb = pairs(b, g);
             bool changed = prune(a, pa, pb, g, clue, true);
             changed = prune(b, pairs(b, g), pairs(a, g), g, clue, false) || changed;
-            if (commit(changed, QStringLiteral("сравнение"), describe(clue), acrossGrids ? Grade::Hard : Grade::Medium) || contradiction)
+            if (commit(changed, QStringLiteral("сравнение"), describe(clue), acrossGrids ? Grade::Hard : Grade::Medium, i) || contradiction)
                 return true;
         }
         return false;
@@ -242,7 +266,7 @@ private:
                         changed = minus(a.g, c, a.r) || changed;
                 }
             }
-            if (commit(changed, QStringLiteral("связь двух таблиц"), describe(clue), Grade::Hard) || contradiction)
+            if (commit(changed, QStringLiteral("связь двух таблиц"), describe(clue), Grade::Hard, i) || contradiction)
                 return true;
         }
         return false;
@@ -278,9 +302,11 @@ private:
     const Puzzle &m_p;
     int m_n;
     QList<QList<QList<bool>>> m_cand; // [grid][column][row]
+    QList<QList<QList<bool>>> m_placed; // the "+" marks made
     QList<QPair<Entity, Entity>> m_entities;
     QList<bool> m_used;
     QStringList m_marks;
+    QList<Cell> m_cells;
 };
 
 } // namespace
@@ -312,6 +338,15 @@ Reasoning reason(const Puzzle &p)
     if (out.solved)
         out.result = s.result();
     return out;
+}
+
+std::optional<Step> nextStep(const Puzzle &p, const QList<GridMarks> &marks)
+{
+    Solver s(p);
+    s.seed(marks);
+    if (s.contradiction || s.solved() || !s.step(true) || s.contradiction || s.steps.isEmpty())
+        return std::nullopt;
+    return s.steps.last();
 }
 
 } // namespace puzzle

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "clues.h"
+#include "gridmarks.h"
+
+#include <optional>
 
 // The solver: a puzzle reasoned out step by step as a child does.
 namespace puzzle {
@@ -15,12 +18,25 @@ enum class Grade {
 // "лёгкая", "средняя", "сложная", "перебор"
 QString gradeName(Grade g);
 
+// A cell of a grid: the grid from 0, the column and the row from 1, as on
+// the screen, and the mark it gets.
+struct Cell {
+    int grid = 0;
+    int column = 1;
+    int row = 1;
+    Sign sign = Sign::Plus;
+    bool operator==(const Cell &) const = default;
+};
+
 // One step of the reasoning: which way of reasoning, from what, and the
-// cells it marked ("+ Коля — Первое", "- Оля — Груша").
+// cells it marked ("+ Коля — Первое", "- Оля — Груша"); the clue it used
+// (its place in the puzzle's list, -1 for none).
 struct Step {
     QString strategy;
     QString reason;
     QStringList marks;
+    QList<Cell> cells;
+    int clue = -1;
 };
 
 struct Reasoning {
@@ -32,5 +48,10 @@ struct Reasoning {
 
 // Solves the puzzle step by step, the easiest way of reasoning first.
 Reasoning reason(const Puzzle &p);
+
+// The next step from marks already made (one GridMarks per grid, every mark
+// taken as true), the easiest way of reasoning first; none when no way of
+// reasoning gives a new mark.
+std::optional<Step> nextStep(const Puzzle &p, const QList<GridMarks> &marks);
 
 } // namespace puzzle

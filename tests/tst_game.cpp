@@ -153,6 +153,8 @@ private slots:
     void startRefused();
     void order_data();
     void order();
+    void hintsCostPoints_data();
+    void hintsCostPoints();
 };
 
 // One answer, skip or time-out on each level: the score's change, what comes
@@ -593,6 +595,73 @@ void TstGame::order()
     }
     for (int n = 1; n <= 5; ++n)
         QVERIFY2(seen.contains(n), "a question never came");
+}
+
+void TstGame::hintsCostPoints_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("kind"); // Прозорлин's kind
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("hints");
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<int>("change");
+    const int grid = int(AnswerKind::OneGrid), choice = int(AnswerKind::Choice);
+    // Прозорлин has no difficulty term: the change is the points themselves
+    QTest::newRow("no hint: the whole points") << 4 << grid << 30 << 0 << true << 30;
+    QTest::newRow("one hint: half") << 4 << grid << 30 << 1 << true << 15;
+    QTest::newRow("two hints: a quarter, rounded down") << 4 << grid << 30 << 2 << true << 7;
+    QTest::newRow("many hints: at least 1") << 4 << grid << 30 << 9 << true << 1;
+    QTest::newRow("a wrong answer costs what it always did") << 4 << grid << 30 << 2 << false << -30;
+    // Levels 2 and 3 at "Средняя": no difficulty term either
+    QTest::newRow("Level 2, one hint") << 2 << grid << 30 << 1 << true << 15;
+    QTest::newRow("Level 3, three hints") << 3 << grid << 40 << 3 << true << 5;
+    QTest::newRow("a choice question: no hint to give") << 4 << choice << 30 << 3 << true << 30;
+}
+
+// A right answer after N hints gives the question's points halved N times,
+// at least 1; hints are counted in the game's summary, and only a grid
+// question has them.
+void TstGame::hintsCostPoints()
+{
+    QFETCH(int, level);
+    QFETCH(int, kind);
+    QFETCH(int, points);
+    QFETCH(int, hints);
+    QFETCH(bool, right);
+    QFETCH(int, change);
+    Bank bank(level, 3, AnswerKind(kind));
+    for (bank::Question &q : bank.questions)
+        q.points = points;
+    Game g(level);
+    Log log(g);
+    g.reset();
+    g.setDifficultyText(QStringLiteral("Средняя"));
+    QCOMPARE(g.start(3, false, bank), QString());
+    const bool grid = g.question().kind != AnswerKind::Choice;
+    QCOMPARE(g.hintable(), grid);
+    for (int i = 0; i < hints; ++i) {
+        Answer empty;
+        empty.grid1 = GridMarks(3);
+        empty.grid2 = GridMarks(3);
+        const std::optional<puzzle::Hint> h = g.hint(empty);
+        QCOMPARE(h.has_value(), grid);
+        if (h) { // no clues: a cell of the answer named, in the memo
+            QCOMPARE(h->kind, puzzle::Hint::Kind::Named);
+            QCOMPARE(log.status, h->text);
+        }
+    }
+    QCOMPARE(g.hintsThisQuestion(), grid ? hints : 0);
+    g.answer(answerTo(g.question(), right));
+    QCOMPARE(g.score(), change);
+    QCOMPARE(g.summary().hints, grid ? hints : 0);
+    // hints need an open question; the next one starts without any
+    if (level != 4) {
+        QCOMPARE(g.phase(), Phase::Pause);
+        QVERIFY(!g.hintable());
+        QVERIFY(!g.hint(Answer()).has_value());
+        g.skip();
+    }
+    QCOMPARE(g.hintsThisQuestion(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstGame)

@@ -463,11 +463,11 @@ void TstQuestions::reasoningGrades_data()
     QTest::newRow("said outright, then the only cells")
         << kids << QList<QStringList>{fruit}
         << QStringList{R"({"is": ["Аня", "Яблоко"]})", R"({"not": ["Оля", "Груша"]})"} << "лёгкая"
-        << "подсказка,подсказка,единственная клетка";
+        << "подсказка,подсказка,единственная клетка,единственная клетка"; // the last "+" said too
     QTest::newRow("a comparison in one grid")
         << kids << QList<QStringList>{floors}
         << QStringList{R"({"diff": ["Аня", "Оля"], "by": 1})", R"({"less": ["Катя", "Оля"]})"} << "средняя"
-        << "сравнение,сравнение,единственная клетка";
+        << "сравнение,сравнение,единственная клетка,единственная клетка,единственная клетка";
     QTest::newRow("a chain across two grids")
         << kids << QList<QStringList>{fruit, floors}
         << QStringList{R"({"is": ["Аня", "Яблоко"]})", R"({"is": ["Оля", "Груша"]})", R"({"is": ["Яблоко", "3-й этаж"]})",

@@ -1,0 +1,144 @@
+#include "hint.h"
+
+namespace puzzle {
+
+namespace {
+
+QString sign(Sign s)
+{
+    return s == Sign::Plus ? QStringLiteral("«+»") : QStringLiteral("«-»");
+}
+
+QString cellList(const Puzzle &p, const QList<Cell> &cells)
+{
+    QStringList names;
+    for (const Cell &c : cells)
+        names << cellName(p, c);
+    return (cells.size() == 1 ? QStringLiteral("в клетку ") : QStringLiteral("в клетки ")) + names.join(QStringLiteral(", "));
+}
+
+// the step of the whole reasoning that first decides a cell, and so the clue
+// a wrong mark there breaks
+int clueDeciding(const Puzzle &p, const Cell &wrong)
+{
+    const Reasoning r = reason(p);
+    for (const Step &s : r.steps)
+        for (const Cell &c : s.cells) {
+            const bool same = c.grid == wrong.grid && c.column == wrong.column && c.row == wrong.row;
+            const bool line = c.grid == wrong.grid && c.sign == Sign::Plus && (c.column == wrong.column) != (c.row == wrong.row);
+            if (same || (line && wrong.sign == Sign::Plus))
+                return s.clue;
+        }
+    return -1;
+}
+
+// the words of a step, for the memo
+QString told(const Puzzle &p, const Step &s)
+{
+    QList<Cell> plus, minus;
+    for (const Cell &c : s.cells)
+        (c.sign == Sign::Plus ? plus : minus) << c;
+    QStringList parts;
+    if (!plus.isEmpty())
+        parts << QStringLiteral("ставим «+» ") + cellList(p, plus);
+    if (!minus.isEmpty())
+        parts << QStringLiteral("ставим «-» ") + cellList(p, minus);
+    const QString what = parts.join(QStringLiteral(", а "));
+    const QString clue = s.clue >= 0 && s.clue < p.clues.size() ? wordsOf(p.clues[s.clue]) : QString();
+    if (s.strategy == QStringLiteral("проба"))
+        return QStringLiteral("Если поставить «+» %1, условия будут противоречить друг другу. Значит, там «-».")
+            .arg(cellList(p, minus));
+    if (s.strategy == QStringLiteral("единственная клетка")) {
+        QString reason = s.reason;
+        reason[0] = reason[0].toUpper();
+        return QStringLiteral("%1: %2.").arg(reason, what);
+    }
+    if (s.strategy == QStringLiteral("связь двух таблиц"))
+        return QStringLiteral("Из условия «%1» и того, что уже отмечено в другой таблице, %2.").arg(clue, what);
+    return QStringLiteral("Из условия «%1» %2.").arg(clue, what);
+}
+
+} // namespace
+
+QString cellName(const Puzzle &p, const Cell &c)
+{
+    return QStringLiteral("«%1 — %2»").arg(p.columns.value(c.column - 1), p.rows.value(c.grid).value(c.row - 1));
+}
+
+Hint hint(const Puzzle &p, const Assignment &answer, const QList<GridMarks> &marks)
+{
+    const int n = int(p.columns.size());
+    Hint h;
+    // a mark that contradicts the answer
+    for (int g = 0; g < marks.size() && g < answer.size(); ++g)
+        for (int c = 1; c <= n; ++c)
+            for (int r = 1; r <= n; ++r) {
+                const Sign s = marks[g].at(c, r);
+                const bool plusHere = answer[g].value(c - 1) == r - 1;
+                if (s == Sign::Empty || (s == Sign::Plus) == plusHere)
+                    continue;
+                const Cell wrong{g, c, r, s};
+                h.kind = Hint::Kind::Mistake;
+                h.cells = {wrong};
+                h.text = QStringLiteral("В клетке %1 ошибка: там не может стоять %2.").arg(cellName(p, wrong), sign(s));
+                if (const int clue = p.clues.isEmpty() ? -1 : clueDeciding(p, wrong); clue >= 0)
+                    h.text += QStringLiteral(" Перечитайте условие «%1».").arg(wordsOf(p.clues[clue]));
+                return h;
+            }
+    // a "+" whose row or column still has empty cells: they are all "-"
+    for (int g = 0; g < marks.size(); ++g)
+        for (int c = 1; c <= n; ++c)
+            for (int r = 1; r <= n; ++r) {
+                if (marks[g].at(c, r) != Sign::Plus)
+                    continue;
+                QList<Cell> empty;
+                for (int i = 1; i <= n; ++i) {
+                    if (i != r && marks[g].at(c, i) == Sign::Empty)
+                        empty << Cell{g, c, i, Sign::Minus};
+                    if (i != c && marks[g].at(i, r) == Sign::Empty)
+                        empty << Cell{g, i, r, Sign::Minus};
+                }
+                if (empty.isEmpty())
+                    continue;
+                h.kind = Hint::Kind::Step;
+                h.cells = empty;
+                h.text = QStringLiteral("В клетке %1 стоит «+». Значит, в остальных клетках этой строки и этого столбца ставим «-».")
+                             .arg(cellName(p, {g, c, r, Sign::Plus}));
+                return h;
+            }
+    // the next step of the reasoning
+    if (!p.clues.isEmpty())
+        if (const std::optional<Step> s = nextStep(p, marks); s && !s->cells.isEmpty()) {
+            h.kind = Hint::Kind::Step;
+            h.cells = s->cells;
+            h.text = told(p, *s);
+            return h;
+        }
+    // no step to show: the first "+" of the answer not yet marked
+    for (int g = 0; g < marks.size() && g < answer.size(); ++g)
+        for (int c = 1; c <= n; ++c) {
+            const int r = answer[g].value(c - 1) + 1;
+            if (marks[g].at(c, r) == Sign::Plus)
+                continue;
+            h.kind = Hint::Kind::Named;
+            h.cells = {Cell{g, c, r, Sign::Plus}};
+            h.text = QStringLiteral("Подсказка: в клетке %1 стоит «+».").arg(cellName(p, h.cells.first()));
+            return h;
+        }
+    // every "+" there; any empty cell left is a "-"
+    for (int g = 0; g < marks.size(); ++g)
+        for (int c = 1; c <= n; ++c)
+            for (int r = 1; r <= n; ++r)
+                if (marks[g].at(c, r) == Sign::Empty)
+                    h.cells << Cell{g, c, r, Sign::Minus};
+    if (!h.cells.isEmpty()) {
+        h.kind = Hint::Kind::Step;
+        h.text = QStringLiteral("Все «+» уже стоят: в остальных клетках ставим «-».");
+        return h;
+    }
+    h.kind = Hint::Kind::Done;
+    h.text = QStringLiteral("Все клетки отмечены верно. Нажмите «Ответить».");
+    return h;
+}
+
+} // namespace puzzle

@@ -1,0 +1,210 @@
+// "Подсказка" on real puzzles: a mistake found where the child made one, else
+// the next step of the reasoning from the child's own marks, never a cell
+// the child has already marked, and hints followed one by one lead to the
+// answer.
+#include "bank/cluetable.h"
+#include "bank/questions.h"
+#include "bank/source.h"
+#include "puzzle/hint.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using puzzle::Cell;
+using puzzle::GridMarks;
+using puzzle::Hint;
+using puzzle::Sign;
+
+Q_DECLARE_METATYPE(Hint::Kind)
+
+namespace {
+
+QTemporaryDir banks;
+
+// the shipped question of a level, as the game reads it
+bank::Question shipped(int level, int number)
+{
+    const QString db = banks.filePath(QStringLiteral("db%1.sqlite").arg(level));
+    if (!QFile::exists(db)) {
+        QFile source(QStringLiteral(SOURCE_DIR "assets/bank/") + bank::sourceName(level));
+        QFile clues(QStringLiteral(SOURCE_DIR "assets/bank/") + bank::clueSourceName(level));
+        if (!source.open(QIODevice::ReadOnly) || !clues.open(QIODevice::ReadOnly))
+            return {};
+        bank::buildFromSource(source.readAll(), source.fileName(), level, db, clues.readAll(), clues.fileName());
+    }
+    bank::BankTables b(QStringLiteral("hint"), level);
+    b.open(db);
+    return bank::readQuestion(b, number);
+}
+
+int gridCount(const bank::Question &q)
+{
+    return q.kind == bank::AnswerKind::TwoGrids ? 2 : 1;
+}
+
+QList<GridMarks> emptyMarks(const bank::Question &q)
+{
+    return QList<GridMarks>(gridCount(q), GridMarks(q.grid1.size()));
+}
+
+// the answer's marks in the first `columns` columns of every grid
+QList<GridMarks> answered(const bank::Question &q, int columns)
+{
+    QList<GridMarks> marks = emptyMarks(q);
+    const puzzle::Assignment a = bank::storedAnswer(q);
+    for (int g = 0; g < marks.size(); ++g)
+        for (int c = 1; c <= columns; ++c)
+            for (int r = 1; r <= q.grid1.size(); ++r)
+                marks[g].set(c, r, a[g][c - 1] == r - 1 ? Sign::Plus : Sign::Minus);
+    return marks;
+}
+
+bool agreesWithAnswer(const bank::Question &q, const Cell &c)
+{
+    return (bank::storedAnswer(q)[c.grid][c.column - 1] == c.row - 1) == (c.sign == Sign::Plus);
+}
+
+} // namespace
+
+class TstHint : public QObject {
+    Q_OBJECT
+private slots:
+    void positions_data();
+    void positions();
+    void hintsLeadToTheAnswer_data();
+    void hintsLeadToTheAnswer();
+};
+
+void TstHint::positions_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("withClues");
+    QTest::addColumn<QString>("position"); // how the marks are made
+    QTest::addColumn<Hint::Kind>("kind");
+    QTest::addColumn<QString>("says");     // a part of the memo's text
+    // Level 2, question 13: Лиза, Саша, Полина, Кира and their pets; its first
+    // clue «У Саши собака.»
+    QTest::newRow("empty grid: the clue said outright") << 2 << 13 << true << "empty" << Hint::Kind::Step
+                                                        << "Из условия «У Саши собака.» ставим «+» в клетку «Саша — Собака»";
+    QTest::newRow("a wrong plus: the clue it breaks") << 2 << 13 << true << "plus Саша Кошка" << Hint::Kind::Mistake
+                                                      << "В клетке «Саша — Кошка» ошибка: там не может стоять «+». Перечитайте условие «У Саши собака.»";
+    QTest::newRow("a wrong minus") << 2 << 13 << true << "minus Саша Собака" << Hint::Kind::Mistake
+                                   << "В клетке «Саша — Собака» ошибка: там не может стоять «-».";
+    QTest::newRow("a plus whose line is not crossed out") << 2 << 13 << true << "plus Саша Собака" << Hint::Kind::Step
+                                                          << "Значит, в остальных клетках этой строки и этого столбца ставим «-».";
+    QTest::newRow("half solved") << 2 << 13 << true << "half" << Hint::Kind::Step << "ставим";
+    QTest::newRow("one column from the end: its cells crossed out first") << 2 << 13 << true << "all but one" << Hint::Kind::Step
+                                                                << "Значит, в остальных клетках этой строки и этого столбца ставим «-».";
+    QTest::newRow("all right") << 2 << 13 << true << "all" << Hint::Kind::Done << "Все клетки отмечены верно";
+    QTest::newRow("no clues: one cell named") << 2 << 13 << false << "empty" << Hint::Kind::Named
+                                              << "Подсказка: в клетке «Лиза — Рыбки» стоит «+».";
+    QTest::newRow("no clues: the mistake still found") << 2 << 13 << false << "plus Саша Кошка" << Hint::Kind::Mistake
+                                                       << "В клетке «Саша — Кошка» ошибка: там не может стоять «+».";
+    // Level 3, question 1: two grids, pets and floors
+    QTest::newRow("two grids: empty") << 3 << 1 << true << "empty" << Hint::Kind::Step << "Из условия «Ваня живёт не на первом этаже, и у него кошка.»";
+    QTest::newRow("two grids: a mistake in the second") << 3 << 1 << true << "plus2 Ваня 1-й этаж" << Hint::Kind::Mistake
+                                                        << "«Ваня — 1-й этаж» ошибка";
+    QTest::newRow("two grids: half solved") << 3 << 1 << true << "half" << Hint::Kind::Step << "ставим";
+}
+
+void TstHint::positions()
+{
+    QFETCH(int, level);
+    QFETCH(int, number);
+    QFETCH(bool, withClues);
+    QFETCH(QString, position);
+    QFETCH(Hint::Kind, kind);
+    QFETCH(QString, says);
+    bank::Question q = shipped(level, number);
+    QVERIFY(bank::cluesFit(q));
+    if (!withClues)
+        q.clues = {};
+    const int n = q.grid1.size();
+    QList<GridMarks> marks = emptyMarks(q);
+    const QStringList words = position.split(QLatin1Char(' '));
+    if (position == QLatin1String("half"))
+        marks = answered(q, n / 2);
+    else if (position == QLatin1String("all but one"))
+        marks = answered(q, n - 1);
+    else if (position == QLatin1String("all"))
+        marks = answered(q, n);
+    else if (words[0].startsWith(QLatin1String("plus")) || words[0] == QLatin1String("minus")) {
+        const int g = words[0].endsWith(QLatin1Char('2')) ? 1 : 0;
+        const bank::Grid &grid = g == 0 ? q.grid1 : q.grid2;
+        const QString row = words.mid(2).join(QLatin1Char(' '));
+        QVERIFY(grid.columns.contains(words[1]) && grid.rows.contains(row));
+        marks[g].set(int(grid.columns.indexOf(words[1])) + 1, int(grid.rows.indexOf(row)) + 1,
+                     words[0].startsWith(QLatin1String("plus")) ? Sign::Plus : Sign::Minus);
+    }
+    const Hint h = puzzle::hint(bank::puzzleOf(q), bank::storedAnswer(q), marks);
+    QVERIFY2(h.text.contains(says), qPrintable(h.text));
+    QCOMPARE(h.kind, kind);
+    if (kind == Hint::Kind::Done) {
+        QVERIFY(h.cells.isEmpty());
+        return;
+    }
+    QVERIFY(!h.cells.isEmpty());
+    for (const Cell &c : h.cells) {
+        if (kind == Hint::Kind::Mistake) {
+            QCOMPARE(marks[c.grid].at(c.column, c.row), c.sign); // the child's own wrong mark
+            QVERIFY(!agreesWithAnswer(q, c));
+        } else {
+            QCOMPARE(marks[c.grid].at(c.column, c.row), Sign::Empty); // never a cell the child has marked
+            QVERIFY(agreesWithAnswer(q, c));
+        }
+    }
+}
+
+void TstHint::hintsLeadToTheAnswer_data()
+{
+    QTest::addColumn<int>("level");
+    for (int level : {2, 3, 4})
+        QTest::addRow("level %d", level) << level;
+}
+
+// Every shipped grid puzzle: the marks a child makes by following each hint
+// fill the grids with the answer, and a puzzle the reasoning solves never
+// needs a cell named.
+void TstHint::hintsLeadToTheAnswer()
+{
+    QFETCH(int, level);
+    int puzzles = 0;
+    for (int number = 1;; ++number) {
+        bank::Question q;
+        try {
+            q = shipped(level, number);
+        } catch (...) {
+            break;
+        }
+        if (q.text.isEmpty())
+            break;
+        if (q.kind != bank::AnswerKind::OneGrid && q.kind != bank::AnswerKind::TwoGrids)
+            continue;
+        ++puzzles;
+        const puzzle::Puzzle p = bank::puzzleOf(q);
+        const bool reasoned = puzzle::reason(p).solved;
+        QList<GridMarks> marks = emptyMarks(q);
+        const int n = q.grid1.size();
+        int hints = 0;
+        for (;; ++hints) {
+            QVERIFY2(hints <= n * n * gridCount(q), qPrintable(QStringLiteral("level %1, question %2: no end").arg(level).arg(number)));
+            const Hint h = puzzle::hint(p, bank::storedAnswer(q), marks);
+            if (h.kind == Hint::Kind::Done)
+                break;
+            QVERIFY2(h.kind == Hint::Kind::Step || (h.kind == Hint::Kind::Named && !reasoned),
+                     qPrintable(QStringLiteral("level %1, question %2: %3").arg(level).arg(number).arg(h.text)));
+            for (const Cell &c : h.cells) {
+                QCOMPARE(marks[c.grid].at(c.column, c.row), Sign::Empty);
+                QVERIFY(agreesWithAnswer(q, c));
+                marks[c.grid].set(c.column, c.row, c.sign);
+            }
+        }
+        QCOMPARE(marks, answered(q, n));
+    }
+    QVERIFY(puzzles >= 5);
+}
+
+QTEST_MAIN(TstHint)
+#include "tst_hint.moc"
