@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextLayout>
 #include <QtMath>
 #include <QKeyEvent>
@@ -142,6 +143,19 @@ void QuizScreen::createControls()
                              name(n.skip), QStringLiteral("Перейти, не отвечая"));
     timer = new toolkit::Timer(this);
     timer->setObjectName(name(n.timer));
+    if (m_game.rules().level >= 2) {
+        hintButton = look::named(new QPushButton(look::icon(QStyle::SP_MessageBoxQuestion), QStringLiteral("Подсказка"), c),
+                                 QStringLiteral("HintButton"), QStringLiteral("Подсказка"));
+        hintButton->setToolTip(QStringLiteral("Подсказка (F2): где ошибка или какую клетку можно отметить следующей"));
+        hintsBox = look::named(new QCheckBox(QStringLiteral("Подсказки"), GroupBox1), QStringLiteral("HintsBox"), QStringLiteral("Подсказки"));
+        hintsBox->setChecked(true);
+        handle(hintButton, &QPushButton::clicked, this, [this] { hintClick(); });
+        handle(hintsBox, &QCheckBox::clicked, this, [this] {
+            toolkit::setPlayerChoice(QStringLiteral("hints"), hintsBox->isChecked());
+        });
+        auto *key = new QShortcut(QKeySequence(Qt::Key_F2), this);
+        handle(key, &QShortcut::activated, this, [this] { hintClick(); });
+    }
     counterLabel = caption(c, "QuestionCounter", QString());
     counterLabel->setAccessibleName(QStringLiteral("Номер вопроса"));
 
@@ -191,8 +205,10 @@ void QuizScreen::createControls()
 
 QWidgetList QuizScreen::gameArea() const
 {
-    return QWidgetList{DBMemo1, questionCaption, statusMemo, statusCaption, bar, barCaption, scoreCaption, scoreLabel, answerButton, skipButton}
-        << m_area;
+    QWidgetList area{DBMemo1, questionCaption, statusMemo, statusCaption, bar, barCaption, scoreCaption, scoreLabel, answerButton, skipButton};
+    if (hintButton)
+        area << hintButton;
+    return area << m_area;
 }
 
 // what the game reports, shown
@@ -207,6 +223,8 @@ void QuizScreen::watchGame()
         m_lastVerdict.clear();
         for (QWidget *w : gameArea())
             w->show();
+        if (hintButton)
+            hintButton->setVisible(hintsBox->isChecked());
     });
     connect(&m_game, &levels::Game::questionShown, this, [this](const bank::Question &q) {
         fitQuestion(q.text);
@@ -255,6 +273,8 @@ void QuizScreen::FormActivate()
     counterLabel->hide();
     clearAnswerControls();
     RichEdit1->loadFromFile(toolkit::programFile(QString::fromUtf8(m_game.rules().helpFile)));
+    if (hintsBox) // the player's own choice
+        hintsBox->setChecked(toolkit::playerChoice(QStringLiteral("hints"), true));
     placeControls();
     // questions and answers large enough for a child; the boxes stay where they are
     const QFont reading = look::readingFont(screenHeight);
@@ -304,6 +324,42 @@ void QuizScreen::placeAnswerButtons(int left, int top, int width, int gap, int h
 {
     answerButton->setGeometry(left, top, width, height);
     skipButton->setGeometry(left + width + gap, top, width, height);
+    // the hint left of the answer, in the captions' column: the two keep their places
+    if (hintButton) {
+        const int text = hintButton->fontMetrics().horizontalAdvance(hintButton->text()) + hintButton->iconSize().width() + 24;
+        const int w = qMin(qMax(hintButton->sizeHint().width(), text), left - 2 * int(t(0.01L)));
+        hintButton->setGeometry(left - int(t(0.01L)) - w, top, w, height);
+    }
+}
+
+void QuizScreen::placeHintsBox(QWidget *after)
+{
+    if (!hintsBox)
+        return;
+    hintsBox->adjustSize();
+    hintsBox->move(after->x() + after->width() + int(t(0.02L)), after->y() + (after->height() - hintsBox->height()) / 2);
+}
+
+void QuizScreen::hintClick()
+{
+    if (!hintButton || !hintButton->isVisible() || !hintButton->isEnabled())
+        return;
+    const std::optional<puzzle::Hint> h = m_game.hint(givenAnswer());
+    if (!h)
+        return;
+    const QList<LogicGrid *> grids = answerGrids();
+    for (LogicGrid *g : grids)
+        g->clearFrames();
+    const auto frame = h->kind == puzzle::Hint::Kind::Mistake ? LogicGrid::Frame::Mistake : LogicGrid::Frame::Hint;
+    for (const puzzle::Cell &c : h->cells)
+        if (c.grid < grids.size())
+            grids[c.grid]->frameCell(c.column, c.row, frame);
+    // the keyboard starts from the first cell the hint is about
+    if (!h->cells.isEmpty() && h->cells.first().grid < grids.size()) {
+        LogicGrid *g = grids[h->cells.first().grid];
+        g->selectCell(h->cells.first().column, h->cells.first().row);
+        g->setFocus();
+    }
 }
 
 void QuizScreen::placeGridButtons(const std::array<QPushButton *, 6> &b, int left, int w, int gap, int row1, int row2, int row2Height)
@@ -343,6 +399,7 @@ void QuizScreen::layOutSettings()
     difficultyCaption->move(countCaption->x() + countCaption->width() - difficultyCaption->width(), ComboBox1->y());
     if (timeBox)
         timeBox->move(countBox->x(), int(t(0.66L)));
+    placeHintsBox(ComboBox1);
     orderBox->move(difficultyCaption->x() + difficultyCaption->width() - orderBox->width(), int(t(0.66L)));
     startButton->move(gw / 2 - startButton->width() / 2, int(t(0.7L)));
 }
@@ -385,6 +442,8 @@ void QuizScreen::setGameButtonsEnabled(bool on)
 {
     answerButton->setEnabled(on);
     skipButton->setEnabled(on);
+    if (hintButton)
+        hintButton->setEnabled(on && m_game.hintable());
     for (QWidget *w : m_answerControls)
         w->setEnabled(on);
 }

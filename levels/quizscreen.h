@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class LogicGrid;
 
 namespace toolkit {
 class ProgressBar;
@@ -78,6 +79,13 @@ public:
     void againClick();
     void menuClick();
 
+    // The levels with grids: "Подсказка" beside the answer button (and F2),
+    // on while a grid question is open; shown when the settings' "Подсказки"
+    // is ticked (kept per player, on at first).
+    QPushButton *hintButton = nullptr;
+    QCheckBox *hintsBox = nullptr;
+    void hintClick();
+
 protected:
     QLabel *questionCaption = nullptr; // "Вопрос:" left of the question
     // the buttons' and the bar's heights: as drawn at 1024 x 768, grown with
@@ -133,6 +141,10 @@ protected:
     virtual void fitReadingControls() {}
     // activation: the level's own reset of its answer controls
     virtual void clearAnswerControls() {}
+    // the grids the open question is answered on, in order; none for another kind
+    virtual QList<LogicGrid *> answerGrids() const { return {}; }
+    // the settings' "Подсказки" box right of a control of the settings panel, on its row
+    void placeHintsBox(QWidget *after);
     // everything the game shows besides the settings panel
     QWidgetList gameArea() const;
     // places the controls for the screen size just read

@@ -63,3 +63,8 @@ QWidget *TForm3::firstAnswerControl() const
 {
     return StringGrid1;
 }
+
+QList<LogicGrid *> TForm3::answerGrids() const
+{
+    return {StringGrid1};
+}

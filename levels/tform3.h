@@ -19,6 +19,7 @@ protected:
     void clearAnswerControls() override;
     void putQuestion(const bank::Question &q) override;
     levels::Answer givenAnswer() const override;
+    QList<LogicGrid *> answerGrids() const override;
     QWidget *firstAnswerControl() const override;
     void layOut() override;
 };

@@ -98,3 +98,8 @@ QWidget *TForm4::firstAnswerControl() const
 {
     return StringGrid1;
 }
+
+QList<LogicGrid *> TForm4::answerGrids() const
+{
+    return {StringGrid1, StringGrid2};
+}

@@ -22,6 +22,7 @@ class TForm4 : public QuizScreen {
 protected:
     void createAnswerControls() override;
     levels::Answer givenAnswer() const override;
+    QList<LogicGrid *> answerGrids() const override;
     QWidget *firstAnswerControl() const override;
     void putQuestion(const bank::Question &q) override;
     void layOut() override;

@@ -124,6 +124,7 @@ void TForm5::layOut()
     Label8->adjustSize();
     Label8->move(ComboBox1->x() - Label8->width() - int(t(0.02L)), ComboBox1->y());
     CheckBox1->setGeometry(Edit2->x(), ComboBox1->y(), qMax(201, CheckBox1->sizeHint().width()), qMax(17, CheckBox1->sizeHint().height()));
+    placeHintsBox(Edit2);
     BitBtn1->resize(121, buttonHeight);
     BitBtn1->move(gw / 2 - BitBtn1->width() / 2, int(t(0.7L)));
 
@@ -141,4 +142,9 @@ void TForm5::layOut()
     placeAnswerButtons(left, int(t(0.78L)), (w - g) / 2, g, buttonHeight);
     RadioGroup1->setGeometry(left, int(t(0.3L)), w, int(t(0.25L)));
     GroupBox3->setGeometry(left, int(t(0.32L)), w, int(t(0.2L)));
+}
+
+QList<LogicGrid *> TForm5::answerGrids() const
+{
+    return {StringGrid1};
 }

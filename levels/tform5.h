@@ -24,6 +24,7 @@ protected:
     void createAnswerControls() override;
     void clearAnswerControls() override;
     levels::Answer givenAnswer() const override;
+    QList<LogicGrid *> answerGrids() const override;
     QWidget *firstAnswerControl() const override;
     void putQuestion(const bank::Question &q) override;
     void layOut() override;

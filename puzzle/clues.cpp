@@ -152,7 +152,10 @@ QString describe(const Clue &c)
 
 QString wordsOf(const Clue &c)
 {
-    return c.says.isEmpty() ? describe(c) : c.says;
+    if (c.says.isEmpty())
+        return describe(c);
+    // quoted inside a sentence: without its full stop
+    return c.says.endsWith(QLatin1Char('.')) ? c.says.chopped(1) : c.says;
 }
 
 namespace {

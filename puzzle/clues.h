@@ -49,7 +49,8 @@ QList<Assignment> solutions(const Puzzle &p, int limit = 2);
 
 // a clue in plain words, for a teacher reading the steps
 QString describe(const Clue &c);
-// a clue as a child reads it: the story's sentence, else the plain words
+// a clue as a child reads it, to be quoted: the story's sentence without its
+// full stop, else the plain words
 QString wordsOf(const Clue &c);
 // Each clue that does not know its sentence looks for it in the story: the
 // one sentence that names both its headings (names in any case: "Вани",

@@ -5,8 +5,13 @@
 // The key: the solver's steps told in sentences, for a teacher or a child.
 namespace puzzle {
 
-// The steps as a teacher tells them, one sentence or two a step ("Из условия
-// «…» ставим «+» в клетку «Саша — Собака». Значит, в остальных клетках …").
-QStringList narrate(const Reasoning &r);
+// The steps as a teacher tells them, one sentence or two a step, each clue
+// in the story's own words when they are known ("Из условия «…» ставим «+»
+// в клетку «Саша — Собака». Значит, в остальных клетках …"), numbered.
+QStringList narrate(const Puzzle &p, const Reasoning &r);
+
+// The whole answer in one line: «Ответ: Саша — Собака, Лиза — Рыбки, …»;
+// with two grids each column's two rows («Ваня — Кошка, 2-й этаж; …»).
+QString answerLine(const Puzzle &p, const Assignment &a);
 
 } // namespace puzzle

@@ -9,11 +9,38 @@
 #include "toolkit/services.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 
 namespace {
 const QString kPlus = QStringLiteral("+");
 const QString kMinus = QStringLiteral("-");
+constexpr int kFrameRole = Qt::UserRole + 7;
+
+// draws a cell's frame over the cell as the grid draws it
+class FrameDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const int frame = index.data(kFrameRole).toInt();
+        if (frame == int(LogicGrid::Frame::None))
+            return;
+        // blue for a hint, red for a mistake: clear on the grid's white, and told apart by more than colour (a
+        // mistake's frame is doubled)
+        const QColor colour = frame == int(LogicGrid::Frame::Hint) ? QColor(0x1f, 0x5f, 0xd0) : QColor(0xd0, 0x10, 0x10);
+        const int width = qMax(3, option.rect.height() / 12);
+        painter->save();
+        painter->setPen(QPen(colour, width));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(width / 2 + 1, width / 2 + 1, -width / 2 - 1, -width / 2 - 1));
+        if (frame == int(LogicGrid::Frame::Mistake))
+            painter->drawRect(option.rect.adjusted(2 * width + 1, 2 * width + 1, -2 * width - 1, -2 * width - 1));
+        painter->restore();
+    }
+};
 } // namespace
 
 LogicGrid::LogicGrid(Use use, QWidget *parent) : toolkit::StringGrid(parent), m_use(use)
@@ -29,6 +56,7 @@ LogicGrid::LogicGrid(Use use, QWidget *parent) : toolkit::StringGrid(parent), m_
     }
     setWordWrap(true);
     setTabKeyNavigation(false); // Tab leaves the grid for the next control
+    setItemDelegate(new FrameDelegate(this));
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) { nameCells(it); });
     if (use == Use::Editor)
         toolkit::handle(this, &toolkit::StringGrid::dblClick, this, [this] { editHeading(); });
@@ -58,6 +86,25 @@ void LogicGrid::shape(int n, SizeRule rule, bool emptyAnswers)
         }
 }
 
+void LogicGrid::frameCell(int col, int row, Frame frame)
+{
+    if (!isAnswerCell(col, row) || !item(row, col))
+        return;
+    item(row, col)->setData(kFrameRole, int(frame));
+}
+
+void LogicGrid::clearFrames()
+{
+    for (int c = 1; c < colCount(); ++c)
+        for (int r = 1; r < rowCount(); ++r)
+            frameCell(c, r, Frame::None);
+}
+
+LogicGrid::Frame LogicGrid::frameOf(int col, int row) const
+{
+    return isAnswerCell(col, row) && item(row, col) ? Frame(item(row, col)->data(kFrameRole).toInt()) : Frame::None;
+}
+
 void LogicGrid::prepare(const bank::Grid &grid, SizeRule rule)
 {
     const int n = grid.size();
@@ -66,6 +113,7 @@ void LogicGrid::prepare(const bank::Grid &grid, SizeRule rule)
         setCell(k, 0, grid.columns[k - 1]);
         setCell(0, k, grid.rows.value(k - 1));
     }
+    clearFrames();
     if (m_use == Use::Quiz && n >= 1)
         selectCell(1, 1);
 }
@@ -78,6 +126,7 @@ void LogicGrid::setSelected(const QString &value)
     if (!isAnswerCell(c, r))
         return; // headings never take a sign
     setCell(c, r, value);
+    frameCell(c, r, Frame::None); // the cell looked at is changed: its frame has done its work
 }
 
 QString LogicGrid::spokenCell(int c, int r) const
@@ -171,14 +220,17 @@ void LogicGrid::clearAll()
     for (int c = 1; c < colCount(); ++c)
         for (int r = 1; r < rowCount(); ++r)
             setCell(c, r, QString());
+    clearFrames();
 }
 
 void LogicGrid::fillEmpty(const QString &sign)
 {
     for (int c = 1; c < colCount(); ++c)
         for (int r = 1; r < rowCount(); ++r)
-            if (cell(c, r).isEmpty())
+            if (cell(c, r).isEmpty()) {
                 setCell(c, r, sign);
+                frameCell(c, r, Frame::None);
+            }
 }
 
 puzzle::GridMarks LogicGrid::marks() const

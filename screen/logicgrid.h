@@ -70,6 +70,14 @@ public:
     // its row's headings and its mark («Аня — Яблоко: плюс»), a heading by its text
     QString spokenCell(int col, int row) const;
 
+    // Answer cells framed in a colour, so that a child sees them: the cells
+    // of a hint, a mistake. Column and row from 1. A new question's grid has
+    // none.
+    enum class Frame { None, Hint, Mistake };
+    void frameCell(int col, int row, Frame frame);
+    void clearFrames();
+    Frame frameOf(int col, int row) const;
+
 protected:
     // The keyboard: arrows move between the answer cells, "+" and "-" mark,
     // Space turns a cell empty -> "+" -> "-" -> empty, Delete and Backspace

@@ -954,12 +954,18 @@ void TstBank::teachersKey()
     int code = -1;
     QString out = explain({"2", "13"}, &code);
     QCOMPARE(code, 0);
-    QVERIFY2(out.contains(QStringLiteral("1. Из условия «Саша — Собака: да» ставим «+» в клетку «Саша — Собака». "
+    // each clue in the story's own words, and the whole answer at the end
+    QVERIFY2(out.contains(QStringLiteral("1. Из условия «У Саши собака» ставим «+» в клетку «Саша — Собака». "
                                          "Значит, в остальных клетках этой строки и этого столбца ставим «-».")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("3. Из условия «У Полины нет ни рыбок, ни черепахи» ставим «-» в клетку «Полина — Рыбки».")),
+             qPrintable(out));
+    QVERIFY2(out.trimmed().endsWith(QStringLiteral("Ответ: Лиза — Рыбки, Саша — Собака, Полина — Кошка, Кира — Черепаха.")), qPrintable(out));
     QVERIFY2(out.contains(QStringLiteral("Сложность: лёгкая")), qPrintable(out));
     out = explain({"3", "1"}, &code);
     QCOMPARE(code, 0);
     QVERIFY2(out.contains(QStringLiteral("и уже отмеченного в другой таблице")), qPrintable(out));
+    QVERIFY2(out.trimmed().endsWith(QStringLiteral("Ответ: Ваня — Кошка, 2-й этаж; Петя — Хомяк, 1-й этаж; Гоша — Собака, 3-й этаж.")),
+             qPrintable(out));
     out = explain({"1", "3"}, &code);
     QCOMPARE(code, 1);
     QVERIFY2(out.contains(QStringLiteral("не задача с таблицей")), qPrintable(out));

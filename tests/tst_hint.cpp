@@ -85,11 +85,11 @@ void TstHint::positions_data()
     QTest::addColumn<Hint::Kind>("kind");
     QTest::addColumn<QString>("says");     // a part of the memo's text
     // Level 2, question 13: Лиза, Саша, Полина, Кира and their pets; its first
-    // clue «У Саши собака.»
+    // clue «У Саши собака»
     QTest::newRow("empty grid: the clue said outright") << 2 << 13 << true << "empty" << Hint::Kind::Step
-                                                        << "Из условия «У Саши собака.» ставим «+» в клетку «Саша — Собака»";
+                                                        << "Из условия «У Саши собака» ставим «+» в клетку «Саша — Собака»";
     QTest::newRow("a wrong plus: the clue it breaks") << 2 << 13 << true << "plus Саша Кошка" << Hint::Kind::Mistake
-                                                      << "В клетке «Саша — Кошка» ошибка: там не может стоять «+». Перечитайте условие «У Саши собака.»";
+                                                      << "В клетке «Саша — Кошка» ошибка: там не может стоять «+». Перечитайте условие «У Саши собака»";
     QTest::newRow("a wrong minus") << 2 << 13 << true << "minus Саша Собака" << Hint::Kind::Mistake
                                    << "В клетке «Саша — Собака» ошибка: там не может стоять «-».";
     QTest::newRow("a plus whose line is not crossed out") << 2 << 13 << true << "plus Саша Собака" << Hint::Kind::Step
@@ -103,7 +103,7 @@ void TstHint::positions_data()
     QTest::newRow("no clues: the mistake still found") << 2 << 13 << false << "plus Саша Кошка" << Hint::Kind::Mistake
                                                        << "В клетке «Саша — Кошка» ошибка: там не может стоять «+».";
     // Level 3, question 1: two grids, pets and floors
-    QTest::newRow("two grids: empty") << 3 << 1 << true << "empty" << Hint::Kind::Step << "Из условия «Ваня живёт не на первом этаже, и у него кошка.»";
+    QTest::newRow("two grids: empty") << 3 << 1 << true << "empty" << Hint::Kind::Step << "Из условия «Ваня живёт не на первом этаже, и у него кошка»";
     QTest::newRow("two grids: a mistake in the second") << 3 << 1 << true << "plus2 Ваня 1-й этаж" << Hint::Kind::Mistake
                                                         << "«Ваня — 1-й этаж» ошибка";
     QTest::newRow("two grids: half solved") << 3 << 1 << true << "half" << Hint::Kind::Step << "ставим";

@@ -2,17 +2,21 @@
 #include "support/gridfixture.h"
 #include "support/testsupport.h"
 
+#include "bank/cluetable.h"
 #include "levels/tform3.h"
 #include "levels/tform4.h"
 #include "shell/aboutbox.h"
 #include "app/application.h"
 #include "screen/forms.h"
+#include "toolkit/player.h"
 #include "toolkit/widgets.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -66,6 +70,8 @@ private slots:
     void damagedBanksRefused();
     void layout1024();
     void endPanelAfterSkipsAndTimeOuts();
+    void hintOnTheGrid();
+    void hintsBoxKeptPerPlayer();
 
 private:
     void open2(const QList<GridQuestion> &qs);
@@ -502,6 +508,87 @@ void TstLevel23::layout1024()
     QCOMPARE(h->Label4->x(), h->Label14->x());
     QCOMPARE(h->StringGrid1->defaultColWidth(), 539 / 4 - 2);
     QCOMPARE(h->StringGrid1->defaultRowHeight(), 115 / 4 - 2);
+}
+
+// "Подсказка" on Level 2: the next step framed and told, a wrong mark framed
+// as a mistake (also by F2), the points of a right answer halved per hint,
+// off in the pause; Level 1 has none.
+void TstLevel23::hintOnTheGrid()
+{
+    open2({gridPuzzle(1, 40), gridPuzzle(2)});
+    {
+        // the first puzzle's clues: Аня in row 2, Оля in row 3 (Катя follows)
+        bank::BankTables b(QStringLiteral("clues"), 2);
+        b.open(fake->folder() + QStringLiteral("db/db2.sqlite"));
+        b.connection().begin();
+        bank::writeClues(b.connection(), 1,
+                         QJsonArray{QJsonObject{{QStringLiteral("is"), QJsonArray{QStringLiteral("Аня"), QStringLiteral("р1-2")}}},
+                                    QJsonObject{{QStringLiteral("is"), QJsonArray{QStringLiteral("Оля"), QStringLiteral("р1-3")}}}});
+        b.connection().commit();
+    }
+    Form1->N21Click();
+    start(level2(), QStringLiteral("2"));
+    TForm3 *f = level2();
+    LogicGrid *g = f->StringGrid1;
+    QVERIFY(f->hintButton->isVisible() && f->hintButton->isEnabled());
+    f->hintButton->click();
+    QCOMPARE(memo(f->Memo1), QStringLiteral("Из условия «Аня — р1-2: да» ставим «+» в клетку «Аня — р1-2»."));
+    QCOMPARE(g->frameOf(1, 2), LogicGrid::Frame::Hint);
+    QCOMPARE(g->frameOf(1, 1), LogicGrid::Frame::None);
+    QVERIFY(g->cell(1, 2).isEmpty()); // the child marks it, not the hint
+    // a wrong "+": framed as a mistake, the hint's frame gone; F2 asks as the button does
+    g->selectCell(2, 1);
+    g->plus();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    QTest::keyClick(g, Qt::Key_F2);
+    QCOMPARE(memo(f->Memo1), QStringLiteral("В клетке «Оля — р1-1» ошибка: там не может стоять «+». Перечитайте условие «Оля — р1-3: да»."));
+    QCOMPARE(g->frameOf(2, 1), LogicGrid::Frame::Mistake);
+    QCOMPARE(g->frameOf(1, 2), LogicGrid::Frame::None);
+    // mended, the frame goes with the mark
+    g->selectCell(2, 1);
+    g->minus();
+    QCOMPARE(g->frameOf(2, 1), LogicGrid::Frame::None);
+    // two hints: a right answer gives 40 halved twice
+    mark(g, {2, 3, 1});
+    f->BitBtn6->click();
+    QCOMPARE(f->Label2->text(), QStringLiteral("10"));
+    QVERIFY(!f->hintButton->isEnabled()); // the pause
+    tick(f, 4);
+    QVERIFY(f->hintButton->isEnabled());
+    QCOMPARE(f->game().hintsThisQuestion(), 0);
+    // a puzzle without clues: one cell of the answer named
+    f->hintButton->click();
+    QCOMPARE(memo(f->Memo1), QStringLiteral("Подсказка: в клетке «Аня — р1-2» стоит «+»."));
+    QCOMPARE(f->game().summary().hints, 3);
+    QVERIFY(!static_cast<QuizScreen *>(Form2)->hintButton); // Level 1: variants, no grid
+}
+
+// "Подсказки" on the settings panel: unticked, the game has no hint button
+// and F2 does nothing; the choice is the player's own.
+void TstLevel23::hintsBoxKeptPerPlayer()
+{
+    open2({gridPuzzle(1), gridPuzzle(2)});
+    TForm3 *f = level2();
+    QVERIFY(f->hintsBox->isChecked()); // on at first
+    f->hintsBox->click();
+    start(f, QStringLiteral("2"));
+    QVERIFY(!f->hintButton->isVisible());
+    const QString before = memo(f->Memo1);
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    QTest::keyClick(f->StringGrid1, Qt::Key_F2);
+    QCOMPARE(memo(f->Memo1), before);
+    QCOMPARE(f->game().summary().hints, 0);
+    const QString first = toolkit::currentPlayer();
+    QVERIFY(toolkit::setCurrentPlayer(QStringLiteral("Другой ученик")));
+    f->menuClick();
+    Form1->N21Click();
+    QVERIFY(f->hintsBox->isChecked());
+    QVERIFY(toolkit::setCurrentPlayer(first));
+    f->menuClick();
+    Form1->N21Click();
+    QVERIFY(!f->hintsBox->isChecked());
 }
 
 QTEST_MAIN(TstLevel23)

@@ -144,13 +144,21 @@ void TstLooks::playing()
     // the buttons beside a grid: one font, and every caption fits its button
     QList<QPushButton *> buttons;
     for (QPushButton *b : quiz->client()->findChildren<QPushButton *>())
-        if (b->isVisibleTo(quiz) && b != answer && b != skip && b->parentWidget() == quiz->client())
+        if (b->isVisibleTo(quiz) && b != answer && b != skip && b != quiz->hintButton && b->parentWidget() == quiz->client())
             buttons << b;
     for (QPushButton *b : buttons) {
         QCOMPARE(b->font(), buttons.first()->font());
         QVERIFY(b->font().pixelSize() >= 8);
         const int room = b->width() - 12 - (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
         QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) <= room, qPrintable(b->objectName()));
+    }
+    // the hint left of the answer, its caption whole, clear of the answer
+    if (QPushButton *hint = quiz->hintButton) {
+        QVERIFY(hint->isVisibleTo(quiz));
+        QCOMPARE(hint->y(), answer->y());
+        QVERIFY(hint->x() >= 0 && hint->geometry().right() < answer->x());
+        const int room = hint->width() - 12 - hint->iconSize().width() - 4;
+        QVERIFY2(hint->fontMetrics().horizontalAdvance(hint->text()) <= room, qPrintable(QString::number(hint->width())));
     }
     // the settings panel: no box on top of another
     quiz->FormActivate();

@@ -13,6 +13,13 @@ namespace {
 
 const QString kKey = QStringLiteral("player/name");
 
+// the player's choices under a group of their own; the name encoded, so that
+// no name can reach into another's group
+QString choiceKey(const QString &key)
+{
+    return QStringLiteral("players/%1/%2").arg(QString::fromLatin1(currentPlayer().toUtf8().toHex()), key);
+}
+
 } // namespace
 
 QString accountName()
@@ -43,6 +50,20 @@ bool setCurrentPlayer(const QString &name)
         return true;
     QSettings s(Services::get().settingsFile(), QSettings::IniFormat);
     s.setValue(kKey, trimmed);
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
+
+bool playerChoice(const QString &key, bool fallback)
+{
+    const QSettings s(Services::get().settingsFile(), QSettings::IniFormat);
+    return s.value(choiceKey(key), fallback).toBool();
+}
+
+bool setPlayerChoice(const QString &key, bool on)
+{
+    QSettings s(Services::get().settingsFile(), QSettings::IniFormat);
+    s.setValue(choiceKey(key), on);
     s.sync();
     return s.status() == QSettings::NoError;
 }

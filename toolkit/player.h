@@ -14,4 +14,10 @@ QString currentPlayer();
 // Returns false when the settings file could not be written.
 bool setCurrentPlayer(const QString &name);
 
+// A yes-or-no choice the current player made ("hints": the hint button
+// shown), kept per player in the same file; `fallback` until they make it.
+bool playerChoice(const QString &key, bool fallback);
+// Returns false when the settings file could not be written.
+bool setPlayerChoice(const QString &key, bool on);
+
 } // namespace toolkit

@@ -343,7 +343,7 @@ int explain(const QString &levelText, const QString &numberText, const QString &
         const puzzle::Puzzle p = bank::puzzleOf(q);
         const puzzle::Reasoning r = puzzle::reason(p);
         out() << "Сложность: " << puzzle::gradeName(r.grade) << "\n";
-        for (const QString &line : puzzle::narrate(r))
+        for (const QString &line : puzzle::narrate(p, r))
             out() << "  " << line << "\n";
         if (!r.solved)
             out() << "Дальше задача решается только перебором вариантов; ответ у неё один.\n";
