@@ -1,5 +1,6 @@
 #include "game.h"
 
+#include "puzzle/key.h"
 #include "toolkit/error.h"
 #include "toolkit/random.h"
 
@@ -224,6 +225,28 @@ std::optional<puzzle::Hint> Game::hint(const Answer &a)
     ++m_summary.hints;
     emit status(h.text, StatusMode::Replace);
     return h;
+}
+
+void Game::holdPause()
+{
+    if (m_phase == Phase::Pause)
+        setTimer(false);
+}
+
+QStringList Game::key() const
+{
+    if (m_question.kind != AnswerKind::OneGrid && m_question.kind != AnswerKind::TwoGrids)
+        return {};
+    const puzzle::Puzzle p = bank::puzzleOf(m_question);
+    const puzzle::Reasoning r = p.clues.isEmpty() ? puzzle::Reasoning() : puzzle::reason(p);
+    QStringList lines;
+    if (p.clues.isEmpty())
+        lines << QStringLiteral("Условия этой задачи программа знает только как текст, поэтому решения по шагам нет.");
+    else
+        lines << puzzle::narrate(p, r);
+    if (!r.solved) // the reasoning stops short, or there is none: the answer itself
+        lines << puzzle::answerLine(p, bank::storedAnswer(m_question));
+    return lines;
 }
 
 void Game::verdict(bool right)

@@ -112,6 +112,12 @@ public:
     // question is open.
     std::optional<puzzle::Hint> hint(const Answer &a);
     int hintsThisQuestion() const { return m_hints; }
+    // «Почему?» in the pause after an answer: the pause waits (the timer
+    // stops) until skip() moves on, as the pause's end would have
+    void holdPause();
+    // the key of the current grid question: the steps in the story's words
+    // and the whole answer; without clues, the answer alone
+    QStringList key() const;
 
     // what the game is at
     Phase phase() const { return m_phase; }

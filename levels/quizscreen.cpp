@@ -156,6 +156,30 @@ void QuizScreen::createControls()
         auto *key = new QShortcut(QKeySequence(Qt::Key_F2), this);
         handle(key, &QShortcut::activated, this, [this] { hintClick(); });
     }
+    if (m_game.rules().level == 2 || m_game.rules().level == 3) {
+        whyButton = look::named(new QPushButton(look::icon(QStyle::SP_MessageBoxInformation), QStringLiteral("Почему?"), c),
+                                QStringLiteral("WhyButton"), QStringLiteral("Почему?"));
+        whyButton->setToolTip(QStringLiteral("Почему ответ неверный: правильная таблица и решение по шагам"));
+        whyPanel = look::named(new QFrame(c), QStringLiteral("WhyPanel"), QStringLiteral("Разбор задачи"));
+        whyPanel->setFrameStyle(QFrame::Box | QFrame::Raised);
+        whyPanel->setAutoFillBackground(true);
+        QPalette card = whyPanel->palette();
+        card.setColor(QPalette::Window, look::infoBk());
+        whyPanel->setPalette(card);
+        whyText = memo(whyPanel, QStringLiteral("WhyText"), QStringLiteral("Решение по шагам"));
+        nextButton = look::named(new QPushButton(look::icon(QStyle::SP_ArrowForward), QStringLiteral("Дальше"), whyPanel),
+                                 QStringLiteral("NextButton"), QStringLiteral("Дальше"));
+        auto *layout = new QVBoxLayout(whyPanel);
+        layout->addWidget(whyText);
+        auto *row = new QHBoxLayout;
+        row->addStretch();
+        row->addWidget(nextButton);
+        layout->addLayout(row);
+        whyButton->hide();
+        whyPanel->hide();
+        handle(whyButton, &QPushButton::clicked, this, [this] { whyClick(); });
+        handle(nextButton, &QPushButton::clicked, this, [this] { nextClick(); });
+    }
     counterLabel = caption(c, "QuestionCounter", QString());
     counterLabel->setAccessibleName(QStringLiteral("Номер вопроса"));
 
@@ -227,12 +251,21 @@ void QuizScreen::watchGame()
             hintButton->setVisible(hintsBox->isChecked());
     });
     connect(&m_game, &levels::Game::questionShown, this, [this](const bank::Question &q) {
+        hideWhy();
         fitQuestion(q.text);
         putQuestion(q);
         showCounter();
     });
     connect(&m_game, &levels::Game::verdictGiven, this, [this](bool right) {
         m_lastVerdict = right ? QStringLiteral("правильно") : QStringLiteral("неправильно");
+        if (whyButton && !right) { // the pause follows on these levels
+            // in the hint's place, which the pause does not need
+            if (hintButton)
+                hintButton->hide();
+            whyButton->setGeometry(hintButton ? hintButton->geometry() : answerButton->geometry());
+            whyButton->show();
+            whyButton->raise();
+        }
     });
     connect(&m_game, &levels::Game::timedOut, this, [this] { m_lastVerdict = QStringLiteral("время вышло"); });
     connect(&m_game, &levels::Game::status, this, &QuizScreen::showStatus);
@@ -251,6 +284,7 @@ void QuizScreen::watchGame()
         bar->setPosition(position);
     });
     connect(&m_game, &levels::Game::timerChanged, timer, &toolkit::Timer::setEnabled);
+    connect(&m_game, &levels::Game::finished, this, [this] { hideWhy(); });
     connect(&m_game, &levels::Game::finished, this, &QuizScreen::showEnd);
     connect(&m_game, &levels::Game::finished, this, &QuizScreen::showEndPanel);
     connect(&m_game, &levels::Game::finished, this, &QuizScreen::record);
@@ -271,6 +305,10 @@ void QuizScreen::FormActivate()
         w->hide();
     endPanel->hide();
     counterLabel->hide();
+    if (whyButton) {
+        whyButton->hide();
+        whyPanel->hide();
+    }
     clearAnswerControls();
     RichEdit1->loadFromFile(toolkit::programFile(QString::fromUtf8(m_game.rules().helpFile)));
     if (hintsBox) // the player's own choice
@@ -338,6 +376,68 @@ void QuizScreen::placeHintsBox(QWidget *after)
         return;
     hintsBox->adjustSize();
     hintsBox->move(after->x() + after->width() + int(t(0.02L)), after->y() + (after->height() - hintsBox->height()) / 2);
+}
+
+void QuizScreen::hideWhy()
+{
+    if (!whyButton)
+        return;
+    whyButton->hide();
+    if (whyPanel->isVisible())
+        for (QWidget *w : QWidgetList{statusCaption, barCaption})
+            w->show();
+    whyPanel->hide();
+    if (hintButton && m_game.phase() != levels::Phase::Ended && m_game.phase() != levels::Phase::Settings)
+        hintButton->setVisible(hintsBox->isChecked());
+}
+
+void QuizScreen::whyClick()
+{
+    if (!whyButton || !whyButton->isVisible() || m_game.phase() != levels::Phase::Pause)
+        return;
+    m_game.holdPause();
+    whyButton->hide();
+    // the right marks on the grids; where the child had another, a red frame
+    const bank::Question &q = m_game.question();
+    const QList<LogicGrid *> grids = answerGrids();
+    const QList<const bank::Grid *> answers{&q.grid1, &q.grid2};
+    for (int g = 0; g < grids.size() && g < (q.kind == bank::AnswerKind::TwoGrids ? 2 : 1); ++g) {
+        LogicGrid *grid = grids[g];
+        const puzzle::GridMarks given = grid->marks();
+        grid->clearFrames();
+        grid->clearSelection(); // the frames seen whole
+        for (int c = 1; c <= grid->size(); ++c)
+            for (int r = 1; r <= grid->size(); ++r) {
+                const bool plus = answers[g]->solution.value(c - 1) == r;
+                const puzzle::Sign right = plus ? puzzle::Sign::Plus : puzzle::Sign::Minus;
+                grid->setCell(c, r, plus ? QStringLiteral("+") : QStringLiteral("-"));
+                if (given.at(c, r) != right)
+                    grid->frameCell(c, r, LogicGrid::Frame::Mistake);
+            }
+    }
+    whyText->setFont(statusMemo->font());
+    whyText->setPlainText(QStringLiteral("В таблице — правильный ответ. Клетки, где у вас было иначе, обведены красным.\n\n")
+                          + m_game.key().join(QLatin1Char('\n')));
+    // under the grids, over the status, the bar and the answer row, which the pause does not use
+    int lowest = 0; // the grids' lowest edge
+    for (LogicGrid *grid : grids)
+        lowest = qMax(lowest, QRect(grid->mapTo(client(), QPoint(0, 0)), grid->QWidget::size()).bottom());
+    const int top = qMin(statusMemo->y(), qMax(lowest + int(t(0.01L)), statusMemo->y() - int(t(0.12L))));
+    for (QWidget *w : QWidgetList{statusCaption, barCaption})
+        w->hide();
+    whyPanel->setGeometry(answerButton->x(), top, skipButton->geometry().right() - answerButton->x() + 1,
+                          answerButton->geometry().bottom() - top + 1);
+    whyPanel->show();
+    whyPanel->raise();
+    nextButton->setFocus();
+}
+
+void QuizScreen::nextClick()
+{
+    if (!whyPanel || !whyPanel->isVisible())
+        return;
+    hideWhy();
+    m_game.skip(); // in the pause: the next question, as the pause's end gives it
 }
 
 void QuizScreen::hintClick()

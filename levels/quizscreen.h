@@ -86,6 +86,16 @@ public:
     QCheckBox *hintsBox = nullptr;
     void hintClick();
 
+    // Levels 2 and 3, in the pause after a wrong answer: «Почему?» stops the
+    // pause and shows the right marks on the grids (the child's wrong ones
+    // framed) and the key in a panel; «Дальше» goes on as the pause would.
+    QPushButton *whyButton = nullptr;
+    QFrame *whyPanel = nullptr;
+    QPlainTextEdit *whyText = nullptr;
+    QPushButton *nextButton = nullptr;
+    void whyClick();
+    void nextClick();
+
 protected:
     QLabel *questionCaption = nullptr; // "Вопрос:" left of the question
     // the buttons' and the bar's heights: as drawn at 1024 x 768, grown with
@@ -191,6 +201,8 @@ private:
     void showEndPanel(const levels::GameSummary &s);
     void placeEndPanel();
     void showCounter();
+    // «Почему?» and its panel put away
+    void hideWhy();
     // the question's reading size: the largest, down to a floor, at which the whole text fits its box
     void fitQuestion(const QString &text);
     // the first answer control of the question takes the keyboard

@@ -29,14 +29,14 @@ public:
         if (frame == int(LogicGrid::Frame::None))
             return;
         // blue for a hint, red for a mistake: clear on the grid's white, and told apart by more than colour (a
-        // mistake's frame is doubled)
+        // mistake's frame is doubled where the cell is tall enough to keep its sign clear)
         const QColor colour = frame == int(LogicGrid::Frame::Hint) ? QColor(0x1f, 0x5f, 0xd0) : QColor(0xd0, 0x10, 0x10);
         const int width = qMax(3, option.rect.height() / 12);
         painter->save();
         painter->setPen(QPen(colour, width));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(option.rect.adjusted(width / 2 + 1, width / 2 + 1, -width / 2 - 1, -width / 2 - 1));
-        if (frame == int(LogicGrid::Frame::Mistake))
+        if (frame == int(LogicGrid::Frame::Mistake) && option.rect.height() >= 8 * width)
             painter->drawRect(option.rect.adjusted(2 * width + 1, 2 * width + 1, -2 * width - 1, -2 * width - 1));
         painter->restore();
     }

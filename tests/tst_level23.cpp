@@ -72,6 +72,7 @@ private slots:
     void endPanelAfterSkipsAndTimeOuts();
     void hintOnTheGrid();
     void hintsBoxKeptPerPlayer();
+    void whyAfterAWrongAnswer();
 
 private:
     void open2(const QList<GridQuestion> &qs);
@@ -589,6 +590,54 @@ void TstLevel23::hintsBoxKeptPerPlayer()
     f->menuClick();
     Form1->N21Click();
     QVERIFY(!f->hintsBox->isChecked());
+}
+
+// «Почему?» after a wrong answer on Level 2: the pause waits, the grid shows
+// the right marks with the child's wrong ones framed, the key is listed;
+// «Дальше» goes on. Not pressed, the pause ends as before; a right answer has none.
+void TstLevel23::whyAfterAWrongAnswer()
+{
+    open2({gridPuzzle(1), gridPuzzle(2), gridPuzzle(3)});
+    start(level2(), QStringLiteral("3"));
+    TForm3 *f = level2();
+    LogicGrid *g = f->StringGrid1;
+    QVERIFY(!f->whyButton->isVisible());
+    mark(g, {1, 3, 2}); // Аня and Катя wrong, Оля right
+    f->BitBtn6->click();
+    QVERIFY(f->whyButton->isVisible());
+    QVERIFY(!f->hintButton->isVisible()); // the why stands in its place
+    f->whyButton->click();
+    QVERIFY(f->whyPanel->isVisible());
+    QVERIFY(!f->whyButton->isVisible());
+    QVERIFY(!f->Timer1->isEnabled()); // the pause waits for the child
+    QVERIFY(g->matches({2, 3, 1}) && g->complete());
+    QCOMPARE(g->cell(1, 2), QStringLiteral("+"));
+    for (int c = 1; c <= 3; ++c)
+        for (int r = 1; r <= 3; ++r) {
+            const bool wrong = (c == 1 && (r == 1 || r == 2)) || (c == 3 && (r == 1 || r == 2));
+            QCOMPARE(g->frameOf(c, r), wrong ? LogicGrid::Frame::Mistake : LogicGrid::Frame::None);
+        }
+    const QString key = f->whyText->toPlainText();
+    QVERIFY2(key.contains(QStringLiteral("только как текст")) && key.contains(QStringLiteral("Ответ: Аня — р1-2, Оля — р1-3, Катя — р1-1.")),
+             qPrintable(key));
+    QCOMPARE(f->game().currentQuestion(), 1);
+    f->nextButton->click();
+    QVERIFY(!f->whyPanel->isVisible());
+    QCOMPARE(f->game().currentQuestion(), 2);
+    QCOMPARE(f->game().phase(), levels::Phase::Open);
+    QVERIFY(f->hintButton->isVisible() && f->hintButton->isEnabled());
+    QCOMPARE(g->frameOf(1, 1), LogicGrid::Frame::None);
+    // not pressed: the pause ends by itself, and the why with it
+    mark(g, {1, 3, 2});
+    f->BitBtn6->click();
+    QVERIFY(f->whyButton->isVisible());
+    tick(f, 4);
+    QCOMPARE(f->game().currentQuestion(), 3);
+    QVERIFY(!f->whyButton->isVisible());
+    // a right answer: nothing to explain
+    mark(g, {2, 3, 1});
+    f->BitBtn6->click();
+    QVERIFY(!f->whyButton->isVisible());
 }
 
 QTEST_MAIN(TstLevel23)
