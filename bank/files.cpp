@@ -160,7 +160,7 @@ QString explainServerError(const QSqlError &error, const QString &server)
         return QStringLiteral("банк вопросов на сервере %1 сейчас занят другой записью; ничего не сохранено, попробуйте ещё раз").arg(server);
     if (state == QLatin1String("57014") || says("statement timeout"))
         return QStringLiteral("сервер %1 слишком долго выполнял запрос; ничего не сохранено").arg(server);
-    if (state == QLatin1String("42883"))
+    if (state == QLatin1String("42883") || state == QLatin1String("42703")) // a function or a column of a later version
         return QStringLiteral("банк на сервере %1 создан прежней версией программы: обновите его командой «myslebor-bank upgrade-server»").arg(server);
     if (state == QLatin1String("23505"))
         return QStringLiteral("такой номер уже есть в банке на сервере %1 (%2)").arg(server, text.trimmed());

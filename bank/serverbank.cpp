@@ -100,9 +100,11 @@ QStringList resultsFunctionSql()
     // stands in its way), run with the rights of the schema's owner.
     return {
         QStringLiteral(
+            "ALTER TABLE results.games ADD COLUMN IF NOT EXISTS hints integer NOT NULL DEFAULT 0"),
+        QStringLiteral(
             "CREATE OR REPLACE FUNCTION results.record_game(p_id text, p_started text, p_ended text, p_player text, p_computer text,"
             " p_level integer, p_difficulty integer, p_asked integer, p_right integer, p_wrong integer, p_skipped integer,"
-            " p_timed_out integer, p_score integer, p_seconds integer, p_ending text) RETURNS void"
+            " p_timed_out integer, p_score integer, p_seconds integer, p_ending text, p_hints integer) RETURNS void"
             " LANGUAGE plpgsql SECURITY DEFINER SET search_path = results, pg_catalog, pg_temp AS $f$"
             " DECLARE started timestamptz; ended timestamptz;"
             " BEGIN"
@@ -119,16 +121,26 @@ QStringList resultsFunctionSql()
             "   OR p_asked NOT BETWEEN 0 AND 100000 OR p_right < 0 OR p_wrong < 0 OR p_skipped < 0 OR p_timed_out < 0"
             "   OR p_right + p_wrong + p_skipped + p_timed_out > p_asked"
             "   OR p_score NOT BETWEEN -100000000 AND 100000000 OR p_seconds NOT BETWEEN 0 AND 31622400"
-            "   OR p_ending NOT IN ('all', 'table', 'time', 'abandoned') THEN"
+            "   OR p_ending NOT IN ('all', 'table', 'time', 'abandoned') OR p_hints NOT BETWEEN 0 AND 1000000 THEN"
             "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'результат игры: значения вне допустимых'; END IF;"
             "  INSERT INTO results.games (id, started, ended, player, computer, level, difficulty, asked, right_answers,"
-            "   wrong_answers, skipped, timed_out, score, seconds, ending)"
+            "   wrong_answers, skipped, timed_out, score, seconds, ending, hints)"
             "  VALUES (p_id, p_started, p_ended, p_player, p_computer, p_level, p_difficulty, p_asked, p_right, p_wrong,"
-            "   p_skipped, p_timed_out, p_score, p_seconds, p_ending)"
+            "   p_skipped, p_timed_out, p_score, p_seconds, p_ending, p_hints)"
             "  ON CONFLICT (id) DO NOTHING;"
             " END $f$"),
+        // the form an earlier program calls: a game without hints
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION results.record_game(p_id text, p_started text, p_ended text, p_player text, p_computer text,"
+            " p_level integer, p_difficulty integer, p_asked integer, p_right integer, p_wrong integer, p_skipped integer,"
+            " p_timed_out integer, p_score integer, p_seconds integer, p_ending text) RETURNS void"
+            " LANGUAGE sql SECURITY DEFINER SET search_path = results, pg_catalog, pg_temp AS $f$"
+            " SELECT results.record_game(p_id, p_started, p_ended, p_player, p_computer, p_level, p_difficulty, p_asked, p_right,"
+            "  p_wrong, p_skipped, p_timed_out, p_score, p_seconds, p_ending, 0) $f$"),
         QStringLiteral("REVOKE ALL ON FUNCTION results.record_game(text, text, text, text, text, integer, integer, integer, integer,"
                        " integer, integer, integer, integer, integer, text) FROM PUBLIC"),
+        QStringLiteral("REVOKE ALL ON FUNCTION results.record_game(text, text, text, text, text, integer, integer, integer, integer,"
+                       " integer, integer, integer, integer, integer, text, integer) FROM PUBLIC"),
     };
 }
 
@@ -307,8 +319,12 @@ QString upgradeServer(const QString &connection)
             admin.run(clueTableSql(level));
         QSqlQuery pupils(admin.db());
         if (pupils.exec(QStringLiteral("SELECT FROM pg_roles WHERE rolname = 'myslebor_pupils'")) && pupils.next())
+        {
             for (int level = 2; level <= 4; ++level)
                 admin.run(QStringLiteral("GRANT SELECT ON %1.clues TO myslebor_pupils").arg(levelSchema(level)));
+            admin.run(QStringLiteral("GRANT EXECUTE ON FUNCTION results.record_game(text, text, text, text, text, integer, integer,"
+                                     " integer, integer, integer, integer, integer, integer, integer, text, integer) TO myslebor_pupils"));
+        }
         // teachers of an older server could only add questions: now they correct and delete them too
         QSqlQuery role(admin.db());
         if (role.exec(QStringLiteral("SELECT FROM pg_roles WHERE rolname = 'myslebor_teachers'")) && role.next())
@@ -334,6 +350,8 @@ QString rolesSql(const QString &database)
         << QStringLiteral("REVOKE INSERT ON results.games FROM myslebor_pupils;")
         << QStringLiteral("GRANT EXECUTE ON FUNCTION results.record_game(text, text, text, text, text, integer, integer, integer, integer, "
                           "integer, integer, integer, integer, integer, text) TO myslebor_pupils;")
+        << QStringLiteral("GRANT EXECUTE ON FUNCTION results.record_game(text, text, text, text, text, integer, integer, integer, integer, "
+                          "integer, integer, integer, integer, integer, text, integer) TO myslebor_pupils;")
         << QString()
         << QStringLiteral("-- teachers: also add, change and delete questions (the check at each commit keeps every bank playable) and read every result")
         << QStringLiteral("CREATE ROLE myslebor_teachers NOLOGIN IN ROLE myslebor_pupils;");

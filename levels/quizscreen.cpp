@@ -621,6 +621,7 @@ void QuizScreen::record(const levels::GameSummary &s)
     g.wrong = s.wrong;
     g.skipped = s.skipped;
     g.timedOut = s.timedOut;
+    g.hints = s.hints;
     g.score = s.score;
     g.seconds = s.seconds;
     try {
@@ -678,6 +679,8 @@ void QuizScreen::showEndPanel(const levels::GameSummary &s)
         QStringLiteral("Время вышло: %1").arg(s.timedOut),
         QStringLiteral("Очки: %1").arg(s.score),
     };
+    if (s.hints > 0)
+        lines.insert(4, QStringLiteral("Подсказок: %1").arg(s.hints));
     if (answered == 0 && s.asked > 0)
         lines << QStringLiteral("Попробуйте ответить хотя бы на один вопрос!");
     // the verdict of the last answer, which the final message replaced

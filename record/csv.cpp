@@ -40,7 +40,8 @@ QByteArray resultsCsv(const QList<GameRecord> &games)
                              QString::number(g.timedOut),
                              QString::number(g.score),
                              QString::number(g.seconds),
-                             field(endingText(g.ending))}
+                             field(endingText(g.ending)),
+                             QString::number(g.hints)}
                      .join(QLatin1Char(';'));
     }
     return QByteArray("\xEF\xBB\xBF") + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();

@@ -40,7 +40,7 @@ const Column kColumns[] = {
     {"level", "Уровень"},       {"difficulty", "Сложность"}, {"asked", "Вопросов"},
     {"right_answers", "Верно"}, {"wrong_answers", "Неверно"}, {"skipped", "Пропущено"},
     {"timed_out", "Время вышло"}, {"score", "Очки"},        {"seconds", "Секунд"},
-    {"ending", "Итог"},
+    {"ending", "Итог"},         {"hints", "Подсказки"},
 };
 constexpr int kColumnCount = int(sizeof kColumns / sizeof kColumns[0]);
 
@@ -60,6 +60,7 @@ const char *const kSchema[] = {
     " wrong_answers INTEGER NOT NULL,"
     " skipped INTEGER NOT NULL,"
     " timed_out INTEGER NOT NULL,"
+    " hints INTEGER NOT NULL DEFAULT 0,"
     " score INTEGER NOT NULL,"
     " seconds INTEGER NOT NULL,"
     " ending TEXT NOT NULL,"
@@ -74,7 +75,7 @@ const char *const kSchema[] = {
     " games INTEGER NOT NULL,"
     " total INTEGER NOT NULL,"
     " PRIMARY KEY (player, level, day)) WITHOUT ROWID",
-    "PRAGMA user_version = 1",
+    "PRAGMA user_version = 2",
 };
 
 // what a stored game must hold; the first problem, or nothing
@@ -88,14 +89,14 @@ QString invalid(const GameRecord &g)
         return QStringLiteral("неверный уровень %1").arg(g.level);
     if (g.difficulty < -2 || g.difficulty > 2)
         return QStringLiteral("неверная сложность %1").arg(g.difficulty);
-    if (g.asked < 0 || g.right < 0 || g.wrong < 0 || g.skipped < 0 || g.timedOut < 0 || g.seconds < 0)
+    if (g.asked < 0 || g.right < 0 || g.wrong < 0 || g.skipped < 0 || g.timedOut < 0 || g.hints < 0 || g.seconds < 0)
         return QStringLiteral("отрицательное число в итогах игры");
     return {};
 }
 
 const char *const kSelect =
     "SELECT id, started, ended, player, computer, level, difficulty, asked, right_answers, wrong_answers,"
-    " skipped, timed_out, score, seconds, ending FROM games";
+    " skipped, timed_out, score, seconds, ending, hints FROM games";
 
 // a local time with its offset, so that the day is the player's own day
 QString stamp(const QDateTime &t)
@@ -147,6 +148,7 @@ QList<GameRecord> records(QSqlQuery &q)
         g.score = q.value(12).toInt();
         g.seconds = q.value(13).toLongLong();
         endingOf(q.value(14).toString(), &g.ending);
+        g.hints = q.value(15).toInt();
         out << g;
     }
     return out;
@@ -251,7 +253,14 @@ ResultsFile::ResultsFile(const QString &path) : m_path(path)
         checkedVersions().insert(info.absoluteFilePath(), version);
     const QStringList tables = m_db.tables();
     if (tables.contains(QStringLiteral("games"))) {
-        const QSqlRecord rec = m_db.record(QStringLiteral("games"));
+        QSqlRecord rec = m_db.record(QStringLiteral("games"));
+        // a file of an earlier version: the hints column added, every game of it with none
+        if (!rec.contains(QStringLiteral("hints"))) {
+            if (!q.exec(QStringLiteral("ALTER TABLE games ADD COLUMN hints INTEGER NOT NULL DEFAULT 0"))
+                || !q.exec(QStringLiteral("PRAGMA user_version = 2")))
+                throw fail(explainSqlError(q.lastError(), path));
+            rec = m_db.record(QStringLiteral("games"));
+        }
         for (const char *c : {"id", "started", "ended", "player", "computer", "level", "difficulty", "asked", "right_answers",
                               "wrong_answers", "skipped", "timed_out", "score", "seconds", "ending", "sent"})
             if (!rec.contains(QString::fromLatin1(c)))
@@ -369,11 +378,11 @@ void ResultsFile::record(const QList<GameRecord> &games)
     // the same game twice is stored once; on the server through the function
     // that checks every value, the only way a login may add a game there
     q.prepare(m_server ? QStringLiteral("SELECT results.record_game(:id, :started, :ended, :player, :computer, :level, :difficulty, :asked,"
-                                        " :right, :wrong, :skipped, :timedOut, :score, :seconds, :ending)")
+                                        " :right, :wrong, :skipped, :timedOut, :score, :seconds, :ending, :hints)")
                        : QStringLiteral("INSERT OR IGNORE INTO games (id, started, ended, player, computer, level, difficulty, asked,"
-                                        " right_answers, wrong_answers, skipped, timed_out, score, seconds, ending)"
+                                        " right_answers, wrong_answers, skipped, timed_out, score, seconds, ending, hints)"
                                         " VALUES (:id, :started, :ended, :player, :computer, :level, :difficulty, :asked, :right, :wrong,"
-                                        " :skipped, :timedOut, :score, :seconds, :ending)"));
+                                        " :skipped, :timedOut, :score, :seconds, :ending, :hints)"));
     for (const GameRecord &g : games) {
         q.bindValue(QStringLiteral(":id"), g.id);
         q.bindValue(QStringLiteral(":started"), stamp(g.started));
@@ -390,6 +399,7 @@ void ResultsFile::record(const QList<GameRecord> &games)
         q.bindValue(QStringLiteral(":score"), g.score);
         q.bindValue(QStringLiteral(":seconds"), g.seconds);
         q.bindValue(QStringLiteral(":ending"), endingCode(g.ending));
+        q.bindValue(QStringLiteral(":hints"), g.hints);
         if (!q.exec())
             throw fail(q.lastError());
         if (m_server || q.numRowsAffected() != 1)
@@ -541,7 +551,7 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
 QVariant ResultsModel::data(const QModelIndex &index, int role) const
 {
     const QVariant v = QSqlQueryModel::data(index, role);
-    if (role == Qt::TextAlignmentRole && index.column() >= 5 && index.column() <= 11)
+    if (role == Qt::TextAlignmentRole && ((index.column() >= 5 && index.column() <= 11) || index.column() == 13))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return v;

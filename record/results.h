@@ -28,6 +28,7 @@ struct GameRecord {
     int difficulty = 0; // 2 hardest .. -2 easiest
     qint64 asked = 0;
     int right = 0, wrong = 0, skipped = 0, timedOut = 0;
+    int hints = 0; // "Подсказка" pressed
     int score = 0;
     qint64 seconds = 0;
     Ending ending = Ending::AllAsked;

@@ -23,6 +23,7 @@
 #include <QSqlQuery>
 #include <QSysInfo>
 #include <QTableView>
+#include <QSqlError>
 #include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QHeaderView>
@@ -109,6 +110,7 @@ private slots:
     void csvCellsStayText();
     void csvOnAFullDisk();
     void csvBytes();
+    void olderFileGainsHints();
     void exportWritesTheFilteredGames();
     void damagedFileRefusedAndNamed();
     void recordingFailureSaidInTheMemo();
@@ -539,10 +541,11 @@ void TstResults::csvBytes()
     b.ending = record::Ending::TimeOver;
     b.difficulty = 2;
     b.timedOut = 1;
+    b.hints = 3;
     const QByteArray expected = QByteArray("\xEF\xBB\xBF")
-        + QStringLiteral("Начало;Игрок;Компьютер;Уровень;Сложность;Вопросов;Верно;Неверно;Пропущено;Время вышло;Очки;Секунд;Итог\r\n"
-                         "01.12.2026 09:05;Оля;класс-3;Уровень 1;Средняя;5;3;1;1;0;25;90;все вопросы\r\n"
-                         "02.12.2026 14:30;\"Петров; \"\"Петя\"\"\";класс-3;Прозорлин;Сложнейшая;5;3;1;1;1;-10;90;время вышло\r\n")
+        + QStringLiteral("Начало;Игрок;Компьютер;Уровень;Сложность;Вопросов;Верно;Неверно;Пропущено;Время вышло;Очки;Секунд;Итог;Подсказки\r\n"
+                         "01.12.2026 09:05;Оля;класс-3;Уровень 1;Средняя;5;3;1;1;0;25;90;все вопросы;0\r\n"
+                         "02.12.2026 14:30;\"Петров; \"\"Петя\"\"\";класс-3;Прозорлин;Сложнейшая;5;3;1;1;1;-10;90;время вышло;3\r\n")
               .toUtf8();
     QCOMPARE(record::resultsCsv({a, b}), expected);
 }
@@ -681,6 +684,51 @@ void TstResults::sameGameNeverTwice()
     file.record(g);
     QCOMPARE(file.count(), 1);
     QCOMPARE(file.games().first(), g);
+}
+
+// A results file of the version before hints: opened, it gains the column,
+// keeps every game (with no hints) and takes games with hints from then on.
+void TstResults::olderFileGainsHints()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("results.sqlite"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const char *sql :
+             {"CREATE TABLE games (id TEXT NOT NULL UNIQUE, started TEXT NOT NULL, ended TEXT NOT NULL, player TEXT NOT NULL,"
+              " computer TEXT NOT NULL, level INTEGER NOT NULL, difficulty INTEGER NOT NULL, asked INTEGER NOT NULL,"
+              " right_answers INTEGER NOT NULL, wrong_answers INTEGER NOT NULL, skipped INTEGER NOT NULL, timed_out INTEGER NOT NULL,"
+              " score INTEGER NOT NULL, seconds INTEGER NOT NULL, ending TEXT NOT NULL, sent INTEGER NOT NULL DEFAULT 0)",
+              "CREATE TABLE daily (player TEXT NOT NULL, level INTEGER NOT NULL, day TEXT NOT NULL, games INTEGER NOT NULL,"
+              " total INTEGER NOT NULL, PRIMARY KEY (player, level, day)) WITHOUT ROWID",
+              "INSERT INTO games VALUES ('old', '2026-11-01T10:00:00+03:00', '2026-11-01T10:05:00+03:00', 'Оля', 'к', 2, 0, 3, 2, 1,"
+              " 0, 0, 20, 300, 'all', 0)",
+              "PRAGMA user_version = 1"})
+            QVERIFY2(q.exec(QString::fromLatin1(sql)), qPrintable(q.lastError().text()));
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("older"));
+    record::ResultsFile file(path);
+    QList<record::GameRecord> games = file.games();
+    QCOMPARE(games.size(), 1);
+    QCOMPARE(games[0].id, QStringLiteral("old"));
+    QCOMPARE(games[0].score, 20);
+    QCOMPARE(games[0].hints, 0);
+    record::GameRecord helped = game(QStringLiteral("Оля"), 3, 12, QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+    helped.hints = 4;
+    file.record(helped);
+    games = file.games();
+    QCOMPARE(games.size(), 2);
+    QCOMPARE(games[0], helped);
+    QCOMPARE(games[0].hints, 4);
+    // hints are never negative
+    helped.id = QStringLiteral("negative");
+    helped.hints = -1;
+    QVERIFY_THROWS_EXCEPTION(toolkit::Error, file.record(helped));
 }
 
 QTEST_MAIN(TstResults)

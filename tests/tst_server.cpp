@@ -842,6 +842,7 @@ void TstServer::pupilCannotForgeResults()
             "'f', '2026-01-01T10:00', '2026-01-01T10:01', 'Оля', 'к', 1, 0, 5, 4, 4, 0, 0, 0, 60, 'all'",
             "'g', '2026-01-01T10:00', '2026-01-01T09:00', 'Оля', 'к', 1, 0, 5, 0, 0, 0, 0, 0, 60, 'all'",
             "'h', '2026-01-01T10:00', '2026-01-01T10:01', 'Оля', 'к', 1, 0, 5, 0, 0, 0, 0, 0, 60, 'won'",
+            "'i', '2026-01-01T10:00', '2026-01-01T10:01', 'Оля', 'к', 1, 0, 5, 0, 0, 0, 0, 0, 60, 'all', -1",
         };
         for (const QString &args : forged)
             QVERIFY2(!q.exec(call.arg(args)) && q.lastError().nativeErrorCode() == QStringLiteral("22023"), qPrintable(args));
@@ -860,6 +861,8 @@ void TstServer::pupilCannotForgeResults()
     // a server made before the function: games wait in the file until it is upgraded
     QVERIFY(server.sql(QStringLiteral("DROP FUNCTION results.record_game(text, text, text, text, text, integer, integer, integer, integer,"
                                       " integer, integer, integer, integer, integer, text)")));
+    QVERIFY(server.sql(QStringLiteral("DROP FUNCTION results.record_game(text, text, text, text, text, integer, integer, integer, integer,"
+                                      " integer, integer, integer, integer, integer, text, integer)")));
     QVERIFY(server.sql(QStringLiteral("DROP FUNCTION level1.take_turn()")));
     openScreens(server.connection());
     playOneGame();
@@ -941,7 +944,11 @@ void TstServer::resultsReachTheServer()
     other.player = QStringLiteral("Чужой");
     other.computer = QStringLiteral("класс-9");
     other.level = 3;
+    other.asked = 2;
+    other.hints = 2;
     record::ResultsFile::onServer(server.connection())->record(other);
+    // the hints arrive with the game
+    QCOMPARE(record::ResultsFile::onServer(server.connection())->games().value(0).hints, 2);
 
     openScreens(server.connection());
     playOneGame();
