@@ -68,6 +68,7 @@ QString Game::start(int limit, bool randomOrder, QuestionSource &source)
     m_bankSize = count;
     m_lastRow = m_bankSize > 0 ? source.lastRowNumber() : 0;
     m_summary = GameSummary();
+    m_missed.clear();
     m_summary.level = m_rules.level;
     m_summary.difficulty = m_rules.wholeGameCountdown ? m_chosenDifficulty : m_difficulty;
     m_summary.started = m_now();
@@ -201,6 +202,12 @@ void Game::answer(const Answer &a)
         emit status(problem, m_rules.check == AnswerCheck::ChoiceMade ? StatusMode::Append : StatusMode::Replace);
         return;
     }
+    // what was given, in the words the child saw
+    m_given.clear();
+    if (m_question.kind == AnswerKind::Choice)
+        m_given = a.chosen >= 0 && a.chosen < m_question.variants.size() ? m_question.variants[a.chosen] : QStringLiteral("вариант не выбран");
+    else if (m_question.kind == AnswerKind::Typed)
+        m_given = a.typed;
     verdict(isRight(a));
 }
 
@@ -235,9 +242,39 @@ void Game::holdPause()
 
 QStringList Game::key() const
 {
-    if (m_question.kind != AnswerKind::OneGrid && m_question.kind != AnswerKind::TwoGrids)
+    return gridKey(m_question);
+}
+
+QStringList Game::review(const Missed &m)
+{
+    const bank::Question &q = m.question;
+    QStringList lines{QString(q.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))};
+    if (m.timedOut)
+        lines << QStringLiteral("Время вышло.");
+    else if (!m.given.isEmpty())
+        lines << QStringLiteral("Ваш ответ: %1").arg(m.given);
+    switch (q.kind) {
+    case AnswerKind::Choice:
+        lines << QStringLiteral("Правильный ответ: %1").arg(q.variants.value(q.right - 1));
+        break;
+    case AnswerKind::Typed:
+        lines << QStringLiteral("Правильный ответ: %1").arg(q.answer);
+        break;
+    case AnswerKind::OneGrid:
+    case AnswerKind::TwoGrids:
+        lines << QStringLiteral("Решение:") << gridKey(q);
+        break;
+    case AnswerKind::Unknown:
+        break;
+    }
+    return lines;
+}
+
+QStringList Game::gridKey(const bank::Question &q)
+{
+    if (q.kind != AnswerKind::OneGrid && q.kind != AnswerKind::TwoGrids)
         return {};
-    const puzzle::Puzzle p = bank::puzzleOf(m_question);
+    const puzzle::Puzzle p = bank::puzzleOf(q);
     const puzzle::Reasoning r = p.clues.isEmpty() ? puzzle::Reasoning() : puzzle::reason(p);
     QStringList lines;
     if (p.clues.isEmpty())
@@ -245,7 +282,7 @@ QStringList Game::key() const
     else
         lines << puzzle::narrate(p, r);
     if (!r.solved) // the reasoning stops short, or there is none: the answer itself
-        lines << puzzle::answerLine(p, bank::storedAnswer(m_question));
+        lines << puzzle::answerLine(p, bank::storedAnswer(q));
     return lines;
 }
 
@@ -256,6 +293,8 @@ void Game::verdict(bool right)
     const int change = right ? points + m_rules.rightPerD * m_difficulty
                              : -points + m_rules.wrongPerD * m_difficulty;
     ++(right ? m_summary.right : m_summary.wrong);
+    if (!right)
+        m_missed << Missed{m_question, false, m_given};
     emit status(QString::fromUtf8(right ? m_rules.rightMessage : m_rules.wrongMessage), StatusMode::Replace);
     m_score += change;
     emit verdictGiven(right, change);
@@ -276,6 +315,7 @@ void Game::skip()
 void Game::timeOut()
 {
     ++m_summary.timedOut;
+    m_missed << Missed{m_question, true, QString()};
     enable(false);
     m_closed = true;
     m_phase = Phase::Pause;
@@ -345,8 +385,10 @@ void Game::tickWholeGame()
     if (m_barPos < m_barMax)
         return setBar(m_barPos + 1, m_barMax);
     setTimer(false);
-    if (m_phase == Phase::Open)
+    if (m_phase == Phase::Open) {
         ++m_summary.timedOut;
+        m_missed << Missed{m_question, true, QString()};
+    }
     enable(false);
     end(GameEnd::TimeOver, QString::fromUtf8(m_rules.timeOutMessage) + QString::number(m_score) + QStringLiteral(" очков!"),
         StatusMode::Replace);

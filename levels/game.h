@@ -40,6 +40,13 @@ struct Answer {
     QString typed;
 };
 
+// A question answered wrongly or left to time out, for «Разбор ошибок».
+struct Missed {
+    bank::Question question;
+    bool timedOut = false;
+    QString given; // the answer given, as the child saw it ("" for a grid or none)
+};
+
 enum class Phase {
     Settings, // after activation: the settings panel
     Open,     // a question waits for its answer
@@ -118,6 +125,13 @@ public:
     // the key of the current grid question: the steps in the story's words
     // and the whole answer; without clues, the answer alone
     QStringList key() const;
+    // the questions of this game answered wrongly or timed out, in order
+    const QList<Missed> &missed() const { return m_missed; }
+    // a missed question told for the review: the question, the answer
+    // given, the right answer (a grid's with its key)
+    static QStringList review(const Missed &m);
+    // a grid question's key: the steps and the answer; without clues, the answer alone
+    static QStringList gridKey(const bank::Question &q);
 
     // what the game is at
     Phase phase() const { return m_phase; }
@@ -183,6 +197,8 @@ private:
     int m_chosenDifficulty = 0; // what the settings showed at start
     bool m_closed = false;
     int m_hints = 0; // on the open question
+    QList<Missed> m_missed;
+    QString m_given; // the answer given to the open question
     int m_score = 0;
     int m_barPos = 0;
     int m_barMax = kGameSecondsAtStart;

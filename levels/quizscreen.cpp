@@ -199,14 +199,33 @@ void QuizScreen::createControls()
                               QStringLiteral("AgainButton"), QStringLiteral("Играть ещё"));
     menuButton = look::named(new QPushButton(look::icon(QStyle::SP_ArrowBack), QStringLiteral("В меню"), endPanel),
                              QStringLiteral("MenuButton"), QStringLiteral("В меню"));
+    reviewButton = look::named(new QPushButton(look::icon(QStyle::SP_FileDialogContentsView), QStringLiteral("Разбор ошибок"), endPanel),
+                               QStringLiteral("ReviewButton"), QStringLiteral("Разбор ошибок"));
     auto *panelLayout = new QVBoxLayout(endPanel);
     panelLayout->addWidget(endTitle);
     panelLayout->addWidget(endFigures);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(reviewButton);
     buttons->addWidget(againButton);
     buttons->addWidget(menuButton);
     panelLayout->addLayout(buttons);
     endPanel->hide();
+    reviewPanel = look::named(new QFrame(c), QStringLiteral("ReviewPanel"), QStringLiteral("Разбор ошибок"));
+    reviewPanel->setFrameStyle(QFrame::Box | QFrame::Raised);
+    reviewPanel->setAutoFillBackground(true);
+    reviewPanel->setPalette(card);
+    reviewText = memo(reviewPanel, QStringLiteral("ReviewText"), QStringLiteral("Разбор ошибок"));
+    reviewCloseButton = look::named(new QPushButton(look::icon(QStyle::SP_ArrowBack), QStringLiteral("Закрыть"), reviewPanel),
+                                    QStringLiteral("ReviewCloseButton"), QStringLiteral("Закрыть разбор ошибок"));
+    auto *reviewLayout = new QVBoxLayout(reviewPanel);
+    reviewLayout->addWidget(reviewText);
+    auto *reviewRow = new QHBoxLayout;
+    reviewRow->addStretch();
+    reviewRow->addWidget(reviewCloseButton);
+    reviewLayout->addLayout(reviewRow);
+    reviewPanel->hide();
+    handle(reviewButton, &QPushButton::clicked, this, [this] { reviewClick(); });
+    handle(reviewCloseButton, &QPushButton::clicked, this, [this] { reviewCloseClick(); });
     counterLabel->hide();
     handle(againButton, &QPushButton::clicked, this, [this] { againClick(); });
     handle(menuButton, &QPushButton::clicked, this, [this] { menuClick(); });
@@ -244,6 +263,7 @@ void QuizScreen::watchGame()
         m_leftRecorded = false;
         GroupBox1->hide();
         endPanel->hide();
+        reviewPanel->hide();
         m_lastVerdict.clear();
         for (QWidget *w : gameArea())
             w->show();
@@ -304,6 +324,7 @@ void QuizScreen::FormActivate()
     for (QWidget *w : gameArea())
         w->hide();
     endPanel->hide();
+    reviewPanel->hide();
     counterLabel->hide();
     if (whyButton) {
         whyButton->hide();
@@ -687,12 +708,13 @@ void QuizScreen::showEndPanel(const levels::GameSummary &s)
     if (!m_lastVerdict.isEmpty() && m_game.rules().wholeGameCountdown)
         lines.prepend(QStringLiteral("Последний ответ: %1.").arg(m_lastVerdict));
     endFigures->setText(lines.join(QLatin1Char('\n')));
+    reviewButton->setVisible(!m_game.missed().isEmpty());
     const QFont reading = look::readingFont(screenHeight);
     endFigures->setFont(reading);
     QFont bold = reading;
     bold.setBold(true);
     endTitle->setFont(bold);
-    for (QPushButton *b : {againButton, menuButton}) {
+    for (QPushButton *b : {reviewButton, againButton, menuButton}) {
         b->setFont(bold);
         b->setMinimumHeight(buttonHeight);
     }
@@ -712,6 +734,33 @@ void QuizScreen::placeEndPanel()
     if (top + h > screenHeight - int(t(0.1L)))
         top = qMax(0, statusMemo->y() - h - int(t(0.02L)));
     endPanel->setGeometry((screenWidth - w) / 2, top, w, h);
+}
+
+void QuizScreen::reviewClick()
+{
+    QStringList text;
+    int n = 0;
+    for (const levels::Missed &m : m_game.missed())
+        text << QStringLiteral("Вопрос %1:\n%2").arg(++n).arg(levels::Game::review(m).join(QLatin1Char('\n')));
+    reviewText->setFont(look::readingFont(screenHeight));
+    reviewText->setPlainText(text.join(QStringLiteral("\n\n")));
+    // the game area's column, from the question to the answer row
+    const int top = DBMemo1->y();
+    reviewPanel->setGeometry(DBMemo1->x(), top, DBMemo1->width(), answerButton->geometry().bottom() - top + 1);
+    endPanel->hide();
+    statusCaption->hide(); // its memo lies under the panel
+    reviewPanel->show();
+    reviewPanel->raise();
+    reviewCloseButton->setFocus();
+}
+
+void QuizScreen::reviewCloseClick()
+{
+    reviewPanel->hide();
+    statusCaption->show();
+    endPanel->show();
+    endPanel->raise();
+    againButton->setFocus();
 }
 
 void QuizScreen::againClick()

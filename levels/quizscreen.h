@@ -78,6 +78,14 @@ public:
     QPushButton *menuButton = nullptr;  // "В меню": the main window
     void againClick();
     void menuClick();
+    // «Разбор ошибок» on the end panel when there were mistakes: each question
+    // answered wrongly or timed out with the right answer, in a panel of its own
+    QPushButton *reviewButton = nullptr;
+    QFrame *reviewPanel = nullptr;
+    QPlainTextEdit *reviewText = nullptr;
+    QPushButton *reviewCloseButton = nullptr;
+    void reviewClick();
+    void reviewCloseClick();
 
     // The levels with grids: "Подсказка" beside the answer button (and F2),
     // on while a grid question is open; shown when the settings' "Подсказки"

@@ -155,6 +155,8 @@ private slots:
     void order();
     void hintsCostPoints_data();
     void hintsCostPoints();
+    void missedForTheReview_data();
+    void missedForTheReview();
 };
 
 // One answer, skip or time-out on each level: the score's change, what comes
@@ -662,6 +664,54 @@ void TstGame::hintsCostPoints()
         g.skip();
     }
     QCOMPARE(g.hintsThisQuestion(), 0);
+}
+
+void TstGame::missedForTheReview_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("kind"); // Прозорлин's kind
+    QTest::addColumn<QStringList>("first"); // the review of the wrong answer
+    const int choice = int(AnswerKind::Choice), grid = int(AnswerKind::OneGrid), typed = int(AnswerKind::Typed);
+    QTest::newRow("Level 1") << 1 << choice << QStringList{"Вопрос 1", "Ваш ответ: в", "Правильный ответ: б"};
+    QTest::newRow("Прозорлин, typed") << 4 << typed << QStringList{"Вопрос 1", "Ваш ответ: да", "Правильный ответ: Да"};
+    QTest::newRow("Level 2, no clues: the answer")
+        << 2 << grid
+        << QStringList{"Вопрос 1", "Решение:", "Условия этой задачи программа знает только как текст, поэтому решения по шагам нет.",
+                       "Ответ: 1 — 2, 2 — 3, 3 — 1."};
+}
+
+// The questions answered wrongly or timed out are kept for «Разбор ошибок»,
+// with what was given and the right answer; a right one and a skipped one are not.
+void TstGame::missedForTheReview()
+{
+    QFETCH(int, level);
+    QFETCH(int, kind);
+    QFETCH(QStringList, first);
+    Bank bank(level, 4, AnswerKind(kind));
+    Game g(level);
+    g.reset();
+    g.setDifficultyText(QStringLiteral("Средняя"));
+    QCOMPARE(g.start(4, false, bank), QString());
+    auto moveOn = [&] {
+        if (g.phase() == Phase::Pause)
+            g.skip();
+    };
+    g.answer(answerTo(g.question(), false)); // 1: wrong
+    moveOn();
+    g.answer(answerTo(g.question(), true)); // 2: right
+    moveOn();
+    g.skip(); // 3: skipped
+    QCOMPARE(g.missed().size(), 1);
+    QCOMPARE(Game::review(g.missed().first()), first);
+    // 4: timed out (Прозорлин: the game's time runs out on it)
+    QVERIFY(ticksUntil(g, [&] { return !g.missed().isEmpty() && g.missed().last().timedOut; }) > 0);
+    QCOMPARE(g.missed().size(), 2);
+    QCOMPARE(g.missed().last().question.number, 4);
+    QVERIFY(Game::review(g.missed().last()).contains(QStringLiteral("Время вышло.")));
+    // a new game starts with none
+    g.reset();
+    QCOMPARE(g.start(1, false, bank), QString());
+    QVERIFY(g.missed().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstGame)

@@ -73,6 +73,7 @@ private slots:
     void hintOnTheGrid();
     void hintsBoxKeptPerPlayer();
     void whyAfterAWrongAnswer();
+    void reviewAtTheEnd();
 
 private:
     void open2(const QList<GridQuestion> &qs);
@@ -638,6 +639,43 @@ void TstLevel23::whyAfterAWrongAnswer()
     mark(g, {2, 3, 1});
     f->BitBtn6->click();
     QVERIFY(!f->whyButton->isVisible());
+}
+
+// «Разбор ошибок» on the end panel: there when a question was missed, each
+// missed one with its right answer; «Закрыть» goes back to the end panel.
+void TstLevel23::reviewAtTheEnd()
+{
+    open2({gridPuzzle(1), gridPuzzle(2)});
+    TForm3 *f = level2();
+    start(f, QStringLiteral("2"));
+    mark(f->StringGrid1, {2, 3, 1}); // right
+    f->BitBtn6->click();
+    tick(f, 4);
+    mark(f->StringGrid1, {2, 3, 1});
+    f->BitBtn6->click();
+    tick(f, 4);
+    QVERIFY(f->endPanel->isVisible());
+    QVERIFY(!f->reviewButton->isVisible()); // nothing to go over
+    f->againClick();
+    start(f, QStringLiteral("2"));
+    mark(f->StringGrid1, {1, 3, 2}); // wrong
+    f->BitBtn6->click();
+    tick(f, 4);
+    QCOMPARE(f->game().currentQuestion(), 2);
+    for (int i = 0; i < 200 && !f->endPanel->isVisible(); ++i) // the second left to time out
+        tick(f);
+    QVERIFY(f->endPanel->isVisible());
+    QVERIFY(f->reviewButton->isVisible());
+    f->reviewButton->click();
+    QVERIFY(f->reviewPanel->isVisible());
+    QVERIFY(!f->endPanel->isVisible());
+    const QString text = f->reviewText->toPlainText();
+    QVERIFY2(text.startsWith(QStringLiteral("Вопрос 1:\nЗадача 1\nРешение:")) && text.contains(QStringLiteral("Вопрос 2:\nЗадача 2\nВремя вышло."))
+                 && text.count(QStringLiteral("Ответ: Аня — р1-2, Оля — р1-3, Катя — р1-1.")) == 2,
+             qPrintable(text));
+    f->reviewCloseButton->click();
+    QVERIFY(!f->reviewPanel->isVisible());
+    QVERIFY(f->endPanel->isVisible());
 }
 
 QTEST_MAIN(TstLevel23)

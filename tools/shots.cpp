@@ -4,7 +4,7 @@
 // Steps play a game on the level's screen: fixed (fixed order), count=N,
 // start, choose=K (variant from 0), answer, skip, tickN (N timer ticks),
 // plusG=C.R and minusG=C.R (a sign in grid G at column C, row R), fillminusG,
-// type=TEXT (the typed answer), difficulty=TEXT, hint, why.
+// type=TEXT (the typed answer), difficulty=TEXT, hint, why, review.
 //   build/tools/shots WIDTHxHEIGHT editor[:level=..,kind=..,question=..,variant=..,pick=K,plus1=C.R,fillminus1,
 //                                         return,questions,open=ROW] OUT.png
 //   build/tools/shots WIDTHxHEIGHT results[:games=N] OUT.png
@@ -103,6 +103,8 @@ int main(int argc, char *argv[])
                 button("HintButton")->click();
             else if (step == QLatin1String("why"))
                 button("WhyButton")->click();
+            else if (step == QLatin1String("review"))
+                button("ReviewButton")->click();
             else if (step.startsWith(QLatin1String("tick")))
                 for (int i = step.mid(4).toInt(); i > 0; --i)
                     level->timerTick();
