@@ -164,9 +164,10 @@ namespace {
 // "Кошка" -> "кош", "3-й этаж" -> "трет", "этаж"
 QStringList stems(const QString &heading)
 {
-    static const QStringList ordinals = {QStringLiteral("перв"), QStringLiteral("втор"), QStringLiteral("трет"),
-                                         QStringLiteral("четв"), QStringLiteral("пят")};
-    static const QString endings = QStringLiteral("аеёиоуыэюяйь");
+    // an ordinal's beginning stays in every case: "перв" of "первый", "первом"
+    static const QStringList ordinals = {QStringLiteral("первый").left(4), QStringLiteral("второй").left(4), QStringLiteral("третий").left(4),
+                                         QStringLiteral("четвёртый").left(4), QStringLiteral("пятый").left(3)};
+    static const QString endings = QStringLiteral("а е ё и о у ы э ю я й ь").remove(QLatin1Char(' '));
     QStringList out;
     for (QString word : heading.toLower().split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts)) {
         static const QRegularExpression ordinal(QStringLiteral("^([1-5])-[а-я]+$"));
@@ -184,12 +185,14 @@ QStringList stems(const QString &heading)
     return out;
 }
 
+// whether a sentence (in lower case) has a word beginning with each stem
 bool names(const QString &sentence, const QStringList &wordStems)
 {
     for (const QString &stem : wordStems) {
-        const QRegularExpression at(QStringLiteral("(^|[^\\w])") + QRegularExpression::escape(stem),
-                                    QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption);
-        if (!at.match(sentence).hasMatch())
+        bool found = false;
+        for (qsizetype at = sentence.indexOf(stem); at >= 0 && !found; at = sentence.indexOf(stem, at + 1))
+            found = at == 0 || !sentence[at - 1].isLetterOrNumber();
+        if (!found)
             return false;
     }
     return !wordStems.isEmpty();
@@ -207,14 +210,17 @@ void findSentences(Puzzle &p, const QString &story)
         for (const QString &s : line.split(end, Qt::SkipEmptyParts))
             if (!s.trimmed().endsWith(QLatin1Char('?')))
                 sentences << s.trimmed();
+    QStringList lower;
+    for (const QString &s : sentences)
+        lower << s.toLower();
     for (Clue &c : p.clues) {
         if (!c.says.isEmpty())
             continue;
         const QStringList a = stems(c.a), b = stems(c.b);
         QStringList found;
-        for (const QString &s : sentences)
-            if (names(s, a) && names(s, b))
-                found << s;
+        for (int i = 0; i < sentences.size(); ++i)
+            if (names(lower[i], a) && names(lower[i], b))
+                found << sentences[i];
         if (found.size() == 1)
             c.says = found.first();
     }

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Every Russian text a child or a teacher reads, through hunspell (ru_RU):
 the strings of the screens, messages and menus (C++ string literals), the
-help sources and the question banks. Words in tests/spelling-allow.txt
-(names, abbreviations) pass. Prints each unknown word with where it stands."""
+help sources and the question banks; given the bank tool and a folder of
+built banks (spelling.py TOOL DB_DIR), also the key of every grid puzzle as
+`explain` tells it. Words in tests/spelling-allow.txt (names,
+abbreviations) pass. Prints each unknown word with where it stands."""
 import json
 import pathlib
 import re
@@ -45,6 +47,16 @@ def strings(value, where):
 
 for path in sorted((root / "assets/bank").glob("level*.json")):
     texts.extend(strings(json.loads(path.read_text(encoding="utf-8")), path.name))
+
+# the keys of the grid puzzles, as a teacher reads them aloud
+if len(sys.argv) == 3:
+    tool, banks = sys.argv[1], sys.argv[2]
+    for level in (2, 3, 4):
+        count = len(json.loads((root / f"assets/bank/level{level}.json").read_text(encoding="utf-8"))["questions"])
+        for number in range(1, count + 1):
+            out = subprocess.run([tool, "explain", str(level), str(number), banks], capture_output=True, text=True).stdout
+            for n, line in enumerate(out.splitlines(), 1):
+                texts.append((f"explain {level} {number}, line {n}", line))
 
 allowed = set()
 for line in (root / "tests/spelling-allow.txt").read_text(encoding="utf-8").splitlines():
