@@ -446,6 +446,9 @@ QByteArray exportToSource(const QString &dbPath, int level)
         throw Error(QStringLiteral("%1: база повреждена: %2").arg(dbPath, defects.join(QStringLiteral("; "))));
     BankTables T(QStringLiteral("ADOConnectionExport"), level);
     T.open(dbPath);
+    // clues that do not give their puzzle's answer are damage too: never written out as sound
+    if (const QStringList wrong = clueDefects(T); !wrong.isEmpty())
+        throw Error(QStringLiteral("%1: база повреждена: %2").arg(dbPath, wrong.join(QStringLiteral("; "))));
     QJsonArray questions;
     const qint64 count = T("table1").recordCount(); // numbered 1..count: the check above says so
     for (int number = 1; number <= count; ++number)

@@ -133,19 +133,64 @@ QList<Assignment> solutions(const Puzzle &p, int limit)
     return found;
 }
 
+namespace {
+
+enum class Case { Genitive, Instrumental };
+
+// A name in a case, by the endings of Russian first names ("Дима" -> "Димы",
+// "Димой"; "Катя" -> "Кати", "Катей"; "Антон" -> "Антона", "Антоном"); a
+// heading of more words, or one that is not a name, stays as it is, quoted.
+QString declined(const QString &name, Case c)
+{
+    static const QRegularExpression word(QStringLiteral("^[А-ЯЁ][а-яё]+$"));
+    if (!word.match(name).hasMatch())
+        return QStringLiteral("«%1»").arg(name);
+    const QChar last = name.back(), before = name[name.size() - 2];
+    const QString hushing = QStringLiteral("жшщчц");
+    const QString velar = QStringLiteral("гкхжшщч");
+    const QString stem = name.chopped(1);
+    const bool genitive = c == Case::Genitive;
+    if (last == QChar(u'а'))
+        return stem + (genitive ? (velar.contains(before) ? QStringLiteral("и") : QStringLiteral("ы"))
+                                : (hushing.contains(before) ? QStringLiteral("ей") : QStringLiteral("ой")));
+    if (last == QChar(u'я'))
+        return stem + (genitive ? QStringLiteral("и") : QStringLiteral("ей"));
+    if (last == QChar(u'й') || last == QChar(u'ь'))
+        return stem + (genitive ? QStringLiteral("я") : QStringLiteral("ем"));
+    if (QStringLiteral("еёиоуыэю").contains(last))
+        return name; // not declined: "Коко", "Луи"
+    return name + (genitive ? QStringLiteral("а") : hushing.contains(last) ? QStringLiteral("ем") : QStringLiteral("ом"));
+}
+
+// "2 строки", "5 строк"
+QString rows(int n)
+{
+    const int tens = n % 100, units = n % 10;
+    const QString form = tens >= 11 && tens <= 14 ? QStringLiteral("строк")
+                       : units == 1               ? QStringLiteral("строку")
+                       : units >= 2 && units <= 4 ? QStringLiteral("строки")
+                                                  : QStringLiteral("строк");
+    return n == 1 ? QStringLiteral("одну строку") : QStringLiteral("%1 %2").arg(n).arg(form);
+}
+
+} // namespace
+
 QString describe(const Clue &c)
 {
+    // the grid of a comparison named only where the puzzle may have two
+    const QString table = c.grid > 1 ? QStringLiteral(" (во 2-й таблице)") : QString();
     switch (c.kind) {
     case ClueKind::Is:
         return QStringLiteral("%1 — %2: да").arg(c.a, c.b);
     case ClueKind::Not:
         return QStringLiteral("%1 — %2: нет").arg(c.a, c.b);
     case ClueKind::Less:
-        return QStringLiteral("%1 раньше, чем %2 (таблица %3)").arg(c.a, c.b).arg(c.grid);
+        return QStringLiteral("у %1 строка выше, чем у %2%3").arg(declined(c.a, Case::Genitive), declined(c.b, Case::Genitive), table);
     case ClueKind::Diff:
-        return QStringLiteral("%1 на %4 дальше, чем %2 (таблица %3)").arg(c.a, c.b).arg(c.grid).arg(c.by);
+        return QStringLiteral("у %1 строка на %3 ниже, чем у %2%4")
+            .arg(declined(c.a, Case::Genitive), declined(c.b, Case::Genitive), rows(c.by), table);
     case ClueKind::Next:
-        return QStringLiteral("%1 рядом с %2 (таблица %3)").arg(c.a, c.b).arg(c.grid);
+        return QStringLiteral("%1 рядом с %2%3").arg(c.a, declined(c.b, Case::Instrumental), table);
     }
     return {};
 }

@@ -2,7 +2,6 @@
 #include "support/gridfixture.h"
 #include "support/testsupport.h"
 
-#include "bank/cluetable.h"
 #include "levels/tform3.h"
 #include "levels/tform4.h"
 #include "shell/aboutbox.h"
@@ -517,18 +516,11 @@ void TstLevel23::layout1024()
 // off in the pause; Level 1 has none.
 void TstLevel23::hintOnTheGrid()
 {
-    open2({gridPuzzle(1, 40), gridPuzzle(2)});
-    {
-        // the first puzzle's clues: Аня in row 2, Оля in row 3 (Катя follows)
-        bank::BankTables b(QStringLiteral("clues"), 2);
-        b.open(fake->folder() + QStringLiteral("db/db2.sqlite"));
-        b.connection().begin();
-        bank::writeClues(b.connection(), 1,
-                         QJsonArray{QJsonObject{{QStringLiteral("is"), QJsonArray{QStringLiteral("Аня"), QStringLiteral("р1-2")}}},
-                                    QJsonObject{{QStringLiteral("is"), QJsonArray{QStringLiteral("Оля"), QStringLiteral("р1-3")}}}});
-        b.connection().commit();
-    }
-    Form1->N21Click();
+    // the first puzzle with its clues: Аня in row 2, Оля in row 3 (Катя follows)
+    GridQuestion first = gridPuzzle(1, 40);
+    first.clues = QJsonArray{QJsonObject{{QStringLiteral("is"), QJsonArray{QStringLiteral("Аня"), QStringLiteral("р1-2")}}},
+                             QJsonObject{{QStringLiteral("is"), QJsonArray{QStringLiteral("Оля"), QStringLiteral("р1-3")}}}};
+    open2({first, gridPuzzle(2)});
     start(level2(), QStringLiteral("2"));
     TForm3 *f = level2();
     LogicGrid *g = f->StringGrid1;

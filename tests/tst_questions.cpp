@@ -228,6 +228,8 @@ private slots:
     void reasoningAgreesWithTheChecker();
     void reasoningGrades_data();
     void reasoningGrades();
+    void cluesInPlainWords_data();
+    void cluesInPlainWords();
 };
 
 void TstQuestions::banksBuildAndPassTheCheck_data()
@@ -503,6 +505,34 @@ void TstQuestions::reasoningGrades()
         used << s.strategy;
     if (!strategies.isEmpty())
         QCOMPARE(used.join(QLatin1Char(',')), strategies);
+}
+
+void TstQuestions::cluesInPlainWords_data()
+{
+    QTest::addColumn<QString>("clue"); // JSON
+    QTest::addColumn<QString>("words");
+    QTest::newRow("together") << R"({"is": ["Саша", "Собака"]})" << "Саша — Собака: да";
+    QTest::newRow("next to a name in -я") << R"({"next": ["Дима", "Катя"]})" << "Дима рядом с Катей";
+    QTest::newRow("next to a name in -а after a hushing letter") << R"({"next": ["Лиза", "Маша"]})" << "Лиза рядом с Машей";
+    QTest::newRow("next to a name in -а") << R"({"next": ["Катя", "Лиза"], "grid": 2})" << "Катя рядом с Лизой (во 2-й таблице)";
+    QTest::newRow("next to a name in a consonant") << R"({"next": ["Лиза", "Антон"]})" << "Лиза рядом с Антоном";
+    QTest::newRow("next to a name in -й") << R"({"next": ["Лиза", "Андрей"]})" << "Лиза рядом с Андреем";
+    QTest::newRow("before: genitives") << R"({"less": ["Дима", "Саша"]})" << "у Димы строка выше, чем у Саши";
+    QTest::newRow("before: -я and a consonant") << R"({"less": ["Ваня", "Антон"]})" << "у Вани строка выше, чем у Антона";
+    QTest::newRow("one row after") << R"({"diff": ["Маша", "Игорь"], "by": 1})" << "у Маши строка на одну строку ниже, чем у Игоря";
+    QTest::newRow("two rows after") << R"({"diff": ["Оля", "Петя"], "by": 2, "grid": 2})" << "у Оли строка на 2 строки ниже, чем у Пети (во 2-й таблице)";
+    QTest::newRow("not a name: quoted as it is") << R"({"less": ["Синий шарф", "Коко"]})" << "у «Синий шарф» строка выше, чем у Коко";
+}
+
+// A clue whose sentence the story does not show is told in plain words, the
+// names in their cases.
+void TstQuestions::cluesInPlainWords()
+{
+    QFETCH(QString, clue);
+    QFETCH(QString, words);
+    puzzle::Clue c;
+    QVERIFY(puzzle::clueFromJson(QJsonDocument::fromJson(clue.toUtf8()).object(), &c));
+    QCOMPARE(puzzle::wordsOf(c), words);
 }
 
 QTEST_MAIN(TstQuestions)

@@ -346,7 +346,8 @@ int explain(const QString &levelText, const QString &numberText, const QString &
         for (const QString &line : puzzle::narrate(p, r))
             out() << "  " << line << "\n";
         if (!r.solved)
-            out() << "Дальше задача решается только перебором вариантов; ответ у неё один.\n";
+            out() << "Дальше задача решается только перебором вариантов; ответ у неё один.\n  "
+                  << puzzle::answerLine(p, bank::storedAnswer(q)) << "\n";
         return 0;
     } catch (const toolkit::Error &e) {
         err() << e.text() << "\n";

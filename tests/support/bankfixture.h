@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <QFile>
+#include <QJsonArray>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
@@ -68,6 +69,7 @@ struct GridQuestion {
     QList<QList<int>> solutions;
     int och = 10;
     int vrem = 60;
+    QJsonArray clues; // in the clue files' form; none at first
 };
 
 // Writes a new Level 2 or Level 3 bank file holding these puzzles, numbered 1, 2, ...
@@ -86,6 +88,7 @@ inline void writeGridBank(const QString &path, int level, const QList<GridQuesti
         v.grid1 = {q.columns, q.rows[0], q.solutions[0].mid(0, size)};
         if (level == 3)
             v.grid2 = {q.columns, q.rows[1], q.solutions[1].mid(0, size)};
+        v.clues = q.clues;
         bank::appendQuestion(b, v);
     }
 }
