@@ -142,12 +142,12 @@ enum class Case { Genitive, Instrumental };
 // heading of more words, or one that is not a name, stays as it is, quoted.
 QString declined(const QString &name, Case c)
 {
-    static const QRegularExpression word(QStringLiteral("^[А-ЯЁ][а-яё]+$"));
+    static const QRegularExpression word(QStringLiteral("^\\p{Lu}\\p{Ll}+$"));
     if (!word.match(name).hasMatch())
         return QStringLiteral("«%1»").arg(name);
     const QChar last = name.back(), before = name[name.size() - 2];
-    const QString hushing = QStringLiteral("жшщчц");
-    const QString velar = QStringLiteral("гкхжшщч");
+    const QString hushing = QStringLiteral("ж ш щ ч ц").remove(QLatin1Char(' '));
+    const QString velar = QStringLiteral("г к х ж ш щ ч").remove(QLatin1Char(' '));
     const QString stem = name.chopped(1);
     const bool genitive = c == Case::Genitive;
     if (last == QChar(u'а'))
@@ -157,8 +157,8 @@ QString declined(const QString &name, Case c)
         return stem + (genitive ? QStringLiteral("и") : QStringLiteral("ей"));
     if (last == QChar(u'й') || last == QChar(u'ь'))
         return stem + (genitive ? QStringLiteral("я") : QStringLiteral("ем"));
-    if (QStringLiteral("еёиоуыэю").contains(last))
-        return name; // not declined: "Коко", "Луи"
+    if (QStringLiteral("е ё и о у ы э ю").contains(last))
+        return name; // names in these letters are not declined
     return name + (genitive ? QStringLiteral("а") : hushing.contains(last) ? QStringLiteral("ем") : QStringLiteral("ом"));
 }
 

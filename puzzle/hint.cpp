@@ -1,4 +1,5 @@
 #include "hint.h"
+#include "key.h"
 
 namespace puzzle {
 
@@ -46,8 +47,7 @@ QString told(const Puzzle &p, const Step &s)
     const QString what = parts.join(QStringLiteral(", а "));
     const QString clue = s.clue >= 0 && s.clue < p.clues.size() ? wordsOf(p.clues[s.clue]) : QString();
     if (s.strategy == QStringLiteral("проба"))
-        return QStringLiteral("Если поставить «+» %1, условия будут противоречить друг другу. Значит, там «-».")
-            .arg(cellList(p, minus));
+        return trialWords(p, s);
     if (s.strategy == QStringLiteral("единственная клетка")) {
         QString reason = s.reason;
         reason[0] = reason[0].toUpper();

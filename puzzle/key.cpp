@@ -30,7 +30,7 @@ QStringList narrate(const Puzzle &p, const Reasoning &r)
         const QStringList plus = cells(s.marks, QStringLiteral("+ ")), minus = cells(s.marks, QStringLiteral("- "));
         QString line;
         if (s.strategy == QStringLiteral("проба")) {
-            line = QStringLiteral("Пробуем поставить «+» в клетку %1: тогда условия противоречат друг другу. Значит, там «-».").arg(minus.join(QString()));
+            line = trialWords(p, s);
         } else {
             const QString from = s.strategy == QStringLiteral("единственная клетка")
                 ? capitalised(s.reason) + QStringLiteral(": ")
@@ -51,6 +51,48 @@ QStringList narrate(const Puzzle &p, const Reasoning &r)
     if (r.solved)
         out << answerLine(p, r.result);
     return out;
+}
+
+namespace {
+
+QString cellNames(const Puzzle &p, const QList<Cell> &cells, Sign sign)
+{
+    QStringList names;
+    for (const Cell &c : cells)
+        if (c.sign == sign)
+            names << QStringLiteral("«%1 — %2»").arg(p.columns.value(c.column - 1), p.rows.value(c.grid).value(c.row - 1));
+    if (names.isEmpty())
+        return {};
+    return QStringLiteral("%1 в %2 %3").arg(sign == Sign::Plus ? QStringLiteral("«+»") : QStringLiteral("«-»"),
+                                          names.size() == 1 ? QStringLiteral("клетке") : QStringLiteral("клетках"),
+                                          names.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+QString trialWords(const Puzzle &p, const Step &s)
+{
+    QString tried;
+    for (const Cell &c : s.cells)
+        tried = QStringLiteral("«%1 — %2»").arg(p.columns.value(c.column - 1), p.rows.value(c.grid).value(c.row - 1));
+    QStringList links;
+    for (const Link &l : s.chain) {
+        QStringList marks;
+        for (Sign sign : {Sign::Plus, Sign::Minus})
+            if (const QString m = cellNames(p, l.cells, sign); !m.isEmpty())
+                marks << m;
+        const QString what = marks.join(QStringLiteral(", "));
+        if (l.clue >= 0 && l.clue < p.clues.size())
+            links << QStringLiteral("из условия «%1» — %2").arg(wordsOf(p.clues[l.clue]), what);
+        else
+            links << QStringLiteral("%1 — %2").arg(l.reason, what);
+    }
+    QString clash = s.clash.isEmpty() ? QStringLiteral("условия противоречат друг другу") : s.clash;
+    if (s.clashClue >= 0 && s.clashClue < p.clues.size())
+        clash += QStringLiteral(" «%1»").arg(wordsOf(p.clues[s.clashClue]));
+    const QString then = links.isEmpty() ? QString() : QStringLiteral(" Тогда ") + links.join(QStringLiteral("; ")) + QLatin1Char(';');
+    return QStringLiteral("Пробуем поставить «+» в клетку %1.%2 и %3. Так не бывает, значит, в клетке %1 ставим «-».")
+        .arg(tried, then, clash);
 }
 
 QString answerLine(const Puzzle &p, const Assignment &a)

@@ -10,6 +10,12 @@ namespace puzzle {
 // в клетку «Саша — Собака». Значит, в остальных клетках …"), numbered.
 QStringList narrate(const Puzzle &p, const Reasoning &r);
 
+// A trial told as the chain of clues that meets a contradiction: "Пробуем
+// поставить «+» в клетку «…». Тогда из условия «…» … и в строке «…» не
+// остаётся ни одной клетки для «+». Так не бывает, значит, в клетке «…»
+// ставим «-»."
+QString trialWords(const Puzzle &p, const Step &s);
+
 // The whole answer in one line: «Ответ: Саша — Собака, Лиза — Рыбки, …»;
 // with two grids each column's two rows («Ваня — Кошка, 2-й этаж; …»).
 QString answerLine(const Puzzle &p, const Assignment &a);

@@ -69,6 +69,32 @@ public:
         check();
     }
 
+    // what is wrong once reasoning met a contradiction: a row or a column
+    // with no cell left for its "+", or a clue the filled grid breaks
+    QString clash(int *clue) const
+    {
+        *clue = -1;
+        for (int g = 0; g < m_cand.size(); ++g)
+            for (int i = 0; i < m_n; ++i) {
+                if (rowsOf(g, i) == 0)
+                    return QStringLiteral("в столбце «%1» не остаётся ни одной клетки для «+»").arg(m_p.columns[i]);
+                if (colsOf(g, i) == 0)
+                    return QStringLiteral("в строке «%1» не остаётся ни одной клетки для «+»").arg(m_p.rows[g][i]);
+            }
+        if (solved()) {
+            const Assignment a = result();
+            for (int k = 0; k < m_p.clues.size(); ++k) {
+                Puzzle one = m_p;
+                one.clues = {m_p.clues[k]};
+                if (!satisfies(one, a)) {
+                    *clue = k;
+                    return QStringLiteral("не выполняется условие");
+                }
+            }
+        }
+        return QStringLiteral("условия противоречат друг другу");
+    }
+
 private:
     int rowsOf(int g, int c) const { return int(std::count(m_cand[g][c].begin(), m_cand[g][c].end(), true)); }
     int colsOf(int g, int r) const
@@ -290,10 +316,28 @@ private:
                     // a grid filled in before every clue was looked at again may still break one
                     if (!copy.contradiction && !(copy.solved() && !satisfies(m_p, copy.result())))
                         continue;
-                    if (commit(minus(g, c, r), QStringLiteral("проба"),
-                               QStringLiteral("если поставить «+» в клетку %1, подсказки противоречат друг другу").arg(cell(g, c, r)),
-                               Grade::Hard))
-                        return true;
+                    if (!record)
+                        return commit(minus(g, c, r), QStringLiteral("проба"), QString(), Grade::Hard) || true;
+                    // the same again, told: the chain of steps and what breaks
+                    Solver told(*this);
+                    told.record = true;
+                    told.steps.clear();
+                    told.plus(g, c, r);
+                    told.m_marks.clear();
+                    told.m_cells.clear();
+                    while (!told.contradiction && !told.solved() && told.step(false)) {
+                    }
+                    if (!commit(minus(g, c, r), QStringLiteral("проба"),
+                                QStringLiteral("если поставить «+» в клетку %1, подсказки противоречат друг другу").arg(cell(g, c, r)),
+                                Grade::Hard))
+                        continue;
+                    if (!steps.isEmpty()) {
+                        Step &s = steps.last();
+                        for (const Step &t : told.steps)
+                            s.chain << Link{t.strategy, t.reason, t.cells, t.clue};
+                        s.clash = told.clash(&s.clashClue);
+                    }
+                    return true;
                 }
             }
         return false;

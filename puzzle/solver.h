@@ -28,15 +28,29 @@ struct Cell {
     bool operator==(const Cell &) const = default;
 };
 
+// A step inside a trial: what a clue (or the only free cell) gives once a
+// "+" is supposed.
+struct Link {
+    QString strategy;
+    QString reason;
+    QList<Cell> cells;
+    int clue = -1;
+};
+
 // One step of the reasoning: which way of reasoning, from what, and the
 // cells it marked ("+ Коля — Первое", "- Оля — Груша"); the clue it used
-// (its place in the puzzle's list, -1 for none).
+// (its place in the puzzle's list, -1 for none). A trial ("проба") also
+// keeps the chain of steps that met the contradiction and the contradiction
+// itself in words (and its clue, when a clue is what breaks).
 struct Step {
     QString strategy;
     QString reason;
     QStringList marks;
     QList<Cell> cells;
     int clue = -1;
+    QList<Link> chain;
+    QString clash;
+    int clashClue = -1;
 };
 
 struct Reasoning {
