@@ -53,6 +53,29 @@ QPlainTextEdit *memo(QWidget *parent, const QString &objectName, const QString &
     return m;
 }
 
+// A card of the game area: a text to read and, under it on the right, one button.
+QFrame *textCard(QWidget *parent, const char *name, const QString &accessible, QPlainTextEdit **text, const char *textName,
+                 const QString &textAccessible, QPushButton **button, QStyle::StandardPixmap icon, const QString &caption,
+                 const char *buttonName, const QString &buttonAccessible)
+{
+    auto *card = look::named(new QFrame(parent), QString::fromLatin1(name), accessible);
+    card->setFrameStyle(QFrame::Box | QFrame::Raised);
+    card->setAutoFillBackground(true);
+    QPalette pal = card->palette();
+    pal.setColor(QPalette::Window, look::infoBk());
+    card->setPalette(pal);
+    *text = memo(card, QString::fromLatin1(textName), textAccessible);
+    *button = look::named(new QPushButton(look::icon(icon), caption, card), QString::fromLatin1(buttonName), buttonAccessible);
+    auto *layout = new QVBoxLayout(card);
+    layout->addWidget(*text);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(*button);
+    layout->addLayout(row);
+    card->hide();
+    return card;
+}
+
 } // namespace
 
 // The game's questions: the level's bank as it was at activation.
@@ -160,23 +183,9 @@ void QuizScreen::createControls()
         whyButton = look::named(new QPushButton(look::icon(QStyle::SP_MessageBoxInformation), QStringLiteral("Почему?"), c),
                                 QStringLiteral("WhyButton"), QStringLiteral("Почему?"));
         whyButton->setToolTip(QStringLiteral("Почему ответ неверный: правильная таблица и решение по шагам"));
-        whyPanel = look::named(new QFrame(c), QStringLiteral("WhyPanel"), QStringLiteral("Разбор задачи"));
-        whyPanel->setFrameStyle(QFrame::Box | QFrame::Raised);
-        whyPanel->setAutoFillBackground(true);
-        QPalette card = whyPanel->palette();
-        card.setColor(QPalette::Window, look::infoBk());
-        whyPanel->setPalette(card);
-        whyText = memo(whyPanel, QStringLiteral("WhyText"), QStringLiteral("Решение по шагам"));
-        nextButton = look::named(new QPushButton(look::icon(QStyle::SP_ArrowForward), QStringLiteral("Дальше"), whyPanel),
-                                 QStringLiteral("NextButton"), QStringLiteral("Дальше"));
-        auto *layout = new QVBoxLayout(whyPanel);
-        layout->addWidget(whyText);
-        auto *row = new QHBoxLayout;
-        row->addStretch();
-        row->addWidget(nextButton);
-        layout->addLayout(row);
+        whyPanel = textCard(c, "WhyPanel", QStringLiteral("Разбор задачи"), &whyText, "WhyText", QStringLiteral("Решение по шагам"), &nextButton,
+                            QStyle::SP_ArrowForward, QStringLiteral("Дальше"), "NextButton", QStringLiteral("Дальше"));
         whyButton->hide();
-        whyPanel->hide();
         handle(whyButton, &QPushButton::clicked, this, [this] { whyClick(); });
         handle(nextButton, &QPushButton::clicked, this, [this] { nextClick(); });
     }
@@ -210,20 +219,9 @@ void QuizScreen::createControls()
     buttons->addWidget(menuButton);
     panelLayout->addLayout(buttons);
     endPanel->hide();
-    reviewPanel = look::named(new QFrame(c), QStringLiteral("ReviewPanel"), QStringLiteral("Разбор ошибок"));
-    reviewPanel->setFrameStyle(QFrame::Box | QFrame::Raised);
-    reviewPanel->setAutoFillBackground(true);
-    reviewPanel->setPalette(card);
-    reviewText = memo(reviewPanel, QStringLiteral("ReviewText"), QStringLiteral("Разбор ошибок"));
-    reviewCloseButton = look::named(new QPushButton(look::icon(QStyle::SP_ArrowBack), QStringLiteral("Закрыть"), reviewPanel),
-                                    QStringLiteral("ReviewCloseButton"), QStringLiteral("Закрыть разбор ошибок"));
-    auto *reviewLayout = new QVBoxLayout(reviewPanel);
-    reviewLayout->addWidget(reviewText);
-    auto *reviewRow = new QHBoxLayout;
-    reviewRow->addStretch();
-    reviewRow->addWidget(reviewCloseButton);
-    reviewLayout->addLayout(reviewRow);
-    reviewPanel->hide();
+    reviewPanel = textCard(c, "ReviewPanel", QStringLiteral("Разбор ошибок"), &reviewText, "ReviewText", QStringLiteral("Разбор ошибок"),
+                           &reviewCloseButton, QStyle::SP_ArrowBack, QStringLiteral("Закрыть"), "ReviewCloseButton",
+                           QStringLiteral("Закрыть разбор ошибок"));
     handle(reviewButton, &QPushButton::clicked, this, [this] { reviewClick(); });
     handle(reviewCloseButton, &QPushButton::clicked, this, [this] { reviewCloseClick(); });
     counterLabel->hide();
