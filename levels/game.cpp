@@ -228,8 +228,10 @@ std::optional<puzzle::Hint> Game::hint(const Answer &a)
         if (m.size() != n)
             return std::nullopt; // not this question's grids
     const puzzle::Hint h = puzzle::hint(bank::puzzleOf(m_question), bank::storedAnswer(m_question), marks);
-    ++m_hints;
-    ++m_summary.hints;
+    if (h.kind != puzzle::Hint::Kind::Done) { // "every cell right" tells nothing new: it costs nothing
+        ++m_hints;
+        ++m_summary.hints;
+    }
     emit status(h.text, StatusMode::Replace);
     return h;
 }

@@ -114,9 +114,9 @@ public:
     // whether the open question is a grid, where "Подсказка" helps
     bool hintable() const;
     // "Подсказка" on the open grid question: what to look at next in the
-    // marks given. It is counted: a right answer after N hints gives the
-    // question's points halved N times (at least 1). Nothing when no grid
-    // question is open.
+    // marks given. It is counted (but for "every cell is right"): a right
+    // answer after N hints gives the question's points halved N times (at
+    // least 1). Nothing when no grid question is open.
     std::optional<puzzle::Hint> hint(const Answer &a);
     int hintsThisQuestion() const { return m_hints; }
     // «Почему?» in the pause after an answer: the pause waits (the timer

@@ -653,6 +653,11 @@ void TstGame::hintsCostPoints()
         }
     }
     QCOMPARE(g.hintsThisQuestion(), grid ? hints : 0);
+    if (grid) { // the grid whole and right: told so, and that costs nothing
+        const std::optional<puzzle::Hint> done = g.hint(answerTo(g.question(), true));
+        QCOMPARE(done->kind, puzzle::Hint::Kind::Done);
+        QCOMPARE(g.hintsThisQuestion(), hints);
+    }
     g.answer(answerTo(g.question(), right));
     QCOMPARE(g.score(), change);
     QCOMPARE(g.summary().hints, grid ? hints : 0);
