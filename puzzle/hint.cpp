@@ -1,5 +1,4 @@
 #include "hint.h"
-#include "key.h"
 
 namespace puzzle {
 
@@ -36,6 +35,8 @@ int clueDeciding(const Puzzle &p, const Cell &wrong)
 // the words of a step, for the memo
 QString told(const Puzzle &p, const Step &s)
 {
+    if (s.strategy == QStringLiteral("проба"))
+        return trialWords(p, s);
     QList<Cell> plus, minus;
     for (const Cell &c : s.cells)
         (c.sign == Sign::Plus ? plus : minus) << c;
@@ -46,8 +47,6 @@ QString told(const Puzzle &p, const Step &s)
         parts << QStringLiteral("ставим «-» ") + cellList(p, minus);
     const QString what = parts.join(QStringLiteral(", а "));
     const QString clue = s.clue >= 0 && s.clue < p.clues.size() ? wordsOf(p.clues[s.clue]) : QString();
-    if (s.strategy == QStringLiteral("проба"))
-        return trialWords(p, s);
     if (s.strategy == QStringLiteral("единственная клетка")) {
         QString reason = s.reason;
         reason[0] = reason[0].toUpper();
@@ -59,11 +58,6 @@ QString told(const Puzzle &p, const Step &s)
 }
 
 } // namespace
-
-QString cellName(const Puzzle &p, const Cell &c)
-{
-    return QStringLiteral("«%1 — %2»").arg(p.columns.value(c.column - 1), p.rows.value(c.grid).value(c.row - 1));
-}
 
 Hint hint(const Puzzle &p, const Assignment &answer, const QList<GridMarks> &marks)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "solver.h"
+#include "key.h"
 
 // "Подсказка": what a teacher says to a child stuck on a grid, from the
 // marks the child has made. It never fills a cell: the child does.
@@ -22,8 +22,5 @@ struct Hint {
 // is `answer` (per grid, per column: the row from 0). Its clues may be
 // empty (a puzzle typed by hand): then only the check, else one cell.
 Hint hint(const Puzzle &p, const Assignment &answer, const QList<GridMarks> &marks);
-
-// The name of a cell as the grid shows it: «Саша — Собака»
-QString cellName(const Puzzle &p, const Cell &c);
 
 } // namespace puzzle

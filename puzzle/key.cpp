@@ -60,7 +60,7 @@ QString cellNames(const Puzzle &p, const QList<Cell> &cells, Sign sign)
     QStringList names;
     for (const Cell &c : cells)
         if (c.sign == sign)
-            names << QStringLiteral("«%1 — %2»").arg(p.columns.value(c.column - 1), p.rows.value(c.grid).value(c.row - 1));
+            names << cellName(p, c);
     if (names.isEmpty())
         return {};
     return QStringLiteral("%1 в %2 %3").arg(sign == Sign::Plus ? QStringLiteral("«+»") : QStringLiteral("«-»"),
@@ -70,11 +70,16 @@ QString cellNames(const Puzzle &p, const QList<Cell> &cells, Sign sign)
 
 } // namespace
 
+QString cellName(const Puzzle &p, const Cell &c)
+{
+    return QStringLiteral("«%1 — %2»").arg(p.columns.value(c.column - 1), p.rows.value(c.grid).value(c.row - 1));
+}
+
 QString trialWords(const Puzzle &p, const Step &s)
 {
     QString tried;
     for (const Cell &c : s.cells)
-        tried = QStringLiteral("«%1 — %2»").arg(p.columns.value(c.column - 1), p.rows.value(c.grid).value(c.row - 1));
+        tried = cellName(p, c);
     QStringList links;
     for (const Link &l : s.chain) {
         QStringList marks;

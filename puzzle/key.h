@@ -10,6 +10,9 @@ namespace puzzle {
 // в клетку «Саша — Собака». Значит, в остальных клетках …"), numbered.
 QStringList narrate(const Puzzle &p, const Reasoning &r);
 
+// The name of a cell as the grid shows it: «Саша — Собака»
+QString cellName(const Puzzle &p, const Cell &c);
+
 // A trial told as the chain of clues that meets a contradiction: "Пробуем
 // поставить «+» в клетку «…». Тогда из условия «…» … и в строке «…» не
 // остаётся ни одной клетки для «+». Так не бывает, значит, в клетке «…»
