@@ -11,7 +11,8 @@ namespace puzzle {
 
 namespace {
 
-const char *const kKinds[] = {"is", "not", "less", "diff", "next"};
+const char *const kKinds[] = {"is", "not", "less", "diff", "next", "apart", "between", "either", "oneother"};
+constexpr int kKindCount = int(sizeof kKinds / sizeof *kKinds);
 
 } // namespace
 
@@ -42,9 +43,48 @@ bool related(ClueKind kind, int ra, int rb, int by)
         return ra - rb == by;
     case ClueKind::Next:
         return ra - rb == 1 || rb - ra == 1;
-    case ClueKind::Is:
-    case ClueKind::Not:
+    case ClueKind::Apart:
+        return ra != rb && ra - rb != 1 && rb - ra != 1;
+    default:
         break;
+    }
+    return false;
+}
+
+QStringList headingsOf(const Clue &c)
+{
+    return QStringList{c.a, c.b} + c.more;
+}
+
+bool ordering(ClueKind kind)
+{
+    return kind == ClueKind::Less || kind == ClueKind::Diff || kind == ClueKind::Next || kind == ClueKind::Apart
+        || kind == ClueKind::Between;
+}
+
+bool holdsAt(const Clue &c, const int *col, const int *row)
+{
+    return holdsAt(c.kind, c.by, col, row);
+}
+
+bool holdsAt(ClueKind kind, int by, const int *col, const int *row)
+{
+    switch (kind) {
+    case ClueKind::Is:
+        return col[0] == col[1];
+    case ClueKind::Not:
+        return col[0] != col[1];
+    case ClueKind::Less:
+    case ClueKind::Diff:
+    case ClueKind::Next:
+    case ClueKind::Apart:
+        return col[0] != col[1] && related(kind, row[0], row[1], by);
+    case ClueKind::Between:
+        return std::min(row[1], row[2]) < row[0] && row[0] < std::max(row[1], row[2]);
+    case ClueKind::Either:
+        return (col[0] == col[2]) != (col[1] == col[2]);
+    case ClueKind::OneOther:
+        return col[0] != col[1] && ((col[2] == col[0] && col[3] == col[1]) || (col[2] == col[1] && col[3] == col[0]));
     }
     return false;
 }
@@ -52,7 +92,7 @@ bool related(ClueKind kind, int ra, int rb, int by)
 bool clueFromJson(const QJsonObject &o, Clue *clue)
 {
     int found = -1;
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < kKindCount; ++k)
         if (o.contains(QLatin1String(kKinds[k]))) {
             if (found >= 0)
                 return false;
@@ -60,12 +100,28 @@ bool clueFromJson(const QJsonObject &o, Clue *clue)
         }
     if (found < 0)
         return false;
-    const QJsonArray pair = o[QLatin1String(kKinds[found])].toArray();
-    if (pair.size() != 2 || !pair[0].isString() || !pair[1].isString())
+    const ClueKind kind = ClueKind(found);
+    const QJsonArray names = o[QLatin1String(kKinds[found])].toArray();
+    QJsonArray more = kind == ClueKind::Either ? QJsonArray{o[QStringLiteral("with")]} : o[QStringLiteral("with")].toArray();
+    const int count = kind == ClueKind::Between ? 3 : 2;
+    if (kind == ClueKind::Between) {
+        more = QJsonArray{names.at(2)};
+    }
+    const int extra = kind == ClueKind::Either || kind == ClueKind::Between ? 1 : kind == ClueKind::OneOther ? 2 : 0;
+    if (names.size() != count || more.size() != extra)
         return false;
-    clue->kind = ClueKind(found);
-    clue->a = pair[0].toString();
-    clue->b = pair[1].toString();
+    for (const QJsonValue &v : names)
+        if (!v.isString())
+            return false;
+    clue->more.clear();
+    for (const QJsonValue &v : more) {
+        if (!v.isString())
+            return false;
+        clue->more << v.toString();
+    }
+    clue->kind = kind;
+    clue->a = names[0].toString();
+    clue->b = names[1].toString();
     clue->grid = o[QStringLiteral("grid")].toInt(1);
     clue->by = o[QStringLiteral("by")].toInt(0);
     clue->says = o[QStringLiteral("says")].toString();
@@ -74,39 +130,85 @@ bool clueFromJson(const QJsonObject &o, Clue *clue)
 
 QJsonObject clueToJson(const Clue &c)
 {
-    QJsonObject o{{QLatin1String(kKinds[int(c.kind)]), QJsonArray{c.a, c.b}}};
+    QJsonArray names{c.a, c.b};
+    if (c.kind == ClueKind::Between)
+        names << c.more.value(0);
+    QJsonObject o{{QLatin1String(kKinds[int(c.kind)]), names}};
+    if (c.kind == ClueKind::Either)
+        o[QStringLiteral("with")] = c.more.value(0);
+    if (c.kind == ClueKind::OneOther)
+        o[QStringLiteral("with")] = QJsonArray::fromStringList(c.more);
     if (c.kind == ClueKind::Diff)
         o[QStringLiteral("by")] = c.by;
-    if ((c.kind == ClueKind::Less || c.kind == ClueKind::Diff || c.kind == ClueKind::Next) && c.grid != 1)
+    if (ordering(c.kind) && c.grid != 1)
         o[QStringLiteral("grid")] = c.grid;
     if (!c.says.isEmpty())
         o[QStringLiteral("says")] = c.says;
     return o;
 }
 
+namespace {
+
+// a clue with its headings found once: what an assignment is checked against
+struct Placed {
+    const Clue *clue;
+    QList<Entity> entities;
+    int lastGrid = 0; // the last grid whose rows the clue needs
+};
+
+bool placeAll(const Puzzle &p, QList<Placed> *out)
+{
+    for (const Clue &c : p.clues) {
+        Placed one{&c, {}, 0};
+        for (const QString &h : headingsOf(c)) {
+            const Entity e = entityOf(p, h);
+            if (!e.valid)
+                return false;
+            one.entities << e;
+            one.lastGrid = std::max(one.lastGrid, e.column ? 0 : e.g);
+        }
+        if (ordering(c.kind)) {
+            if (c.grid < 1 || c.grid > p.rows.size())
+                return false;
+            one.lastGrid = std::max(one.lastGrid, c.grid - 1);
+        }
+        *out << one;
+    }
+    return true;
+}
+
+bool holds(const Placed &one, const Assignment &a)
+{
+    int col[4] = {0, 0, 0, 0}, row[4] = {0, 0, 0, 0};
+    const int g = one.clue->grid - 1;
+    for (int i = 0; i < one.entities.size() && i < 4; ++i) {
+        const Entity &e = one.entities[i];
+        col[i] = e.column ? e.c : int(a[e.g].indexOf(e.r));
+        if (ordering(one.clue->kind))
+            row[i] = a[g][col[i]];
+    }
+    return holdsAt(*one.clue, col, row);
+}
+
+} // namespace
+
 bool satisfies(const Puzzle &p, const Assignment &a)
 {
-    auto columnOf = [&](const Entity &e) { return e.column ? e.c : int(a[e.g].indexOf(e.r)); };
-    for (const Clue &clue : p.clues) {
-        const Entity x = entityOf(p, clue.a), y = entityOf(p, clue.b);
-        if (!x.valid || !y.valid)
+    QList<Placed> placed;
+    if (!placeAll(p, &placed))
+        return false;
+    for (const Placed &one : placed)
+        if (!holds(one, a))
             return false;
-        const int cx = columnOf(x), cy = columnOf(y);
-        if (clue.kind == ClueKind::Is && cx != cy)
-            return false;
-        if (clue.kind == ClueKind::Not && cx == cy)
-            return false;
-        if (clue.kind != ClueKind::Is && clue.kind != ClueKind::Not) {
-            const QList<int> &rows = a.value(clue.grid - 1);
-            if (rows.isEmpty() || !related(clue.kind, rows[cx], rows[cy], clue.by))
-                return false;
-        }
-    }
     return true;
 }
 
 QList<Assignment> solutions(const Puzzle &p, int limit)
 {
+    QList<Assignment> found;
+    QList<Placed> placed;
+    if (!placeAll(p, &placed))
+        return found;
     const int n = int(p.columns.size());
     QList<QList<int>> perms;
     QList<int> perm(n);
@@ -114,19 +216,24 @@ QList<Assignment> solutions(const Puzzle &p, int limit)
     do
         perms << perm;
     while (std::next_permutation(perm.begin(), perm.end()));
-    QList<Assignment> found;
+    // each clue checked as soon as the grids it needs are filled in
+    QList<QList<const Placed *>> due(p.rows.size());
+    for (const Placed &one : placed)
+        due[one.lastGrid] << &one;
     Assignment a(p.rows.size());
     std::function<void(int)> walk = [&](int g) {
         if (found.size() >= limit)
             return;
         if (g == p.rows.size()) {
-            if (satisfies(p, a))
-                found << a;
+            found << a;
             return;
         }
         for (const QList<int> &pr : perms) {
             a[g] = pr;
-            walk(g + 1);
+            if (std::all_of(due[g].begin(), due[g].end(), [&](const Placed *one) { return holds(*one, a); }))
+                walk(g + 1);
+            if (found.size() >= limit)
+                return;
         }
     };
     walk(0);
@@ -191,6 +298,15 @@ QString describe(const Clue &c)
             .arg(declined(c.a, Case::Genitive), declined(c.b, Case::Genitive), rows(c.by), table);
     case ClueKind::Next:
         return QStringLiteral("%1 рядом с %2%3").arg(c.a, declined(c.b, Case::Instrumental), table);
+    case ClueKind::Apart:
+        return QStringLiteral("%1 не рядом с %2%3").arg(c.a, declined(c.b, Case::Instrumental), table);
+    case ClueKind::Between:
+        return QStringLiteral("у %1 строка между строками %2 и %3%4")
+            .arg(declined(c.a, Case::Genitive), declined(c.b, Case::Genitive), declined(c.more.value(0), Case::Genitive), table);
+    case ClueKind::Either:
+        return QStringLiteral("%1 — либо %2, либо %3").arg(c.more.value(0), c.a, c.b);
+    case ClueKind::OneOther:
+        return QStringLiteral("из %1 и %2 один — %3, другой — %4").arg(c.a, c.b, c.more.value(0), c.more.value(1));
     }
     return {};
 }
@@ -261,10 +377,12 @@ void findSentences(Puzzle &p, const QString &story)
     for (Clue &c : p.clues) {
         if (!c.says.isEmpty())
             continue;
-        const QStringList a = stems(c.a), b = stems(c.b);
+        QList<QStringList> headings;
+        for (const QString &h : headingsOf(c))
+            headings << stems(h);
         QStringList found;
         for (int i = 0; i < sentences.size(); ++i)
-            if (names(lower[i], a) && names(lower[i], b))
+            if (std::all_of(headings.begin(), headings.end(), [&](const QStringList &h) { return names(lower[i], h); }))
                 found << sentences[i];
         if (found.size() == 1)
             c.says = found.first();

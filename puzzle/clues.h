@@ -17,11 +17,16 @@ enum class ClueKind {
     Less, // {"less": [A, B], "grid": g}: A's row in grid g comes before B's
     Diff, // {"diff": [A, B], "by": k, "grid": g}: A's row is k rows after B's
     Next, // {"next": [A, B], "grid": g}: their rows are neighbours
+    Apart,    // {"apart": [A, B], "grid": g}: two different ones whose rows are not neighbours
+    Between,  // {"between": [A, B, C], "grid": g}: A's row lies between B's and C's
+    Either,   // {"either": [A, B], "with": T}: exactly one of A and B goes with T
+    OneOther, // {"oneother": [A, B], "with": [S, T]}: of A and B one goes with S, the other with T
 };
 
 struct Clue {
     ClueKind kind = ClueKind::Is;
     QString a, b;
+    QStringList more; // the third heading of "between", what "either" and "oneother" go with
     int grid = 1; // from 1
     int by = 0;
     QString says; // the story's own sentence of the clue ({"says": ...}), when known
@@ -71,5 +76,14 @@ Entity entityOf(const Puzzle &p, const QString &name);
 
 // whether rows ra and rb of a grid stand as an ordering clue of this kind says
 bool related(ClueKind kind, int ra, int rb, int by);
+
+// every heading a clue names, in order: A, B, then the rest
+QStringList headingsOf(const Clue &c);
+// whether a clue compares rows of its grid (less, diff, next, apart, between)
+bool ordering(ClueKind kind);
+// whether a clue holds when its headings (in the order headingsOf gives)
+// stand in these columns and, in the clue's grid, in these rows
+bool holdsAt(const Clue &c, const int *columns, const int *rows);
+bool holdsAt(ClueKind kind, int by, const int *columns, const int *rows);
 
 } // namespace puzzle

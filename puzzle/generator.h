@@ -9,10 +9,12 @@
 
 // New grid puzzles for Levels 2 and 3 and Прозорлин's "#table": a random
 // answer, clues added until it is the only one, then every clue that is not
-// needed taken away; a puzzle is kept when the reasoning it needs is of the
-// difficulty asked for. The story is told from the themes file
+// needed taken away; a puzzle is kept when the effort its reasoning takes is
+// of the difficulty asked for. The story is told from the themes file
 // (assets/bank/themes.json): names and things with the word forms the
-// sentences need, and a sentence pattern for each kind of clue.
+// sentences need, and a sentence pattern for each kind of clue; what is said
+// of one person or one thing twice is said in one sentence, and "хозяин",
+// "тот", "каждый" agree with who is meant.
 namespace puzzle {
 
 struct Request {
@@ -29,6 +31,8 @@ struct Generated {
     QJsonArray clues;     // in the clue file's form
     Reasoning reasoning;
     QStringList story;    // the question's lines
+    Puzzle puzzle;        // the clues as stored, each with its sentence
+    QStringList themes;   // per grid
 };
 
 // the grade of a difficulty word ("лёгкая", "средняя", "сложная"); false for another
@@ -50,9 +54,15 @@ QJsonObject readThemes(const QByteArray &text, const QString &fileName);
 // size the themes do not have, a difficulty not reached).
 QList<Generated> generate(const QJsonObject &themes, const Request &r);
 
-// The sentence a clue gives in a theme (and, for a clue across two grids,
-// with the floors as the second theme): headings as the clue names them.
-// Raises an Error for a name or a thing the themes file does not have.
-QString tell(const QJsonObject &themes, const QStringList &gridThemes, const Clue &clue);
+// The sentence a clue gives in a puzzle told with these themes (one per
+// grid) about these people, whose things are `answer` (per grid, per person,
+// the row; it says whose a thing is, for "хозяйка кошки"). The clue is told
+// plainly: its first heading is what the sentence is about. Raises an Error
+// for a name, a theme or a thing the themes file does not have.
+QString tell(const QJsonObject &themes, const QStringList &gridThemes, const QStringList &people, const Assignment &answer,
+             const Clue &clue);
+
+// the themes a request may use, by name, for the message of a refusal
+QStringList themeNames(const QJsonObject &themes, bool ordered);
 
 } // namespace puzzle

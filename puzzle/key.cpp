@@ -53,6 +53,12 @@ QStringList narrate(const Puzzle &p, const Reasoning &r)
     return out;
 }
 
+QStringList keyLines(const Puzzle &p, const Reasoning &r)
+{
+    const QString figures = r.solved ? QStringLiteral(" (%1)").arg(effortWords(r)) : QString();
+    return QStringList{QStringLiteral("Сложность: %1%2").arg(gradeName(r.grade), figures)} + narrate(p, r);
+}
+
 namespace {
 
 QString cellNames(const Puzzle &p, const QList<Cell> &cells, Sign sign)

@@ -10,6 +10,10 @@ namespace puzzle {
 // в клетку «Саша — Собака». Значит, в остальных клетках …"), numbered.
 QStringList narrate(const Puzzle &p, const Reasoning &r);
 
+// The teacher's key as `explain` and `generate` print it: the grade with
+// its figures ("Сложность: средняя (шагов: 9, …)"), then the steps.
+QStringList keyLines(const Puzzle &p, const Reasoning &r);
+
 // The name of a cell as the grid shows it: «Саша — Собака»
 QString cellName(const Puzzle &p, const Cell &c);
 

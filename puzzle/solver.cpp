@@ -15,13 +15,18 @@ public:
     {
         m_cand = QList<QList<QList<bool>>>(p.rows.size(), QList<QList<bool>>(m_n, QList<bool>(m_n, true)));
         m_placed = QList<QList<QList<bool>>>(p.rows.size(), QList<QList<bool>>(m_n, QList<bool>(m_n, false)));
-        for (const Clue &c : p.clues)
-            m_entities << qMakePair(entityOf(p, c.a), entityOf(p, c.b));
+        for (const Clue &c : p.clues) {
+            QList<Entity> all;
+            for (const QString &h : headingsOf(c))
+                all << entityOf(p, h);
+            m_entities << all;
+        }
     }
 
     bool record = true;
     bool contradiction = false;
     Grade grade = Grade::Easy;
+    int effort = 0;
     QList<Step> steps;
 
     bool solved() const
@@ -48,7 +53,8 @@ public:
     // one step of the easiest kind that still helps; false when none does
     bool step(bool allowTrial)
     {
-        return direct() || onlyCell() || compare(false) || compare(true) || twoGrids() || (allowTrial && trial());
+        return direct() || onlyCell() || compare(false) || general(false) || compare(true) || general(true) || twoGrids()
+            || (allowTrial && trial());
     }
 
     // the marks made before reasoning begins: "-" first, then "+"
@@ -148,12 +154,13 @@ private:
         return changed;
     }
 
-    bool commit(bool changed, const QString &strategy, const QString &reason, Grade level, int clue = -1)
+    bool commit(bool changed, const QString &strategy, const QString &reason, Grade level, int clue = -1, int weight = 1)
     {
         if (changed) {
             grade = std::max(grade, level);
+            effort += weight;
             if (record)
-                steps << Step{strategy, reason, m_marks, m_cells, clue};
+                steps << Step{strategy, reason, m_marks, m_cells, clue, {}, {}, -1};
         }
         m_marks.clear();
         m_cells.clear();
@@ -167,7 +174,7 @@ private:
             const Clue &clue = m_p.clues[i];
             if (m_used[i] || (clue.kind != ClueKind::Is && clue.kind != ClueKind::Not))
                 continue;
-            const auto [a, b] = m_entities[i];
+            const Entity a = m_entities[i][0], b = m_entities[i][1];
             if (!a.valid || !b.valid || a.column == b.column)
                 continue;
             m_used[i] = true;
@@ -250,9 +257,9 @@ private:
     {
         for (int i = 0; i < m_p.clues.size(); ++i) {
             const Clue &clue = m_p.clues[i];
-            if (clue.kind == ClueKind::Is || clue.kind == ClueKind::Not)
+            if (!ordering(clue.kind) || clue.kind == ClueKind::Between)
                 continue;
-            const auto [a, b] = m_entities[i];
+            const Entity a = m_entities[i][0], b = m_entities[i][1];
             const int g = clue.grid - 1;
             if (!a.valid || !b.valid || g < 0 || g >= m_cand.size())
                 continue;
@@ -262,7 +269,9 @@ private:
             const QList<QPair<int, int>> pa = pairs(a, g), pb = pairs(b, g);
             bool changed = prune(a, pa, pb, g, clue, true);
             changed = prune(b, pairs(b, g), pairs(a, g), g, clue, false) || changed;
-            if (commit(changed, QStringLiteral("сравнение"), describe(clue), acrossGrids ? Grade::Hard : Grade::Medium, i) || contradiction)
+            if (commit(changed, QStringLiteral("сравнение"), describe(clue), acrossGrids ? Grade::Hard : Grade::Medium, i,
+                       acrossGrids ? 4 : 3)
+                || contradiction)
                 return true;
         }
         return false;
@@ -275,7 +284,7 @@ private:
             const Clue &clue = m_p.clues[i];
             if (clue.kind != ClueKind::Is && clue.kind != ClueKind::Not)
                 continue;
-            const auto [a, b] = m_entities[i];
+            const Entity a = m_entities[i][0], b = m_entities[i][1];
             if (!a.valid || !b.valid || a.column || b.column || a.g == b.g)
                 continue;
             bool changed = false;
@@ -292,7 +301,103 @@ private:
                         changed = minus(a.g, c, a.r) || changed;
                 }
             }
-            if (commit(changed, QStringLiteral("связь двух таблиц"), describe(clue), Grade::Hard, i) || contradiction)
+            if (commit(changed, QStringLiteral("связь двух таблиц"), describe(clue), Grade::Hard, i, 3) || contradiction)
+                return true;
+        }
+        return false;
+    }
+
+    // A clue of three or four headings ("between", "either", "of the two one
+    // ... the other ...") rules out every cell in which it cannot hold
+    // whatever the other headings take among the cells still free.
+    bool general(bool acrossGrids)
+    {
+        for (int i = 0; i < m_p.clues.size(); ++i) {
+            const Clue &clue = m_p.clues[i];
+            if (clue.kind != ClueKind::Between && clue.kind != ClueKind::Either && clue.kind != ClueKind::OneOther)
+                continue;
+            const QList<Entity> &es = m_entities[i];
+            const int k = int(es.size());
+            const int g = clue.grid - 1;
+            const bool rows = ordering(clue.kind);
+            if (k > 4 || std::any_of(es.begin(), es.end(), [](const Entity &e) { return !e.valid; }) || (rows && (g < 0 || g >= m_cand.size())))
+                continue;
+            bool across = false;
+            for (const Entity &e : es)
+                across = across || (!e.column && rows && e.g != g);
+            if (rows && across != acrossGrids)
+                continue;
+            if (!rows && acrossGrids)
+                continue;
+            // every way the headings may stand: columns, then their rows in the clue's grid
+            QList<QList<bool>> colOk(k, QList<bool>(m_n, false)), rowOk(k, QList<bool>(m_n, false));
+            int col[4] = {0, 0, 0, 0}, row[4] = {0, 0, 0, 0};
+            std::function<void(int)> rowsFrom;
+            rowsFrom = [&](int j) {
+                if (j == k) {
+                    if (holdsAt(clue, col, row))
+                        for (int x = 0; x < k; ++x)
+                            colOk[x][col[x]] = rowOk[x][row[x]] = true;
+                    return;
+                }
+                for (int x = 0; x < j; ++x)
+                    if (col[x] == col[j]) { // the same column stands in the same row
+                        row[j] = row[x];
+                        rowsFrom(j + 1);
+                        return;
+                    }
+                for (int r = 0; r < m_n; ++r) {
+                    if (!m_cand[g][col[j]][r] || (!es[j].column && es[j].g == g && r != es[j].r))
+                        continue;
+                    bool taken = false;
+                    for (int x = 0; x < j; ++x)
+                        taken = taken || row[x] == r;
+                    if (taken)
+                        continue;
+                    row[j] = r;
+                    rowsFrom(j + 1);
+                }
+            };
+            std::function<void(int)> columnsFrom = [&](int j) {
+                if (j == k) {
+                    if (rows) {
+                        rowsFrom(0);
+                    } else if (holdsAt(clue, col, row)) {
+                        for (int x = 0; x < k; ++x)
+                            colOk[x][col[x]] = true;
+                    }
+                    return;
+                }
+                const Entity &e = es[j];
+                for (int c = 0; c < m_n; ++c) {
+                    if (e.column ? c != e.c : !m_cand[e.g][c][e.r])
+                        continue;
+                    // two rows of one grid never share a column
+                    bool clash = false;
+                    for (int x = 0; x < j; ++x)
+                        clash = clash || (col[x] == c && !e.column && !es[x].column && es[x].g == e.g && es[x].r != e.r);
+                    if (clash)
+                        continue;
+                    col[j] = c;
+                    columnsFrom(j + 1);
+                }
+            };
+            columnsFrom(0);
+            bool changed = false;
+            for (int x = 0; x < k; ++x) {
+                const Entity &e = es[x];
+                if (!e.column) {
+                    for (int c = 0; c < m_n; ++c)
+                        if (m_cand[e.g][c][e.r] && !colOk[x][c])
+                            changed = minus(e.g, c, e.r) || changed;
+                } else if (rows) {
+                    for (int r = 0; r < m_n; ++r)
+                        if (m_cand[g][e.c][r] && !rowOk[x][r])
+                            changed = minus(g, e.c, r) || changed;
+                }
+            }
+            if (commit(changed, QStringLiteral("условие"), describe(clue), across ? Grade::Hard : Grade::Medium, i, across ? 4 : 3)
+                || contradiction)
                 return true;
         }
         return false;
@@ -317,7 +422,7 @@ private:
                     if (!copy.contradiction && !(copy.solved() && !satisfies(m_p, copy.result())))
                         continue;
                     if (!record)
-                        return commit(minus(g, c, r), QStringLiteral("проба"), QString(), Grade::Hard) || true;
+                        return commit(minus(g, c, r), QStringLiteral("проба"), QString(), Grade::Hard, -1, 5) || true;
                     // the same again, told: the chain of steps and what breaks
                     Solver told(*this);
                     told.record = true;
@@ -329,7 +434,7 @@ private:
                     }
                     if (!commit(minus(g, c, r), QStringLiteral("проба"),
                                 QStringLiteral("если поставить «+» в клетку %1, подсказки противоречат друг другу").arg(cell(g, c, r)),
-                                Grade::Hard))
+                                Grade::Hard, -1, 5 + int(told.steps.size())))
                         continue;
                     if (!steps.isEmpty()) {
                         Step &s = steps.last();
@@ -347,7 +452,7 @@ private:
     int m_n;
     QList<QList<QList<bool>>> m_cand; // [grid][column][row]
     QList<QList<QList<bool>>> m_placed; // the "+" marks made
-    QList<QPair<Entity, Entity>> m_entities;
+    QList<QList<Entity>> m_entities;
     QList<bool> m_used;
     QStringList m_marks;
     QList<Cell> m_cells;
@@ -378,10 +483,104 @@ Reasoning reason(const Puzzle &p)
     Reasoning out;
     out.steps = s.steps;
     out.solved = !s.contradiction && s.solved() && satisfies(p, s.result());
-    out.grade = out.solved ? s.grade : Grade::TrialAndError;
+    out.effort = s.effort;
+    out.hardest = out.solved ? s.grade : Grade::TrialAndError;
+    out.nodes = out.solved ? searchNodes(p) : 0;
+    out.grade = out.solved ? gradeOf(s.effort, out.nodes, int(p.columns.size()), int(p.rows.size()), s.grade) : Grade::TrialAndError;
     if (out.solved)
         out.result = s.result();
     return out;
+}
+
+Grade gradeOf(int effort, long nodes, int columns, int grids, Grade hardest)
+{
+    // [columns - 3][grids - 1]: the highest effort and nodes of an easy
+    // puzzle; the lowest effort and nodes of a hard one
+    static const int bounds[3][2][4] = {
+        {{5, 11, 10, 14}, {11, 22, 24, 30}},
+        {{7, 28, 16, 40}, {15, 55, 31, 100}},
+        {{11, 60, 22, 110}, {20, 150, 46, 350}},
+    };
+    const int *b = bounds[std::clamp(columns, 3, 5) - 3][std::clamp(grids, 1, 2) - 1];
+    if ((effort <= b[0] || hardest == Grade::Easy) && nodes <= b[1])
+        return Grade::Easy;
+    if (effort >= b[2] && nodes >= b[3])
+        return Grade::Hard;
+    return Grade::Medium;
+}
+
+int stepsOf(const Reasoning &r)
+{
+    int n = 0;
+    for (const Step &s : r.steps)
+        n += 1 + int(s.chain.size());
+    return n;
+}
+
+QString effortWords(const Reasoning &r)
+{
+    int comparisons = 0, trials = 0;
+    for (const Step &s : r.steps) {
+        comparisons += s.strategy == QStringLiteral("сравнение") || s.strategy == QStringLiteral("условие")
+            || s.strategy == QStringLiteral("связь двух таблиц");
+        trials += s.strategy == QStringLiteral("проба");
+    }
+    return QStringLiteral("шагов: %1, сравнений: %2, проб: %3, трудность: %4, перебор: %5 узлов")
+        .arg(stepsOf(r)).arg(comparisons).arg(trials).arg(r.effort).arg(r.nodes);
+}
+
+long searchNodes(const Puzzle &p)
+{
+    const int n = int(p.columns.size()), grids = int(p.rows.size());
+    QList<QList<Entity>> entities;
+    for (const Clue &c : p.clues) {
+        QList<Entity> es;
+        for (const QString &h : headingsOf(c))
+            es << entityOf(p, h);
+        if (std::any_of(es.begin(), es.end(), [](const Entity &e) { return !e.valid; }) || es.size() > 4)
+            return 0;
+        entities << es;
+    }
+    QList<QList<int>> row(grids, QList<int>(n, -1)), column(grids, QList<int>(n, -1)); // -1: not yet
+    long nodes = 0;
+    auto decided = [&](int i) { // false only when a clue is broken by what is already known
+        const Clue &clue = p.clues[i];
+        int col[4] = {0, 0, 0, 0}, rows[4] = {0, 0, 0, 0};
+        const int g = clue.grid - 1;
+        for (int x = 0; x < entities[i].size(); ++x) {
+            const Entity &e = entities[i][x];
+            col[x] = e.column ? e.c : column[e.g][e.r];
+            if (col[x] < 0)
+                return true;
+            if (ordering(clue.kind)) {
+                if (g < 0 || g >= grids || row[g][col[x]] < 0)
+                    return true;
+                rows[x] = row[g][col[x]];
+            }
+        }
+        return holdsAt(clue, col, rows);
+    };
+    std::function<void(int)> walk = [&](int at) {
+        if (at == n * grids)
+            return;
+        const int g = at / n, c = at % n;
+        for (int r = 0; r < n; ++r) {
+            if (column[g][r] >= 0)
+                continue;
+            ++nodes;
+            row[g][c] = r;
+            column[g][r] = c;
+            bool fine = true;
+            for (int i = 0; i < p.clues.size() && fine; ++i)
+                fine = decided(i);
+            if (fine)
+                walk(at + 1);
+            row[g][c] = -1;
+            column[g][r] = -1;
+        }
+    };
+    walk(0);
+    return nodes;
 }
 
 std::optional<Step> nextStep(const Puzzle &p, const QList<GridMarks> &marks)

@@ -55,13 +55,39 @@ struct Step {
 
 struct Reasoning {
     bool solved = false;
-    Grade grade = Grade::Easy;
+    Grade grade = Grade::Easy;   // by the effort, for the size of the puzzle
+    Grade hardest = Grade::Easy; // the hardest way of reasoning it needs
+    int effort = 0;              // each step weighed: 1 for what a clue says outright or the only free cell,
+                                 // 3 for a comparison or a clue of three headings, 4 across two grids,
+                                 // 5 and the length of its chain for a trial
+    long nodes = 0;              // the nodes of a plain depth-first search (searchNodes)
     QList<Step> steps;
     Assignment result; // when solved
 };
 
 // Solves the puzzle step by step, the easiest way of reasoning first.
 Reasoning reason(const Puzzle &p);
+
+// The grade of a puzzle of this many columns and grids by the effort of its
+// reasoning and the nodes a plain search visits: easy when the search is
+// short and the effort low or only the easiest ways of reasoning needed;
+// hard when both are high; else medium. The bounds are measured on
+// generated puzzles so that, at every size, easier grades take fewer steps
+// and fewer search nodes.
+Grade gradeOf(int effort, long nodes, int columns, int grids, Grade hardest);
+
+// the steps a child takes: each step, and each link of a trial's chain
+int stepsOf(const Reasoning &r);
+
+// The figures a grade is made of, for a teacher: "шагов: 9, сравнений: 2,
+// проб: 1, трудность: 21, перебор: 140 узлов"
+QString effortWords(const Reasoning &r);
+
+// The nodes a plain depth-first search visits to find every answer: cells
+// filled one column after another in each grid, each clue checked as soon
+// as what it names is known. A measure of difficulty independent of the
+// solver's ways of reasoning.
+long searchNodes(const Puzzle &p);
 
 // The next step from marks already made (one GridMarks per grid, every mark
 // taken as true), the easiest way of reasoning first; none when no way of

@@ -74,26 +74,44 @@ int columnOf(const Puzzle &p, const Assignment &a, const QString &heading)
 // Whether a clue holds: {"is": [A, B]} A and B go together; {"not": [A, B]};
 // {"less": [A, B], "grid": g} A's row in grid g comes before B's;
 // {"diff": [A, B], "by": k, "grid": g} A's row is k after B's;
-// {"next": [A, B], "grid": g} their rows are neighbours.
+// {"next": [A, B], "grid": g} their rows are neighbours; {"apart": [A, B]}
+// two different ones, not neighbours; {"between": [A, B, C]} A's row lies
+// strictly between B's and C's; {"either": [A, B], "with": T} exactly one of
+// A and B goes with T; {"oneother": [A, B], "with": [S, T]} of A and B one
+// goes with S, the other with T.
 bool holds(const Puzzle &p, const Assignment &a, const QJsonObject &clue)
 {
-    const QString kind = clue.keys().contains(QStringLiteral("is")) ? QStringLiteral("is")
-                       : clue.keys().contains(QStringLiteral("not")) ? QStringLiteral("not")
-                       : clue.keys().contains(QStringLiteral("less")) ? QStringLiteral("less")
-                       : clue.keys().contains(QStringLiteral("diff")) ? QStringLiteral("diff")
-                       : QStringLiteral("next");
-    const QStringList pair = texts(clue[kind]);
-    const int x = columnOf(p, a, pair.value(0)), y = columnOf(p, a, pair.value(1));
+    QString kind;
+    for (const char *k : {"is", "not", "less", "diff", "next", "apart", "between", "either", "oneother"})
+        if (clue.contains(QLatin1String(k)))
+            kind = QLatin1String(k);
+    const QStringList names = texts(clue[kind]);
+    const int x = columnOf(p, a, names.value(0)), y = columnOf(p, a, names.value(1));
     if (kind == QLatin1String("is"))
         return x == y;
     if (kind == QLatin1String("not"))
         return x != y;
+    if (kind == QLatin1String("either")) {
+        const int t = columnOf(p, a, clue[QStringLiteral("with")].toString());
+        return (x == t) != (y == t);
+    }
+    if (kind == QLatin1String("oneother")) {
+        const QStringList with = texts(clue[QStringLiteral("with")]);
+        const int s = columnOf(p, a, with.value(0)), t = columnOf(p, a, with.value(1));
+        return x != y && ((s == x && t == y) || (s == y && t == x));
+    }
     const QList<int> &rows = a[clue[QStringLiteral("grid")].toInt(1) - 1];
     const int d = rows[x] - rows[y];
     if (kind == QLatin1String("less"))
         return d < 0;
     if (kind == QLatin1String("diff"))
         return d == clue[QStringLiteral("by")].toInt();
+    if (kind == QLatin1String("apart"))
+        return x != y && d != 1 && d != -1;
+    if (kind == QLatin1String("between")) {
+        const int z = rows[columnOf(p, a, names.value(2))];
+        return (rows[y] < rows[x] && rows[x] < z) || (z < rows[x] && rows[x] < rows[y]);
+    }
     return d == 1 || d == -1;
 }
 
@@ -101,7 +119,7 @@ bool holds(const Puzzle &p, const Assignment &a, const QJsonObject &clue)
 QStringList clueProblems(const Puzzle &p)
 {
     QStringList problems;
-    const QSet<QString> kinds{"is", "not", "less", "diff", "next"};
+    const QSet<QString> kinds{"is", "not", "less", "diff", "next", "apart", "between", "either", "oneother"};
     for (const QJsonValue &v : p.clues) {
         const QJsonObject c = v.toObject();
         QStringList kind;
@@ -112,8 +130,12 @@ QStringList clueProblems(const Puzzle &p)
             problems << QStringLiteral("неизвестная подсказка %1").arg(QString::fromUtf8(QJsonDocument(c).toJson(QJsonDocument::Compact)));
             continue;
         }
-        const QStringList pair = texts(c[kind.first()]);
-        bool known = pair.size() == 2;
+        QStringList pair = texts(c[kind.first()]);
+        bool known = pair.size() == (kind.first() == QLatin1String("between") ? 3 : 2);
+        if (kind.first() == QLatin1String("either"))
+            pair << c[QStringLiteral("with")].toString();
+        if (kind.first() == QLatin1String("oneother"))
+            pair << texts(c[QStringLiteral("with")]);
         for (const QString &h : pair) {
             bool found = p.columns.contains(h);
             for (const QStringList &r : p.rows)
@@ -122,8 +144,8 @@ QStringList clueProblems(const Puzzle &p)
         }
         if (!known)
             problems << QStringLiteral("подсказка о неизвестных заголовках: %1").arg(pair.join(QStringLiteral(", ")));
-        if (kind.first() != QLatin1String("is") && kind.first() != QLatin1String("not")
-            && (c[QStringLiteral("grid")].toInt(1) < 1 || c[QStringLiteral("grid")].toInt(1) > p.rows.size()))
+        if (kind.first() != QLatin1String("is") && kind.first() != QLatin1String("not") && kind.first() != QLatin1String("either")
+            && kind.first() != QLatin1String("oneother") && (c[QStringLiteral("grid")].toInt(1) < 1 || c[QStringLiteral("grid")].toInt(1) > p.rows.size()))
             problems << QStringLiteral("подсказка о несуществующей таблице");
     }
     return problems;
@@ -456,7 +478,8 @@ void TstQuestions::reasoningGrades_data()
     QTest::addColumn<QStringList>("columns");
     QTest::addColumn<QList<QStringList>>("rows");
     QTest::addColumn<QStringList>("clues"); // JSON objects
-    QTest::addColumn<QString>("grade");
+    QTest::addColumn<QString>("hardest"); // the hardest way of reasoning needed
+    QTest::addColumn<QString>("grade");   // by the effort and the search: a short chain is no hard puzzle
     QTest::addColumn<QString>("strategies"); // of the steps, in order, joined by ","
 
     const QStringList kids{"Аня", "Оля", "Катя"};
@@ -464,19 +487,19 @@ void TstQuestions::reasoningGrades_data()
     const QStringList floors{"1-й этаж", "2-й этаж", "3-й этаж"};
     QTest::newRow("said outright, then the only cells")
         << kids << QList<QStringList>{fruit}
-        << QStringList{R"({"is": ["Аня", "Яблоко"]})", R"({"not": ["Оля", "Груша"]})"} << "лёгкая"
+        << QStringList{R"({"is": ["Аня", "Яблоко"]})", R"({"not": ["Оля", "Груша"]})"} << "лёгкая" << "лёгкая"
         << "подсказка,подсказка,единственная клетка,единственная клетка"; // the last "+" said too
     QTest::newRow("a comparison in one grid")
         << kids << QList<QStringList>{floors}
-        << QStringList{R"({"diff": ["Аня", "Оля"], "by": 1})", R"({"less": ["Катя", "Оля"]})"} << "средняя"
+        << QStringList{R"({"diff": ["Аня", "Оля"], "by": 1})", R"({"less": ["Катя", "Оля"]})"} << "средняя" << "средняя"
         << "сравнение,сравнение,единственная клетка,единственная клетка,единственная клетка";
     QTest::newRow("a chain across two grids")
         << kids << QList<QStringList>{fruit, floors}
         << QStringList{R"({"is": ["Аня", "Яблоко"]})", R"({"is": ["Оля", "Груша"]})", R"({"is": ["Яблоко", "3-й этаж"]})",
                        R"({"is": ["Груша", "1-й этаж"]})"}
-        << "сложная" << "";
+        << "сложная" << "средняя" << "";
     QTest::newRow("two answers: only trying finds one")
-        << kids << QList<QStringList>{fruit} << QStringList{R"({"is": ["Аня", "Яблоко"]})"} << "перебор" << "";
+        << kids << QList<QStringList>{fruit} << QStringList{R"({"is": ["Аня", "Яблоко"]})"} << "перебор" << "перебор" << "";
 }
 
 void TstQuestions::reasoningGrades()
@@ -484,6 +507,7 @@ void TstQuestions::reasoningGrades()
     QFETCH(QStringList, columns);
     QFETCH(QList<QStringList>, rows);
     QFETCH(QStringList, clues);
+    QFETCH(QString, hardest);
     QFETCH(QString, grade);
     QFETCH(QString, strategies);
     puzzle::Puzzle p;
@@ -496,6 +520,7 @@ void TstQuestions::reasoningGrades()
         p.clues << clue;
     }
     const puzzle::Reasoning r = puzzle::reason(p);
+    QCOMPARE(puzzle::gradeName(r.hardest), hardest);
     QCOMPARE(puzzle::gradeName(r.grade), grade);
     QCOMPARE(r.solved, grade != QStringLiteral("перебор"));
     if (r.solved)

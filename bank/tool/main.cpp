@@ -30,6 +30,7 @@
 #include "toolkit/savefile.h"
 
 #include <QCoreApplication>
+#include <QRandomGenerator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -342,8 +343,9 @@ int explain(const QString &levelText, const QString &numberText, const QString &
         }
         const puzzle::Puzzle p = bank::puzzleOf(q);
         const puzzle::Reasoning r = puzzle::reason(p);
-        out() << "Сложность: " << puzzle::gradeName(r.grade) << "\n";
-        for (const QString &line : puzzle::narrate(p, r))
+        const QStringList key = puzzle::keyLines(p, r);
+        out() << key.first() << "\n";
+        for (const QString &line : key.mid(1))
             out() << "  " << line << "\n";
         if (!r.solved)
             out() << "Дальше задача решается только перебором вариантов; ответ у неё один.\n  "
@@ -375,7 +377,8 @@ int generatePuzzles(QStringList args)
     r.size = options.value(QStringLiteral("size")).toInt(&okSize);
     r.count = options.value(QStringLiteral("count")).toInt(&okCount);
     bool okSeed = false;
-    r.seed = options.value(QStringLiteral("seed"), QStringLiteral("1")).toUInt(&okSeed);
+    // a fresh seed unless one is given; printed, so that the run can be repeated
+    r.seed = options.value(QStringLiteral("seed"), QString::number(QRandomGenerator::global()->generate())).toUInt(&okSeed);
     if (!okSeed) {
         err() << "Зерно (--seed) — целое число от 0 до 4294967295, а не «" << options.value(QStringLiteral("seed")) << "»\n";
         return 1;
@@ -390,15 +393,17 @@ int generatePuzzles(QStringList args)
         const QJsonObject themes = puzzle::readThemes(themesFile.readAll(), themesFile.fileName());
         const QList<puzzle::Generated> made = puzzle::generate(themes, r);
         const QList<int> numbers = bank::appendGenerated(rest[0], r.level, made);
+        out() << "Зерно: " << r.seed << " (те же задачи даст --seed " << r.seed << ")\n\n";
         for (int i = 0; i < made.size(); ++i) {
             const puzzle::Generated &g = made[i];
-            out() << "Задача " << numbers[i] << " (уровень " << r.level << ", " << puzzle::gradeName(g.reasoning.grade) << "):\n";
+            out() << "Уровень " << r.level << ", вопрос " << numbers[i] << " (" << g.themes.join(QStringLiteral(", ")) << "):\n";
             for (const QString &line : g.story)
                 out() << "  " << line << "\n";
-            out() << "  Решение по шагам:\n";
-            int n = 0;
-            for (const puzzle::Step &s : g.reasoning.steps)
-                out() << "  " << ++n << ". " << s.strategy << ": " << s.reason << " — " << s.marks.join(QStringLiteral(", ")) << "\n";
+            // the key as explain tells it
+            const QStringList key = puzzle::keyLines(g.puzzle, g.reasoning);
+            out() << key.first() << "\n";
+            for (const QString &line : key.mid(1))
+                out() << "  " << line << "\n";
             out() << "\n";
         }
         return 0;
