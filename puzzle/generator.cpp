@@ -447,7 +447,8 @@ public:
             if (t.name == m_r.theme)
                 named = &t;
         if (named && !named->ordered() && m_r.difficulty != Grade::Easy && m_r.level != 3)
-            why += QStringLiteral(": в теме «%1» нет порядка, и сравнивать в ней нечего; такую задачу дают темы с порядком: %2")
+            why += QStringLiteral(": в теме «%1» нет порядка, сравнивать в ней нечего, и такая задача требует столько условий, "
+                                  "что её рассказ не помещается на экране; такую задачу дают темы с порядком: %2")
                        .arg(m_r.theme, orderedNames().join(QStringLiteral(", ")));
         else
             why += QStringLiteral(": попробуйте другую сложность, размер или тему");

@@ -331,13 +331,37 @@ private:
                 continue;
             // every way the headings may stand: columns, then their rows in the clue's grid
             QList<QList<bool>> colOk(k, QList<bool>(m_n, false)), rowOk(k, QList<bool>(m_n, false));
+            // per person named, per grid: whether every way the clue holds puts a
+            // thing of that grid named by the clue with them, and which ("Маша
+            // has either the cat or the dog": nothing else)
+            const int grids = int(m_cand.size());
+            QList<QList<bool>> always(k, QList<bool>(grids, true));
+            QList<QList<QList<bool>>> taken(k, QList<QList<bool>>(grids, QList<bool>(m_n, false)));
+            bool any = false;
             int col[4] = {0, 0, 0, 0}, row[4] = {0, 0, 0, 0};
+            const auto holding = [&] {
+                any = true;
+                for (int x = 0; x < k; ++x) {
+                    if (!es[x].column)
+                        continue;
+                    QList<bool> hit(grids, false);
+                    for (int y = 0; y < k; ++y)
+                        if (!es[y].column && col[y] == es[x].c) {
+                            hit[es[y].g] = true;
+                            taken[x][es[y].g][es[y].r] = true;
+                        }
+                    for (int h = 0; h < grids; ++h)
+                        always[x][h] = always[x][h] && hit[h];
+                }
+            };
             std::function<void(int)> rowsFrom;
             rowsFrom = [&](int j) {
                 if (j == k) {
-                    if (holdsAt(clue, col, row))
+                    if (holdsAt(clue, col, row)) {
                         for (int x = 0; x < k; ++x)
                             colOk[x][col[x]] = rowOk[x][row[x]] = true;
+                        holding();
+                    }
                     return;
                 }
                 for (int x = 0; x < j; ++x)
@@ -365,6 +389,7 @@ private:
                     } else if (holdsAt(clue, col, row)) {
                         for (int x = 0; x < k; ++x)
                             colOk[x][col[x]] = true;
+                        holding();
                     }
                     return;
                 }
@@ -384,6 +409,12 @@ private:
             };
             columnsFrom(0);
             bool changed = false;
+            for (int x = 0; x < k && any; ++x)
+                for (int h = 0; h < grids; ++h)
+                    if (es[x].column && always[x][h])
+                        for (int r = 0; r < m_n; ++r)
+                            if (m_cand[h][es[x].c][r] && !taken[x][h][r])
+                                changed = minus(h, es[x].c, r) || changed;
             for (int x = 0; x < k; ++x) {
                 const Entity &e = es[x];
                 if (!e.column) {
@@ -486,23 +517,23 @@ Reasoning reason(const Puzzle &p)
     out.effort = s.effort;
     out.hardest = out.solved ? s.grade : Grade::TrialAndError;
     out.nodes = out.solved ? searchNodes(p) : 0;
-    out.grade = out.solved ? gradeOf(s.effort, out.nodes, int(p.columns.size()), int(p.rows.size()), s.grade) : Grade::TrialAndError;
+    out.grade = out.solved ? gradeOf(s.effort, out.nodes, int(p.columns.size()), int(p.rows.size())) : Grade::TrialAndError;
     if (out.solved)
         out.result = s.result();
     return out;
 }
 
-Grade gradeOf(int effort, long nodes, int columns, int grids, Grade hardest)
+Grade gradeOf(int effort, long nodes, int columns, int grids)
 {
     // [columns - 3][grids - 1]: the highest effort and nodes of an easy
     // puzzle; the lowest effort and nodes of a hard one
     static const int bounds[3][2][4] = {
         {{5, 11, 10, 14}, {11, 22, 24, 30}},
-        {{7, 28, 16, 40}, {15, 55, 31, 100}},
+        {{8, 28, 16, 40}, {15, 55, 31, 100}},
         {{11, 60, 22, 110}, {20, 150, 46, 350}},
     };
     const int *b = bounds[std::clamp(columns, 3, 5) - 3][std::clamp(grids, 1, 2) - 1];
-    if ((effort <= b[0] || hardest == Grade::Easy) && nodes <= b[1])
+    if (effort <= b[0] && nodes <= b[1])
         return Grade::Easy;
     if (effort >= b[2] && nodes >= b[3])
         return Grade::Hard;

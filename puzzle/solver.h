@@ -69,12 +69,11 @@ struct Reasoning {
 Reasoning reason(const Puzzle &p);
 
 // The grade of a puzzle of this many columns and grids by the effort of its
-// reasoning and the nodes a plain search visits: easy when the search is
-// short and the effort low or only the easiest ways of reasoning needed;
-// hard when both are high; else medium. The bounds are measured on
+// reasoning and the nodes a plain search visits: easy when both are low,
+// hard when both are high, else medium. The bounds are measured on
 // generated puzzles so that, at every size, easier grades take fewer steps
 // and fewer search nodes.
-Grade gradeOf(int effort, long nodes, int columns, int grids, Grade hardest);
+Grade gradeOf(int effort, long nodes, int columns, int grids);
 
 // the steps a child takes: each step, and each link of a trial's chain
 int stepsOf(const Reasoning &r);

@@ -256,7 +256,7 @@ void TstGenerator::storiesInGoodRussian()
     for (const QString &theme : themeList)
         for (int level : {2, 3, 4})
             for (Grade g : {Grade::Easy, Grade::Medium, Grade::Hard})
-                for (const auto &p : make(level, level == 3 ? 3 : 4 + int(g == Grade::Hard), g, 3, 7 + level + int(g), theme)) {
+                for (const auto &p : make(level, level == 3 ? 3 : 4, g, 3, 7 + level + int(g), theme)) {
                     all << p.story << puzzle::narrate(p.puzzle, p.reasoning);
                     for (const QString &t : p.themes)
                         ++perTheme[t];
@@ -431,15 +431,28 @@ void TstGenerator::difficultyIsHonest()
         }
 }
 
-// Every theme, alone or with another, at every difficulty and size.
+// Every theme, alone or with another, at every difficulty and size; but a
+// hard 5 x 5 grid of its own may need an order to compare (without one it
+// takes more clues than a story on the screen holds), and then the refusal
+// names the themes that can.
 void TstGenerator::everyThemeEveryDifficulty()
 {
+    const QStringList ordered = puzzle::themeNames(themes(), true);
+    QCOMPARE(ordered.size(), 5);
+    QCOMPARE(puzzle::themeNames(themes(), false).size(), 8);
     for (const QString &theme : themes()[QStringLiteral("themes")].toObject().keys())
-        for (int level : {2, 3})
-            for (int size : {3, 5})
+        for (int level : {2, 3, 4})
+            for (int size : {3, 4, 5})
                 for (Grade g : {Grade::Easy, Grade::Medium, Grade::Hard}) {
-                    const auto made = make(level, size, g, 1, 31, theme);
-                    QVERIFY2(made.first().themes.contains(theme), qPrintable(theme));
+                    const bool mayRefuse = level != 3 && size == 5 && g == Grade::Hard && !ordered.contains(theme);
+                    try {
+                        const auto made = make(level, size, g, 1, 31, theme);
+                        QVERIFY2(made.first().themes.contains(theme), qPrintable(theme));
+                    } catch (const toolkit::Error &e) {
+                        QVERIFY2(mayRefuse, qPrintable(e.text()));
+                        QVERIFY2(e.text().contains(QStringLiteral("в теме «%1» нет порядка").arg(theme)) && e.text().contains(ordered.join(QStringLiteral(", "))),
+                                 qPrintable(e.text()));
+                    }
                 }
 }
 

@@ -26,10 +26,11 @@ seed=2026
 # level size difficulty count
 while read -r level size difficulty count; do
     for ((i = 0; i < count; i++)); do
-        theme=${themes[turn % ${#themes[@]}]}
-        turn=$((turn + 1))
         seed=$((seed + 1))
-        "$tool" generate --level "$level" --size "$size" --count 1 --difficulty "$difficulty" --theme "$theme" --seed "$seed" "$src" >/dev/null
+        # the next theme in turn that makes such a puzzle (a hard 5 x 5 grid needs an order)
+        until theme=${themes[turn % ${#themes[@]}]}; turn=$((turn + 1))
+            "$tool" generate --level "$level" --size "$size" --count 1 --difficulty "$difficulty" --theme "$theme" --seed "$seed" "$src" >/dev/null 2>&1
+        do :; done
     done
 done <<'PLAN'
 2 3 лёгкая 5
