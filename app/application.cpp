@@ -8,6 +8,7 @@
 #include "shell/tform10.h"
 
 #include "editor/tform6.h"
+#include "levels/tform11.h"
 #include "levels/tform2.h"
 #include "levels/tform3.h"
 #include "levels/tform4.h"
@@ -41,6 +42,7 @@ void createScreens()
     Form8 = new TForm8;
     Form9 = new TForm9;
     Form10 = new TForm10;
+    Form11 = new TForm11;
 }
 
 void placeAboutBox()
@@ -52,9 +54,9 @@ void placeAboutBox()
 void destroyScreens()
 {
     // in the reverse order of creation
-    for (QWidget *w : std::initializer_list<QWidget *>{Form10, Form9, Form8, Form7, Form6, AboutBox, Form5, Form4, Form3, Form2, Form1})
+    for (QWidget *w : std::initializer_list<QWidget *>{Form11, Form10, Form9, Form8, Form7, Form6, AboutBox, Form5, Form4, Form3, Form2, Form1})
         delete w;
-    Form1 = Form2 = Form3 = Form4 = Form5 = Form6 = Form7 = Form8 = Form9 = Form10 = nullptr;
+    Form1 = Form2 = Form3 = Form4 = Form5 = Form6 = Form7 = Form8 = Form9 = Form10 = Form11 = nullptr;
     AboutBox = nullptr;
     toolkit::Activation::get().reset();
 }

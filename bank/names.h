@@ -7,9 +7,14 @@
 // difficulties (values 2 hardest .. -2 easiest), hardest first.
 namespace bank {
 
+// «Тренировка» is recorded as level 5, with its step (from 1) as its difficulty
+inline constexpr int trainingLevel = 5;
+
 inline QString levelName(int level)
 {
-    return level == 4 ? QStringLiteral("Прозорлин") : QStringLiteral("Уровень %1").arg(level);
+    return level == trainingLevel ? QStringLiteral("Тренировка")
+         : level == 4             ? QStringLiteral("Прозорлин")
+                                  : QStringLiteral("Уровень %1").arg(level);
 }
 
 inline QStringList difficultyNames()
@@ -22,6 +27,12 @@ inline QStringList difficultyNames()
 inline QString difficultyName(int value)
 {
     return difficultyNames().value(2 - value);
+}
+
+// the difficulty of a recorded game as the results show it: a training's step
+inline QString difficultyName(int level, int value)
+{
+    return level == trainingLevel ? QStringLiteral("ступень %1").arg(value) : difficultyName(value);
 }
 
 } // namespace bank

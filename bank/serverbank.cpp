@@ -117,7 +117,7 @@ QStringList resultsFunctionSql()
             "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'результат игры: конец раньше начала'; END IF;"
             "  IF p_player IS NULL OR length(p_player) NOT BETWEEN 1 AND 100 OR p_computer IS NULL OR length(p_computer) > 255 THEN"
             "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'результат игры: имя игрока от 1 до 100 знаков, имя компьютера до 255'; END IF;"
-            "  IF p_level NOT BETWEEN 1 AND 4 OR p_difficulty NOT BETWEEN -2 AND 2"
+            "  IF NOT ((p_level BETWEEN 1 AND 4 AND p_difficulty BETWEEN -2 AND 2) OR (p_level = 5 AND p_difficulty BETWEEN 1 AND 18))"
             "   OR p_asked NOT BETWEEN 0 AND 100000 OR p_right < 0 OR p_wrong < 0 OR p_skipped < 0 OR p_timed_out < 0"
             "   OR p_right + p_wrong + p_skipped + p_timed_out > p_asked"
             "   OR p_score NOT BETWEEN -100000000 AND 100000000 OR p_seconds NOT BETWEEN 0 AND 31622400"
@@ -295,8 +295,8 @@ QString initServer(const QString &connection)
             " pos bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
             " id text NOT NULL UNIQUE, started text NOT NULL, ended text NOT NULL,"
             " player text NOT NULL, computer text NOT NULL,"
-            " level integer NOT NULL CHECK (level BETWEEN 1 AND 4),"
-            " difficulty integer NOT NULL CHECK (difficulty BETWEEN -2 AND 2),"
+            " level integer NOT NULL CONSTRAINT games_level_check CHECK (level BETWEEN 1 AND 5),"
+            " difficulty integer NOT NULL CONSTRAINT games_difficulty_check CHECK (difficulty BETWEEN -2 AND 18),"
             " asked integer NOT NULL, right_answers integer NOT NULL, wrong_answers integer NOT NULL,"
             " skipped integer NOT NULL, timed_out integer NOT NULL, score integer NOT NULL, seconds integer NOT NULL,"
             " ending text NOT NULL CHECK (ending IN ('all', 'table', 'time', 'abandoned')))"));
@@ -317,6 +317,11 @@ QString upgradeServer(const QString &connection)
             admin.run(sql);
         for (int level = 2; level <= 4; ++level)
             admin.run(clueTableSql(level));
+        // «Тренировка»: level 5, its step as the difficulty
+        admin.run(QStringLiteral("ALTER TABLE results.games DROP CONSTRAINT IF EXISTS games_level_check,"
+                                 " DROP CONSTRAINT IF EXISTS games_difficulty_check,"
+                                 " ADD CONSTRAINT games_level_check CHECK (level BETWEEN 1 AND 5),"
+                                 " ADD CONSTRAINT games_difficulty_check CHECK (difficulty BETWEEN -2 AND 18)"));
         QSqlQuery pupils(admin.db());
         if (pupils.exec(QStringLiteral("SELECT FROM pg_roles WHERE rolname = 'myslebor_pupils'")) && pupils.next())
         {

@@ -397,7 +397,7 @@ public:
         if (!r.theme.isEmpty() && std::none_of(m_themes.begin(), m_themes.end(), [&](const Theme &t) { return t.name == r.theme; }))
             throw Error(QStringLiteral("В файле тем нет темы «%1»").arg(r.theme));
         for (const Theme &t : m_themes)
-            if (t.things().size() >= r.size)
+            if (t.things().size() >= r.size && (r.themes.isEmpty() || r.themes.contains(t.name) || t.name == r.theme))
                 m_fit << t;
         if (m_fit.size() < (r.level == 3 ? 2 : 1))
             throw Error(QStringLiteral("В файле тем нет подходящей темы для таблицы %1 x %1").arg(r.size));
@@ -953,6 +953,8 @@ void checkThemes(const QJsonObject &themes)
                              {QStringLiteral("b")}, {}, names, things, theme);
             }
         }
+        if (def.contains(QStringLiteral("age")) && (!def[QStringLiteral("age")].isDouble() || def[QStringLiteral("age")].toInt() < 5))
+            throw themesError(theme, QStringLiteral("«age» — возраст, с которого тема годится, число от 5"));
         for (const char *joiner : {"joiner", "none_joiner"})
             if (def.contains(QLatin1String(joiner)) && !def[QLatin1String(joiner)].isString())
                 throw themesError(theme, QStringLiteral("«%1» должен быть строкой").arg(QLatin1String(joiner)));
@@ -996,6 +998,15 @@ QStringList themeNames(const QJsonObject &themes, bool ordered)
     QStringList out;
     for (const Theme &t : themesOf(themes))
         if (t.ordered() == ordered)
+            out << t.name;
+    return out;
+}
+
+QStringList themesForAge(const QJsonObject &themes, int age)
+{
+    QStringList out;
+    for (const Theme &t : themesOf(themes))
+        if (t.def[QStringLiteral("age")].toInt(7) <= age)
             out << t.name;
     return out;
 }

@@ -24,6 +24,7 @@ struct Request {
     Grade difficulty = Grade::Easy;
     quint32 seed = 1;
     QString theme;    // a theme of the file; empty: any that fits
+    QStringList themes; // the themes it may use besides (empty: all)
 };
 
 struct Generated {
@@ -64,5 +65,8 @@ QString tell(const QJsonObject &themes, const QStringList &gridThemes, const QSt
 
 // the themes a request may use, by name, for the message of a refusal
 QStringList themeNames(const QJsonObject &themes, bool ordered);
+// the themes for a child of this age: each theme's "age" (7 when it has
+// none) at most the child's
+QStringList themesForAge(const QJsonObject &themes, int age);
 
 } // namespace puzzle

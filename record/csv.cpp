@@ -32,7 +32,7 @@ QByteArray resultsCsv(const QList<GameRecord> &games)
                              field(g.player),
                              field(g.computer),
                              field(levelName(g.level)),
-                             field(difficultyName(g.difficulty)),
+                             field(difficultyName(g.level, g.difficulty)),
                              QString::number(g.asked),
                              QString::number(g.right),
                              QString::number(g.wrong),

@@ -83,11 +83,13 @@ QString invalid(const GameRecord &g)
 {
     if (g.id.isEmpty())
         return QStringLiteral("у игры нет номера");
+    if (g.player.isEmpty())
+        return QStringLiteral("у игры нет игрока");
     if (!g.started.isValid() || !g.ended.isValid() || g.ended < g.started)
         return QStringLiteral("неверное время игры");
-    if (g.level < 1 || g.level > 4)
+    if (g.level < 1 || g.level > bank::trainingLevel)
         return QStringLiteral("неверный уровень %1").arg(g.level);
-    if (g.difficulty < -2 || g.difficulty > 2)
+    if (g.level == bank::trainingLevel ? g.difficulty < 1 || g.difficulty > 18 : g.difficulty < -2 || g.difficulty > 2)
         return QStringLiteral("неверная сложность %1").arg(g.difficulty);
     if (g.asked < 0 || g.right < 0 || g.wrong < 0 || g.skipped < 0 || g.timedOut < 0 || g.hints < 0 || g.seconds < 0)
         return QStringLiteral("отрицательное число в итогах игры");
@@ -284,6 +286,47 @@ ResultsFile::ResultsFile(const QString &path) : m_path(path)
         throw fail(explainSqlError(m_db.lastError(), path));
 }
 
+QSet<QByteArray> ResultsFile::trainingSeen(const QString &player) const
+{
+    QSet<QByteArray> out;
+    if (m_server || !m_db.tables().contains(QStringLiteral("training_seen")))
+        return out;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT fingerprint FROM training_seen WHERE player = :player"));
+    q.bindValue(QStringLiteral(":player"), player);
+    if (!q.exec())
+        throw Error(QStringLiteral("Файл результатов %1: %2").arg(fileName(m_path), explainSqlError(q.lastError(), m_path)));
+    while (q.next())
+        out.insert(q.value(0).toString().toLatin1());
+    return out;
+}
+
+void ResultsFile::noteTrainingSeen(const QString &player, const QByteArray &fingerprint)
+{
+    if (m_server)
+        return;
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS training_seen (player TEXT NOT NULL, fingerprint TEXT NOT NULL,"
+                               " PRIMARY KEY (player, fingerprint)) WITHOUT ROWID")))
+        throw Error(QStringLiteral("Файл результатов %1: %2").arg(fileName(m_path), explainSqlError(q.lastError(), m_path)));
+    q.prepare(QStringLiteral("INSERT OR IGNORE INTO training_seen (player, fingerprint) VALUES (:player, :fingerprint)"));
+    q.bindValue(QStringLiteral(":player"), player);
+    q.bindValue(QStringLiteral(":fingerprint"), QString::fromLatin1(fingerprint));
+    if (!q.exec())
+        throw Error(QStringLiteral("Файл результатов %1: %2").arg(fileName(m_path), explainSqlError(q.lastError(), m_path)));
+}
+
+int ResultsFile::lastTrainingStep(const QString &player) const
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT difficulty FROM games WHERE player = :player AND level = :level ORDER BY started DESC, ended DESC LIMIT 1"));
+    q.bindValue(QStringLiteral(":player"), player);
+    q.bindValue(QStringLiteral(":level"), bank::trainingLevel);
+    if (!q.exec())
+        throw Error(QStringLiteral("Файл результатов %1: %2").arg(fileName(m_path), explainSqlError(q.lastError(), m_path)));
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
 std::unique_ptr<ResultsFile> ResultsFile::onServer(const QString &connection)
 {
     static std::atomic<int> serial{0};
@@ -388,7 +431,8 @@ void ResultsFile::record(const QList<GameRecord> &games)
         q.bindValue(QStringLiteral(":started"), stamp(g.started));
         q.bindValue(QStringLiteral(":ended"), stamp(g.ended));
         q.bindValue(QStringLiteral(":player"), g.player);
-        q.bindValue(QStringLiteral(":computer"), g.computer);
+        // a computer without a name is stored with an empty one, never lost to its NOT NULL
+        q.bindValue(QStringLiteral(":computer"), g.computer.isNull() ? QStringLiteral("") : g.computer);
         q.bindValue(QStringLiteral(":level"), g.level);
         q.bindValue(QStringLiteral(":difficulty"), g.difficulty);
         q.bindValue(QStringLiteral(":asked"), g.asked);
@@ -561,7 +605,7 @@ QVariant ResultsModel::data(const QModelIndex &index, int role) const
     case 3:
         return levelName(v.toInt());
     case 4:
-        return difficultyName(v.toInt());
+        return difficultyName(index.sibling(index.row(), 3).data(Qt::EditRole).toInt(), v.toInt());
     case 12: {
         Ending e = Ending::AllAsked;
         return endingOf(v.toString(), &e) ? endingText(e) : v;

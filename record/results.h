@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
 #include <QString>
@@ -86,6 +87,13 @@ public:
     qint64 count() const;
     // every player's name, in alphabetical order
     QStringList players() const;
+
+    // «Тренировка»: the puzzles a player has seen, by fingerprint (a table
+    // of its own, made the first time one is noted; this computer's file only)
+    QSet<QByteArray> trainingSeen(const QString &player) const;
+    void noteTrainingSeen(const QString &player, const QByteArray &fingerprint);
+    // the step (from 1) of the player's last training puzzle; 0 for none
+    int lastTrainingStep(const QString &player) const;
     // the filtered games' scores over time: each game while there are at
     // most maxGames, else the mean score of each level's games per day
     QList<ScorePoint> scores(const ResultsFilter &f, int maxGames = 300) const;

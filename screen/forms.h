@@ -16,3 +16,4 @@ extern Screen *Form7;    // help page "Методы решения"
 extern Screen *Form8;    // help page "Правила работы"
 extern Screen *Form9;    // help page "Структура БД"
 extern Screen *Form10;   // results
+extern Screen *Form11;   // «Тренировка»

@@ -29,6 +29,7 @@ Screen *Form7 = nullptr;
 Screen *Form8 = nullptr;
 Screen *Form9 = nullptr;
 Screen *Form10 = nullptr;
+Screen *Form11 = nullptr;
 
 namespace look {
 QColor infoBk() { return QColor(0xFF, 0xFF, 0xE1); }
@@ -307,6 +308,7 @@ void Screen::buildMenu(const QString &disabledItem)
              {"N21", "Уровень 2", &Screen::N21Click},
              {"N31", "Уровень 3", &Screen::N31Click},
              {"N2", "Прозорлин", &Screen::N2Click},
+             {"N16", "Тренировка", &Screen::N16Click},
              {"N3", "-", nullptr},
              {"N4", "Результаты", &Screen::N4Click},
              {"N13", "-", nullptr},
@@ -337,6 +339,7 @@ void Screen::N11Click() { go(Form2); }
 void Screen::N21Click() { go(Form3); }
 void Screen::N31Click() { go(Form4); }
 void Screen::N2Click() { go(Form5); }
+void Screen::N16Click() { go(Form11); }
 void Screen::N7Click() { go(Form6); }
 void Screen::N15Click() { go(Form9); }
 void Screen::N4Click() { go(Form10); }

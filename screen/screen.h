@@ -74,6 +74,7 @@ public:
     void N21Click(); // "Уровень 2"
     void N31Click(); // "Уровень 3"
     void N2Click();  // "Прозорлин"
+    void N16Click(); // "Тренировка"
     void N4Click();  // "Результаты"
     void N14Click(); // "Выход"
     void N7Click();  // "Заполнение БД"

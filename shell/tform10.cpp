@@ -16,6 +16,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
@@ -24,7 +26,8 @@ using toolkit::handle;
 
 namespace {
 
-const QColor kLevelColours[4] = {QColor(31, 119, 180), QColor(44, 160, 44), QColor(255, 127, 14), QColor(148, 103, 189)};
+const QColor kLevelColours[5] = {QColor(31, 119, 180), QColor(44, 160, 44), QColor(255, 127, 14), QColor(148, 103, 189),
+                                 QColor(214, 39, 40)};
 
 } // namespace
 
@@ -43,11 +46,17 @@ void TForm10::createControls()
     Label1 = look::caption(c, QStringLiteral("Label1"), QStringLiteral("Игрок:"));
     PlayerEdit = look::named(new QLineEdit(c), QStringLiteral("PlayerEdit"), QStringLiteral("Игрок"));
     PlayerEdit->setToolTip(QStringLiteral("Под этим именем запишутся следующие игры"));
+    AgeLabel = look::caption(c, QStringLiteral("AgeLabel"), QStringLiteral("Возраст:"));
+    AgeBox = look::named(new QSpinBox(c), QStringLiteral("AgeBox"), QStringLiteral("Возраст"));
+    AgeBox->setRange(4, 18); // 4: not given
+    AgeBox->setSpecialValueText(QStringLiteral("—"));
+    AgeBox->setToolTip(QStringLiteral("Необязательно: по возрасту «Тренировка» выбирает темы задач"));
+    AgeLabel->setBuddy(AgeBox);
     Label2 = look::caption(c, QStringLiteral("Label2"), QStringLiteral("Показать:"));
     PlayerFilter = look::named(new QComboBox(c), QStringLiteral("PlayerFilter"), QStringLiteral("Чьи игры показать"));
     LevelFilter = look::named(new QComboBox(c), QStringLiteral("LevelFilter"), QStringLiteral("Игры какого уровня показать"));
     LevelFilter->addItem(QStringLiteral("Все уровни"), 0);
-    for (int level = 1; level <= 4; ++level)
+    for (int level = 1; level <= bank::trainingLevel; ++level)
         LevelFilter->addItem(bank::levelName(level), level);
     Label1->setBuddy(PlayerEdit);
     Label2->setBuddy(PlayerFilter);
@@ -78,6 +87,7 @@ void TForm10::createControls()
     ResultsChart->setEmptyText(QStringLiteral("Здесь появится график, когда будут сыграны игры."));
 
     handle(PlayerEdit, &QLineEdit::editingFinished, this, [this] { PlayerEditDone(); });
+    handle(AgeBox, &QSpinBox::valueChanged, this, [this] { AgeChange(); });
     handle(PlayerFilter, &QComboBox::currentIndexChanged, this, [this] { filterChange(); });
     handle(LevelFilter, &QComboBox::currentIndexChanged, this, [this] { filterChange(); });
     handle(ExportButton, &QPushButton::clicked, this, [this] { ExportButtonClick(); });
@@ -94,6 +104,10 @@ void TForm10::FormActivate()
     readScreenSize();
     layOut();
     PlayerEdit->setText(toolkit::currentPlayer());
+    {
+        const QSignalBlocker quiet(AgeBox);
+        AgeBox->setValue(toolkit::playerAge() ? toolkit::playerAge() : AgeBox->minimum());
+    }
     m_model->release();
     m_server.reset();
     m_file.reset();
@@ -150,8 +164,8 @@ void TForm10::showGames()
     placeColumns();
     ResultsGrid->resizeColumnsToContents();
 
-    QList<toolkit::LineChart::Series> lines(4);
-    for (int level = 1; level <= 4; ++level) {
+    QList<toolkit::LineChart::Series> lines(bank::trainingLevel);
+    for (int level = 1; level <= bank::trainingLevel; ++level) {
         lines[level - 1].name = bank::levelName(level);
         lines[level - 1].color = kLevelColours[level - 1];
     }
@@ -160,8 +174,10 @@ void TForm10::showGames()
     const bool everyone = f.player.isEmpty();
     ResultsChart->setTitles(everyone ? QStringLiteral("Очки (среднее за день)") : QStringLiteral("Очки"), QStringLiteral("Дата игры"));
     for (const record::ScorePoint &p : shown()->scores(f, everyone ? 0 : 300))
-        if (p.level >= 1 && p.level <= 4)
+        if (p.level >= 1 && p.level <= bank::trainingLevel)
             lines[p.level - 1].points << toolkit::LineChart::Point{p.when, p.score};
+    if (lines.last().points.isEmpty())
+        lines.removeLast(); // «Тренировка» in the legend once there is some
     ResultsChart->setSeries(lines);
 }
 
@@ -195,6 +211,15 @@ void TForm10::PlayerEditDone()
     if (!toolkit::setCurrentPlayer(name))
         throw toolkit::Error(QStringLiteral("Имя игрока не сохранено: файл %1 не записывается.").arg(toolkit::Services::get().settingsFile()));
     PlayerEdit->setText(name);
+    const QSignalBlocker quiet(AgeBox);
+    AgeBox->setValue(toolkit::playerAge() ? toolkit::playerAge() : AgeBox->minimum()); // the new player's own
+}
+
+void TForm10::AgeChange()
+{
+    const int age = AgeBox->value() == AgeBox->minimum() ? 0 : AgeBox->value();
+    if (!toolkit::setPlayerAge(age))
+        throw toolkit::Error(QStringLiteral("Возраст не сохранён: файл %1 не записывается.").arg(toolkit::Services::get().settingsFile()));
 }
 
 void TForm10::ExportButtonClick()
@@ -228,7 +253,7 @@ void TForm10::layOut()
     const int w = screenWidth - 2 * m;
     const int row1 = int(t(0.03L)), row2 = int(t(0.09L));
     const QFont reading = look::readingFont(screenHeight);
-    for (QWidget *x : QWidgetList{PlayerEdit, PlayerFilter, LevelFilter})
+    for (QWidget *x : QWidgetList{PlayerEdit, AgeBox, PlayerFilter, LevelFilter})
         x->setFont(reading);
     // the table and the chart a little smaller, so that a whole game fits a row
     QFont small = reading;
@@ -249,7 +274,11 @@ void TForm10::layOut()
     Label2->move(fieldLeft - int(t(0.01L)) - Label2->width(), row2 + (fieldHeight - Label2->height()) / 2);
     ExportButton->adjustSize();
     ExportButton->setGeometry(m + w - ExportButton->width(), row1, ExportButton->width(), fieldHeight);
-    const int savedLeft = PlayerEdit->x() + PlayerEdit->width() + int(t(0.02L));
+    AgeLabel->adjustSize();
+    const int ageLeft = PlayerEdit->x() + PlayerEdit->width() + int(t(0.02L));
+    AgeLabel->move(ageLeft, row1 + (fieldHeight - AgeLabel->height()) / 2);
+    AgeBox->setGeometry(ageLeft + AgeLabel->width() + int(t(0.01L)), row1, int(t(0.1L)), fieldHeight);
+    const int savedLeft = AgeBox->x() + AgeBox->width() + int(t(0.02L));
     SavedLabel->setGeometry(savedLeft, row1, ExportButton->x() - int(t(0.02L)) - savedLeft, fieldHeight);
     const int sourceLeft = LevelFilter->x() + LevelFilter->width() + int(t(0.02L));
     SourceLabel->setGeometry(sourceLeft, row2, m + w - sourceLeft, fieldHeight);

@@ -8,6 +8,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTableView;
 
 namespace record {
@@ -31,11 +32,14 @@ public:
     void FormActivate() override;
 
     void PlayerEditDone();   // the player's name typed and confirmed
+    void AgeChange();        // the age set or taken away
     void filterChange();     // either filter changed
     void ExportButtonClick();
 
     QLabel *Label1 = nullptr;          // "Игрок:"
     QLineEdit *PlayerEdit = nullptr;
+    QLabel *AgeLabel = nullptr;        // "Возраст:"
+    QSpinBox *AgeBox = nullptr;        // the player's age, if they give it («Тренировка» fits its themes to it)
     QLabel *Label2 = nullptr;          // "Показать:"
     QComboBox *PlayerFilter = nullptr; // "Все игроки" and each name
     QComboBox *LevelFilter = nullptr;  // "Все уровни", the four levels

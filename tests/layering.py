@@ -24,9 +24,10 @@ layers = {
 # the parts that link QtCore only: what they may include of ours
 core_only = {
     'puzzle': {'toolkit/error.h', 'toolkit/random.h', 'puzzle/'},
-    'gamemodel': {'toolkit/error.h', 'toolkit/random.h', 'puzzle/', 'bank/question.h', 'bank/names.h', 'levels/game.h', 'levels/rules.h'},
+    'gamemodel': {'toolkit/error.h', 'toolkit/random.h', 'puzzle/', 'bank/question.h', 'bank/names.h', 'levels/game.h', 'levels/rules.h',
+                  'levels/training.h'},
 }
-gamemodel_files = {'levels/game.h', 'levels/game.cpp', 'levels/rules.h', 'levels/rules.cpp'}
+gamemodel_files = {'levels/game.h', 'levels/game.cpp', 'levels/rules.h', 'levels/rules.cpp', 'levels/training.h', 'levels/training.cpp'}
 
 include = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 problems = []

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include "bank/names.h"
 #include <QTest>
 #include <QMutex>
 #include <QSet>
@@ -172,6 +173,7 @@ private slots:
     void passwordRefused();
     void serverGoneMidGameAndSave();
     void pupilCannotForgeResults();
+    void trainingRowsReachTheServer();
     void roomLoginByCertificate();
     void resultsReachTheServer();
     void resultsWaitForTheServer();
@@ -879,6 +881,61 @@ void TstServer::pupilCannotForgeResults()
     QCOMPARE(serverGames(server.connection()), 3);
     e->BitBtn2Click();
     QCOMPARE(e->Memo2->toPlainText(), QStringLiteral("Вопрос был успешно добавлен!"));
+}
+
+// «Тренировка» is recorded as level 5 with its step: a pupil's rows arrive,
+// a step outside 1..18 is refused; a server made before training keeps
+// them waiting in the file until upgrade-server.
+void TstServer::trainingRowsReachTheServer()
+{
+    TestDatabase server;
+    bank::pushBanks(programBanks(), server.connection(), false);
+    const QString problem = pupilLogin(server, QStringLiteral("pupil9"));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QTemporaryDir dir;
+    record::ResultsFile file(dir.filePath(QStringLiteral("results.sqlite")));
+    auto training = [](const QString &id, int step) {
+        record::GameRecord g;
+        g.id = id;
+        g.started = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
+        g.ended = g.started.addSecs(90);
+        g.player = QStringLiteral("Оля");
+        g.computer = QStringLiteral("к");
+        g.level = bank::trainingLevel;
+        g.difficulty = step;
+        g.asked = 1;
+        g.right = 1;
+        g.score = 15;
+        g.seconds = 90;
+        return g;
+    };
+    file.record({training(QStringLiteral("t1"), 1), training(QStringLiteral("t2"), 18)});
+    QCOMPARE(file.sendPending(server.connectionAs(QStringLiteral("pupil9"))), 2);
+    const QList<record::GameRecord> there = record::ResultsFile::onServer(server.connection())->games({QString(), bank::trainingLevel});
+    QCOMPARE(there.size(), 2);
+    QCOMPARE(QSet<int>({there[0].difficulty, there[1].difficulty}), QSet<int>({1, 18}));
+    // outside the steps: refused by the file and by the server's function
+    try {
+        file.record(training(QStringLiteral("t3"), 19));
+        QFAIL("step 19 stored");
+    } catch (const toolkit::Error &e) {
+        QVERIFY2(e.text().contains(QStringLiteral("неверная сложность 19")), qPrintable(e.text()));
+    }
+    QVERIFY(!server.sql(QStringLiteral("SELECT results.record_game('t4', '2026-01-01T10:00', '2026-01-01T10:01', 'Оля', 'к', 5, 0,"
+                                       " 1, 1, 0, 0, 0, 5, 60, 'all', 0)")));
+    // a server of before: its table takes levels 1 to 4 only (for the rows to come)
+    QVERIFY(server.sql(QStringLiteral("ALTER TABLE results.games DROP CONSTRAINT games_level_check,"
+                                      " ADD CONSTRAINT games_level_check CHECK (level BETWEEN 1 AND 4) NOT VALID")));
+    file.record(training(QStringLiteral("t5"), 7));
+    try {
+        file.sendPending(server.connectionAs(QStringLiteral("pupil9")));
+        QFAIL("a training row sent to a server of before");
+    } catch (const toolkit::Error &) {
+    }
+    QCOMPARE(file.pendingCount(), 1);
+    bank::upgradeServer(server.connection());
+    QCOMPARE(file.sendPending(server.connectionAs(QStringLiteral("pupil9"))), 1);
+    QCOMPARE(record::ResultsFile::onServer(server.connection())->games({QString(), bank::trainingLevel}).size(), 3);
 }
 
 // The computer room's recipe: the pupils' login signs in by a certificate

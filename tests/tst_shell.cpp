@@ -155,12 +155,12 @@ void TstShell::menuTableOnEveryScreen()
     struct Row { const char *name, *caption, *parent; };
     const Row table[] = {
         {"N1", "Игра", ""}, {"N11", "Уровень 1", "N1"}, {"N21", "Уровень 2", "N1"}, {"N31", "Уровень 3", "N1"},
-        {"N2", "Прозорлин", "N1"}, {"N3", "-", "N1"}, {"N4", "Результаты", "N1"}, {"N13", "-", "N1"},
+        {"N2", "Прозорлин", "N1"}, {"N16", "Тренировка", "N1"}, {"N3", "-", "N1"}, {"N4", "Результаты", "N1"}, {"N13", "-", "N1"},
         {"N14", "Выход", "N1"}, {"N5", "Данные", ""}, {"N7", "Заполнение БД", "N5"}, {"N15", "Структура БД", "N5"},
         {"N8", "Помощь", ""}, {"N9", "Правила работы", "N8"}, {"N10", "Методы решения", "N8"}, {"N12", "-", "N8"},
         {"N6", "О программе", "N8"},
     };
-    for (Screen *s : screens()) {
+    for (Screen *s : screens() + QList<Screen *>{Form10, Form11}) {
         s->build();
         QStringList got, want;
         for (QAction *top : s->MainMenu1->actions()) {
@@ -188,15 +188,17 @@ void TstShell::disabledItemPerScreen_data()
     QTest::newRow("Form7") << 7 << "N10";
     QTest::newRow("Form8") << 8 << "N9";
     QTest::newRow("Form9") << 9 << "N15";
+    QTest::newRow("Form10") << 10 << "N4";
+    QTest::newRow("Form11 («Тренировка»)") << 11 << "N16";
 }
 
 void TstShell::disabledItemPerScreen()
 {
     QFETCH(int, screen);
     QFETCH(QString, disabled);
-    Screen *s = screens()[screen - 1];
+    Screen *s = (screens() + QList<Screen *>{Form10, Form11})[screen - 1];
     QStringList off;
-    for (const char *n : {"N1", "N11", "N21", "N31", "N2", "N4", "N14", "N5", "N7", "N15", "N8", "N9", "N10", "N6"})
+    for (const char *n : {"N1", "N11", "N21", "N31", "N2", "N16", "N4", "N14", "N5", "N7", "N15", "N8", "N9", "N10", "N6"})
         if (!s->menuItem(QString::fromLatin1(n))->isEnabled())
             off << QString::fromLatin1(n);
     QCOMPARE(off, disabled.isEmpty() ? QStringList() : QStringList{disabled});

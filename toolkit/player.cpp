@@ -60,6 +60,24 @@ bool playerChoice(const QString &key, bool fallback)
     return s.value(choiceKey(key), fallback).toBool();
 }
 
+int playerAge()
+{
+    const QSettings s(Services::get().settingsFile(), QSettings::IniFormat);
+    const int age = s.value(choiceKey(QStringLiteral("age")), 0).toInt();
+    return age >= 5 && age <= 18 ? age : 0;
+}
+
+bool setPlayerAge(int age)
+{
+    QSettings s(Services::get().settingsFile(), QSettings::IniFormat);
+    if (age >= 5 && age <= 18)
+        s.setValue(choiceKey(QStringLiteral("age")), age);
+    else
+        s.remove(choiceKey(QStringLiteral("age")));
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
+
 bool setPlayerChoice(const QString &key, bool on)
 {
     QSettings s(Services::get().settingsFile(), QSettings::IniFormat);

@@ -20,4 +20,9 @@ bool playerChoice(const QString &key, bool fallback);
 // Returns false when the settings file could not be written.
 bool setPlayerChoice(const QString &key, bool on);
 
+// The current player's age, when they gave one (0: not given); kept per
+// player in the same file. An age outside 5..18 is not kept.
+int playerAge();
+bool setPlayerAge(int age);
+
 } // namespace toolkit

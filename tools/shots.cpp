@@ -8,6 +8,8 @@
 //   build/tools/shots WIDTHxHEIGHT editor[:level=..,kind=..,question=..,variant=..,pick=K,plus1=C.R,fillminus1,
 //                                         return,questions,open=ROW] OUT.png
 //   build/tools/shots WIDTHxHEIGHT results[:games=N] OUT.png
+//   build/tools/shots WIDTHxHEIGHT training[:step=N,plus=C.R,hint,answer,why] OUT.png
+// («Тренировка» from step N, puzzles from fixed seeds)
 // (the results screen over N sample games in a file of its own)
 // It runs from the program folder's files (build/program).
 #include "shell/aboutbox.h"
@@ -19,6 +21,9 @@
 #include "levels/tform2.h"
 #include "editor/tform6.h"
 #include "sample-results.h"
+#include "levels/tform11.h"
+#include "bank/names.h"
+#include "toolkit/player.h"
 #include "toolkit/services.h"
 #include "toolkit/widgets.h"
 
@@ -157,6 +162,38 @@ int main(int argc, char *argv[])
                 e->QuestionList->setCurrentRow(value.toInt());
                 e->EditQuestionClick();
             }
+            app.processEvents();
+        }
+    } else if (view.startsWith(QLatin1String("training"))) {
+        // a returning player at step N: one game of that step in the record
+        quint32 seed = 7;
+        TForm11::setSeeds([seed]() mutable { return seed++; });
+        const int step = view.section(QLatin1String("step="), 1).section(QLatin1Char(','), 0, 0).toInt();
+        if (step > 0) {
+            record::GameRecord g;
+            g.id = QStringLiteral("shot");
+            g.started = g.ended = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
+            g.player = toolkit::currentPlayer();
+            g.level = bank::trainingLevel;
+            g.difficulty = step;
+            g.asked = 1;
+            g.computer = QStringLiteral("shots");
+            record::ResultsFile(file).record(g);
+        }
+        target = Form11;
+        target->showScreen();
+        auto *t = static_cast<TForm11 *>(Form11);
+        for (const QString &step : view.section(QLatin1Char(':'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (step.startsWith(QLatin1String("plus="))) {
+                const QStringList cr = step.mid(5).split(QLatin1Char('.'));
+                t->Grid1->selectCell(cr.value(0).toInt(), cr.value(1).toInt());
+                t->Grid1->plus();
+            } else if (step == QLatin1String("hint"))
+                t->HintClick();
+            else if (step == QLatin1String("answer"))
+                t->AnswerClick();
+            else if (step == QLatin1String("why"))
+                t->WhyClick();
             app.processEvents();
         }
     } else if (target != Form1) {

@@ -1,0 +1,409 @@
+#include "tform11.h"
+
+#include "bank/files.h"
+#include "bank/server.h"
+#include "bank/names.h"
+#include "bank/question.h"
+#include "puzzle/hint.h"
+#include "puzzle/key.h"
+#include "record/results.h"
+#include "screen/picture.h"
+#include "toolkit/dispatch.h"
+#include "toolkit/error.h"
+#include "toolkit/player.h"
+#include "toolkit/services.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QShortcut>
+#include <QSysInfo>
+#include <QUuid>
+
+using toolkit::handle;
+
+namespace {
+
+std::function<quint32()> &seedSource()
+{
+    static std::function<quint32()> seeds = [] { return QRandomGenerator::global()->generate(); };
+    return seeds;
+}
+
+bank::Grid gridOf(const QJsonObject &g)
+{
+    bank::Grid out;
+    for (const QJsonValue &v : g[QStringLiteral("columns")].toArray())
+        out.columns << v.toString();
+    for (const QJsonValue &v : g[QStringLiteral("rows")].toArray())
+        out.rows << v.toString();
+    for (const QJsonValue &v : g[QStringLiteral("solution")].toArray())
+        out.solution << v.toInt();
+    return out;
+}
+
+// Enter on a grid answers, or brings the next puzzle
+class EnterOnGrid : public QObject {
+public:
+    EnterOnGrid(TForm11 *screen) : QObject(screen), m_screen(screen) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        toolkit::dispatch(m_screen, [this] { m_screen->open() ? m_screen->AnswerClick() : m_screen->NextClick(); });
+        return true;
+    }
+
+private:
+    TForm11 *m_screen;
+};
+
+} // namespace
+
+void TForm11::setSeeds(std::function<quint32()> seeds)
+{
+    seedSource() = std::move(seeds);
+}
+
+TForm11::TForm11(QWidget *parent) : Screen(QStringLiteral("Form11"), QStringLiteral("N16"), parent, true)
+{
+    QPalette pal = palette();
+    look::setMaroon(pal, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText});
+    setPalette(pal);
+    setBackground(&builtinPicture);
+}
+
+TForm11::~TForm11() = default;
+
+void TForm11::createControls()
+{
+    QWidget *c = client();
+    StepLabel = look::caption(c, QStringLiteral("StepLabel"), QString());
+    for (int i = 0; i < int(steps.size()); ++i) {
+        steps[i] = look::named(new QLabel(c), QStringLiteral("Step%1").arg(i + 1), QStringLiteral("Ступень %1").arg(i + 1));
+        steps[i]->setFrameShape(QFrame::Box);
+        steps[i]->setAutoFillBackground(true);
+        steps[i]->setToolTip(levels::stepWords(i));
+    }
+    ScoreLabel = look::caption(c, QStringLiteral("ScoreLabel"), QString());
+    StoryCaption = look::caption(c, QStringLiteral("StoryCaption"), QStringLiteral("Задача:"));
+    StoryMemo = look::memo(c, QStringLiteral("StoryMemo"), QStringLiteral("Задача"));
+    StoryMemo->setReadOnly(true);
+    StoryCaption->setBuddy(StoryMemo);
+    Grid1 = look::named(new LogicGrid(LogicGrid::Use::Quiz, c), QStringLiteral("Grid1"), QStringLiteral("Первая таблица"));
+    Grid2 = look::named(new LogicGrid(LogicGrid::Use::Quiz, c), QStringLiteral("Grid2"), QStringLiteral("Вторая таблица"));
+    auto *enter = new EnterOnGrid(this);
+    for (LogicGrid *g : {Grid1, Grid2}) {
+        g->installEventFilter(enter);
+        handle(g, &QTableWidget::currentCellChanged, this, [this, g] { m_lastGrid = g; });
+    }
+    auto button = [&](const QString &name, const QString &text) {
+        return look::named(new QPushButton(text, c), name, text);
+    };
+    PlusButton = button(QStringLiteral("PlusButton"), QStringLiteral("+"));
+    MinusButton = button(QStringLiteral("MinusButton"), QStringLiteral("-"));
+    ClearButton = button(QStringLiteral("ClearButton"), QStringLiteral("Очистить ячейку"));
+    StatusCaption = look::caption(c, QStringLiteral("StatusCaption"), QStringLiteral("Состояние:"));
+    StatusMemo = look::memo(c, QStringLiteral("StatusMemo"), QStringLiteral("Состояние"));
+    StatusMemo->setReadOnly(true);
+    HintButton = button(QStringLiteral("HintButton"), QStringLiteral("Подсказка"));
+    HintButton->setIcon(look::icon(QStyle::SP_MessageBoxQuestion));
+    HintButton->setToolTip(QStringLiteral("Что сделать дальше (F2); очки за задачу уменьшатся вдвое"));
+    AnswerButton = button(QStringLiteral("AnswerButton"), QStringLiteral("Ответить"));
+    AnswerButton->setIcon(look::icon(QStyle::SP_DialogApplyButton));
+    AnswerButton->setToolTip(QStringLiteral("Ответить (Enter)"));
+    WhyButton = button(QStringLiteral("WhyButton"), QStringLiteral("Почему?"));
+    WhyButton->setToolTip(QStringLiteral("Решение этой задачи по шагам"));
+    NextButton = button(QStringLiteral("NextButton"), QStringLiteral("Следующая задача"));
+    NextButton->setToolTip(QStringLiteral("Следующая задача (Enter)"));
+    handle(PlusButton, &QPushButton::clicked, this, [this] { currentGrid()->plus(); currentGrid()->setFocus(); });
+    handle(MinusButton, &QPushButton::clicked, this, [this] { currentGrid()->minus(); currentGrid()->setFocus(); });
+    handle(ClearButton, &QPushButton::clicked, this, [this] { currentGrid()->clearCell(); currentGrid()->setFocus(); });
+    handle(HintButton, &QPushButton::clicked, this, [this] { HintClick(); });
+    handle(AnswerButton, &QPushButton::clicked, this, [this] { AnswerClick(); });
+    handle(WhyButton, &QPushButton::clicked, this, [this] { WhyClick(); });
+    handle(NextButton, &QPushButton::clicked, this, [this] { NextClick(); });
+    auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    handle(f2, &QShortcut::activated, this, [this] { HintClick(); });
+}
+
+void TForm11::FormActivate()
+{
+    readScreenSize();
+    layOut();
+    m_player = toolkit::currentPlayer();
+    m_score = 0;
+    StatusMemo->clear();
+    QFile file(toolkit::programFile(QStringLiteral("themes.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        throw toolkit::Error(QStringLiteral("Нет файла тем %1: тренировка невозможна").arg(file.fileName()));
+    const QJsonObject themes = puzzle::readThemes(file.readAll(), file.fileName());
+    // a returning player starts where they stopped, and sees no puzzle twice
+    int last = 0;
+    QSet<QByteArray> seen;
+    try {
+        record::ResultsFile results(toolkit::Services::get().resultsFile());
+        last = results.lastTrainingStep(m_player);
+        seen = results.trainingSeen(m_player);
+    } catch (const toolkit::Error &e) {
+        say(e.text());
+    }
+    m_staircase = levels::Staircase(qMax(0, last - 1));
+    m_supplier = std::make_unique<levels::TrainingSupplier>(themes, seedSource(), seen);
+    // the themes follow the child's age when it is given
+    if (const int age = toolkit::playerAge())
+        m_supplier->setThemes(puzzle::themesForAge(themes, age));
+    m_supplier->prepare({step(), step() + 1, step() - 1});
+    nextPuzzle();
+}
+
+void TForm11::hideEvent(QHideEvent *event)
+{
+    // the puzzle on the screen is left unanswered: nothing to record
+    m_open = false;
+    m_supplier.reset();
+    Screen::hideEvent(event);
+}
+
+void TForm11::layOut()
+{
+    const int m = int(t(0.05L));
+    const int w = screenWidth - 2 * m;
+    const QFont reading = look::readingFont(screenHeight);
+    const QFont bold = look::readingFont(screenHeight, true);
+    StepLabel->setFont(bold);
+    ScoreLabel->setFont(bold);
+    StoryMemo->setFont(reading);
+    StatusMemo->setFont(reading);
+    const int row = int(t(0.02L));
+    StepLabel->setGeometry(m, row, w * 3 / 4, int(t(0.04L)));
+    ScoreLabel->setGeometry(m + w - int(t(0.25L)), row, int(t(0.25L)), int(t(0.04L)));
+    ScoreLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const int box = int(t(0.025L)), gap = qMax(2, int(t(0.005L)));
+    for (int i = 0; i < int(steps.size()); ++i)
+        steps[i]->setGeometry(m + i * (box + gap), row + int(t(0.05L)), box, box);
+    const int storyTop = row + int(t(0.1L));
+    StoryCaption->adjustSize();
+    StoryCaption->move(m, storyTop);
+    StoryMemo->setGeometry(m, storyTop + StoryCaption->height() + 2, w, int(t(0.2L)));
+    const int gridsTop = StoryMemo->y() + StoryMemo->height() + int(t(0.02L));
+    const int gridsHeight = int(t(0.3L));
+    const bool two = m_puzzle.puzzle.rows.size() == 2;
+    const int gridWidth = two ? (w - int(t(0.03L))) / 2 : w * 2 / 3;
+    Grid1->setGeometry(m, gridsTop, gridWidth, gridsHeight);
+    Grid2->setGeometry(m + w - gridWidth, gridsTop, gridWidth, gridsHeight);
+    Grid2->setVisible(two);
+    const int buttonHeight = qMax(int(t(0.045L)), QFontMetrics(bold).height() + 10);
+    for (QPushButton *b : {PlusButton, MinusButton, ClearButton, HintButton, AnswerButton, WhyButton, NextButton})
+        b->setFont(bold);
+    const int editTop = gridsTop + gridsHeight + int(t(0.01L));
+    const int small = int(t(0.08L));
+    PlusButton->setGeometry(m, editTop, small, buttonHeight);
+    MinusButton->setGeometry(m + small + gap * 2, editTop, small, buttonHeight);
+    ClearButton->setGeometry(m + 2 * (small + gap * 2), editTop, int(t(0.25L)), buttonHeight);
+    const int statusTop = editTop + buttonHeight + int(t(0.015L));
+    StatusCaption->adjustSize();
+    StatusCaption->move(m, statusTop);
+    StatusMemo->setGeometry(m, statusTop + StatusCaption->height() + 2, w, int(t(0.1L)));
+    const int buttonsTop = StatusMemo->y() + StatusMemo->height() + int(t(0.015L));
+    const int bw = (w - 3 * int(t(0.02L))) / 4;
+    QPushButton *row4[] = {HintButton, AnswerButton, WhyButton, NextButton};
+    for (int i = 0; i < 4; ++i)
+        row4[i]->setGeometry(m + i * (bw + int(t(0.02L))), buttonsTop, bw, buttonHeight);
+    look::fitCaptions({PlusButton, MinusButton, ClearButton, HintButton, AnswerButton, WhyButton, NextButton});
+}
+
+void TForm11::showStep()
+{
+    const int total = int(levels::trainingSteps().size());
+    StepLabel->setText(QStringLiteral("Ступень %1 из %2: %3").arg(step() + 1).arg(total).arg(levels::stepWords(step())));
+    for (int i = 0; i < int(steps.size()); ++i) {
+        QPalette pal = steps[i]->palette();
+        pal.setColor(QPalette::Window, i < step() ? QColor(235, 200, 190) : i == step() ? look::maroon() : QColor(Qt::white));
+        steps[i]->setPalette(pal);
+    }
+    ScoreLabel->setText(QStringLiteral("Очки: %1").arg(m_score));
+}
+
+void TForm11::nextPuzzle()
+{
+    try {
+        m_puzzle = m_supplier->take(step());
+    } catch (const toolkit::Error &e) {
+        say(e.text());
+        return;
+    }
+    // the next one made while the child solves this: whichever way the answer goes
+    m_supplier->prepare({step(), step() + 1, step() - 1});
+    putPuzzle();
+}
+
+void TForm11::putPuzzle()
+{
+    const QJsonObject &q = m_puzzle.question;
+    QList<QJsonObject> grids;
+    if (q.contains(QStringLiteral("grid1")))
+        grids << q[QStringLiteral("grid1")].toObject() << q[QStringLiteral("grid2")].toObject();
+    else
+        grids << q;
+    m_answer.clear();
+    layOut(); // the grids' widths for one grid or two, before their cells are sized
+    for (int g = 0; g < grids.size(); ++g) {
+        const bank::Grid grid = gridOf(grids[g]);
+        (g == 0 ? Grid1 : Grid2)->prepare(grid, LogicGrid::SizeRule::Inset);
+        QList<int> rows;
+        for (int s : grid.solution)
+            rows << s - 1;
+        m_answer << rows;
+    }
+    StoryMemo->setPlainText(m_puzzle.story.join(QLatin1Char('\n')));
+    StatusMemo->clear();
+    m_open = true;
+    m_wrong = false;
+    m_hints = 0;
+    m_started = toolkit::Services::get().now();
+    HintButton->setEnabled(true);
+    AnswerButton->setEnabled(true);
+    WhyButton->setEnabled(false);
+    NextButton->setEnabled(false);
+    showStep();
+    Grid1->setFocus();
+    m_lastGrid = Grid1;
+}
+
+QList<puzzle::GridMarks> TForm11::marks() const
+{
+    QList<puzzle::GridMarks> out{Grid1->marks()};
+    if (m_answer.size() == 2)
+        out << Grid2->marks();
+    return out;
+}
+
+LogicGrid *TForm11::currentGrid() const
+{
+    return m_lastGrid && m_lastGrid->isVisible() ? m_lastGrid.data() : Grid1;
+}
+
+void TForm11::say(const QString &text)
+{
+    StatusMemo->setPlainText(text);
+}
+
+void TForm11::HintClick()
+{
+    if (!m_open)
+        return;
+    const puzzle::Hint h = puzzle::hint(m_puzzle.puzzle, m_answer, marks());
+    for (LogicGrid *g : {Grid1, Grid2})
+        g->clearFrames();
+    for (const puzzle::Cell &c : h.cells)
+        (c.grid == 0 ? Grid1 : Grid2)->frameCell(c.column, c.row, h.kind == puzzle::Hint::Kind::Mistake ? LogicGrid::Frame::Mistake
+                                                                                                       : LogicGrid::Frame::Hint);
+    if (h.kind != puzzle::Hint::Kind::Done)
+        ++m_hints;
+    say(h.text);
+}
+
+void TForm11::AnswerClick()
+{
+    if (!m_open)
+        return;
+    const QList<puzzle::GridMarks> given = marks();
+    for (int g = 0; g < given.size(); ++g)
+        if (const QString problem = given[g].onePlusProblem(); !problem.isEmpty()) {
+            say((given.size() == 2 ? QStringLiteral("Таблица %1: ").arg(g + 1) : QString()) + problem);
+            return;
+        }
+    bool right = true;
+    for (int g = 0; g < given.size(); ++g) {
+        QList<int> solution;
+        for (int r : m_answer[g])
+            solution << r + 1;
+        right = right && given[g].matches(solution);
+    }
+    m_open = false;
+    int points = 0;
+    if (right) {
+        points = m_puzzle.question[QStringLiteral("och")].toInt();
+        for (int i = 0; i < m_hints; ++i)
+            points = qMax(1, points / 2);
+        m_score += points;
+    }
+    recordPuzzle(right, points);
+    const int before = step();
+    const int after = m_staircase.answered(right, m_hints);
+    QString line = right ? QStringLiteral("Верно! +%1").arg(points) : QStringLiteral("Неверно.");
+    if (after > before)
+        line += QStringLiteral(" Следующая задача будет труднее.");
+    else if (after < before)
+        line += QStringLiteral(" Следующая задача будет полегче.");
+    if (!right)
+        line += QStringLiteral(" Нажмите «Почему?», чтобы увидеть решение.");
+    say(line);
+    m_wrong = !right;
+    HintButton->setEnabled(false);
+    AnswerButton->setEnabled(false);
+    WhyButton->setEnabled(true);
+    NextButton->setEnabled(true);
+    NextButton->setFocus();
+    ScoreLabel->setText(QStringLiteral("Очки: %1").arg(m_score));
+}
+
+void TForm11::WhyClick()
+{
+    if (m_open)
+        return;
+    say(puzzle::narrate(m_puzzle.puzzle, m_puzzle.reasoning).join(QLatin1Char('\n')));
+}
+
+void TForm11::NextClick()
+{
+    if (m_open || !m_supplier)
+        return;
+    nextPuzzle();
+}
+
+void TForm11::recordPuzzle(bool right, int points)
+{
+    record::GameRecord g;
+    g.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    g.started = m_started;
+    g.ended = toolkit::Services::get().now();
+    if (g.ended < g.started)
+        g.ended = g.started;
+    g.player = m_player;
+    g.computer = QSysInfo::machineHostName();
+    g.level = bank::trainingLevel;
+    g.difficulty = step() + 1;
+    g.asked = 1;
+    g.right = right ? 1 : 0;
+    g.wrong = right ? 0 : 1;
+    g.hints = m_hints;
+    g.score = points;
+    g.seconds = g.started.secsTo(g.ended);
+    g.ending = record::Ending::AllAsked;
+    try {
+        record::ResultsFile file(toolkit::Services::get().resultsFile());
+        file.record(g);
+        file.noteTrainingSeen(m_player, levels::fingerprint(m_puzzle));
+        QString server;
+        try {
+            server = bank::serverConnection(toolkit::Services::get().banksFolder());
+            if (!server.isEmpty())
+                file.sendPending(server);
+        } catch (const toolkit::Error &) {
+            // the puzzle waits in the file for the next time
+        }
+    } catch (const toolkit::Error &e) {
+        StatusMemo->appendPlainText(e.text());
+    }
+}

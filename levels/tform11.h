@@ -1,0 +1,79 @@
+#pragma once
+
+#include "training.h"
+
+#include "screen/logicgrid.h"
+#include "screen/screen.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QPointer>
+
+#include <array>
+#include <memory>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// «Тренировка»: puzzles without end, each just hard enough for this child.
+// The next puzzle is made while the child solves this one; every puzzle is a
+// row of the record. The whole screen can be played from the keyboard:
+// arrows between the cells, Space marks, Tab to the other grid, Enter
+// answers (and, after the verdict, brings the next puzzle), F2 the hint.
+class TForm11 : public Screen {
+    Q_OBJECT
+public:
+    explicit TForm11(QWidget *parent = nullptr);
+    ~TForm11() override;
+    void FormActivate() override;
+
+    QLabel *StepLabel = nullptr;       // «Ступень 3 из 18: 4 x 4, лёгкая»
+    std::array<QLabel *, 18> steps{}; // the staircase, the current step filled
+    QLabel *ScoreLabel = nullptr;
+    QLabel *StoryCaption = nullptr;
+    QPlainTextEdit *StoryMemo = nullptr;
+    LogicGrid *Grid1 = nullptr, *Grid2 = nullptr;
+    QPushButton *PlusButton = nullptr, *MinusButton = nullptr, *ClearButton = nullptr;
+    QLabel *StatusCaption = nullptr;
+    QPlainTextEdit *StatusMemo = nullptr;
+    QPushButton *HintButton = nullptr, *AnswerButton = nullptr, *WhyButton = nullptr, *NextButton = nullptr;
+
+    // for tests: the seeds the puzzles are made from (by default random)
+    static void setSeeds(std::function<quint32()> seeds);
+    const puzzle::Generated &puzzle() const { return m_puzzle; }
+    int step() const { return m_staircase.step(); }
+    int score() const { return m_score; }
+    bool open() const { return m_open; }
+
+    void AnswerClick();
+    void HintClick();
+    void WhyClick();
+    void NextClick();
+
+protected:
+    void createControls() override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void layOut();
+    void showStep();
+    void nextPuzzle();
+    void putPuzzle();
+    QList<puzzle::GridMarks> marks() const;
+    LogicGrid *currentGrid() const;
+    void say(const QString &text);
+    void recordPuzzle(bool right, int points);
+
+    std::unique_ptr<levels::TrainingSupplier> m_supplier;
+    levels::Staircase m_staircase;
+    puzzle::Generated m_puzzle;
+    puzzle::Assignment m_answer;
+    QString m_player;
+    bool m_open = false;
+    bool m_wrong = false;
+    int m_hints = 0;
+    int m_score = 0;
+    QDateTime m_started;
+    QPointer<LogicGrid> m_lastGrid;
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "puzzle/generator.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+// «Тренировка»: puzzles without end that follow the child. No widgets, no
+// tables: the steps of difficulty, the staircase that climbs them, and the
+// worker that makes the next puzzle while the child solves this one.
+namespace levels {
+
+// One step of difficulty: grids (1 or 2), their size, the grade.
+struct TrainingStep {
+    int grids = 1;
+    int size = 3;
+    puzzle::Grade grade = puzzle::Grade::Easy;
+};
+
+// The steps from a 3 x 3 «лёгкая» grid to two 5 x 5 «сложная» grids, in the
+// order of the median effort the solver measures on generated puzzles
+// (tst_training checks the order).
+const QList<TrainingStep> &trainingSteps();
+// "4 x 4, средняя", "две таблицы 5 x 5, сложная"
+QString stepWords(int step);
+
+// The staircase: two right answers in a row without hints, a step up; a
+// wrong answer, a step down; a right answer with hints, the same step.
+class Staircase {
+public:
+    explicit Staircase(int step = 0);
+    int step() const { return m_step; }
+    // the answer to a puzzle of the current step; returns the next step
+    int answered(bool right, int hints);
+
+private:
+    int m_step;
+    int m_streak = 0; // right answers in a row without hints, on this step
+};
+
+// What tells one puzzle from another: its story.
+QByteArray fingerprint(const puzzle::Generated &g);
+
+// Makes puzzles of the steps asked for on a thread of its own, one at a time,
+// never one whose fingerprint is among those seen (by this player, or handed
+// out already). Seeds come from `seeds`, called on the worker.
+class TrainingSupplier {
+public:
+    TrainingSupplier(const QJsonObject &themes, std::function<quint32()> seeds, const QSet<QByteArray> &seen = {});
+    ~TrainingSupplier();
+    TrainingSupplier(const TrainingSupplier &) = delete;
+    TrainingSupplier &operator=(const TrainingSupplier &) = delete;
+
+    // the themes puzzles are told in (empty: all)
+    void setThemes(const QStringList &themes);
+    // Puts these steps first in the worker's queue (a step ready or already
+    // queued is left as it is).
+    void prepare(const QList<int> &steps);
+    bool ready(int step);
+    // The puzzle of a step: at once when it is ready, else when the worker has
+    // made it. Raises an Error the generator raised.
+    puzzle::Generated take(int step);
+
+private:
+    void run();
+    puzzle::Generated make(int step);
+
+    const QJsonObject m_themes;
+    std::function<quint32()> m_seeds;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<int> m_queue;
+    QHash<int, puzzle::Generated> m_made;
+    QHash<int, QString> m_failed;
+    QSet<QByteArray> m_seen;
+    QStringList m_allowed;
+    bool m_stop = false;
+    std::thread m_worker;
+};
+
+} // namespace levels

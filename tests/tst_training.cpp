@@ -1,0 +1,282 @@
+// «Тренировка»: the staircase a child climbs, the steps in the order of
+// their effort, the worker that has the next puzzle ready and never gives a
+// player one seen before, and the screen played from the keyboard alone.
+#include "support/testsupport.h"
+
+#include "levels/tform11.h"
+#include "shell/tform10.h"
+#include "levels/training.h"
+#include "app/application.h"
+#include "bank/names.h"
+#include "record/results.h"
+#include "screen/forms.h"
+#include "toolkit/player.h"
+#include "toolkit/services.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+QJsonObject themes()
+{
+    QFile f(QStringLiteral(SOURCE_DIR "assets/bank/themes.json"));
+    f.open(QIODevice::ReadOnly);
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+// seeds from a list, then counting on from its last
+std::function<quint32()> seedsFrom(QList<quint32> list)
+{
+    auto at = std::make_shared<std::atomic<int>>(0);
+    return [list, at] {
+        const int i = (*at)++;
+        return i < list.size() ? list[i] : list.last() + quint32(i - list.size() + 1);
+    };
+}
+
+void press(Qt::Key key)
+{
+    QWidget *w = QApplication::focusWidget();
+    QVERIFY2(w, "nothing has the keyboard");
+    QTest::keyClick(w, key);
+}
+
+// a grid filled by arrows and Space: "+" (one Space) in the solution's row, "-" (two) elsewhere
+void fillByKeys(const QList<int> &solution)
+{
+    const int n = int(solution.size());
+    for (int r = 1; r <= n; ++r) {
+        for (int c = 1; c <= n; ++c) {
+            press(Qt::Key_Space);
+            if (solution[c - 1] != r)
+                press(Qt::Key_Space);
+            if (c < n)
+                press(Qt::Key_Right);
+        }
+        if (r < n) {
+            press(Qt::Key_Down);
+            press(Qt::Key_Home);
+        }
+    }
+}
+
+} // namespace
+
+class TstTraining : public QObject {
+    Q_OBJECT
+private slots:
+    void staircase_data();
+    void staircase();
+    void stepsInOrderOfEffort();
+    void workerHasThePuzzleReady();
+    void noPuzzleTwiceForAPlayer();
+    void fivePuzzlesByKeyboard();
+    void themesFollowTheAge();
+};
+
+void TstTraining::staircase_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("answers"); // R right, H right with hints, W wrong
+    QTest::addColumn<QList<int>>("steps"); // after each answer
+    QTest::newRow("two right: a step up") << 0 << "RR" << QList<int>{0, 1};
+    QTest::newRow("six right: three steps") << 0 << "RRRRRR" << QList<int>{0, 1, 1, 2, 2, 3};
+    QTest::newRow("wrong: a step down") << 5 << "W" << QList<int>{4};
+    QTest::newRow("wrong at the bottom") << 0 << "WW" << QList<int>{0, 0};
+    QTest::newRow("hints: the same step") << 3 << "HHH" << QList<int>{3, 3, 3};
+    QTest::newRow("a hint breaks the pair") << 3 << "RHR" << QList<int>{3, 3, 3};
+    QTest::newRow("wrong breaks the pair") << 3 << "RWRR" << QList<int>{3, 2, 2, 3};
+    QTest::newRow("the top holds") << 17 << "RRRR" << QList<int>{17, 17, 17, 17};
+    QTest::newRow("a step beyond the top is the top") << 40 << "W" << QList<int>{16};
+}
+
+void TstTraining::staircase()
+{
+    QFETCH(int, from);
+    QFETCH(QString, answers);
+    QFETCH(QList<int>, steps);
+    levels::Staircase s(from);
+    QList<int> got;
+    for (QChar a : answers)
+        got << s.answered(a != QLatin1Char('W'), a == QLatin1Char('H') ? 1 : 0);
+    QCOMPARE(got, steps);
+    QCOMPARE(s.step(), steps.last());
+}
+
+// from one 3 x 3 «лёгкая» grid to two 5 x 5 «сложная»: the median effort of
+// 41 puzzles a step never falls from one step to the next
+void TstTraining::stepsInOrderOfEffort()
+{
+    const QList<levels::TrainingStep> &steps = levels::trainingSteps();
+    QCOMPARE(steps.size(), 18);
+    QCOMPARE(levels::stepWords(0), QStringLiteral("3 x 3, лёгкая"));
+    QCOMPARE(levels::stepWords(17), QStringLiteral("две таблицы 5 x 5, сложная"));
+    int previous = 0;
+    for (int i = 0; i < steps.size(); ++i) {
+        puzzle::Request r;
+        r.level = steps[i].grids == 2 ? 3 : 2;
+        r.size = steps[i].size;
+        r.difficulty = steps[i].grade;
+        r.count = 41;
+        r.seed = quint32(300 + 100 * steps[i].grids + 10 * steps[i].size + int(steps[i].grade)); // the step's own, wherever it stands
+        QList<int> effort;
+        for (const puzzle::Generated &g : puzzle::generate(themes(), r))
+            effort << g.reasoning.effort;
+        std::sort(effort.begin(), effort.end());
+        const int median = effort[effort.size() / 2];
+        QVERIFY2(median >= previous, qPrintable(QStringLiteral("step %1 (%2): %3 after %4").arg(i + 1).arg(levels::stepWords(i)).arg(median).arg(previous)));
+        previous = median;
+    }
+}
+
+// asked for ahead, the puzzle is made on the worker while the caller does
+// nothing; taken, it is gone, and the worker makes the next on request
+void TstTraining::workerHasThePuzzleReady()
+{
+    levels::TrainingSupplier supplier(themes(), seedsFrom({11}));
+    QVERIFY(!supplier.ready(2));
+    supplier.prepare({2, 17});
+    QTRY_VERIFY_WITH_TIMEOUT(supplier.ready(2), 10000);
+    const puzzle::Generated a = supplier.take(2);
+    const levels::TrainingStep third = levels::trainingSteps()[2];
+    QCOMPARE(a.puzzle.columns.size(), third.size);
+    QCOMPARE(a.puzzle.rows.size(), third.grids);
+    QCOMPARE(a.reasoning.grade, third.grade);
+    QVERIFY(!supplier.ready(2));
+    QTRY_VERIFY_WITH_TIMEOUT(supplier.ready(17), 10000);
+    const puzzle::Generated top = supplier.take(17);
+    QCOMPARE(top.puzzle.rows.size(), 2);
+    QCOMPARE(top.puzzle.columns.size(), 5);
+    QCOMPARE(top.reasoning.grade, puzzle::Grade::Hard);
+    // taken without asking first: made then
+    QCOMPARE(supplier.take(0).puzzle.columns.size(), 3);
+}
+
+// The same seed again makes the same puzzle: the worker takes the next seed
+// for a puzzle the player has seen, or one it has handed out already.
+void TstTraining::noPuzzleTwiceForAPlayer()
+{
+    QByteArray first;
+    {
+        levels::TrainingSupplier once(themes(), seedsFrom({5, 5, 5, 6}));
+        const puzzle::Generated a = once.take(0);
+        first = levels::fingerprint(a);
+        const puzzle::Generated b = once.take(0); // seed 5 again: skipped
+        QVERIFY(levels::fingerprint(b) != first);
+    }
+    // another day: the record says the player saw the first
+    levels::TrainingSupplier again(themes(), seedsFrom({5, 5, 9}), {first});
+    const puzzle::Generated c = again.take(0);
+    QVERIFY(levels::fingerprint(c) != first);
+    // a fresh player gets it
+    levels::TrainingSupplier fresh(themes(), seedsFrom({5}));
+    QCOMPARE(levels::fingerprint(fresh.take(0)), first);
+}
+
+// Five puzzles played with the keys alone: arrows and Space fill the grids,
+// Tab reaches the second, Enter answers and brings the next. Each is a row
+// of the record at its step; the player climbs a step after two right
+// answers; back on the screen, they start where they stopped and see none
+// of the five again.
+void TstTraining::fivePuzzlesByKeyboard()
+{
+    FakeServices fake(QSize(1024, 768));
+    TForm11::setSeeds(seedsFrom({21}));
+    createScreens();
+    Form1->showScreen();
+    Form1->N16Click();
+    auto *t = static_cast<TForm11 *>(Form11);
+    t->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(t));
+    QSet<QByteArray> played;
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(t->open());
+        played << levels::fingerprint(t->puzzle());
+        QCOMPARE(QApplication::focusWidget(), t->Grid1);
+        const QJsonObject q = t->puzzle().question;
+        const QList<QJsonObject> grids = q.contains(QStringLiteral("grid1"))
+            ? QList<QJsonObject>{q[QStringLiteral("grid1")].toObject(), q[QStringLiteral("grid2")].toObject()}
+            : QList<QJsonObject>{q};
+        for (int g = 0; g < grids.size(); ++g) {
+            if (g == 1)
+                press(Qt::Key_Tab);
+            QList<int> solution;
+            for (const QJsonValue &v : grids[g][QStringLiteral("solution")].toArray())
+                solution << v.toInt();
+            fillByKeys(solution);
+        }
+        press(Qt::Key_Return);
+        QVERIFY2(t->StatusMemo->toPlainText().startsWith(QStringLiteral("Верно!")), qPrintable(t->StatusMemo->toPlainText()));
+        QVERIFY(!t->open());
+        QCOMPARE(QApplication::focusWidget(), t->NextButton);
+        press(Qt::Key_Return);
+    }
+    QCOMPARE(played.size(), 5);
+    QVERIFY(t->score() > 0);
+    record::ResultsFile results(toolkit::Services::get().resultsFile());
+    QList<record::GameRecord> games = results.games({QString(), bank::trainingLevel});
+    std::reverse(games.begin(), games.end()); // oldest first
+    QCOMPARE(games.size(), 5);
+    QList<int> steps;
+    for (const record::GameRecord &g : games) {
+        steps << g.difficulty;
+        QCOMPARE(g.right, 1);
+        QCOMPARE(g.asked, 1);
+        QCOMPARE(g.player, toolkit::currentPlayer());
+    }
+    QCOMPARE(steps, (QList<int>{1, 1, 2, 2, 3}));
+    QCOMPARE(results.trainingSeen(toolkit::currentPlayer()), played);
+    // back another time: from step 3, with the same seeds, none of the five
+    Form11->hide();
+    TForm11::setSeeds(seedsFrom({21}));
+    Form1->N16Click();
+    QCOMPARE(t->step(), 2);
+    QVERIFY(t->StepLabel->text().startsWith(QStringLiteral("Ступень 3 из 18")));
+    QVERIFY(!played.contains(levels::fingerprint(t->puzzle())));
+    destroyScreens();
+}
+
+// «Возраст» on the results screen is kept per player; a 7-year-old's
+// puzzles are told only in the themes for 7, an older child's in all.
+void TstTraining::themesFollowTheAge()
+{
+    FakeServices fake(QSize(1024, 768));
+    const QStringList all = themes()[QStringLiteral("themes")].toObject().keys();
+    const QStringList young = puzzle::themesForAge(themes(), 7);
+    QVERIFY(young.size() >= 8 && young.size() < all.size());
+    for (const QString &t : {QStringLiteral("инструменты"), QStringLiteral("кружки"), QStringLiteral("дежурство"), QStringLiteral("возраст")})
+        QVERIFY2(!young.contains(t), qPrintable(t));
+    QCOMPARE(puzzle::themesForAge(themes(), 12), all);
+    levels::TrainingSupplier supplier(themes(), seedsFrom({40}));
+    supplier.setThemes(young);
+    for (int step : {0, 3, 6, 13, 17, 13, 6, 3, 0})
+        for (const QString &t : supplier.take(step).themes)
+            QVERIFY2(young.contains(t), qPrintable(t));
+    // the age typed on the results screen, for this player only
+    createScreens();
+    Form1->showScreen();
+    Form1->N4Click();
+    auto *r = static_cast<TForm10 *>(Form10);
+    QCOMPARE(r->AgeBox->text(), QStringLiteral("—"));
+    r->AgeBox->setValue(7);
+    QCOMPARE(toolkit::playerAge(), 7);
+    r->PlayerEdit->setText(QStringLiteral("Петя"));
+    r->PlayerEditDone();
+    QCOMPARE(toolkit::playerAge(), 0);
+    QCOMPARE(r->AgeBox->text(), QStringLiteral("—"));
+    destroyScreens();
+}
+
+QTEST_MAIN(TstTraining)
+#include "tst_training.moc"
