@@ -320,7 +320,7 @@ void TForm11::AnswerClick()
     const QList<puzzle::GridMarks> given = marks();
     for (int g = 0; g < given.size(); ++g)
         if (const QString problem = given[g].onePlusProblem(); !problem.isEmpty()) {
-            say((given.size() == 2 ? QStringLiteral("Таблица %1: ").arg(g + 1) : QString()) + problem);
+            say(given.size() == 2 ? QStringLiteral("Таблица %1: %2").arg(g + 1).arg(problem.left(1).toLower() + problem.mid(1)) : problem);
             return;
         }
     bool right = true;
@@ -362,7 +362,24 @@ void TForm11::WhyClick()
 {
     if (m_open)
         return;
+    // the right marks on the grids, the cells the child marked otherwise framed in red
+    const QList<puzzle::GridMarks> given = marks();
+    for (int g = 0; g < m_answer.size(); ++g) {
+        LogicGrid *grid = g == 0 ? Grid1 : Grid2;
+        grid->clearFrames();
+        const int n = int(m_answer[g].size());
+        for (int c = 1; c <= n; ++c)
+            for (int r = 1; r <= n; ++r) {
+                const bool plus = m_answer[g][c - 1] == r - 1;
+                const puzzle::Sign had = given[g].at(c, r);
+                grid->setCell(c, r, plus ? QStringLiteral("+") : QStringLiteral("-"));
+                if (had != puzzle::Sign::Empty && (had == puzzle::Sign::Plus) != plus)
+                    grid->frameCell(c, r, LogicGrid::Frame::Mistake);
+            }
+    }
     say(puzzle::narrate(m_puzzle.puzzle, m_puzzle.reasoning).join(QLatin1Char('\n')));
+    WhyButton->setEnabled(false);
+    NextButton->setFocus();
 }
 
 void TForm11::NextClick()

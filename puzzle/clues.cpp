@@ -249,7 +249,7 @@ enum class Case { Genitive, Instrumental };
 // heading of more words, or one that is not a name, stays as it is, quoted.
 QString declined(const QString &name, Case c)
 {
-    static const QRegularExpression word(QStringLiteral("^\\p{Lu}\\p{Ll}+$"));
+    thread_local const QRegularExpression word(QStringLiteral("^\\p{Lu}\\p{Ll}+$")); // one per thread: the game and the training worker both tell clues
     if (!word.match(name).hasMatch())
         return QStringLiteral("«%1»").arg(name);
     const QChar last = name.back(), before = name[name.size() - 2];
@@ -331,7 +331,7 @@ QStringList stems(const QString &heading)
     static const QString endings = QStringLiteral("а е ё и о у ы э ю я й ь").remove(QLatin1Char(' '));
     QStringList out;
     for (QString word : heading.toLower().split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts)) {
-        static const QRegularExpression ordinal(QStringLiteral("^([1-5])-[а-я]+$"));
+        thread_local const QRegularExpression ordinal(QStringLiteral("^([1-5])-[а-я]+$"));
         if (const auto m = ordinal.match(word); m.hasMatch()) {
             out << ordinals[m.captured(1).toInt() - 1];
             continue;
@@ -365,7 +365,7 @@ void findSentences(Puzzle &p, const QString &story)
 {
     // the story's sentences, without its opening line (that names everything) and its question
     QStringList sentences;
-    static const QRegularExpression end(QStringLiteral("(?<=[.!?])\\s+"));
+    thread_local const QRegularExpression end(QStringLiteral("(?<=[.!?])\\s+"));
     const QStringList lines = story.split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts);
     for (const QString &line : lines.mid(1))
         for (const QString &s : line.split(end, Qt::SkipEmptyParts))

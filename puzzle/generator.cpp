@@ -118,7 +118,7 @@ QString capital(QString s)
 // then the commas a clause left before a full stop or another comma go.
 QString fill(const QString &pattern, const std::function<QString(const QString &, const QString &)> &value)
 {
-    static const QRegularExpression token(QStringLiteral("\\{(\\w+)(?::(\\w+))?\\}"));
+    thread_local const QRegularExpression token(QStringLiteral("\\{(\\w+)(?::(\\w+))?\\}"));
     QString out;
     qsizetype at = 0;
     for (auto it = token.globalMatch(pattern); it.hasNext();) {
@@ -868,7 +868,7 @@ void requireForm(const QJsonArray &words, const QString &field, const QString &w
 void checkPattern(const QString &pattern, const QString &where, const QStringList &people, const QStringList &things,
                   const QStringList &agreed, const QJsonArray &names, const QJsonArray &thingList, const QString &theme)
 {
-    static const QRegularExpression insertion(QStringLiteral("\\{([^{}]*)\\}"));
+    thread_local const QRegularExpression insertion(QStringLiteral("\\{([^{}]*)\\}"));
     if (pattern.trimmed().isEmpty())
         throw themesError(where, QStringLiteral("нет образца предложения"));
     if (pattern.count(QLatin1Char('{')) != pattern.count(QLatin1Char('}')) || pattern.contains(QStringLiteral("{}")))

@@ -83,6 +83,7 @@ private slots:
     void noPuzzleTwiceForAPlayer();
     void fivePuzzlesByKeyboard();
     void themesFollowTheAge();
+    void wrongAnswerStepsDownAndShowsWhy();
 };
 
 void TstTraining::staircase_data()
@@ -275,6 +276,62 @@ void TstTraining::themesFollowTheAge()
     r->PlayerEditDone();
     QCOMPARE(toolkit::playerAge(), 0);
     QCOMPARE(r->AgeBox->text(), QStringLiteral("—"));
+    destroyScreens();
+}
+
+// A wrong answer: «Неверно», a step down, a row of the record with it;
+// «Почему?» puts the right marks on the grid, frames the cells the child
+// marked otherwise, and tells the solution step by step.
+void TstTraining::wrongAnswerStepsDownAndShowsWhy()
+{
+    FakeServices fake(QSize(1024, 768));
+    TForm11::setSeeds(seedsFrom({77}));
+    {
+        record::GameRecord g;
+        g.id = QStringLiteral("before");
+        g.started = g.ended = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
+        g.player = toolkit::currentPlayer();
+        g.computer = QStringLiteral("к");
+        g.level = bank::trainingLevel;
+        g.difficulty = 3; // one 5 x 5 grid
+        g.asked = 1;
+        record::ResultsFile(toolkit::Services::get().resultsFile()).record(g);
+    }
+    createScreens();
+    Form1->showScreen();
+    Form1->N16Click();
+    auto *t = static_cast<TForm11 *>(Form11);
+    QCOMPARE(t->step(), 2);
+    const QJsonObject q = t->puzzle().question;
+    QList<int> solution;
+    for (const QJsonValue &v : q[QStringLiteral("solution")].toArray())
+        solution << v.toInt();
+    // every column's "+" one row down (and round): a whole answer, all wrong
+    const int n = int(solution.size());
+    for (int c = 1; c <= n; ++c) {
+        t->Grid1->selectCell(c, solution[c - 1] % n + 1);
+        t->Grid1->plus();
+    }
+    t->Grid1->fillEmpty(QStringLiteral("-"));
+    t->AnswerClick();
+    QVERIFY2(t->StatusMemo->toPlainText().startsWith(QStringLiteral("Неверно.")), qPrintable(t->StatusMemo->toPlainText()));
+    QCOMPARE(t->step(), 1);
+    QVERIFY(t->WhyButton->isEnabled());
+    t->WhyClick();
+    for (int c = 1; c <= n; ++c) {
+        QCOMPARE(t->Grid1->cell(c, solution[c - 1]), QStringLiteral("+"));
+        QCOMPARE(t->Grid1->frameOf(c, solution[c - 1]), LogicGrid::Frame::Mistake); // the child had "-" there
+        QCOMPARE(t->Grid1->frameOf(c, solution[c - 1] % n + 1), LogicGrid::Frame::Mistake);
+    }
+    QVERIFY(t->StatusMemo->toPlainText().contains(QStringLiteral("Ответ: ")));
+    const QList<record::GameRecord> games = record::ResultsFile(toolkit::Services::get().resultsFile()).games({QString(), bank::trainingLevel});
+    QCOMPARE(games.size(), 2);
+    QCOMPARE(games.first().wrong, 1);
+    QCOMPARE(games.first().score, 0);
+    QCOMPARE(games.first().difficulty, 3);
+    t->NextClick();
+    QVERIFY(t->open());
+    QVERIFY(t->StepLabel->text().startsWith(QStringLiteral("Ступень 2 из 18")));
     destroyScreens();
 }
 
