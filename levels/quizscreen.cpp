@@ -646,15 +646,8 @@ void QuizScreen::record(const levels::GameSummary &s)
     try {
         record::ResultsFile file(toolkit::Services::get().resultsFile());
         file.record(g);
-        // with a classroom server the game goes there too; if the server does
-        // not answer, it waits in the file for the next time
-        QString server;
-        try {
-            server = bank::serverConnection(toolkit::Services::get().banksFolder());
-            if (!server.isEmpty())
-                file.sendPending(server);
-        } catch (const toolkit::Error &) {
-        }
+        // with a classroom server the game goes there too, or waits in the file
+        record::sendWhenServerSet(file, toolkit::Services::get().banksFolder());
     } catch (const toolkit::Error &e) {
         // the game stays as it ended; the memo says what was not kept
         statusMemo->appendPlainText(e.text());

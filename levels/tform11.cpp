@@ -1,7 +1,6 @@
 #include "tform11.h"
 
 #include "bank/files.h"
-#include "bank/server.h"
 #include "bank/names.h"
 #include "bank/question.h"
 #include "puzzle/hint.h"
@@ -412,14 +411,7 @@ void TForm11::recordPuzzle(bool right, int points)
         record::ResultsFile file(toolkit::Services::get().resultsFile());
         file.record(g);
         file.noteTrainingSeen(m_player, levels::fingerprint(m_puzzle));
-        QString server;
-        try {
-            server = bank::serverConnection(toolkit::Services::get().banksFolder());
-            if (!server.isEmpty())
-                file.sendPending(server);
-        } catch (const toolkit::Error &) {
-            // the puzzle waits in the file for the next time
-        }
+        record::sendWhenServerSet(file, toolkit::Services::get().banksFolder());
     } catch (const toolkit::Error &e) {
         StatusMemo->appendPlainText(e.text());
     }

@@ -327,6 +327,16 @@ int ResultsFile::lastTrainingStep(const QString &player) const
     return q.next() ? q.value(0).toInt() : 0;
 }
 
+void sendWhenServerSet(ResultsFile &file, const QString &banksFolder)
+{
+    try {
+        const QString server = bank::serverConnection(banksFolder);
+        if (!server.isEmpty())
+            file.sendPending(server);
+    } catch (const Error &) {
+    }
+}
+
 std::unique_ptr<ResultsFile> ResultsFile::onServer(const QString &connection)
 {
     static std::atomic<int> serial{0};

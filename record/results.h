@@ -106,6 +106,11 @@ private:
     QSqlDatabase m_db;
 };
 
+// With a classroom server set for this banks folder, the games of the file
+// not yet sent go there; a server that does not answer (or a server.conf
+// that cannot be read) keeps them waiting in the file for the next time.
+void sendWhenServerSet(ResultsFile &file, const QString &banksFolder);
+
 // The columns of the results table, in order, with their Russian headings.
 QStringList resultsHeadings();
 
