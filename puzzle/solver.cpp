@@ -239,9 +239,9 @@ private:
                     break;
                 }
             columnSupported[c] = columnSupported[c] || supported;
-            if (!supported && e.column)
-                changed = minus(g, c, r) || changed;
-            else if (!supported && e.g == g)
+            // a row of another grid already known to be this column's speaks for the column
+            const bool known = !e.column && e.g != g && colsOf(e.g, e.r) == 1;
+            if (!supported && (e.column || e.g == g || known))
                 changed = minus(g, c, r) || changed;
         }
         // a row of another grid: a column none of whose rows here relate is not its column

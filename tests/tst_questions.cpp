@@ -498,6 +498,14 @@ void TstQuestions::reasoningGrades_data()
         << QStringList{R"({"is": ["Аня", "Яблоко"]})", R"({"is": ["Оля", "Груша"]})", R"({"is": ["Яблоко", "3-й этаж"]})",
                        R"({"is": ["Груша", "1-й этаж"]})"}
         << "сложная" << "средняя" << "";
+    // the one who likes apples is Аня once her "+" is there: the comparison
+    // about the apple speaks for her, no trial needed
+    QTest::newRow("a comparison about a thing whose owner is known")
+        << kids << QList<QStringList>{fruit, floors}
+        << QStringList{R"({"is": ["Аня", "Яблоко"]})", R"({"not": ["Оля", "Груша"]})", R"({"is": ["Оля", "2-й этаж"]})",
+                       R"({"diff": ["Яблоко", "Оля"], "by": 1, "grid": 2})"}
+        << "сложная" << "лёгкая"
+        << "подсказка,подсказка,подсказка,единственная клетка,единственная клетка,сравнение,единственная клетка,единственная клетка";
     QTest::newRow("two answers: only trying finds one")
         << kids << QList<QStringList>{fruit} << QStringList{R"({"is": ["Аня", "Яблоко"]})"} << "перебор" << "перебор" << "";
 }
