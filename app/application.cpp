@@ -45,6 +45,13 @@ void createScreens()
     Form11 = new TForm11;
 }
 
+void nameApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("myslebor"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Мыслебор"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.myslebor.Myslebor"));
+}
+
 void placeAboutBox()
 {
     const QSize screen = toolkit::Services::get().screenSize();

@@ -7,3 +7,7 @@ void createScreens();
 void destroyScreens();
 // Centres the About box on the screen.
 void placeAboutBox();
+// The program's names: "myslebor" (the window class its launcher's
+// StartupWMClass names), "Мыслебор" for people, and its launcher's name
+// (ru.myslebor.Myslebor), so that a desktop puts the window under its icon.
+void nameApplication();

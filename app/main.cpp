@@ -37,8 +37,7 @@ int main(int argc, char *argv[])
         }
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("myslebor"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Мыслебор"));
+    nameApplication();
     QApplication::setQuitOnLastWindowClosed(false);
     startup::installProbe(); // only with MYSLEBOR_STARTUP_PROBE set: the start-up benchmark
 

@@ -81,6 +81,7 @@ private slots:
     void background_data();
     void background();
     void everyControlHasAccessibleName();
+    void windowMatchesItsLauncher();
 
 private:
     std::unique_ptr<FakeServices> fake;
@@ -485,6 +486,31 @@ void TstShell::everyControlHasAccessibleName()
             }
         }
     }
+}
+
+// The launcher names the window's class (StartupWMClass) and the program
+// names itself by the launcher's file, so that a desktop shows the running
+// window under the launcher's icon; and the menu shows it once, under one
+// main category.
+void TstShell::windowMatchesItsLauncher()
+{
+    QFile f(QStringLiteral(SOURCE_DIR "assets/install/ru.myslebor.Myslebor.desktop"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QHash<QString, QString> entry;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
+        if (line.contains(QLatin1Char('=')))
+            entry.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
+    nameApplication();
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("ru.myslebor.Myslebor"));
+    QCOMPARE(entry.value(QStringLiteral("StartupWMClass")), QCoreApplication::applicationName());
+    QCOMPARE(entry.value(QStringLiteral("Exec")), QCoreApplication::applicationName());
+    // the main categories of the desktop menu specification
+    const QStringList main{"AudioVideo", "Audio", "Video", "Development", "Education", "Game", "Graphics", "Network",
+                           "Office", "Science", "Settings", "System", "Utility"};
+    int mains = 0;
+    for (const QString &c : entry.value(QStringLiteral("Categories")).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        mains += main.contains(c);
+    QCOMPARE(mains, 1);
 }
 
 QTEST_MAIN(TstShell)
