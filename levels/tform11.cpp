@@ -267,7 +267,6 @@ void TForm11::putPuzzle()
     StoryMemo->setPlainText(m_puzzle.story.join(QLatin1Char('\n')));
     StatusMemo->clear();
     m_open = true;
-    m_wrong = false;
     m_hints = 0;
     m_started = toolkit::Services::get().now();
     HintButton->setEnabled(true);
@@ -348,7 +347,6 @@ void TForm11::AnswerClick()
     if (!right)
         line += QStringLiteral(" Нажмите «Почему?», чтобы увидеть решение.");
     say(line);
-    m_wrong = !right;
     HintButton->setEnabled(false);
     AnswerButton->setEnabled(false);
     WhyButton->setEnabled(true);

@@ -71,7 +71,6 @@ private:
     puzzle::Assignment m_answer;
     QString m_player;
     bool m_open = false;
-    bool m_wrong = false;
     int m_hints = 0;
     int m_score = 0;
     QDateTime m_started;

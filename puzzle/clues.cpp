@@ -101,27 +101,27 @@ bool clueFromJson(const QJsonObject &o, Clue *clue)
     if (found < 0)
         return false;
     const ClueKind kind = ClueKind(found);
-    const QJsonArray names = o[QLatin1String(kKinds[found])].toArray();
-    QJsonArray more = kind == ClueKind::Either ? QJsonArray{o[QStringLiteral("with")]} : o[QStringLiteral("with")].toArray();
-    const int count = kind == ClueKind::Between ? 3 : 2;
-    if (kind == ClueKind::Between) {
-        more = QJsonArray{names.at(2)};
-    }
-    const int extra = kind == ClueKind::Either || kind == ClueKind::Between ? 1 : kind == ClueKind::OneOther ? 2 : 0;
-    if (names.size() != count || more.size() != extra)
+    // every heading in the order headingsOf gives: the names, then what "with" names
+    QJsonArray headings = o[QLatin1String(kKinds[found])].toArray();
+    const QJsonValue with = o[QStringLiteral("with")];
+    if (kind == ClueKind::Either)
+        headings << with;
+    if (kind == ClueKind::OneOther)
+        for (const QJsonValue &v : with.toArray())
+            headings << v;
+    const int count = kind == ClueKind::Between || kind == ClueKind::Either ? 3 : kind == ClueKind::OneOther ? 4 : 2;
+    if (headings.size() != count)
         return false;
-    for (const QJsonValue &v : names)
+    QStringList all;
+    for (const QJsonValue &v : headings) {
         if (!v.isString())
             return false;
-    clue->more.clear();
-    for (const QJsonValue &v : more) {
-        if (!v.isString())
-            return false;
-        clue->more << v.toString();
+        all << v.toString();
     }
     clue->kind = kind;
-    clue->a = names[0].toString();
-    clue->b = names[1].toString();
+    clue->a = all[0];
+    clue->b = all[1];
+    clue->more = all.mid(2);
     clue->grid = o[QStringLiteral("grid")].toInt(1);
     clue->by = o[QStringLiteral("by")].toInt(0);
     clue->says = o[QStringLiteral("says")].toString();

@@ -674,8 +674,7 @@ private:
     Generated made(const Puzzle &p, const Words &w, const Assignment &answer)
     {
         const Teller teller(p, w, answer);
-        QList<int> order(p.clues.size());
-        std::iota(order.begin(), order.end(), 0);
+        const int clueCount = int(p.clues.size());
         Generated out;
         out.story << teller.pattern(0, "opening");
         for (int g = 1; g < w.themes.size(); ++g)
@@ -694,12 +693,12 @@ private:
         for (;;) {
             QList<int> best;
             bool bestIsPerson = true;
-            for (int i : order) {
+            for (int i = 0; i < clueCount; ++i) {
                 const Clue &c = p.clues[i];
                 if (!said[i].isEmpty() || c.kind != ClueKind::Not)
                     continue;
                 QList<int> person, thing;
-                for (int j : order) {
+                for (int j = 0; j < clueCount; ++j) {
                     const Clue &x = p.clues[j];
                     if (!said[j].isEmpty() || x.kind != ClueKind::Not)
                         continue;
@@ -739,7 +738,7 @@ private:
                 said[j] = sentence;
             told[*std::min_element(best.begin(), best.end())] = sentence;
         }
-        for (int i : order)
+        for (int i = 0; i < clueCount; ++i)
             if (said[i].isEmpty()) {
                 said[i] = teller.sentence(p.clues[i], pick(2) == 0, pick(2) == 0);
                 told[i] = said[i];
@@ -782,14 +781,11 @@ private:
         q[QStringLiteral("och")] = 5 * m_r.size + 5 * grade;
         q[QStringLiteral("vopr")] = QJsonArray::fromStringList(out.story);
         out.question = q;
-        for (int i : order) {
-            Clue c = p.clues[i];
-            c.says = said[i];
-            out.clues << clueToJson(c);
-        }
         out.puzzle = p;
-        for (int i = 0; i < p.clues.size(); ++i)
+        for (int i = 0; i < clueCount; ++i) {
             out.puzzle.clues[i].says = said[i];
+            out.clues << clueToJson(out.puzzle.clues[i]);
+        }
         for (const Theme &t : w.themes)
             out.themes << t.name;
         return out;

@@ -504,7 +504,7 @@ void TstShell::windowMatchesItsLauncher()
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("ru.myslebor.Myslebor"));
     QCOMPARE(entry.value(QStringLiteral("StartupWMClass")), QCoreApplication::applicationName());
     QCOMPARE(entry.value(QStringLiteral("Exec")), QCoreApplication::applicationName());
-    // the main categories of the desktop menu specification
+    // the categories a desktop menu makes its top-level groups of
     const QStringList main{"AudioVideo", "Audio", "Video", "Development", "Education", "Game", "Graphics", "Network",
                            "Office", "Science", "Settings", "System", "Utility"};
     int mains = 0;
