@@ -141,6 +141,45 @@ QStringList resultsFunctionSql()
                        " integer, integer, integer, integer, integer, text) FROM PUBLIC"),
         QStringLiteral("REVOKE ALL ON FUNCTION results.record_game(text, text, text, text, text, integer, integer, integer, integer,"
                        " integer, integer, integer, integer, integer, text, integer) FROM PUBLIC"),
+        // every question asked in a game, stored with it
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS results.answers ("
+            " game text NOT NULL REFERENCES results.games (id) ON DELETE CASCADE, pos integer NOT NULL,"
+            " level integer NOT NULL, number integer NOT NULL, fingerprint text NOT NULL, kind text NOT NULL,"
+            " outcome text NOT NULL, seconds integer NOT NULL, hints integer NOT NULL, given text NOT NULL,"
+            " PRIMARY KEY (game, pos))"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS answers_question ON results.answers (level, number, fingerprint)"),
+        // The only way a login adds answers: to a game stored already and
+        // without answers yet (a game sent twice keeps its first), no more
+        // than it asked, every value checked.
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION results.record_answers(p_game text, p_answers text) RETURNS void"
+            " LANGUAGE plpgsql SECURITY DEFINER SET search_path = results, pg_catalog, pg_temp AS $f$"
+            " DECLARE g record; a record; n integer := 0; rows jsonb;"
+            " BEGIN"
+            "  SELECT level, asked INTO g FROM results.games WHERE id = p_game;"
+            "  IF NOT FOUND THEN"
+            "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'ответы: такой игры на сервере нет'; END IF;"
+            "  IF EXISTS (SELECT FROM results.answers WHERE game = p_game) THEN RETURN; END IF;"
+            "  BEGIN rows := p_answers::jsonb;"
+            "  EXCEPTION WHEN others THEN"
+            "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'ответы: не список'; END;"
+            "  IF jsonb_typeof(rows) <> 'array' OR jsonb_array_length(rows) > g.asked THEN"
+            "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'ответы: больше, чем вопросов в игре'; END IF;"
+            "  FOR a IN SELECT * FROM jsonb_to_recordset(rows) AS x(number integer, fingerprint text, kind text, outcome text,"
+            "   seconds integer, hints integer, given text) LOOP"
+            "   n := n + 1;"
+            "   IF a.number IS NULL OR a.number NOT BETWEEN 0 AND 1000000 OR a.fingerprint IS NULL"
+            "    OR length(a.fingerprint) NOT BETWEEN 1 AND 40 OR a.kind IS NULL OR a.kind NOT IN ('choice', 'grid', 'grids', 'typed', 'other')"
+            "    OR a.outcome IS NULL OR a.outcome NOT IN ('right', 'wrong', 'skipped', 'time', 'none')"
+            "    OR a.seconds IS NULL OR a.seconds NOT BETWEEN 0 AND 31622400 OR a.hints IS NULL OR a.hints NOT BETWEEN 0 AND 1000000"
+            "    OR a.given IS NULL OR length(a.given) > 1000 THEN"
+            "    RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = format('ответы: значения вне допустимых (ответ %s)', n); END IF;"
+            "   INSERT INTO results.answers (game, pos, level, number, fingerprint, kind, outcome, seconds, hints, given)"
+            "   VALUES (p_game, n, g.level, a.number, a.fingerprint, a.kind, a.outcome, a.seconds, a.hints, a.given);"
+            "  END LOOP;"
+            " END $f$"),
+        QStringLiteral("REVOKE ALL ON FUNCTION results.record_answers(text, text) FROM PUBLIC"),
     };
 }
 
@@ -329,14 +368,17 @@ QString upgradeServer(const QString &connection)
                 admin.run(QStringLiteral("GRANT SELECT ON %1.clues TO myslebor_pupils").arg(levelSchema(level)));
             admin.run(QStringLiteral("GRANT EXECUTE ON FUNCTION results.record_game(text, text, text, text, text, integer, integer,"
                                      " integer, integer, integer, integer, integer, integer, integer, text, integer) TO myslebor_pupils"));
+            admin.run(QStringLiteral("GRANT EXECUTE ON FUNCTION results.record_answers(text, text) TO myslebor_pupils"));
         }
         // teachers of an older server could only add questions: now they correct and delete them too
         QSqlQuery role(admin.db());
-        if (role.exec(QStringLiteral("SELECT FROM pg_roles WHERE rolname = 'myslebor_teachers'")) && role.next())
+        if (role.exec(QStringLiteral("SELECT FROM pg_roles WHERE rolname = 'myslebor_teachers'")) && role.next()) {
+            admin.run(QStringLiteral("GRANT SELECT ON results.answers TO myslebor_teachers"));
             for (int level = 1; level <= 4; ++level)
                 admin.run(QStringLiteral("GRANT INSERT, DELETE ON ALL TABLES IN SCHEMA %1 TO myslebor_teachers; "
                                          "REVOKE INSERT, DELETE ON %1.turn FROM myslebor_teachers")
                               .arg(levelSchema(level)));
+        }
     });
     return databaseName(admin);
 }
@@ -357,6 +399,7 @@ QString rolesSql(const QString &database)
                           "integer, integer, integer, integer, integer, text) TO myslebor_pupils;")
         << QStringLiteral("GRANT EXECUTE ON FUNCTION results.record_game(text, text, text, text, text, integer, integer, integer, integer, "
                           "integer, integer, integer, integer, integer, text, integer) TO myslebor_pupils;")
+        << QStringLiteral("GRANT EXECUTE ON FUNCTION results.record_answers(text, text) TO myslebor_pupils;")
         << QString()
         << QStringLiteral("-- teachers: also add, change and delete questions (the check at each commit keeps every bank playable) and read every result")
         << QStringLiteral("CREATE ROLE myslebor_teachers NOLOGIN IN ROLE myslebor_pupils;");
@@ -365,6 +408,7 @@ QString rolesSql(const QString &database)
             << QStringLiteral("REVOKE INSERT, DELETE ON %1.turn FROM myslebor_teachers;").arg(levelSchema(level))
             << QStringLiteral("GRANT EXECUTE ON FUNCTION %1.take_turn() TO myslebor_teachers;").arg(levelSchema(level));
     sql << QStringLiteral("GRANT SELECT ON results.games TO myslebor_teachers;")
+        << QStringLiteral("GRANT SELECT ON results.answers TO myslebor_teachers;")
         << QString()
         << QStringLiteral("-- one login per computer room (or per person), each with its password:")
         << QStringLiteral("-- CREATE ROLE class5 LOGIN IN ROLE myslebor_pupils;  \\password class5")

@@ -4,12 +4,33 @@
 #include "toolkit/error.h"
 #include "toolkit/random.h"
 
+#include <QCryptographicHash>
+
 #include <algorithm>
 #include <climits>
 
 namespace levels {
 
 using bank::AnswerKind;
+
+QByteArray textFingerprint(const QString &text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return QCryptographicHash::hash(t.trimmed().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+}
+
+QString marksText(const puzzle::GridMarks &m)
+{
+    QStringList rows;
+    for (int r = 1; r <= m.size(); ++r) {
+        QString row;
+        for (int c = 1; c <= m.size(); ++c)
+            row += m.at(c, r) == puzzle::Sign::Plus ? QLatin1Char('+') : m.at(c, r) == puzzle::Sign::Minus ? QLatin1Char('-') : QLatin1Char('.');
+        rows << row;
+    }
+    return rows.join(QLatin1Char('/'));
+}
 
 Game::Game(int level, QObject *parent)
     : QObject(parent), m_rules(rulesOf(level)), m_now([] { return QDateTime::currentDateTime(); })
@@ -117,6 +138,12 @@ void Game::next()
         return refuse(e.text());
     }
     ++m_summary.asked;
+    m_shownAt = m_now();
+    AskedQuestion asked;
+    asked.number = m_current;
+    asked.fingerprint = textFingerprint(m_question.text);
+    asked.kind = m_question.kind;
+    m_summary.answers << asked;
     emit questionShown(m_question);
     open();
 }
@@ -208,7 +235,14 @@ void Game::answer(const Answer &a)
         m_given = a.chosen >= 0 && a.chosen < m_question.variants.size() ? m_question.variants[a.chosen] : QStringLiteral("вариант не выбран");
     else if (m_question.kind == AnswerKind::Typed)
         m_given = a.typed;
-    verdict(isRight(a));
+    QString marks = m_given;
+    if (m_question.kind == AnswerKind::OneGrid)
+        marks = marksText(a.grid1);
+    else if (m_question.kind == AnswerKind::TwoGrids)
+        marks = marksText(a.grid1) + QStringLiteral(" | ") + marksText(a.grid2);
+    const bool right = isRight(a);
+    settle(right ? Outcome::Right : Outcome::Wrong, marks);
+    verdict(right);
 }
 
 bool Game::hintable() const
@@ -306,10 +340,23 @@ void Game::verdict(bool right)
     close();
 }
 
+void Game::settle(Outcome outcome, const QString &given)
+{
+    if (m_summary.answers.isEmpty() || m_summary.answers.last().outcome != Outcome::Unanswered)
+        return;
+    AskedQuestion &a = m_summary.answers.last();
+    a.outcome = outcome;
+    a.given = given;
+    a.hints = m_hints;
+    a.seconds = qMax<qint64>(0, m_shownAt.secsTo(m_now()));
+}
+
 void Game::skip()
 {
-    if (m_phase == Phase::Open)
+    if (m_phase == Phase::Open) {
         ++m_summary.skipped;
+        settle(Outcome::Skipped);
+    }
     if (m_phase == Phase::Open || m_phase == Phase::Pause)
         next();
 }
@@ -317,6 +364,7 @@ void Game::skip()
 void Game::timeOut()
 {
     ++m_summary.timedOut;
+    settle(Outcome::TimedOut);
     m_missed << Missed{m_question, true, QString()};
     enable(false);
     m_closed = true;
@@ -389,6 +437,7 @@ void Game::tickWholeGame()
     setTimer(false);
     if (m_phase == Phase::Open) {
         ++m_summary.timedOut;
+        settle(Outcome::TimedOut);
         m_missed << Missed{m_question, true, QString()};
     }
     enable(false);
@@ -425,6 +474,11 @@ void Game::end(GameEnd how, const QString &line, StatusMode mode)
     m_summary.score = m_score;
     m_summary.end = how;
     m_summary.ended = m_now();
+    // the question open at the end: left without an answer
+    if (!m_summary.answers.isEmpty() && m_summary.answers.last().outcome == Outcome::Unanswered) {
+        m_summary.answers.last().hints = m_hints;
+        m_summary.answers.last().seconds = qMax<qint64>(0, m_shownAt.secsTo(m_summary.ended));
+    }
     m_summary.seconds = m_summary.started.secsTo(m_summary.ended);
     emit finished(m_summary);
 }
@@ -440,6 +494,10 @@ GameSummary Game::summary() const
 {
     GameSummary s = m_summary;
     s.score = m_score;
+    if (m_phase == Phase::Open && !s.answers.isEmpty() && s.answers.last().outcome == Outcome::Unanswered) {
+        s.answers.last().hints = m_hints;
+        s.answers.last().seconds = qMax<qint64>(0, m_shownAt.secsTo(m_now()));
+    }
     return s;
 }
 

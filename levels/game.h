@@ -47,6 +47,33 @@ struct Missed {
     QString given; // the answer given, as the child saw it ("" for a grid or none)
 };
 
+// What became of one question asked.
+enum class Outcome {
+    Right,
+    Wrong,
+    Skipped,    // the skip button while it was open
+    TimedOut,
+    Unanswered, // open when the game ended or was left
+};
+
+// One question asked in a game, for the record of answers.
+struct AskedQuestion {
+    int number = 0;         // its number in the level's bank
+    QByteArray fingerprint; // of its text: a renumbered bank does not mix questions up
+    bank::AnswerKind kind = bank::AnswerKind::Choice;
+    Outcome outcome = Outcome::Unanswered;
+    qint64 seconds = 0;     // from its showing to its outcome
+    int hints = 0;
+    QString given;          // the variant's text, the typed text, or the grids' marks (see marksText)
+    bool operator==(const AskedQuestion &) const = default;
+};
+
+// a short fingerprint of a question's text (line ends as stored or typed alike)
+QByteArray textFingerprint(const QString &text);
+// the marks of a grid in a compact form: its rows top to bottom, joined by
+// "/", each cell "+", "-" or "." (empty) from the left
+QString marksText(const puzzle::GridMarks &m);
+
 enum class Phase {
     Settings, // after activation: the settings panel
     Open,     // a question waits for its answer
@@ -75,6 +102,7 @@ struct GameSummary {
     qint64 seconds = 0; // from the start to the end, by the clock
     QDateTime started, ended;
     GameEnd end = GameEnd::AllAsked;
+    QList<AskedQuestion> answers; // every question shown, in order
 };
 
 // How a line goes into the status memo.
@@ -197,6 +225,9 @@ private:
     int m_chosenDifficulty = 0; // what the settings showed at start
     bool m_closed = false;
     int m_hints = 0; // on the open question
+    QDateTime m_shownAt; // when the open question was shown
+    // the open question's row of the record: its outcome and what was given
+    void settle(Outcome outcome, const QString &given = QString());
     QList<Missed> m_missed;
     QString m_given; // the answer given to the open question
     int m_score = 0;

@@ -604,6 +604,51 @@ void QuizScreen::recordLeft()
     m_leftRecorded = true;
 }
 
+record::AnswerRecord levels::answerRecord(const AskedQuestion &a)
+{
+    record::AnswerRecord r;
+    r.number = a.number;
+    r.fingerprint = QString::fromLatin1(a.fingerprint);
+    switch (a.kind) {
+    case bank::AnswerKind::Choice:
+        r.kind = QStringLiteral("choice");
+        break;
+    case bank::AnswerKind::OneGrid:
+        r.kind = QStringLiteral("grid");
+        break;
+    case bank::AnswerKind::TwoGrids:
+        r.kind = QStringLiteral("grids");
+        break;
+    case bank::AnswerKind::Typed:
+        r.kind = QStringLiteral("typed");
+        break;
+    case bank::AnswerKind::Unknown:
+        r.kind = QStringLiteral("other");
+        break;
+    }
+    switch (a.outcome) {
+    case Outcome::Right:
+        r.outcome = record::Outcome::Right;
+        break;
+    case Outcome::Wrong:
+        r.outcome = record::Outcome::Wrong;
+        break;
+    case Outcome::Skipped:
+        r.outcome = record::Outcome::Skipped;
+        break;
+    case Outcome::TimedOut:
+        r.outcome = record::Outcome::TimedOut;
+        break;
+    case Outcome::Unanswered:
+        r.outcome = record::Outcome::Unanswered;
+        break;
+    }
+    r.seconds = a.seconds;
+    r.hints = a.hints;
+    r.given = a.given;
+    return r;
+}
+
 void QuizScreen::record(const levels::GameSummary &s)
 {
     if (m_leftRecorded)
@@ -643,6 +688,8 @@ void QuizScreen::record(const levels::GameSummary &s)
     g.hints = s.hints;
     g.score = s.score;
     g.seconds = s.seconds;
+    for (const levels::AskedQuestion &a : s.answers)
+        g.answers << levels::answerRecord(a);
     try {
         record::ResultsFile file(toolkit::Services::get().resultsFile());
         file.record(g);

@@ -1,4 +1,5 @@
 #include "tform11.h"
+#include "quizscreen.h"
 
 #include "bank/files.h"
 #include "bank/names.h"
@@ -405,6 +406,19 @@ void TForm11::recordPuzzle(bool right, int points)
     g.score = points;
     g.seconds = g.started.secsTo(g.ended);
     g.ending = record::Ending::AllAsked;
+    // the puzzle as one question asked: its step, what it was, the marks given
+    levels::AskedQuestion a;
+    a.number = g.difficulty;
+    a.fingerprint = levels::fingerprint(m_puzzle);
+    a.kind = m_answer.size() == 2 ? bank::AnswerKind::TwoGrids : bank::AnswerKind::OneGrid;
+    a.outcome = right ? levels::Outcome::Right : levels::Outcome::Wrong;
+    a.seconds = g.seconds;
+    a.hints = m_hints;
+    QStringList marks;
+    for (const puzzle::GridMarks &m : this->marks())
+        marks << levels::marksText(m);
+    a.given = marks.join(QStringLiteral(" | "));
+    g.answers << levels::answerRecord(a);
     try {
         record::ResultsFile file(toolkit::Services::get().resultsFile());
         file.record(g);

@@ -8,6 +8,9 @@
 #include <QCollator>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QLocale>
 #include <QSaveFile>
@@ -15,6 +18,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <atomic>
 
 namespace record {
@@ -75,8 +79,29 @@ const char *const kSchema[] = {
     " games INTEGER NOT NULL,"
     " total INTEGER NOT NULL,"
     " PRIMARY KEY (player, level, day)) WITHOUT ROWID",
-    "PRAGMA user_version = 2",
+    "PRAGMA user_version = 3",
 };
+
+// every question asked, beside its game (made in a file of an earlier version when it is opened)
+const char *const kAnswersSchema[] = {
+    "CREATE TABLE IF NOT EXISTS answers ("
+    " game TEXT NOT NULL,"
+    " pos INTEGER NOT NULL,"
+    " level INTEGER NOT NULL,"
+    " number INTEGER NOT NULL,"
+    " fingerprint TEXT NOT NULL,"
+    " kind TEXT NOT NULL,"
+    " outcome TEXT NOT NULL,"
+    " seconds INTEGER NOT NULL,"
+    " hints INTEGER NOT NULL,"
+    " given TEXT NOT NULL,"
+    " PRIMARY KEY (game, pos)) WITHOUT ROWID",
+    "CREATE INDEX IF NOT EXISTS answers_question ON answers (level, number, fingerprint)",
+};
+
+const char *const kKinds[] = {"choice", "grid", "grids", "typed", "other"};
+// the longest answer text kept
+constexpr int kGivenMax = 1000;
 
 // what a stored game must hold; the first problem, or nothing
 QString invalid(const GameRecord &g)
@@ -93,6 +118,14 @@ QString invalid(const GameRecord &g)
         return QStringLiteral("неверная сложность %1").arg(g.difficulty);
     if (g.asked < 0 || g.right < 0 || g.wrong < 0 || g.skipped < 0 || g.timedOut < 0 || g.hints < 0 || g.seconds < 0)
         return QStringLiteral("отрицательное число в итогах игры");
+    if (g.answers.size() > g.asked)
+        return QStringLiteral("ответов больше, чем вопросов");
+    for (const AnswerRecord &a : g.answers) {
+        if (a.number < 0 || a.seconds < 0 || a.hints < 0 || a.fingerprint.isEmpty() || a.fingerprint.size() > 40)
+            return QStringLiteral("неверный ответ на вопрос %1").arg(a.number);
+        if (!std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char *k) { return a.kind == QLatin1String(k); }))
+            return QStringLiteral("неизвестный вид вопроса «%1»").arg(a.kind);
+    }
     return {};
 }
 
@@ -217,6 +250,59 @@ bool endingOf(const QString &code, Ending *e)
     return false;
 }
 
+QString outcomeText(Outcome o)
+{
+    switch (o) {
+    case Outcome::Right:
+        return QStringLiteral("верно");
+    case Outcome::Wrong:
+        return QStringLiteral("неверно");
+    case Outcome::Skipped:
+        return QStringLiteral("пропущен");
+    case Outcome::TimedOut:
+        return QStringLiteral("время вышло");
+    case Outcome::Unanswered:
+        return QStringLiteral("без ответа");
+    }
+    return {};
+}
+
+QString outcomeCode(Outcome o)
+{
+    switch (o) {
+    case Outcome::Right:
+        return QStringLiteral("right");
+    case Outcome::Wrong:
+        return QStringLiteral("wrong");
+    case Outcome::Skipped:
+        return QStringLiteral("skipped");
+    case Outcome::TimedOut:
+        return QStringLiteral("time");
+    case Outcome::Unanswered:
+        return QStringLiteral("none");
+    }
+    return {};
+}
+
+bool outcomeOf(const QString &code, Outcome *o)
+{
+    for (Outcome x : {Outcome::Right, Outcome::Wrong, Outcome::Skipped, Outcome::TimedOut, Outcome::Unanswered})
+        if (outcomeCode(x) == code) {
+            *o = x;
+            return true;
+        }
+    return false;
+}
+
+QString kindText(const QString &code)
+{
+    static const QHash<QString, QString> names{
+        {QStringLiteral("choice"), QStringLiteral("выбор ответа")}, {QStringLiteral("grid"), QStringLiteral("таблица")},
+        {QStringLiteral("grids"), QStringLiteral("две таблицы")},  {QStringLiteral("typed"), QStringLiteral("ответ словами")},
+        {QStringLiteral("other"), QStringLiteral("другой")}};
+    return names.value(code, code);
+}
+
 QStringList resultsHeadings()
 {
     QStringList h;
@@ -271,12 +357,33 @@ ResultsFile::ResultsFile(const QString &path) : m_path(path)
         for (const char *c : {"player", "level", "day", "games", "total"})
             if (!daily.contains(QString::fromLatin1(c)))
                 throw fail(QStringLiteral("в таблице daily нет поля %1").arg(QString::fromLatin1(c)));
+        if (!tables.contains(QStringLiteral("answers"))) {
+            // a file of an earlier version: its games keep no answers, the next ones do
+            m_db.transaction();
+            for (const char *sql : kAnswersSchema)
+                if (!q.exec(QString::fromLatin1(sql))) {
+                    const QString why = explainSqlError(q.lastError(), path);
+                    m_db.rollback();
+                    throw fail(why);
+                }
+            if (!q.exec(QStringLiteral("PRAGMA user_version = 3")) || !m_db.commit()) {
+                const QString why = explainSqlError(q.lastError(), path);
+                m_db.rollback();
+                throw fail(why);
+            }
+        }
+        const QSqlRecord answers = m_db.record(QStringLiteral("answers"));
+        for (const char *c : {"game", "pos", "level", "number", "fingerprint", "kind", "outcome", "seconds", "hints", "given"})
+            if (!answers.contains(QString::fromLatin1(c)))
+                throw fail(QStringLiteral("в таблице answers нет поля %1").arg(QString::fromLatin1(c)));
         return;
     }
     if (!tables.isEmpty())
         throw fail(QStringLiteral("это не файл результатов (в нём нет таблицы games)"));
     m_db.transaction();
-    for (const char *sql : kSchema)
+    QList<const char *> schema(std::begin(kSchema), std::end(kSchema));
+    schema << QList<const char *>(std::begin(kAnswersSchema), std::end(kAnswersSchema));
+    for (const char *sql : schema)
         if (!q.exec(QString::fromLatin1(sql))) {
             const QString why = explainSqlError(q.lastError(), path);
             m_db.rollback();
@@ -376,8 +483,9 @@ int ResultsFile::sendPending(const QString &connection)
     unsent.setForwardOnly(true);
     if (!unsent.exec(QString::fromLatin1(kSelect) + QStringLiteral(" WHERE sent = 0 ORDER BY rowid")))
         throw Error(QStringLiteral("Файл результатов %1 не читается: %2").arg(fileName(m_path), explainSqlError(unsent.lastError(), m_path)));
-    const QList<GameRecord> send = records(unsent);
+    QList<GameRecord> send = records(unsent);
     unsent.finish();
+    attachAnswers(send);
     if (send.isEmpty())
         return 0;
     // first the server, then the mark: a game sent but not yet marked is
@@ -424,7 +532,10 @@ void ResultsFile::record(const QList<GameRecord> &games)
     }
     if (!m_db.transaction())
         throw fail(m_db.lastError());
-    QSqlQuery day(m_db);
+    QSqlQuery day(m_db), answer(m_db);
+    answer.prepare(m_server ? QStringLiteral("SELECT results.record_answers(:game, :answers)")
+                            : QStringLiteral("INSERT INTO answers (game, pos, level, number, fingerprint, kind, outcome, seconds, hints, given)"
+                                             " VALUES (:game, :pos, :level, :number, :fingerprint, :kind, :outcome, :seconds, :hints, :given)"));
     if (!m_server)
         day.prepare(QStringLiteral("INSERT INTO daily (player, level, day, games, total) VALUES (:player, :level, :day, 1, :score)"
                                    " ON CONFLICT (player, level, day) DO UPDATE SET games = games + 1, total = total + excluded.total"));
@@ -456,8 +567,42 @@ void ResultsFile::record(const QList<GameRecord> &games)
         q.bindValue(QStringLiteral(":hints"), g.hints);
         if (!q.exec())
             throw fail(q.lastError());
-        if (m_server || q.numRowsAffected() != 1)
-            continue; // stored already, or no day table (the server)
+        if (m_server) {
+            // the answers as one list: the server's function checks and stores them whole, once
+            if (g.answers.isEmpty())
+                continue;
+            QJsonArray rows;
+            for (const AnswerRecord &a : g.answers)
+                rows << QJsonObject{{QStringLiteral("number"), a.number},
+                                    {QStringLiteral("fingerprint"), a.fingerprint},
+                                    {QStringLiteral("kind"), a.kind},
+                                    {QStringLiteral("outcome"), outcomeCode(a.outcome)},
+                                    {QStringLiteral("seconds"), a.seconds},
+                                    {QStringLiteral("hints"), a.hints},
+                                    {QStringLiteral("given"), a.given.left(kGivenMax)}};
+            answer.bindValue(QStringLiteral(":game"), g.id);
+            answer.bindValue(QStringLiteral(":answers"), QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
+            if (!answer.exec())
+                throw fail(answer.lastError());
+            continue;
+        }
+        if (q.numRowsAffected() != 1)
+            continue; // stored already
+        for (int i = 0; i < g.answers.size(); ++i) {
+            const AnswerRecord &a = g.answers[i];
+            answer.bindValue(QStringLiteral(":game"), g.id);
+            answer.bindValue(QStringLiteral(":pos"), i + 1);
+            answer.bindValue(QStringLiteral(":level"), g.level);
+            answer.bindValue(QStringLiteral(":number"), a.number);
+            answer.bindValue(QStringLiteral(":fingerprint"), a.fingerprint);
+            answer.bindValue(QStringLiteral(":kind"), a.kind);
+            answer.bindValue(QStringLiteral(":outcome"), outcomeCode(a.outcome));
+            answer.bindValue(QStringLiteral(":seconds"), a.seconds);
+            answer.bindValue(QStringLiteral(":hints"), a.hints);
+            answer.bindValue(QStringLiteral(":given"), a.given.isNull() ? QStringLiteral("") : a.given.left(kGivenMax));
+            if (!answer.exec())
+                throw fail(answer.lastError());
+        }
         day.bindValue(QStringLiteral(":player"), g.player);
         day.bindValue(QStringLiteral(":level"), g.level);
         day.bindValue(QStringLiteral(":day"), stamp(g.started).left(10));
@@ -467,6 +612,7 @@ void ResultsFile::record(const QList<GameRecord> &games)
     }
     q.finish();
     day.finish();
+    answer.finish();
     const QString known = m_server ? QString() : QFileInfo(m_path).absoluteFilePath();
     const bool wasChecked = !m_server && checkedVersions().value(known) == versionOf(m_path);
     if (!m_db.commit())
@@ -475,7 +621,54 @@ void ResultsFile::record(const QList<GameRecord> &games)
         checkedVersions().insert(known, versionOf(m_path));
 }
 
-QList<GameRecord> ResultsFile::games(const ResultsFilter &f) const
+qint64 ResultsFile::answerCount() const
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM answers")) || !q.next())
+        throw Error(QStringLiteral("Файл результатов %1 не читается: %2").arg(fileName(m_path), explainSqlError(q.lastError(), m_path)));
+    return q.value(0).toLongLong();
+}
+
+void ResultsFile::attachAnswers(QList<GameRecord> &games) const
+{
+    if (games.isEmpty())
+        return;
+    QHash<QString, int> at;
+    for (int i = 0; i < games.size(); ++i)
+        at.insert(games[i].id, i);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    // all at once when there are many, else game by game through the key
+    const bool all = games.size() > 200;
+    q.prepare(QStringLiteral("SELECT game, number, fingerprint, kind, outcome, seconds, hints, given FROM answers")
+              + (all ? QString() : QStringLiteral(" WHERE game = :game")) + QStringLiteral(" ORDER BY game, pos"));
+    auto read = [&] {
+        if (!q.exec())
+            throw Error(QStringLiteral("Файл результатов %1 не читается: %2").arg(fileName(m_path), explainSqlError(q.lastError(), m_path)));
+        while (q.next()) {
+            const auto it = at.constFind(q.value(0).toString());
+            if (it == at.constEnd())
+                continue;
+            AnswerRecord a;
+            a.number = q.value(1).toInt();
+            a.fingerprint = q.value(2).toString();
+            a.kind = q.value(3).toString();
+            outcomeOf(q.value(4).toString(), &a.outcome);
+            a.seconds = q.value(5).toLongLong();
+            a.hints = q.value(6).toInt();
+            a.given = q.value(7).toString();
+            games[*it].answers << a;
+        }
+    };
+    if (all)
+        return read();
+    for (const GameRecord &g : std::as_const(games)) {
+        q.bindValue(QStringLiteral(":game"), g.id);
+        read();
+    }
+}
+
+QList<GameRecord> ResultsFile::games(const ResultsFilter &f, bool withAnswers) const
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -486,6 +679,9 @@ QList<GameRecord> ResultsFile::games(const ResultsFilter &f) const
     QList<GameRecord> out = records(q);
     if (q.lastError().isValid())
         throw Error(QStringLiteral("Файл результатов %1 не читается: %2").arg(fileName(m_path), explainSqlError(q.lastError(), m_path)));
+    q.finish();
+    if (withAnswers)
+        attachAnswers(out);
     return out;
 }
 

@@ -21,6 +21,29 @@ QString endingText(Ending e);
 QString endingCode(Ending e);
 bool endingOf(const QString &code, Ending *e);
 
+// what became of one question asked
+enum class Outcome { Right, Wrong, Skipped, TimedOut, Unanswered };
+// in Russian, as the results screen shows it
+QString outcomeText(Outcome o);
+// the stored code ("right", "wrong", "skipped", "time", "none") and back
+QString outcomeCode(Outcome o);
+bool outcomeOf(const QString &code, Outcome *o);
+// a question's kind as stored ("choice", "grid", "grids", "typed", "other")
+// and in Russian
+QString kindText(const QString &code);
+
+// One question asked in a game, in the order asked.
+struct AnswerRecord {
+    int number = 0;      // the question's number in its level's bank
+    QString fingerprint; // of its text (a renumbered bank does not mix questions up)
+    QString kind;        // its kind's code
+    Outcome outcome = Outcome::Unanswered;
+    qint64 seconds = 0;
+    int hints = 0;
+    QString given; // the variant's text, the typed text, or the grids' marks
+    bool operator==(const AnswerRecord &) const = default;
+};
+
 struct GameRecord {
     QString id; // unique: the same game is never stored twice
     QDateTime started, ended;
@@ -33,6 +56,7 @@ struct GameRecord {
     int score = 0;
     qint64 seconds = 0;
     Ending ending = Ending::AllAsked;
+    QList<AnswerRecord> answers; // every question asked (stored beside the game, in its transaction)
     bool operator==(const GameRecord &) const = default;
 };
 
@@ -82,8 +106,10 @@ public:
     void record(const GameRecord &g) { record(QList<GameRecord>{g}); }
     // many games in one transaction: all stored or none
     void record(const QList<GameRecord> &games);
-    // the games the filter lets through, newest first
-    QList<GameRecord> games(const ResultsFilter &f = {}) const;
+    // the games the filter lets through, newest first; with their answers on request
+    QList<GameRecord> games(const ResultsFilter &f = {}, bool withAnswers = false) const;
+    // how many questions' answers are stored
+    qint64 answerCount() const;
     qint64 count() const;
     // every player's name, in alphabetical order
     QStringList players() const;
@@ -100,6 +126,8 @@ public:
 
 private:
     ResultsFile() = default;
+    // reads the stored answers of these games into them
+    void attachAnswers(QList<GameRecord> &games) const;
     QString m_path; // the file, or the server as a person reads it
     QString m_name; // the connection's name
     bool m_server = false;
@@ -144,5 +172,9 @@ private:
 QByteArray resultsCsv(const QList<GameRecord> &games);
 // Writes the file whole or not at all; a failure raises an Error naming it.
 void writeResultsCsv(const QString &path, const QList<GameRecord> &games);
+// The games' answers, one line per question asked, in the same form.
+QByteArray answersCsv(const QList<GameRecord> &games);
+// «Ответы» beside a results file: "результаты.csv" → "результаты-ответы.csv"
+QString answersCsvPath(const QString &resultsPath);
 
 } // namespace record

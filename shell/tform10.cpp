@@ -8,10 +8,12 @@
 #include "toolkit/dispatch.h"
 #include "toolkit/error.h"
 #include "toolkit/player.h"
+#include "toolkit/savefile.h"
 #include "toolkit/services.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QHeaderView>
 #include <QLabel>
@@ -240,8 +242,12 @@ void TForm10::ExportButtonClick()
         f.player = PlayerFilter->currentData().toString();
     f.level = LevelFilter->currentData().toInt();
     SavedLabel->clear();
-    record::writeResultsCsv(path, shown()->games(f));
-    const QString saved = QStringLiteral("Сохранено: %1").arg(QDir::toNativeSeparators(path));
+    const QList<record::GameRecord> games = shown()->games(f, true);
+    record::writeResultsCsv(path, games);
+    // and beside it every answer of those games
+    const QString answers = record::answersCsvPath(path);
+    toolkit::saveFile(answers, record::answersCsv(games));
+    const QString saved = QStringLiteral("Сохранено: %1 и %2").arg(QDir::toNativeSeparators(path), QFileInfo(answers).fileName());
     SavedLabel->setToolTip(saved);
     SavedLabel->setAccessibleName(saved);
     SavedLabel->setText(SavedLabel->fontMetrics().elidedText(saved, Qt::ElideMiddle, SavedLabel->width()));

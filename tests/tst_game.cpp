@@ -157,6 +157,9 @@ private slots:
     void hintsCostPoints();
     void missedForTheReview_data();
     void missedForTheReview();
+    void everyQuestionAskedIsKept_data();
+    void everyQuestionAskedIsKept();
+    void marksInShort();
 };
 
 // One answer, skip or time-out on each level: the score's change, what comes
@@ -717,6 +720,96 @@ void TstGame::missedForTheReview()
     g.reset();
     QCOMPARE(g.start(1, false, bank), QString());
     QVERIFY(g.missed().isEmpty());
+}
+
+// Each question shown leaves its row: what became of it, how long it took,
+// the hints, what was given, and the fingerprint of its text.
+void TstGame::everyQuestionAskedIsKept_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("wrongGiven");
+    const QString wrongGrid = levels::marksText(marks(false));
+    QTest::newRow("Level 1") << 1 << int(AnswerKind::Choice) << "в";
+    QTest::newRow("Level 2") << 2 << int(AnswerKind::OneGrid) << wrongGrid;
+    QTest::newRow("Level 3") << 3 << int(AnswerKind::TwoGrids) << wrongGrid + " | " + levels::marksText(marks(true));
+    QTest::newRow("Прозорлин, choice") << 4 << int(AnswerKind::Choice) << "в";
+    QTest::newRow("Прозорлин, typed") << 4 << int(AnswerKind::Typed) << "да";
+    QTest::newRow("Прозорлин, grid") << 4 << int(AnswerKind::OneGrid) << wrongGrid;
+}
+
+void TstGame::everyQuestionAskedIsKept()
+{
+    QFETCH(int, level);
+    QFETCH(int, kind);
+    QFETCH(QString, wrongGiven);
+    Bank bank(level, 6, AnswerKind(kind));
+    bank.questions[2].text = QStringLiteral("Третий\r\nвопрос");
+    QDateTime now(QDate(2026, 12, 17), QTime(9, 0));
+    Game g(level);
+    g.setClock([&] { return now; });
+    g.reset();
+    g.setDifficultyText(QStringLiteral("Средняя"));
+    QCOMPARE(g.start(6, false, bank), QString());
+    auto moveOn = [&] {
+        if (g.phase() == Phase::Pause)
+            g.skip();
+    };
+    now = now.addSecs(7);
+    g.answer(answerTo(g.question(), false)); // 1: wrong after 7 s
+    moveOn();
+    now = now.addSecs(12);
+    if (g.hintable())
+        g.hint(answerTo(g.question(), false));
+    g.answer(answerTo(g.question(), true)); // 2: right after 12 s (a hint on a grid)
+    moveOn();
+    now = now.addSecs(3);
+    g.skip(); // 3: skipped after 3 s
+    // 4: timed out (Прозорлин: the game's time runs out on it)
+    QVERIFY(ticksUntil(g, [&] {
+                now = now.addSecs(1);
+                return g.phase() != Phase::Open;
+            }) > 0);
+    QList<levels::AskedQuestion> asked = g.summary().answers;
+    const bool wholeGame = level == 4;
+    QCOMPARE(asked.size(), 4);
+    if (!wholeGame) {
+        // 5: left open when the game is abandoned, 20 s after its showing
+        g.skip();
+        now = now.addSecs(20);
+        g.reset();
+        asked = g.summary().answers;
+        QCOMPARE(asked.size(), 5);
+        QCOMPARE(asked[4].outcome, levels::Outcome::Unanswered);
+        QCOMPARE(asked[4].seconds, 20);
+        QCOMPARE(asked[4].number, 5);
+    }
+    using O = levels::Outcome;
+    QCOMPARE((QList<O>{asked[0].outcome, asked[1].outcome, asked[2].outcome, asked[3].outcome}),
+             (QList<O>{O::Wrong, O::Right, O::Skipped, O::TimedOut}));
+    QCOMPARE((QList<int>{asked[0].number, asked[1].number, asked[2].number, asked[3].number}), (QList<int>{1, 2, 3, 4}));
+    QCOMPARE((QList<qint64>{asked[0].seconds, asked[1].seconds, asked[2].seconds}), (QList<qint64>{7, 12, 3}));
+    QVERIFY(asked[3].seconds > 0);
+    const bool grid = g.question().kind == AnswerKind::OneGrid || g.question().kind == AnswerKind::TwoGrids;
+    QCOMPARE(asked[1].hints, grid ? 1 : 0);
+    QCOMPARE(asked[0].hints, 0);
+    QCOMPARE(asked[0].given, wrongGiven);
+    QCOMPARE(asked[0].kind, AnswerKind(kind));
+    QVERIFY(asked[2].given.isEmpty());
+    // the fingerprint follows the text, whatever its line ends
+    QCOMPARE(asked[2].fingerprint, levels::textFingerprint(QStringLiteral("Третий\nвопрос")));
+    QVERIFY(asked[0].fingerprint != asked[1].fingerprint);
+    QCOMPARE(asked[0].fingerprint.size(), 12);
+}
+
+void TstGame::marksInShort()
+{
+    GridMarks m(3);
+    m.set(1, 2, Sign::Plus);
+    m.set(2, 2, Sign::Minus);
+    m.set(3, 1, Sign::Plus);
+    QCOMPARE(levels::marksText(m), QStringLiteral("..+/+-./..."));
+    QCOMPARE(levels::marksText(GridMarks(0)), QString());
 }
 
 QTEST_GUILESS_MAIN(TstGame)

@@ -67,6 +67,8 @@ record::GameRecord game(const QString &player, int level, int score, const QDate
     g.skipped = 1;
     g.score = score;
     g.seconds = 90;
+    g.answers = {{4, QStringLiteral("a1b2c3d4e5f6"), QStringLiteral("choice"), record::Outcome::Right, 12, 0, QStringLiteral("Москва")},
+                 {7, QStringLiteral("0f0f0f0f0f0f"), QStringLiteral("grid"), record::Outcome::Wrong, 40, 1, QStringLiteral("+-/-+")}};
     return g;
 }
 
@@ -117,6 +119,7 @@ private slots:
     void damagedPageRefusedWhenRecording();
     void gamesFollowIntoACheckedFile();
     void sameGameNeverTwice();
+    void answersWholeWithTheirGames();
 
 private:
     QList<record::GameRecord> stored();
@@ -169,14 +172,21 @@ void TstResults::eachEndStoresItsRow_data()
     QTest::addColumn<record::Ending>("ending");
     QTest::addColumn<QList<int>>("counts"); // asked, right, wrong, skipped, timed out, score, difficulty
     QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("outcomes"); // each question's, in the order asked
 
     using C = QList<int>;
-    QTest::newRow("Level 1 all asked") << 1 << "ss" << "2" << "Сложная" << record::Ending::AllAsked << C{2, 0, 0, 2, 0, 0, 1} << 20;
-    QTest::newRow("Level 2 all asked") << 2 << "s" << "1" << "Средняя" << record::Ending::AllAsked << C{1, 0, 0, 1, 0, 0, 0} << 10;
-    QTest::newRow("Level 3 all asked") << 3 << "sss" << "3" << "Легчайшая" << record::Ending::AllAsked << C{3, 0, 0, 3, 0, 0, -2} << 30;
-    QTest::newRow("Прозорлин all asked") << 4 << "s" << "1" << "Лёгкая" << record::Ending::AllAsked << C{1, 0, 0, 1, 0, 0, -1} << 10;
-    QTest::newRow("Level 2 abandoned") << 2 << "sx" << "5" << "Средняя" << record::Ending::Abandoned << C{2, 0, 0, 1, 0, 0, 0} << 20;
-    QTest::newRow("Прозорлин time over") << 4 << "t" << "50" << "Сложнейшая" << record::Ending::TimeOver << C{1, 0, 0, 0, 1, 0, 2} << 121;
+    QTest::newRow("Level 1 all asked") << 1 << "ss" << "2" << "Сложная" << record::Ending::AllAsked << C{2, 0, 0, 2, 0, 0, 1} << 20
+                                       << "skipped skipped";
+    QTest::newRow("Level 2 all asked") << 2 << "s" << "1" << "Средняя" << record::Ending::AllAsked << C{1, 0, 0, 1, 0, 0, 0} << 10
+                                       << "skipped";
+    QTest::newRow("Level 3 all asked") << 3 << "sss" << "3" << "Легчайшая" << record::Ending::AllAsked << C{3, 0, 0, 3, 0, 0, -2} << 30
+                                       << "skipped skipped skipped";
+    QTest::newRow("Прозорлин all asked") << 4 << "s" << "1" << "Лёгкая" << record::Ending::AllAsked << C{1, 0, 0, 1, 0, 0, -1} << 10
+                                         << "skipped";
+    QTest::newRow("Level 2 abandoned") << 2 << "sx" << "5" << "Средняя" << record::Ending::Abandoned << C{2, 0, 0, 1, 0, 0, 0} << 20
+                                       << "skipped none";
+    QTest::newRow("Прозорлин time over") << 4 << "t" << "50" << "Сложнейшая" << record::Ending::TimeOver << C{1, 0, 0, 0, 1, 0, 2} << 121
+                                         << "time";
 }
 
 void TstResults::eachEndStoresItsRow()
@@ -188,6 +198,7 @@ void TstResults::eachEndStoresItsRow()
     QFETCH(record::Ending, ending);
     QFETCH(QList<int>, counts);
     QFETCH(int, seconds);
+    QFETCH(QString, outcomes);
     QVERIFY(toolkit::setCurrentPlayer(QStringLiteral("Вера Петрова")));
     QuizScreen *s = screenOf(level);
     const QDateTime began = now;
@@ -219,6 +230,18 @@ void TstResults::eachEndStoresItsRow()
     QCOMPARE(g.ended, began.addSecs(seconds));
     QCOMPARE(g.seconds, seconds);
     QVERIFY(!g.id.isEmpty());
+    // every question asked, stored with the game
+    const QList<record::GameRecord> withAnswers = record::ResultsFile(toolkit::Services::get().resultsFile()).games({}, true);
+    QStringList got;
+    qint64 total = 0;
+    for (const record::AnswerRecord &a : withAnswers.first().answers) {
+        got << record::outcomeCode(a.outcome);
+        total += a.seconds;
+        QVERIFY(a.number >= 1);
+        QCOMPARE(a.fingerprint.size(), 12);
+    }
+    QCOMPARE(got.join(QLatin1Char(' ')), outcomes);
+    QCOMPARE(total, seconds);
 }
 
 void TstResults::refusedAndUnplayedStoreNothing()
@@ -569,7 +592,7 @@ void TstResults::exportWritesTheFilteredGames()
     if (documents.isEmpty())
         documents = QDir::homePath();
     QCOMPARE(fake->savePrompts, QStringList{QDir(documents).filePath(QStringLiteral("результаты.csv"))});
-    QCOMPARE(r->SavedLabel->toolTip(), QStringLiteral("Сохранено: ") + QDir::toNativeSeparators(out));
+    QCOMPARE(r->SavedLabel->toolTip(), QStringLiteral("Сохранено: ") + QDir::toNativeSeparators(out) + QStringLiteral(" и выгрузка-ответы.csv"));
     QVERIFY(r->SavedLabel->text().startsWith(QStringLiteral("Сохранено: ")));
     QFile f(out);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -578,6 +601,13 @@ void TstResults::exportWritesTheFilteredGames()
     level1.level = 1;
     QCOMPARE(f.readAll(), record::resultsCsv(file.games(level1)));
     QCOMPARE(file.games(level1).size(), 2);
+    // the answers of the same games beside it
+    QFile answers(fake->folder() + QStringLiteral("выгрузка-ответы.csv"));
+    QVERIFY(answers.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = answers.readAll().split('\n');
+    QCOMPARE(lines.size(), 1 + 2 * 2 + 1); // a heading, two answers of each game, the last line's end
+    QVERIFY(lines[1].startsWith("03.12.2026 09:05;Дима;класс-3;Уровень 1;1;4;"));
+    QVERIFY(QFile::remove(answers.fileName()));
     // cancelled: nothing written, nothing said
     fake->saveAnswer.clear();
     QVERIFY(QFile::remove(out));
@@ -683,7 +713,44 @@ void TstResults::sameGameNeverTwice()
     file.record(g);
     file.record(g);
     QCOMPARE(file.count(), 1);
-    QCOMPARE(file.games().first(), g);
+    QCOMPARE(file.answerCount(), 2);
+    QCOMPARE(file.games({}, true).first(), g);
+}
+
+// Games and their answers are stored together or not at all: one bad
+// answer keeps every game of the write out.
+void TstResults::answersWholeWithTheirGames()
+{
+    record::ResultsFile file(toolkit::Services::get().resultsFile());
+    const record::GameRecord good = game(QStringLiteral("Оля"), 1, 25, QDateTime(QDate(2026, 12, 1), QTime(9, 5)));
+    struct Case {
+        const char *what;
+        std::function<void(record::GameRecord &)> spoil;
+        QString says;
+    };
+    const QList<Case> cases{
+        {"unknown kind", [](record::GameRecord &g) { g.answers[1].kind = QStringLiteral("drawing"); }, QStringLiteral("неизвестный вид вопроса")},
+        {"more answers than questions", [](record::GameRecord &g) { g.asked = 1; }, QStringLiteral("ответов больше, чем вопросов")},
+        {"negative seconds", [](record::GameRecord &g) { g.answers[0].seconds = -1; }, QStringLiteral("неверный ответ на вопрос 4")},
+        {"no fingerprint", [](record::GameRecord &g) { g.answers[0].fingerprint.clear(); }, QStringLiteral("неверный ответ на вопрос 4")},
+    };
+    for (const Case &c : cases) {
+        record::GameRecord bad = game(QStringLiteral("Дима"), 2, 5, QDateTime(QDate(2026, 12, 2), QTime(9, 5)));
+        c.spoil(bad);
+        try {
+            file.record(QList<record::GameRecord>{good, bad});
+            QFAIL(c.what);
+        } catch (const toolkit::Error &e) {
+            QVERIFY2(e.text().contains(c.says), qPrintable(e.text()));
+        }
+        QCOMPARE(file.count(), 0);
+        QCOMPARE(file.answerCount(), 0);
+    }
+    // a very long typed answer is kept shortened, the game whole
+    record::GameRecord chatty = good;
+    chatty.answers[0].given = QString(5000, QLatin1Char('я'));
+    file.record(chatty);
+    QCOMPARE(file.games({}, true).first().answers[0].given, QString(1000, QLatin1Char('я')));
 }
 
 // A results file of the version before hints: opened, it gains the column,
@@ -721,8 +788,9 @@ void TstResults::olderFileGainsHints()
     record::GameRecord helped = game(QStringLiteral("Оля"), 3, 12, QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
     helped.hints = 4;
     file.record(helped);
-    games = file.games();
+    games = file.games({}, true);
     QCOMPARE(games.size(), 2);
+    QVERIFY(games[1].answers.isEmpty()); // kept before answers were
     QCOMPARE(games[0], helped);
     QCOMPARE(games[0].hints, 4);
     // hints are never negative

@@ -174,6 +174,7 @@ private slots:
     void serverGoneMidGameAndSave();
     void pupilCannotForgeResults();
     void trainingRowsReachTheServer();
+    void answersGoWithTheirGame();
     void roomLoginByCertificate();
     void resultsReachTheServer();
     void resultsWaitForTheServer();
@@ -936,6 +937,67 @@ void TstServer::trainingRowsReachTheServer()
     bank::upgradeServer(server.connection());
     QCOMPARE(file.sendPending(server.connectionAs(QStringLiteral("pupil9"))), 1);
     QCOMPARE(record::ResultsFile::onServer(server.connection())->games({QString(), bank::trainingLevel}).size(), 3);
+}
+
+// Each game's answers reach the server with it, once; a pupils' login adds
+// them only through the function that checks them and reads none back.
+void TstServer::answersGoWithTheirGame()
+{
+    TestDatabase server;
+    bank::pushBanks(programBanks(), server.connection(), false);
+    const QString problem = pupilLogin(server, QStringLiteral("pupil6"));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QTemporaryDir dir;
+    record::ResultsFile file(dir.filePath(QStringLiteral("results.sqlite")));
+    record::GameRecord g;
+    g.id = QStringLiteral("с-ответами");
+    g.started = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
+    g.ended = g.started.addSecs(90);
+    g.player = QStringLiteral("Оля");
+    g.computer = QStringLiteral("к");
+    g.level = 2;
+    g.asked = 3;
+    g.right = 1;
+    g.wrong = 1;
+    g.seconds = 90;
+    g.answers = {{4, QStringLiteral("a1b2c3d4e5f6"), QStringLiteral("grid"), record::Outcome::Wrong, 40, 2, QStringLiteral("+-./-+-/..+")},
+                 {9, QStringLiteral("0f0f0f0f0f0f"), QStringLiteral("grid"), record::Outcome::Right, 30, 0, QStringLiteral("+--/-+-/--+")},
+                 {2, QStringLiteral("ffff00001111"), QStringLiteral("grid"), record::Outcome::Unanswered, 20, 0, QString()}};
+    file.record(g);
+    const QString pupil = server.connectionAs(QStringLiteral("pupil6"));
+    QCOMPARE(file.sendPending(pupil), 1);
+    const auto teacher = record::ResultsFile::onServer(server.connection());
+    QCOMPARE(teacher->games({}, true), QList<record::GameRecord>{g});
+    // sent again (marked unsent, as after a crash between the two writes): stored once
+    QVERIFY(QSqlQuery(file.database()).exec(QStringLiteral("UPDATE games SET sent = 0")));
+    QCOMPARE(file.sendPending(pupil), 1);
+    QCOMPARE(teacher->answerCount(), 3);
+    // the pupils' login: no reading, no writing by hand, no answers out of range or to no game
+    QString error;
+    QVERIFY(!adminSqlAs(server, QStringLiteral("pupil6"), QStringLiteral("SELECT count(*) FROM results.answers"), &error));
+    QVERIFY(!adminSqlAs(server, QStringLiteral("pupil6"),
+                        QStringLiteral("INSERT INTO results.answers VALUES ('с-ответами', 9, 2, 1, 'x', 'grid', 'right', 1, 0, '')"), &error));
+    const QString call = QStringLiteral("SELECT results.record_answers('%1', '%2')");
+    const QString empty = QStringLiteral("SELECT results.record_game('пустая', '2026-12-01T10:00', '2026-12-01T10:01', 'Оля', 'к', 1, 0,"
+                                         " 2, 0, 0, 0, 0, 0, 60, 'all', 0)");
+    QVERIFY2(adminSqlAs(server, QStringLiteral("pupil6"), empty, &error), qPrintable(error));
+    const QString one = QStringLiteral(R"({"number":1,"fingerprint":"ab","kind":"choice","outcome":"%1","seconds":5,"hints":0,"given":"x"})");
+    struct Case {
+        QString game, rows, says;
+    };
+    const QList<Case> refused{
+        {QStringLiteral("нет-такой"), QLatin1Char('[') + one.arg(QStringLiteral("right")) + QLatin1Char(']'), QStringLiteral("такой игры")},
+        {QStringLiteral("пустая"), QLatin1Char('[') + one.arg(QStringLiteral("great")) + QLatin1Char(']'), QStringLiteral("вне допустимых")},
+        {QStringLiteral("пустая"), QStringLiteral("[%1,%1,%1]").arg(one.arg(QStringLiteral("right"))), QStringLiteral("больше, чем вопросов")},
+        {QStringLiteral("пустая"), QStringLiteral("{\"not\": \"a list\""), QStringLiteral("не список")},
+    };
+    for (const Case &c : refused) {
+        QVERIFY(!adminSqlAs(server, QStringLiteral("pupil6"), call.arg(c.game, c.rows), &error));
+        QVERIFY2(error.contains(c.says), qPrintable(error));
+    }
+    QVERIFY2(adminSqlAs(server, QStringLiteral("pupil6"), call.arg(QStringLiteral("пустая"), QLatin1Char('[') + one.arg(QStringLiteral("wrong")) + QLatin1Char(']')), &error),
+             qPrintable(error));
+    QCOMPARE(teacher->answerCount(), 4);
 }
 
 // The computer room's recipe: the pupils' login signs in by a certificate
