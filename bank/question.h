@@ -2,6 +2,7 @@
 
 #include "puzzle/clues.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QList>
 #include <QString>
@@ -45,6 +46,15 @@ struct Question {
     QJsonArray clues;  // a grid puzzle's structured clues, in the clue files' form; empty when typed by hand
     bool operator==(const Question &) const = default;
 };
+
+// a short fingerprint of a question's text (line ends as stored or typed
+// alike): the record of answers tells a changed question from its old text
+inline QByteArray textFingerprint(const QString &text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return QCryptographicHash::hash(t.trimmed().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+}
 
 // The puzzle a grid question and its clues describe (a clue not understood
 // left out; each clue that does not know its sentence finds it in the text).

@@ -143,6 +143,26 @@ void TForm6::QuestionsButtonClick()
     QuestionList->setFocus();
 }
 
+void TForm6::openQuestion(int level, int number)
+{
+    if (level < 1 || level > 4)
+        return;
+    // the level's mode, unless a question typed and not stored would be lost by it
+    if (editing::levelOf(mode()) != level && unsavedDraft().isEmpty()) {
+        ComboBox1->setEditText(editing::levelTexts().value(level - 1));
+        ComboBox1Change();
+    }
+    m_panelLevel = level;
+    placeTopRow();
+    fillQuestionList();
+    QuestionsPanel->show();
+    QuestionsPanel->raise();
+    QuestionList->setFocus();
+    for (int row = 0; row < m_stored.size(); ++row)
+        if (m_stored[row].number == number)
+            QuestionList->setCurrentRow(row);
+}
+
 void TForm6::fillQuestionList()
 {
     m_deleteAsked = 0;

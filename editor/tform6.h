@@ -61,6 +61,8 @@ public:
     QString unsavedDraft() const;
     // the number of the stored question open on the form; 0 when none
     int editingNumber() const { return m_editing; }
+    // the level's mode with «Вопросы банка» open at that question (the first when it is gone)
+    void openQuestion(int level, int number) override;
 
     QPushButton *QuestionsButton = nullptr;
     QFrame *QuestionsPanel = nullptr;

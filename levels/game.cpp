@@ -4,21 +4,12 @@
 #include "toolkit/error.h"
 #include "toolkit/random.h"
 
-#include <QCryptographicHash>
-
 #include <algorithm>
 #include <climits>
 
 namespace levels {
 
 using bank::AnswerKind;
-
-QByteArray textFingerprint(const QString &text)
-{
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return QCryptographicHash::hash(t.trimmed().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-}
 
 QString marksText(const puzzle::GridMarks &m)
 {
@@ -141,7 +132,7 @@ void Game::next()
     m_shownAt = m_now();
     AskedQuestion asked;
     asked.number = m_current;
-    asked.fingerprint = textFingerprint(m_question.text);
+    asked.fingerprint = bank::textFingerprint(m_question.text);
     asked.kind = m_question.kind;
     m_summary.answers << asked;
     emit questionShown(m_question);

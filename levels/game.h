@@ -68,8 +68,6 @@ struct AskedQuestion {
     bool operator==(const AskedQuestion &) const = default;
 };
 
-// a short fingerprint of a question's text (line ends as stored or typed alike)
-QByteArray textFingerprint(const QString &text);
 // the marks of a grid in a compact form: its rows top to bottom, joined by
 // "/", each cell "+", "-" or "." (empty) from the left
 QString marksText(const puzzle::GridMarks &m);

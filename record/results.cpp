@@ -51,7 +51,10 @@ constexpr int kColumnCount = int(sizeof kColumns / sizeof kColumns[0]);
 // Values are checked before they are stored, not by the file: CHECK
 // constraints would double the time of the check every opening makes.
 const char *const kSchema[] = {
+    // `no` keeps each game's row number whatever is done to the file (a
+    // VACUUM renumbers plain row ids): the answers name their game by it
     "CREATE TABLE games ("
+    " no INTEGER PRIMARY KEY,"
     " id TEXT NOT NULL UNIQUE,"
     " started TEXT NOT NULL,"
     " ended TEXT NOT NULL,"
@@ -85,7 +88,7 @@ const char *const kSchema[] = {
 // every question asked, beside its game (made in a file of an earlier version when it is opened)
 const char *const kAnswersSchema[] = {
     "CREATE TABLE IF NOT EXISTS answers ("
-    " game TEXT NOT NULL,"
+    " game INTEGER NOT NULL," // the game's no
     " pos INTEGER NOT NULL,"
     " level INTEGER NOT NULL,"
     " number INTEGER NOT NULL,"
@@ -96,7 +99,23 @@ const char *const kAnswersSchema[] = {
     " hints INTEGER NOT NULL,"
     " given TEXT NOT NULL,"
     " PRIMARY KEY (game, pos)) WITHOUT ROWID",
-    "CREATE INDEX IF NOT EXISTS answers_question ON answers (level, number, fingerprint)",
+};
+
+// a file of an earlier version: its games table again, with `no` holding each game's row id
+const char *const kNumberGames[] = {
+    "CREATE TABLE games_numbered ("
+    " no INTEGER PRIMARY KEY, id TEXT NOT NULL UNIQUE, started TEXT NOT NULL, ended TEXT NOT NULL, player TEXT NOT NULL,"
+    " computer TEXT NOT NULL, level INTEGER NOT NULL, difficulty INTEGER NOT NULL, asked INTEGER NOT NULL,"
+    " right_answers INTEGER NOT NULL, wrong_answers INTEGER NOT NULL, skipped INTEGER NOT NULL, timed_out INTEGER NOT NULL,"
+    " hints INTEGER NOT NULL DEFAULT 0, score INTEGER NOT NULL, seconds INTEGER NOT NULL, ending TEXT NOT NULL,"
+    " sent INTEGER NOT NULL DEFAULT 0)",
+    "INSERT INTO games_numbered (no, id, started, ended, player, computer, level, difficulty, asked, right_answers, wrong_answers,"
+    " skipped, timed_out, hints, score, seconds, ending, sent)"
+    " SELECT rowid, id, started, ended, player, computer, level, difficulty, asked, right_answers, wrong_answers,"
+    " skipped, timed_out, hints, score, seconds, ending, sent FROM games",
+    "DROP TABLE games",
+    "ALTER TABLE games_numbered RENAME TO games",
+    "CREATE INDEX games_started ON games (started)",
 };
 
 const char *const kKinds[] = {"choice", "grid", "grids", "typed", "other"};
@@ -202,6 +221,13 @@ Version versionOf(const QString &path)
     return {info.size(), info.lastModified()};
 }
 
+// a file from this size on is read through table by table, as it is read
+qint64 &wholeCheckBytes()
+{
+    static qint64 bytes = 48 << 20;
+    return bytes;
+}
+
 QHash<QString, Version> &checkedVersions()
 {
     static QHash<QString, Version> checked;
@@ -209,6 +235,11 @@ QHash<QString, Version> &checkedVersions()
 }
 
 } // namespace
+
+void setWholeCheckBytes(qint64 bytes)
+{
+    wholeCheckBytes() = bytes;
+}
 
 QString endingText(Ending e)
 {
@@ -329,16 +360,38 @@ ResultsFile::ResultsFile(const QString &path) : m_path(path)
     // A file that is not SQLite, or not whole, fails here and is named. The
     // whole file is read through once a run, and again when another program
     // has changed it (this one's own records keep it known).
+    // A large file with its answers: the tables every opening reads are read
+    // through now, the answers before a view first reads them (checkAnswers).
     const QFileInfo info(path);
     const Version version = versionOf(path);
     const bool check = checkedVersions().value(info.absoluteFilePath()) != version;
-    if (!q.exec(check ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("PRAGMA schema_version")) || !q.next())
-        throw fail(explainSqlError(q.lastError(), path));
-    if (check && q.value(0).toString() != QLatin1String("ok"))
-        throw fail(QStringLiteral("файл повреждён (%1)").arg(q.value(0).toString()));
-    q.finish();
-    if (check)
+    QStringList checks{QStringLiteral("PRAGMA schema_version")};
+    bool whole = true;
+    if (check) {
+        whole = info.size() < wholeCheckBytes();
+        if (!whole) {
+            // which tables there are is known only from a readable schema
+            if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN ('games', 'daily', 'answers')"))
+                || !q.next())
+                throw fail(explainSqlError(q.lastError(), path));
+            whole = q.value(0).toInt() != 3;
+            q.finish();
+        }
+        checks = whole ? QStringList{QStringLiteral("PRAGMA quick_check")}
+                       : QStringList{QStringLiteral("PRAGMA quick_check(games)"), QStringLiteral("PRAGMA quick_check(daily)")};
+    }
+    for (const QString &sql : checks) {
+        if (!q.exec(sql) || !q.next())
+            throw fail(explainSqlError(q.lastError(), path));
+        if (check && q.value(0).toString() != QLatin1String("ok"))
+            throw fail(QStringLiteral("файл повреждён (%1)").arg(q.value(0).toString()));
+        q.finish();
+    }
+    if (check) {
         checkedVersions().insert(info.absoluteFilePath(), version);
+        if (whole)
+            checkedVersions().insert(info.absoluteFilePath() + QStringLiteral("|answers"), version);
+    }
     const QStringList tables = m_db.tables();
     if (tables.contains(QStringLiteral("games"))) {
         QSqlRecord rec = m_db.record(QStringLiteral("games"));
@@ -349,18 +402,14 @@ ResultsFile::ResultsFile(const QString &path) : m_path(path)
                 throw fail(explainSqlError(q.lastError(), path));
             rec = m_db.record(QStringLiteral("games"));
         }
-        for (const char *c : {"id", "started", "ended", "player", "computer", "level", "difficulty", "asked", "right_answers",
-                              "wrong_answers", "skipped", "timed_out", "score", "seconds", "ending", "sent"})
-            if (!rec.contains(QString::fromLatin1(c)))
-                throw fail(QStringLiteral("в таблице games нет поля %1").arg(QString::fromLatin1(c)));
-        const QSqlRecord daily = m_db.record(QStringLiteral("daily"));
-        for (const char *c : {"player", "level", "day", "games", "total"})
-            if (!daily.contains(QString::fromLatin1(c)))
-                throw fail(QStringLiteral("в таблице daily нет поля %1").arg(QString::fromLatin1(c)));
         if (!tables.contains(QStringLiteral("answers"))) {
             // a file of an earlier version: its games keep no answers, the next ones do
+            QList<const char *> steps;
+            if (!rec.contains(QStringLiteral("no")) && rec.contains(QStringLiteral("id")))
+                steps << QList<const char *>(std::begin(kNumberGames), std::end(kNumberGames));
+            steps << QList<const char *>(std::begin(kAnswersSchema), std::end(kAnswersSchema));
             m_db.transaction();
-            for (const char *sql : kAnswersSchema)
+            for (const char *sql : steps)
                 if (!q.exec(QString::fromLatin1(sql))) {
                     const QString why = explainSqlError(q.lastError(), path);
                     m_db.rollback();
@@ -371,7 +420,16 @@ ResultsFile::ResultsFile(const QString &path) : m_path(path)
                 m_db.rollback();
                 throw fail(why);
             }
+            rec = m_db.record(QStringLiteral("games"));
         }
+        for (const char *c : {"no", "id", "started", "ended", "player", "computer", "level", "difficulty", "asked", "right_answers",
+                              "wrong_answers", "skipped", "timed_out", "score", "seconds", "ending", "sent"})
+            if (!rec.contains(QString::fromLatin1(c)))
+                throw fail(QStringLiteral("в таблице games нет поля %1").arg(QString::fromLatin1(c)));
+        const QSqlRecord daily = m_db.record(QStringLiteral("daily"));
+        for (const char *c : {"player", "level", "day", "games", "total"})
+            if (!daily.contains(QString::fromLatin1(c)))
+                throw fail(QStringLiteral("в таблице daily нет поля %1").arg(QString::fromLatin1(c)));
         const QSqlRecord answers = m_db.record(QStringLiteral("answers"));
         for (const char *c : {"game", "pos", "level", "number", "fingerprint", "kind", "outcome", "seconds", "hints", "given"})
             if (!answers.contains(QString::fromLatin1(c)))
@@ -588,9 +646,10 @@ void ResultsFile::record(const QList<GameRecord> &games)
         }
         if (q.numRowsAffected() != 1)
             continue; // stored already
+        const QVariant no = q.lastInsertId(); // the game's no
         for (int i = 0; i < g.answers.size(); ++i) {
             const AnswerRecord &a = g.answers[i];
-            answer.bindValue(QStringLiteral(":game"), g.id);
+            answer.bindValue(QStringLiteral(":game"), no);
             answer.bindValue(QStringLiteral(":pos"), i + 1);
             answer.bindValue(QStringLiteral(":level"), g.level);
             answer.bindValue(QStringLiteral(":number"), a.number);
@@ -615,10 +674,37 @@ void ResultsFile::record(const QList<GameRecord> &games)
     answer.finish();
     const QString known = m_server ? QString() : QFileInfo(m_path).absoluteFilePath();
     const bool wasChecked = !m_server && checkedVersions().value(known) == versionOf(m_path);
+    const bool answersChecked = wasChecked && checkedVersions().value(known + QStringLiteral("|answers")) == versionOf(m_path);
     if (!m_db.commit())
         throw fail(m_db.lastError());
     if (wasChecked) // read through before this write, and whole after it
         checkedVersions().insert(known, versionOf(m_path));
+    if (answersChecked)
+        checkedVersions().insert(known + QStringLiteral("|answers"), versionOf(m_path));
+}
+
+void ResultsFile::checkAnswers() const
+{
+    if (m_server)
+        return;
+    const QString key = QFileInfo(m_path).absoluteFilePath() + QStringLiteral("|answers");
+    const Version version = versionOf(m_path);
+    if (checkedVersions().value(key) == version)
+        return;
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("PRAGMA quick_check(answers)")) || !q.next())
+        throw Error(QStringLiteral("Файл результатов %1 не читается: %2").arg(fileName(m_path), explainSqlError(q.lastError(), m_path)));
+    if (q.value(0).toString() != QLatin1String("ok"))
+        throw Error(QStringLiteral("Файл результатов %1: файл повреждён (%2)").arg(fileName(m_path), q.value(0).toString()));
+    checkedVersions().insert(key, version);
+}
+
+QString ResultsFile::gamesWithAnswers() const
+{
+    // this computer's answers name their game by its row number, the server's
+    // by its id; the games are read first (SQLite keeps to the order of a
+    // CROSS JOIN), each game's answers then found by their key
+    return m_server ? QStringLiteral(" FROM games g JOIN answers a ON a.game = g.id") : QStringLiteral(" FROM games g CROSS JOIN answers a ON a.game = g.no");
 }
 
 qint64 ResultsFile::answerCount() const
@@ -633,6 +719,7 @@ void ResultsFile::attachAnswers(QList<GameRecord> &games) const
 {
     if (games.isEmpty())
         return;
+    checkAnswers();
     QHash<QString, int> at;
     for (int i = 0; i < games.size(); ++i)
         at.insert(games[i].id, i);
@@ -640,8 +727,8 @@ void ResultsFile::attachAnswers(QList<GameRecord> &games) const
     q.setForwardOnly(true);
     // all at once when there are many, else game by game through the key
     const bool all = games.size() > 200;
-    q.prepare(QStringLiteral("SELECT game, number, fingerprint, kind, outcome, seconds, hints, given FROM answers")
-              + (all ? QString() : QStringLiteral(" WHERE game = :game")) + QStringLiteral(" ORDER BY game, pos"));
+    q.prepare(QStringLiteral("SELECT g.id, a.number, a.fingerprint, a.kind, a.outcome, a.seconds, a.hints, a.given")
+              + gamesWithAnswers() + (all ? QString() : QStringLiteral(" WHERE g.id = :game")) + QStringLiteral(" ORDER BY a.game, a.pos"));
     auto read = [&] {
         if (!q.exec())
             throw Error(QStringLiteral("Файл результатов %1 не читается: %2").arg(fileName(m_path), explainSqlError(q.lastError(), m_path)));
@@ -659,6 +746,8 @@ void ResultsFile::attachAnswers(QList<GameRecord> &games) const
             a.given = q.value(7).toString();
             games[*it].answers << a;
         }
+        if (q.lastError().isValid())
+            throw Error(QStringLiteral("Файл результатов %1 не читается: %2").arg(fileName(m_path), explainSqlError(q.lastError(), m_path)));
     };
     if (all)
         return read();

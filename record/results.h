@@ -99,6 +99,12 @@ public:
     ResultsFile &operator=(const ResultsFile &) = delete;
 
     QString path() const { return m_path; }
+    // the FROM of a query over the games (as `g`) and their answers (as `a`)
+    QString gamesWithAnswers() const;
+    // A large file is read through as it is read: its answers once a run
+    // (and again when another program has changed the file) before they are
+    // first read. Damage raises an Error naming the file.
+    void checkAnswers() const;
     QSqlDatabase database() const { return m_db; }
 
     // Stores one game in one transaction. A game whose id is stored already
@@ -133,6 +139,10 @@ private:
     bool m_server = false;
     QSqlDatabase m_db;
 };
+
+// The size from which a results file is read through table by table (48 MiB;
+// tests set a small one)
+void setWholeCheckBytes(qint64 bytes);
 
 // With a classroom server set for this banks folder, the games of the file
 // not yet sent go there; a server that does not answer (or a server.conf

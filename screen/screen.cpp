@@ -341,6 +341,13 @@ void Screen::N31Click() { go(Form4); }
 void Screen::N2Click() { go(Form5); }
 void Screen::N16Click() { go(Form11); }
 void Screen::N7Click() { go(Form6); }
+
+void Screen::openInEditor(int level, int number)
+{
+    go(Form6);
+    if (Form6 && Form6->isVisible())
+        Form6->openQuestion(level, number);
+}
 void Screen::N15Click() { go(Form9); }
 void Screen::N4Click() { go(Form10); }
 void Screen::N9Click() { go(Form8); }

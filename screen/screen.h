@@ -82,6 +82,15 @@ public:
     void N9Click();  // "Правила работы"
     void N10Click(); // "Методы решения"
     void N6Click();  // "О программе"
+    // the editor shown with the bank of that level open at that question
+    // (the results screen's «Открыть в редакторе»)
+    void openInEditor(int level, int number);
+    // what the editor does with it; other screens do nothing
+    virtual void openQuestion(int level, int number)
+    {
+        Q_UNUSED(level);
+        Q_UNUSED(number);
+    }
 
 protected:
     // the screen's own controls, made once by build()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "record/results.h"
 #include "screen/screen.h"
 
 #include <memory>
@@ -9,6 +10,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QStandardItemModel;
+class QTabBar;
 class QTableView;
 
 namespace record {
@@ -22,6 +25,9 @@ class LineChart;
 // The screen "Результаты": the player the next games are recorded under, the
 // recorded games (newest first, sortable), a chart of their scores over time
 // per level, filters by player and level, and the export to a spreadsheet.
+// Two more views for a teacher: «Вопросы» (how each question of a level was
+// answered, the too hard and too easy marked) and «Ученики» (each player's
+// last weeks, those who need help marked).
 class TForm10 : public Screen {
     Q_OBJECT
 public:
@@ -35,6 +41,12 @@ public:
     void AgeChange();        // the age set or taken away
     void filterChange();     // either filter changed
     void ExportButtonClick();
+    void ViewChange();          // a view's tab chosen
+    void OpenQuestionClick();   // the chosen question in the editor
+    void PlayerRowChange();     // a player chosen in «Ученики»: the chart follows
+
+    // the views, in the order of their tabs
+    enum View { Games, Questions, Players };
 
     QLabel *Label1 = nullptr;          // "Игрок:"
     QLineEdit *PlayerEdit = nullptr;
@@ -48,6 +60,14 @@ public:
     QPushButton *ExportButton = nullptr;
     QLabel *SourceLabel = nullptr;     // whose games: this computer's, or the class's on the server
     QLabel *SavedLabel = nullptr;      // where the last export went
+    QTabBar *ViewTabs = nullptr;       // «Игры», «Вопросы», «Ученики»
+    QTableView *QuestionsGrid = nullptr;
+    QLabel *QuestionsNote = nullptr;   // what the marks mean, or why there is nothing to show
+    QPushButton *OpenQuestionButton = nullptr;
+    QTableView *PlayersGrid = nullptr;
+    toolkit::LineChart *PlayersChart = nullptr;
+    QStandardItemModel *questionsModel() const { return m_questions; }
+    QStandardItemModel *playersModel() const { return m_players; }
     record::ResultsModel *model() const { return m_model; }
 
 protected:
@@ -58,10 +78,16 @@ private:
     void fillPlayers();
     void showGames();
     void placeColumns();
+    void showQuestions();
+    void showPlayers();
+    void showPlayerChart();
+    record::ResultsFilter filter() const;
 
     std::unique_ptr<record::ResultsFile> m_file;   // this account's results.sqlite
     std::unique_ptr<record::ResultsFile> m_server; // the class's, when this login may read them
     record::ResultsFile *shown() const { return m_server ? m_server.get() : m_file.get(); }
     record::ResultsModel *m_model = nullptr;
+    QStandardItemModel *m_questions = nullptr;
+    QStandardItemModel *m_players = nullptr;
     bool m_filling = false;
 };

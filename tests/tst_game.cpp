@@ -797,7 +797,7 @@ void TstGame::everyQuestionAskedIsKept()
     QCOMPARE(asked[0].kind, AnswerKind(kind));
     QVERIFY(asked[2].given.isEmpty());
     // the fingerprint follows the text, whatever its line ends
-    QCOMPARE(asked[2].fingerprint, levels::textFingerprint(QStringLiteral("Третий\nвопрос")));
+    QCOMPARE(asked[2].fingerprint, bank::textFingerprint(QStringLiteral("Третий\nвопрос")));
     QVERIFY(asked[0].fingerprint != asked[1].fingerprint);
     QCOMPARE(asked[0].fingerprint.size(), 12);
 }

@@ -4,19 +4,23 @@
 // the table's first rows and the chart queried) and paints it offscreen at
 // 1024 x 768: first with the file changed before each run, so that it is read
 // through and checked as at the first opening in a run, then unchanged.
-// Prints the medians in ms.
+// Then the teacher's views over the same file: «Вопросы» of Level 2 and
+// «Ученики», each shown afresh. Prints the medians in ms.
 #include "sample-results.h"
 
 #include "app/application.h"
 #include "screen/forms.h"
 #include "screen/screen.h"
+#include "shell/tform10.h"
 #include "toolkit/services.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QComboBox>
 #include <QImage>
+#include <QTabBar>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -43,6 +47,7 @@ int main(int argc, char *argv[])
     s.resultsFile = [file] { return file; };
     s.settingsFile = [&scratch] { return scratch.filePath(QStringLiteral("myslebor.conf")); };
     s.manualClock = true;
+    s.now = [] { return sampleNow(); };
     s.messageBox = [](QWidget *, const QString &) {}; // the welcome box would wait for a click
     s.errorBox = [](QWidget *, const QString &text) { std::fprintf(stderr, "error: %s\n", qPrintable(text)); };
     createScreens();
@@ -74,6 +79,29 @@ int main(int argc, char *argv[])
         std::printf("%s: median of %d openings %lld ms (fastest %lld, slowest %lld)\n",
                     touched ? "file checked (first opening)" : "file unchanged (later openings)", runs, times[runs / 2],
                     times.first(), times.last());
+    }
+    // the teacher's views: each shown afresh from the games' view
+    auto *results = static_cast<TForm10 *>(Form10);
+    Form1->N4Click();
+    results->LevelFilter->setCurrentIndex(2);
+    for (const int view : {int(TForm10::Questions), int(TForm10::Players)}) {
+        QList<qint64> times;
+        for (int i = 0; i < runs; ++i) {
+            results->ViewTabs->setCurrentIndex(TForm10::Games);
+            app.processEvents();
+            QElapsedTimer t;
+            t.start();
+            results->ViewTabs->setCurrentIndex(view);
+            QPainter p(&canvas);
+            Form10->render(&p);
+            p.end();
+            app.processEvents();
+            times << t.elapsed();
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("%s: median of %d showings %lld ms (fastest %lld, slowest %lld)\n",
+                    view == TForm10::Questions ? "«Вопросы», Level 2" : "«Ученики», Level 2", runs, times[runs / 2], times.first(),
+                    times.last());
     }
     destroyScreens();
     return 0;

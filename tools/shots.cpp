@@ -7,10 +7,11 @@
 // type=TEXT (the typed answer), difficulty=TEXT, hint, why, review.
 //   build/tools/shots WIDTHxHEIGHT editor[:level=..,kind=..,question=..,variant=..,pick=K,plus1=C.R,fillminus1,
 //                                         return,questions,open=ROW] OUT.png
-//   build/tools/shots WIDTHxHEIGHT results[:games=N] OUT.png
+//   build/tools/shots WIDTHxHEIGHT results[:games=N,players=P,view=questions|players,level=L,row=R] OUT.png
 //   build/tools/shots WIDTHxHEIGHT training[:step=N,plus=C.R,hint,answer,why] OUT.png
 // («Тренировка» from step N, puzzles from fixed seeds)
-// (the results screen over N sample games in a file of its own)
+// (the results screen over N sample games of P players in a file of its own,
+// the questions drawn from the program's banks; a view, a level, a row chosen)
 // It runs from the program folder's files (build/program).
 #include "shell/aboutbox.h"
 #include "app/application.h"
@@ -22,6 +23,10 @@
 #include "editor/tform6.h"
 #include "sample-results.h"
 #include "levels/tform11.h"
+#include "shell/tform10.h"
+#include "bank/questions.h"
+#include "bank/schema.h"
+#include "bank/store.h"
 #include "bank/names.h"
 #include "toolkit/player.h"
 #include "toolkit/services.h"
@@ -33,6 +38,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
 
 #include <QAction>
 #include <QApplication>
@@ -57,9 +64,21 @@ int main(int argc, char *argv[])
     QTemporaryDir scratch;
     const QString file = scratch.filePath(QStringLiteral("results.sqlite"));
     s.resultsFile = [file] { return file; };
+    auto option = [&view](const char *name) {
+        return view.section(QLatin1String(name) + QLatin1Char('='), 1).section(QLatin1Char(','), 0, 0);
+    };
     if (view.startsWith(QLatin1String("results"))) {
-        const int games = view.section(QLatin1String("games="), 1).toInt();
-        record::ResultsFile(file).record(sampleGames(games > 0 ? games : 40));
+        const int games = option("games").toInt(), players = option("players").toInt();
+        QHash<int, QStringList> fingerprints;
+        for (int level = 1; level <= 4; ++level) {
+            bank::BankTables b(QStringLiteral("shots-bank"), level);
+            b.open(QStringLiteral(PROGRAM_DIR) + bank::bankPath(level));
+            for (int n = 1, count = bank::questionCount(b); n <= count; ++n)
+                fingerprints[level] << QString::fromLatin1(bank::textFingerprint(bank::readQuestion(b, n).text));
+            b.close();
+        }
+        record::ResultsFile(file).record(sampleGames(games > 0 ? games : 40, 7, players > 0 ? players : 6, fingerprints));
+        s.now = [] { return sampleNow(); };
     }
     createScreens();
     Form1->showScreen();
@@ -196,6 +215,16 @@ int main(int argc, char *argv[])
                 t->WhyClick();
             app.processEvents();
         }
+    } else if (view.startsWith(QLatin1String("results"))) {
+        auto *r = static_cast<TForm10 *>(Form10);
+        target->showScreen();
+        if (const QString level = option("level"); !level.isEmpty())
+            r->LevelFilter->setCurrentIndex(level.toInt());
+        if (const QString v = option("view"); !v.isEmpty())
+            r->ViewTabs->setCurrentIndex(v == QLatin1String("questions") ? TForm10::Questions : TForm10::Players);
+        if (const QString row = option("row"); !row.isEmpty())
+            (r->ViewTabs->currentIndex() == TForm10::Questions ? r->QuestionsGrid : r->PlayersGrid)->selectRow(row.toInt());
+        app.processEvents();
     } else if (target != Form1) {
         target->showScreen();
     } else {

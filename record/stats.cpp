@@ -1,0 +1,253 @@
+// The teacher's figures over the record of games.
+#include "stats.h"
+
+#include "bank/files.h"
+#include "bank/names.h"
+#include "toolkit/error.h"
+
+#include <QCollator>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace record {
+
+using toolkit::Error;
+
+namespace {
+
+// the games' part of a query's conditions, on the games table as `g`
+QString gamesWhere(const ResultsFilter &f, QStringList parts = {})
+{
+    if (!f.player.isNull())
+        parts << QStringLiteral("g.player = :player");
+    if (f.level != 0)
+        parts << QStringLiteral("g.level = :level");
+    return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+// runs a prepared query with the filter's values (and others) bound
+void run(const ResultsFile &file, QSqlQuery &q, const ResultsFilter &f, const QList<QPair<QString, QVariant>> &more = {})
+{
+    if (!f.player.isNull())
+        q.bindValue(QStringLiteral(":player"), f.player);
+    if (f.level != 0)
+        q.bindValue(QStringLiteral(":level"), f.level);
+    for (const auto &[name, value] : more)
+        q.bindValue(name, value);
+    if (!q.exec())
+        throw Error(QStringLiteral("Файл результатов %1 не читается: %2")
+                        .arg(file.server() ? file.path() : QFileInfo(file.path()).fileName(), bank::explainSqlError(q.lastError(), file.path())));
+}
+
+// "14 дней", "21 день", "22 дня"
+QString days(qint64 n)
+{
+    const qint64 tens = n % 100, ones = n % 10;
+    const char *word = tens >= 11 && tens <= 14 ? "дней" : ones == 1 ? "день" : ones >= 2 && ones <= 4 ? "дня" : "дней";
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(word));
+}
+
+// a query read to its end: a read that failed on the way raises an Error
+void finished(const ResultsFile &file, const QSqlQuery &q)
+{
+    if (q.lastError().isValid())
+        throw Error(QStringLiteral("Файл результатов %1 не читается: %2")
+                        .arg(file.server() ? file.path() : QFileInfo(file.path()).fileName(), bank::explainSqlError(q.lastError(), file.path())));
+}
+
+// a moment as the record stores it, for comparing with its times
+QString stamp(const QDateTime &t)
+{
+    return t.toOffsetFromUtc(t.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+} // namespace
+
+QuestionFlag flagOf(const QuestionStats &s)
+{
+    if (s.asked < 10)
+        return QuestionFlag::None;
+    // whole numbers: 3 of 10 is not under 30 %
+    if (s.right * 100 < s.asked * 30)
+        return QuestionFlag::TooHard;
+    if (s.right * 100 > s.asked * 95)
+        return QuestionFlag::TooEasy;
+    return QuestionFlag::None;
+}
+
+QString flagText(QuestionFlag f)
+{
+    switch (f) {
+    case QuestionFlag::TooHard:
+        return QStringLiteral("слишком трудный");
+    case QuestionFlag::TooEasy:
+        return QStringLiteral("слишком лёгкий");
+    case QuestionFlag::None:
+        break;
+    }
+    return {};
+}
+
+QList<QuestionStats> questionStats(const ResultsFile &file, const ResultsFilter &f)
+{
+    if (f.level < 1 || f.level > 4)
+        return {};
+    file.checkAnswers();
+    // every answer of the level's games in one pass, gathered per question
+    QSqlQuery q(file.database());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT a.number, a.fingerprint, a.outcome, a.seconds, a.hints, a.given, a.kind") + file.gamesWithAnswers()
+              + gamesWhere(f));
+    run(file, q, f);
+    struct Gathered {
+        QuestionStats stats;
+        qint64 hints = 0;
+        QList<qint64> times;          // of the answers given
+        QHash<QString, qint64> wrong; // each wrong answer, how often
+    };
+    QMap<QPair<int, QString>, Gathered> questions; // by number, then fingerprint
+    while (q.next()) {
+        Gathered &g = questions[{q.value(0).toInt(), q.value(1).toString()}];
+        if (g.stats.asked == 0) {
+            g.stats.number = q.value(0).toInt();
+            g.stats.fingerprint = q.value(1).toString();
+            g.stats.kind = q.value(6).toString();
+        }
+        ++g.stats.asked;
+        g.hints += q.value(4).toLongLong();
+        const QString outcome = q.value(2).toString();
+        if (outcome == QLatin1String("right")) {
+            ++g.stats.right;
+            g.times << q.value(3).toLongLong();
+        } else if (outcome == QLatin1String("wrong")) {
+            g.times << q.value(3).toLongLong();
+            ++g.wrong[q.value(5).toString()];
+        }
+    }
+    finished(file, q);
+    QList<QuestionStats> out;
+    out.reserve(questions.size());
+    for (Gathered &g : questions) {
+        QuestionStats &s = g.stats;
+        s.hintsPerAttempt = double(g.hints) / double(s.asked);
+        // the median: the middle one of the times in order, or the mean of the middle two
+        if (const qsizetype n = g.times.size(); n > 0) {
+            std::sort(g.times.begin(), g.times.end());
+            s.medianSeconds = n % 2 ? double(g.times[n / 2]) : (double(g.times[n / 2 - 1]) + double(g.times[n / 2])) / 2;
+        }
+        // the wrong answer given most often; of equals, the first alphabetically
+        for (auto it = g.wrong.cbegin(); it != g.wrong.cend(); ++it)
+            if (it.value() > s.commonWrongCount || (it.value() == s.commonWrongCount && it.key() < s.commonWrong)) {
+                s.commonWrong = it.key();
+                s.commonWrongCount = it.value();
+            }
+        out << s;
+    }
+    return out;
+}
+
+double PlayerStats::trend() const
+{
+    if (asked7 < 5 || askedBefore < 5)
+        return 0;
+    return 100.0 * (double(right7) / double(asked7) - double(rightBefore) / double(askedBefore));
+}
+
+QList<PlayerStats> playerStats(const ResultsFile &file, const ResultsFilter &f, const QDateTime &now)
+{
+    file.checkAnswers();
+    const QString since7 = stamp(now.addDays(-7)), since30 = stamp(now.addDays(-30));
+    const QList<QPair<QString, QVariant>> spans{{QStringLiteral(":since7"), since7}, {QStringLiteral(":since30"), since30}};
+    QSqlQuery q(file.database());
+    q.setForwardOnly(true);
+    QHash<QString, PlayerStats> players;
+    // per player and level: games all told and in 30 days, the figures of the spans, the last game
+    q.prepare(QStringLiteral(
+                  "SELECT g.player, g.level, count(*), max(g.started),"
+                  " sum(CASE WHEN g.started >= :since30 THEN 1 ELSE 0 END),"
+                  " sum(CASE WHEN g.started >= :since7 THEN 1 ELSE 0 END),"
+                  " sum(CASE WHEN g.started >= :since7 THEN g.asked ELSE 0 END),"
+                  " sum(CASE WHEN g.started >= :since7 THEN g.right_answers ELSE 0 END),"
+                  " sum(CASE WHEN g.started >= :since30 AND g.started < :since7 THEN g.asked ELSE 0 END),"
+                  " sum(CASE WHEN g.started >= :since30 AND g.started < :since7 THEN g.right_answers ELSE 0 END)"
+                  " FROM games g")
+              + gamesWhere(f) + QStringLiteral(" GROUP BY g.player, g.level"));
+    run(file, q, f, spans);
+    QHash<QString, QPair<qint64, qint64>> favourite; // the most games: in 30 days first, then all told
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        PlayerStats &p = players[name];
+        p.player = name;
+        const int level = q.value(1).toInt();
+        const QDateTime last = QDateTime::fromString(q.value(3).toString(), Qt::ISODate);
+        if (!p.lastPlayed.isValid() || last > p.lastPlayed)
+            p.lastPlayed = last;
+        const qint64 all = q.value(2).toLongLong(), in30 = q.value(4).toLongLong();
+        p.games30 += in30;
+        p.games7 += q.value(5).toLongLong();
+        p.asked7 += q.value(6).toLongLong();
+        p.right7 += q.value(7).toLongLong();
+        p.askedBefore += q.value(8).toLongLong();
+        p.rightBefore += q.value(9).toLongLong();
+        const QPair<qint64, qint64> weight{in30, all};
+        if (p.favouriteLevel == 0 || weight > favourite.value(name)) {
+            favourite.insert(name, weight);
+            p.favouriteLevel = level;
+        }
+    }
+    finished(file, q);
+    // the questions of the levels missed most in 30 days
+    q.prepare(QStringLiteral("SELECT g.player, a.level, a.number, count(*) AS times") + file.gamesWithAnswers()
+              + gamesWhere(f, {QStringLiteral("g.started >= :since30"), QStringLiteral("a.level BETWEEN 1 AND 4"),
+                               QStringLiteral("a.outcome IN ('wrong', 'time')")})
+              + QStringLiteral(" GROUP BY g.player, a.level, a.number ORDER BY g.player, times DESC, a.level, a.number"));
+    run(file, q, f, {{QStringLiteral(":since30"), since30}});
+    while (q.next()) {
+        const auto it = players.find(q.value(0).toString());
+        if (it == players.end() || it->missedMost.size() >= 3)
+            continue;
+        it->missedMost << PlayerStats::Missed{q.value(1).toInt(), q.value(2).toInt(), q.value(3).toLongLong()};
+    }
+    finished(file, q);
+    QList<PlayerStats> out = players.values();
+    QCollator russian{QLocale(QLocale::Russian, QLocale::Russia)};
+    std::sort(out.begin(), out.end(), [&](const PlayerStats &a, const PlayerStats &b) { return russian.compare(a.player, b.player) < 0; });
+    return out;
+}
+
+QStringList playerMarks(const PlayerStats &p, const QDateTime &now)
+{
+    QStringList marks;
+    if (p.falling())
+        marks << QStringLiteral("верных стало меньше: %1 % → %2 %").arg(qRound(100 * p.shareBefore())).arg(qRound(100 * p.share7()));
+    if (const qint64 away = p.daysAway(now); away >= 14)
+        marks << QStringLiteral("не играет %1").arg(days(away));
+    return marks;
+}
+
+QList<ScorePoint> rightShareByDay(const ResultsFile &file, const ResultsFilter &f, const QDateTime &now)
+{
+    QSqlQuery q(file.database());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT g.level, substr(g.started, 1, 10) AS day, sum(g.right_answers), sum(g.asked) FROM games g")
+              + gamesWhere(f, {QStringLiteral("g.started >= :since30")}) + QStringLiteral(" GROUP BY g.level, day ORDER BY day"));
+    run(file, q, f, {{QStringLiteral(":since30"), stamp(now.addDays(-30))}});
+    QList<ScorePoint> points;
+    while (q.next()) {
+        const qint64 asked = q.value(3).toLongLong();
+        if (asked == 0)
+            continue;
+        points << ScorePoint{q.value(0).toInt(), QDateTime(QDate::fromString(q.value(1).toString(), Qt::ISODate), QTime(12, 0)),
+                             100.0 * q.value(2).toDouble() / double(asked)};
+    }
+    finished(file, q);
+    return points;
+}
+
+} // namespace record

@@ -1,0 +1,444 @@
+// The teacher's views of the record: which questions a class fails
+// («Вопросы»), who is stuck («Ученики»), and the way from a question to the
+// editor. Figures are checked on small records whose answers are known.
+#include "support/testsupport.h"
+
+#include "app/application.h"
+#include "bank/names.h"
+#include "bank/question.h"
+#include "bank/questions.h"
+#include "bank/store.h"
+#include "editor/tform6.h"
+#include "record/results.h"
+#include "record/stats.h"
+#include "screen/forms.h"
+#include "shell/tform10.h"
+#include "toolkit/chart.h"
+#include "toolkit/error.h"
+#include "toolkit/services.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QSqlQuery>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 17), QTime(12, 0));
+
+// a game of `player` on `level` at `when` with these answers (asked = their number)
+record::GameRecord game(const QString &player, int level, const QDateTime &when, const QList<record::AnswerRecord> &answers)
+{
+    static int serial = 0;
+    record::GameRecord g;
+    g.id = QStringLiteral("g%1").arg(++serial);
+    g.started = when;
+    g.player = player;
+    g.computer = QStringLiteral("к");
+    g.level = level;
+    g.difficulty = level == bank::trainingLevel ? 1 : 0;
+    g.asked = answers.size();
+    for (const record::AnswerRecord &a : answers) {
+        g.right += a.outcome == record::Outcome::Right;
+        g.wrong += a.outcome == record::Outcome::Wrong;
+        g.skipped += a.outcome == record::Outcome::Skipped;
+        g.timedOut += a.outcome == record::Outcome::TimedOut;
+        g.seconds += a.seconds;
+    }
+    g.ended = when.addSecs(g.seconds);
+    g.answers = answers;
+    return g;
+}
+
+record::AnswerRecord answer(int number, record::Outcome o, qint64 seconds = 10, const QString &given = {}, int hints = 0,
+                            const QString &fingerprint = QStringLiteral("aaaaaaaaaaaa"))
+{
+    return {number, fingerprint, QStringLiteral("grid"), o, seconds, hints, given};
+}
+
+// n answers of one outcome to one question
+QList<record::AnswerRecord> times(int n, int number, record::Outcome o, const QString &given = {})
+{
+    QList<record::AnswerRecord> out;
+    for (int i = 0; i < n; ++i)
+        out << answer(number, o, 10, given);
+    return out;
+}
+
+using O = record::Outcome;
+
+} // namespace
+
+class TstTeacher : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void questionFigures();
+    void flagsAtTheirBounds_data();
+    void flagsAtTheirBounds();
+    void playerFigures();
+    void daysAwaySaid_data();
+    void daysAwaySaid();
+    void rightShareByDay();
+    void questionsView();
+    void questionOpensInTheEditor();
+    void playersView();
+    void largeFileAnswersCheckedBeforeRead();
+
+private:
+    std::unique_ptr<FakeServices> fake;
+    std::unique_ptr<record::ResultsFile> file;
+};
+
+void TstTeacher::init()
+{
+    fake = std::make_unique<FakeServices>(QSize(1024, 768));
+    toolkit::Services::get().now = [] { return kNow; };
+    file = std::make_unique<record::ResultsFile>(toolkit::Services::get().resultsFile());
+}
+
+void TstTeacher::cleanup()
+{
+    if (Form1)
+        destroyScreens();
+    file.reset();
+    fake.reset();
+}
+
+// Each question by number and text: times asked, right share, the median
+// time of the answers given, hints per attempt, the wrong answer given most.
+void TstTeacher::questionFigures()
+{
+    const QDateTime day = kNow.addDays(-3);
+    QList<record::AnswerRecord> q3{answer(3, O::Right, 10, {}, 2), answer(3, O::Right, 20, {}, 1), answer(3, O::Wrong, 30, QStringLiteral("X"), 2),
+                                   answer(3, O::Wrong, 40, QStringLiteral("Y")), answer(3, O::Wrong, 50, QStringLiteral("X")),
+                                   answer(3, O::Wrong, 60, QStringLiteral("Y")), answer(3, O::Wrong, 70, QStringLiteral("X")),
+                                   answer(3, O::Wrong, 80, QStringLiteral("Z")),
+                                   answer(3, O::Skipped, 1), answer(3, O::TimedOut, 999)};
+    file->record({game(QStringLiteral("Оля"), 2, day, q3.mid(0, 5)), game(QStringLiteral("Коля"), 2, day, q3.mid(5)),
+                  // the same number with another text: another question
+                  game(QStringLiteral("Оля"), 2, day, {answer(3, O::Right, 5, {}, 0, QStringLiteral("bbbbbbbbbbbb"))}),
+                  // another level, and another player on another level: not counted
+                  game(QStringLiteral("Оля"), 1, day, times(4, 3, O::Wrong, QStringLiteral("W"))),
+                  game(QStringLiteral("Коля"), 3, day, times(4, 3, O::Right))});
+    record::ResultsFilter level2;
+    level2.level = 2;
+    const QList<record::QuestionStats> stats = record::questionStats(*file, level2);
+    QCOMPARE(stats.size(), 2);
+    const record::QuestionStats &s = stats[0];
+    QCOMPARE(s.number, 3);
+    QCOMPARE(s.fingerprint, QStringLiteral("aaaaaaaaaaaa"));
+    QCOMPARE(s.kind, QStringLiteral("grid"));
+    QCOMPARE(s.asked, 10);
+    QCOMPARE(s.right, 2);
+    QCOMPARE(s.medianSeconds, 45.0); // of 10 .. 80: the skip and the time-out are no answers
+    QCOMPARE(s.hintsPerAttempt, 0.5);
+    QCOMPARE(s.commonWrong, QStringLiteral("X"));
+    QCOMPARE(s.commonWrongCount, 3);
+    QCOMPARE(record::flagOf(s), record::QuestionFlag::TooHard);
+    QCOMPARE(stats[1].fingerprint, QStringLiteral("bbbbbbbbbbbb"));
+    QCOMPARE(stats[1].asked, 1);
+    QCOMPARE(stats[1].medianSeconds, 5.0);
+    QCOMPARE(record::flagOf(stats[1]), record::QuestionFlag::None); // one attempt tells nothing
+    // one player's own
+    level2.player = QStringLiteral("Коля");
+    const QList<record::QuestionStats> kolya = record::questionStats(*file, level2);
+    QCOMPARE(kolya.size(), 1);
+    QCOMPARE(kolya[0].asked, 5);
+    QCOMPARE(kolya[0].right, 0);
+    QCOMPARE(kolya[0].medianSeconds, 70.0); // 60, 70, 80
+    QCOMPARE(kolya[0].commonWrong, QStringLiteral("X")); // Y, X, Z once each: the first alphabetically
+    // no level, or the training's: nothing
+    QVERIFY(record::questionStats(*file, {}).isEmpty());
+    QVERIFY(record::questionStats(*file, {QString(), bank::trainingLevel}).isEmpty());
+}
+
+void TstTeacher::flagsAtTheirBounds_data()
+{
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("flag");
+    QTest::newRow("2 of 10") << 10 << 2 << int(record::QuestionFlag::TooHard);
+    QTest::newRow("3 of 10: 30 %, not under") << 10 << 3 << int(record::QuestionFlag::None);
+    QTest::newRow("29 of 100") << 100 << 29 << int(record::QuestionFlag::TooHard);
+    QTest::newRow("0 of 9: too few") << 9 << 0 << int(record::QuestionFlag::None);
+    QTest::newRow("19 of 20: 95 %, not over") << 20 << 19 << int(record::QuestionFlag::None);
+    QTest::newRow("96 of 100") << 100 << 96 << int(record::QuestionFlag::TooEasy);
+    QTest::newRow("10 of 10") << 10 << 10 << int(record::QuestionFlag::TooEasy);
+    QTest::newRow("9 of 9: too few") << 9 << 9 << int(record::QuestionFlag::None);
+}
+
+void TstTeacher::flagsAtTheirBounds()
+{
+    QFETCH(int, asked);
+    QFETCH(int, right);
+    QFETCH(int, flag);
+    QList<record::AnswerRecord> answers = times(right, 1, O::Right) + times(asked - right, 1, O::Wrong);
+    QList<record::GameRecord> games;
+    for (int i = 0; i < answers.size(); i += 10)
+        games << game(QStringLiteral("Оля"), 1, kNow.addDays(-1), answers.mid(i, 10));
+    file->record(games);
+    const QList<record::QuestionStats> stats = record::questionStats(*file, {QString(), 1});
+    QCOMPARE(stats.size(), 1);
+    QCOMPARE(int(record::flagOf(stats[0])), flag);
+}
+
+// Per player: games and right share over 7 and 30 days, the trend, the level
+// played most, the questions missed most, and who needs the teacher.
+void TstTeacher::playerFigures()
+{
+    file->record({
+        // Оля: 9 of 10 right ten days ago, 4 of 10 in the last week: falling
+        game(QStringLiteral("Оля"), 2, kNow.addDays(-10), times(9, 1, O::Right) + times(1, 5, O::Wrong)),
+        game(QStringLiteral("Оля"), 2, kNow.addDays(-2), times(4, 1, O::Right) + times(3, 4, O::Wrong) + times(2, 7, O::TimedOut) + times(1, 6, O::Skipped)),
+        game(QStringLiteral("Оля"), 1, kNow.addDays(-1), times(2, 7, O::TimedOut)),
+        game(QStringLiteral("Оля"), bank::trainingLevel, kNow.addDays(-1), times(1, 9, O::Wrong)),
+        // Коля: last played 20 days ago
+        game(QStringLiteral("Коля"), 3, kNow.addDays(-20), times(5, 2, O::Right)),
+        // Петя: Level 1 long ago, Level 3 in the last month
+        game(QStringLiteral("Петя"), 1, kNow.addDays(-60), times(5, 2, O::Right)),
+        game(QStringLiteral("Петя"), 1, kNow.addDays(-50), times(5, 2, O::Right)),
+        game(QStringLiteral("Петя"), 1, kNow.addDays(-40), times(5, 2, O::Right)),
+        game(QStringLiteral("Петя"), 3, kNow.addDays(-3), times(3, 2, O::Right) + times(2, 2, O::Wrong)),
+    });
+    const QList<record::PlayerStats> players = record::playerStats(*file, {}, kNow);
+    QCOMPARE(players.size(), 3);
+    QCOMPARE(players[0].player, QStringLiteral("Коля")); // alphabetical
+    const record::PlayerStats &olya = players[1], &kolya = players[0], &petya = players[2];
+    QCOMPARE(olya.games7, 3);
+    QCOMPARE(olya.games30, 4);
+    QCOMPARE(olya.asked7, 13);
+    QCOMPARE(olya.right7, 4);
+    QCOMPARE(olya.askedBefore, 10);
+    QCOMPARE(olya.rightBefore, 9);
+    QCOMPARE(qRound(olya.trend()), qRound(100.0 * (4.0 / 13 - 0.9)));
+    QVERIFY(olya.falling());
+    QCOMPARE(olya.favouriteLevel, 2);
+    QCOMPARE(olya.lastPlayed, kNow.addDays(-1));
+    // wrong or timed out, most first; the training's steps are no questions
+    QCOMPARE(olya.missedMost.size(), 3);
+    auto missed = [](const record::PlayerStats::Missed &m) { return QList<int>{m.level, m.number, int(m.times)}; };
+    QCOMPARE(missed(olya.missedMost[0]), (QList<int>{2, 4, 3}));
+    QCOMPARE(missed(olya.missedMost[1]), (QList<int>{1, 7, 2})); // of equals, by level and number
+    QCOMPARE(missed(olya.missedMost[2]), (QList<int>{2, 7, 2}));
+    QCOMPARE(record::playerMarks(olya, kNow), QStringList{QStringLiteral("верных стало меньше: 90 % → 31 %")});
+    QCOMPARE(kolya.games7, 0);
+    QCOMPARE(kolya.games30, 1);
+    QCOMPARE(kolya.share7(), -1.0);
+    QCOMPARE(kolya.trend(), 0.0);
+    QCOMPARE(record::playerMarks(kolya, kNow), QStringList{QStringLiteral("не играет 20 дней")});
+    QCOMPARE(petya.favouriteLevel, 3); // the last month's level, though Level 1 has more games in all
+    QVERIFY(record::playerMarks(petya, kNow).isEmpty());
+    QCOMPARE(petya.missedMost.size(), 1);
+    QCOMPARE(missed(petya.missedMost[0]), (QList<int>{3, 2, 2}));
+    // the level filter: Оля's Level 2 games only
+    const QList<record::PlayerStats> level2 = record::playerStats(*file, {QString(), 2}, kNow);
+    QCOMPARE(level2.size(), 1);
+    QCOMPARE(level2[0].games30, 2);
+}
+
+void TstTeacher::daysAwaySaid_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("13: none") << 13 << "";
+    QTest::newRow("14") << 14 << "не играет 14 дней";
+    QTest::newRow("21") << 21 << "не играет 21 день";
+    QTest::newRow("22") << 22 << "не играет 22 дня";
+    QTest::newRow("111") << 111 << "не играет 111 дней";
+}
+
+void TstTeacher::daysAwaySaid()
+{
+    QFETCH(int, days);
+    QFETCH(QString, mark);
+    file->record(game(QStringLiteral("Оля"), 1, kNow.addDays(-days), times(1, 1, O::Right)));
+    const QList<record::PlayerStats> players = record::playerStats(*file, {}, kNow);
+    QCOMPARE(players.size(), 1);
+    QCOMPARE(record::playerMarks(players[0], kNow).join(QString()), mark);
+}
+
+void TstTeacher::rightShareByDay()
+{
+    file->record({game(QStringLiteral("Оля"), 1, kNow.addDays(-2), times(3, 1, O::Right) + times(1, 1, O::Wrong)),
+                  game(QStringLiteral("Коля"), 1, kNow.addDays(-2).addSecs(60), times(1, 1, O::Wrong)),
+                  game(QStringLiteral("Оля"), 2, kNow.addDays(-1), times(1, 1, O::Right)),
+                  game(QStringLiteral("Оля"), 2, kNow.addDays(-40), times(1, 1, O::Right))});
+    QList<record::ScorePoint> all = record::rightShareByDay(*file, {}, kNow);
+    QCOMPARE(all.size(), 2); // the day of forty days ago is left out
+    QCOMPARE(all[0].level, 1);
+    QCOMPARE(all[0].score, 60.0); // 3 of 5, both players
+    QCOMPARE(all[0].when.date(), kNow.addDays(-2).date());
+    QCOMPARE(all[1].score, 100.0);
+    const QList<record::ScorePoint> olya = record::rightShareByDay(*file, {QStringLiteral("Оля"), 1}, kNow);
+    QCOMPARE(olya.size(), 1);
+    QCOMPARE(olya[0].score, 75.0);
+}
+
+// The view: a level's questions with today's texts, the hard ones marked in
+// colour, sortable; nothing but a word without a level.
+void TstTeacher::questionsView()
+{
+    file->record({game(QStringLiteral("Оля"), 1, kNow.addDays(-1), times(10, 2, O::Wrong, QStringLiteral("7"))),
+                  game(QStringLiteral("Оля"), 1, kNow.addDays(-1), times(10, 5, O::Right)),
+                  game(QStringLiteral("Оля"), 1, kNow.addDays(-1), times(3, 1, O::Right))});
+    createScreens();
+    Form1->showScreen();
+    Form1->N4Click();
+    auto *r = static_cast<TForm10 *>(Form10);
+    r->ViewTabs->setCurrentIndex(TForm10::Questions);
+    QVERIFY(r->QuestionsGrid->isVisible());
+    QVERIFY(!r->ResultsGrid->isVisible());
+    QVERIFY(r->QuestionsNote->text().startsWith(QStringLiteral("Выберите уровень")));
+    QCOMPARE(r->questionsModel()->rowCount(), 0);
+    r->LevelFilter->setCurrentIndex(1);
+    QStandardItemModel *m = r->questionsModel();
+    QCOMPARE(m->rowCount(), 3);
+    // the fingerprints in this record are not of the bank's texts
+    QCOMPARE(m->item(0, 1)->text(), QStringLiteral("(в банке уже нет вопроса с этим текстом)"));
+    QCOMPARE(m->item(1, 3)->text(), QStringLiteral("слишком трудный"));
+    QCOMPARE(m->item(1, 7)->text(), QStringLiteral("7 (10)"));
+    QCOMPARE(m->item(2, 3)->text(), QStringLiteral("слишком лёгкий"));
+    QCOMPARE(m->item(0, 3)->text(), QString());
+    QVERIFY(m->item(1, 0)->background() != m->item(0, 0)->background());
+    QVERIFY(r->QuestionsNote->text().startsWith(QStringLiteral("Слишком трудных: 1, слишком лёгких: 1.")));
+    // sorted by the right share, the hardest first
+    r->QuestionsGrid->sortByColumn(2, Qt::AscendingOrder);
+    QCOMPARE(m->item(0, 0)->text(), QStringLiteral("2"));
+    // the sort is kept when the filter changes
+    r->PlayerFilter->setCurrentIndex(1);
+    QCOMPARE(m->item(0, 0)->text(), QStringLiteral("2"));
+    // back to the games: the table of games as before
+    r->ViewTabs->setCurrentIndex(TForm10::Games);
+    QVERIFY(r->ResultsGrid->isVisible());
+    QVERIFY(!r->QuestionsGrid->isVisible());
+}
+
+// A question of today's bank: its text in the view, and «Открыть в
+// редакторе» opens the editor with that level's questions at it.
+void TstTeacher::questionOpensInTheEditor()
+{
+    createScreens();
+    Form1->showScreen();
+    auto *editor = static_cast<TForm6 *>(Form6);
+    Form1->N7Click();
+    editor->QuestionsButtonClick(); // nothing chosen: a word, no list
+    editor->ComboBox1->setEditText(QStringLiteral("Уровень 2"));
+    editor->ComboBox1Change();
+    editor->QuestionsButtonClick();
+    QVERIFY(editor->QuestionList->count() >= 4);
+    const QString text = editor->QuestionList->item(3)->text(); // "4. …"
+    QVERIFY(text.startsWith(QStringLiteral("4. ")));
+    editor->N4Click();
+    // the fourth question of Level 2 as stored: its fingerprint is what a game records
+    QString fingerprint;
+    {
+        bank::BankTables b(QStringLiteral("peek"), 2);
+        b.open(fake->folder() + QStringLiteral("db/db2.sqlite"));
+        fingerprint = QString::fromLatin1(bank::textFingerprint(bank::readQuestion(b, 4).text));
+        b.close();
+    }
+    file->record(game(QStringLiteral("Оля"), 2, kNow.addDays(-1), {answer(9, O::Wrong, 10, {}, 0, fingerprint)}));
+    Form10->showScreen();
+    auto *r = static_cast<TForm10 *>(Form10);
+    r->LevelFilter->setCurrentIndex(2);
+    r->ViewTabs->setCurrentIndex(TForm10::Questions);
+    QCOMPARE(r->questionsModel()->rowCount(), 1);
+    // asked as number 9, it stands as number 4 in the bank now
+    QVERIFY2(r->questionsModel()->item(0, 1)->text().startsWith(QStringLiteral("(теперь № 4) ")), qPrintable(r->questionsModel()->item(0, 1)->text()));
+    r->QuestionsGrid->selectRow(0);
+    r->OpenQuestionButton->click();
+    QVERIFY(editor->isVisible());
+    QVERIFY(editor->QuestionsPanel->isVisible());
+    QCOMPARE(editor->QuestionList->currentRow(), 3);
+    QCOMPARE(editor->ComboBox1->currentText(), QStringLiteral("Уровень 2"));
+}
+
+// «Ученики»: one row a player, the one who needs help marked; the chart
+// follows the row chosen.
+void TstTeacher::playersView()
+{
+    file->record({game(QStringLiteral("Оля"), 2, kNow.addDays(-10), times(9, 1, O::Right) + times(1, 5, O::Wrong)),
+                  game(QStringLiteral("Оля"), 2, kNow.addDays(-2), times(2, 1, O::Right) + times(8, 4, O::Wrong)),
+                  game(QStringLiteral("Коля"), 1, kNow.addDays(-2), times(5, 1, O::Right))});
+    createScreens();
+    Form1->showScreen();
+    Form1->N4Click();
+    auto *r = static_cast<TForm10 *>(Form10);
+    r->ViewTabs->setCurrentIndex(TForm10::Players);
+    QVERIFY(r->PlayersGrid->isVisible());
+    QVERIFY(r->PlayersChart->isVisible());
+    QStandardItemModel *m = r->playersModel();
+    QCOMPARE(m->rowCount(), 2);
+    QCOMPARE(m->item(0, 0)->text(), QStringLiteral("Коля"));
+    QCOMPARE(m->item(1, 1)->text(), QStringLiteral("верных стало меньше: 90 % → 20 %"));
+    QCOMPARE(m->item(1, 2)->text(), QStringLiteral("20 %"));
+    QCOMPARE(m->item(1, 3)->text(), QStringLiteral("▼ -70"));
+    QCOMPARE(m->item(1, 7)->text(), QStringLiteral("уровень 2, № 4 (8); уровень 2, № 5 (1)"));
+    QCOMPARE(m->item(0, 1)->text(), QString());
+    // the class's chart, then Оля's alone
+    QCOMPARE(r->PlayersChart->series().size(), 2);
+    r->PlayersGrid->selectRow(1);
+    QCOMPARE(r->PlayersChart->series().size(), 1);
+    QCOMPARE(r->PlayersChart->series()[0].points.size(), 2);
+    QCOMPARE(r->PlayersChart->series()[0].points[1].value, 20.0);
+}
+
+// A large file is read through table by table: the games at its opening,
+// the answers before a view first reads them. Damage among the answers
+// does not stop the games, and is named the moment the answers are read.
+void TstTeacher::largeFileAnswersCheckedBeforeRead()
+{
+    record::setWholeCheckBytes(64 * 1024); // what counts as large, for this test
+    const QString path = file->path();
+    QList<record::GameRecord> games;
+    for (int i = 0; i < 300; ++i)
+        games << game(QStringLiteral("Оля"), 2, kNow.addDays(-1).addSecs(i), times(10, 1 + i % 7, O::Wrong, QStringLiteral("+-/-+")));
+    file->record(games);
+    file.reset();
+    // the first page of the answers' table overwritten
+    qint64 root = 0;
+    {
+        record::ResultsFile peek(path);
+        QSqlQuery q(peek.database());
+        QVERIFY(q.exec(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = 'answers'")) && q.next());
+        root = q.value(0).toLongLong();
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.size() > 64 * 1024);
+    f.seek((root - 1) * 4096);
+    f.write(QByteArray(4096, '\x5a'));
+    f.close();
+    f.setFileTime(kNow.addSecs(5), QFileDevice::FileModificationTime); // another program's change
+    // the games open and read
+    file = std::make_unique<record::ResultsFile>(path);
+    QCOMPARE(file->count(), 300);
+    // the answers refused with a reason, in every view that reads them
+    for (const std::function<void()> &read : QList<std::function<void()>>{
+             [&] { record::questionStats(*file, {QString(), 2}); },
+             [&] { record::playerStats(*file, {}, kNow); },
+             [&] { file->games({}, true); }}) {
+        try {
+            read();
+            QFAIL("damaged answers read");
+        } catch (const toolkit::Error &e) {
+            QVERIFY2(e.text().contains(QStringLiteral("повреждён")), qPrintable(e.text()));
+        }
+    }
+    record::setWholeCheckBytes(48 << 20);
+}
+
+QTEST_MAIN(TstTeacher)
+#include "tst_teacher.moc"
