@@ -1,6 +1,8 @@
 // "Вопросы банка": a stored question shown whole, changed under its number or
 // deleted, whole or not at all.
 #include "tform6.h"
+#include "bank/names.h"
+#include "bank/worksheet.h"
 
 #include "bank/questions.h"
 #include "bank/store.h"
@@ -15,6 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStandardPaths>
+#include <QDir>
+#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -93,6 +98,13 @@ void TForm6::createStoredControls()
                                        QStringLiteral("DeleteQuestionButton"), QStringLiteral("Удалить вопрос"));
     ClosePanelButton = look::named(new QPushButton(look::icon(QStyle::SP_DialogCloseButton), QStringLiteral("Закрыть"), QuestionsPanel),
                                    QStringLiteral("ClosePanelButton"), QStringLiteral("Закрыть список вопросов"));
+    PrintButton = look::named(new QPushButton(look::icon(QStyle::SP_FileDialogStart), QStringLiteral("Печать…"), QuestionsPanel),
+                              QStringLiteral("PrintButton"), QStringLiteral("Вопросы на лист для урока"));
+    PrintButton->setToolTip(QStringLiteral("Выбранные вопросы (несколько — с Ctrl или Shift) — в файл PDF на листах A4, чтобы напечатать к уроку"));
+    PrintKeyBox = look::named(new QCheckBox(QStringLiteral("с решениями"), QuestionsPanel), QStringLiteral("PrintKeyBox"),
+                              QStringLiteral("Ответы и решения в конце листа"));
+    PrintKeyBox->setToolTip(QStringLiteral("В конце — ответы, а у задач с таблицами решение по шагам"));
+    QuestionList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     auto *rows = new QVBoxLayout(QuestionsPanel);
     rows->addWidget(QuestionsCaption);
     auto *middle = new QHBoxLayout;
@@ -100,8 +112,11 @@ void TForm6::createStoredControls()
     middle->addWidget(QuestionPreview, 3);
     rows->addLayout(middle, 1);
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {EditQuestionButton, DeleteQuestionButton, ClosePanelButton})
+    for (QPushButton *b : {EditQuestionButton, DeleteQuestionButton})
         buttons->addWidget(b);
+    buttons->addWidget(PrintButton);
+    buttons->addWidget(PrintKeyBox);
+    buttons->addWidget(ClosePanelButton);
     rows->addLayout(buttons);
     QuestionsPanel->hide();
 
@@ -110,6 +125,7 @@ void TForm6::createStoredControls()
     handle(EditQuestionButton, &QPushButton::clicked, this, [this] { EditQuestionClick(); });
     handle(DeleteQuestionButton, &QPushButton::clicked, this, [this] { DeleteQuestionClick(); });
     handle(ClosePanelButton, &QPushButton::clicked, this, [this] { QuestionsPanel->hide(); });
+    handle(PrintButton, &QPushButton::clicked, this, [this] { PrintClick(); });
     handle(SaveChangesButton, &QPushButton::clicked, this, [this] { SaveChangesClick(); });
 }
 
@@ -141,6 +157,36 @@ void TForm6::QuestionsButtonClick()
     QuestionsPanel->show();
     QuestionsPanel->raise();
     QuestionList->setFocus();
+}
+
+void TForm6::PrintClick()
+{
+    // the chosen questions in the bank's order; without a choice the one shown
+    QList<int> rows;
+    for (const QModelIndex &i : QuestionList->selectionModel()->selectedRows())
+        rows << i.row();
+    if (rows.isEmpty() && QuestionList->currentRow() >= 0)
+        rows << QuestionList->currentRow();
+    std::sort(rows.begin(), rows.end());
+    QList<bank::WorksheetItem> items;
+    for (int row : rows)
+        if (row < m_stored.size())
+            items << bank::WorksheetItem{m_panelLevel, m_stored[row]};
+    if (items.isEmpty())
+        return say(QStringLiteral("Выберите в списке вопросы для листа."));
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    const QString suggested = QDir(folder).filePath(QStringLiteral("мыслебор-уровень-%1.pdf").arg(m_panelLevel));
+    const QString path = toolkit::Services::get().saveFileName(this, QStringLiteral("Сохранить лист для урока"), suggested,
+                                                               QStringLiteral("Документ PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    bank::writeWorksheet(path, QStringLiteral("Мыслебор: %1").arg(bank::levelName(m_panelLevel)), items, PrintKeyBox->isChecked());
+    say(QStringLiteral("Лист для урока сохранён: %1 (вопросов: %2%3). Откройте его и напечатайте.")
+            .arg(QDir::toNativeSeparators(path))
+            .arg(items.size())
+            .arg(PrintKeyBox->isChecked() ? QStringLiteral(", с решениями") : QString()));
 }
 
 void TForm6::openQuestion(int level, int number)

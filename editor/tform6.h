@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <optional>
 
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -56,6 +57,8 @@ public:
     // twice: the first click asks, the second deletes the chosen question
     void DeleteQuestionClick();
     void SaveChangesClick();
+    // «Печать…»: the chosen questions as a worksheet (PDF), with the key if asked
+    void PrintClick();
     // what would be lost if the program ended now: a question typed and not
     // stored since its last change; empty when nothing
     QString unsavedDraft() const;
@@ -70,6 +73,8 @@ public:
     QListWidget *QuestionList = nullptr;
     QPlainTextEdit *QuestionPreview = nullptr;
     QPushButton *EditQuestionButton = nullptr, *DeleteQuestionButton = nullptr, *ClosePanelButton = nullptr;
+    QPushButton *PrintButton = nullptr;
+    QCheckBox *PrintKeyBox = nullptr;
     QPushButton *SaveChangesButton = nullptr; // beside "Вопросы банка" while a stored question is open
 
     QLabel *Label1 = nullptr;

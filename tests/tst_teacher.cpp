@@ -17,7 +17,10 @@
 #include "toolkit/error.h"
 #include "toolkit/services.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QFile>
 #include <QSqlQuery>
 #include <QLabel>
@@ -95,6 +98,7 @@ private slots:
     void questionOpensInTheEditor();
     void playersView();
     void largeFileAnswersCheckedBeforeRead();
+    void editorPrintsTheChosenQuestions();
 
 private:
     std::unique_ptr<FakeServices> fake;
@@ -438,6 +442,44 @@ void TstTeacher::largeFileAnswersCheckedBeforeRead()
         }
     }
     record::setWholeCheckBytes(48 << 20);
+}
+
+// «Печать…» in «Вопросы банка»: the questions chosen in the list, in the
+// bank's order, as a worksheet; with «с решениями» the answers after them.
+void TstTeacher::editorPrintsTheChosenQuestions()
+{
+    createScreens();
+    Form1->showScreen();
+    auto *editor = static_cast<TForm6 *>(Form6);
+    Form1->N7Click();
+    editor->ComboBox1->setEditText(QStringLiteral("Уровень 1"));
+    editor->ComboBox1Change();
+    editor->QuestionsButtonClick();
+    QVERIFY(editor->QuestionList->count() >= 5);
+    editor->QuestionList->setCurrentRow(4);
+    editor->QuestionList->item(1)->setSelected(true); // chosen after, printed before
+    editor->PrintKeyBox->setChecked(true);
+    const QString pdf = fake->folder() + QStringLiteral("урок.pdf");
+    fake->saveAnswer = pdf;
+    editor->PrintButton->click();
+    QVERIFY(fake->savePrompts.last().endsWith(QStringLiteral("мыслебор-уровень-1.pdf")));
+    const QString memo = editor->Memo2->toPlainText();
+    QVERIFY2(memo.contains(QStringLiteral("вопросов: 2, с решениями")), qPrintable(memo));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(30000));
+    const QString got = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    const qsizetype second = got.indexOf(QStringLiteral("Уровень 1, вопрос 2"));
+    const qsizetype fifth = got.indexOf(QStringLiteral("Уровень 1, вопрос 5"));
+    QVERIFY2(second > 0 && fifth > second, qPrintable(got));
+    QVERIFY(!got.contains(QStringLiteral("Уровень 1, вопрос 1 ")));
+    QVERIFY(got.indexOf(QStringLiteral("Ответы"), fifth) > fifth);
+    // cancelled: nothing written, nothing said
+    QVERIFY(QFile::remove(pdf));
+    fake->saveAnswer.clear();
+    editor->PrintButton->click();
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(fake->errors.isEmpty());
 }
 
 QTEST_MAIN(TstTeacher)

@@ -8,10 +8,14 @@
 //   myslebor-bank push DB_DIR CONNINFO [--overwrite]
 //   myslebor-bank pull CONNINFO DB_DIR [--overwrite]
 //   myslebor-bank check CONNINFO
+//   myslebor-bank print LEVEL NUMBERS... --out FILE.pdf [--key] [--db DB_DIR]
+//   myslebor-bank export-gift LEVEL FILE [--db DB_DIR]
+//   myslebor-bank import-gift LEVEL FILE [--db DB_DIR]
 //   myslebor-bank where
 // Without DB_DIR: the banks folder the program itself uses (and says which).
 
 #include "bank/files.h"
+#include "bank/names.h"
 #include "bank/generated.h"
 #include "puzzle/generator.h"
 #include "puzzle/key.h"
@@ -25,11 +29,14 @@
 #include "bank/server.h"
 #include "bank/serverbank.h"
 #include "bank/source.h"
+#include "bank/gift.h"
+#include "bank/worksheet.h"
 
 #include "toolkit/error.h"
 #include "toolkit/savefile.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QDir>
 #include <QFile>
@@ -39,6 +46,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <functional>
+#include <memory>
 #include <QTextStream>
 
 namespace {
@@ -65,6 +73,11 @@ const char *const usageText =
     "  myslebor-bank explain LEVEL NUMBER [DB_DIR]              решение задачи с таблицей по шагам\n"
     "  myslebor-bank generate --level 2|3|4 --size N --count K --difficulty лёгкая|средняя|сложная\n"
     "                [--seed S] [--theme ТЕМА] SRC_DIR           новые задачи с таблицами в исходные файлы\n"
+    "  myslebor-bank print LEVEL NUMBERS... --out FILE.pdf [--key] [--db DB_DIR]\n"
+    "                                                           вопросы для урока на листах A4 (номера: 3 5 7-9);\n"
+    "                                                           с --key — ответы и решения в конце\n"
+    "  myslebor-bank export-gift LEVEL FILE [--db DB_DIR]       вопросы уровня в файл GIFT для Moodle\n"
+    "  myslebor-bank import-gift LEVEL FILE [--db DB_DIR]       вопросы из файла GIFT в конец банка уровня (1 или 4)\n"
     "Общий банк класса на сервере PostgreSQL (CONNINFO: \"host=... dbname=... user=...\" или postgresql://...):\n"
     "  myslebor-bank init-server CONNINFO                       создать банк на сервере, показать SQL ролей\n"
     "  myslebor-bank upgrade-server CONNINFO                    обновить банк на сервере, созданный прежней версией\n"
@@ -413,11 +426,155 @@ int generatePuzzles(QStringList args)
     }
 }
 
+// "--db DIR" taken out of the arguments; the program's own banks without it
+QString dbOption(QStringList &args)
+{
+    const qsizetype at = args.indexOf(QLatin1String("--db"));
+    if (at < 0)
+        return QString();
+    if (at + 1 >= args.size())
+        throw toolkit::Error(QStringLiteral("После --db нужна папка банков"));
+    const QString dir = args[at + 1];
+    args.remove(at, 2);
+    return dir;
+}
+
+int levelArgument(const QString &text, int from = 1)
+{
+    bool ok = false;
+    const int level = text.toInt(&ok);
+    if (!ok || level < from || level > 4)
+        throw toolkit::Error(QStringLiteral("Уровень — число от %1 до 4, а не «%2»").arg(from).arg(text));
+    return level;
+}
+
+// The level's questions in GIFT for Moodle; a grid question named and left out.
+int exportGift(QStringList args)
+{
+    try {
+        QString dbDir = dbOption(args);
+        if (args.size() != 2)
+            return usage();
+        const int level = levelArgument(args[0]);
+        if (dbDir.isEmpty())
+            dbDir = defaultBanks();
+        bank::BankTables b(QStringLiteral("gift"), level);
+        b.open(dbFile(dbDir, level));
+        QList<bank::Question> questions;
+        for (int n = 1, count = bank::questionCount(b); n <= count; ++n)
+            questions << bank::readQuestion(b, n);
+        b.close();
+        QStringList skipped;
+        const QByteArray gift = bank::giftOf(level, questions, &skipped);
+        toolkit::saveFile(args[1], gift);
+        for (const QString &line : skipped)
+            out() << line << "\n";
+        out() << QDir::toNativeSeparators(args[1]) << ": вопросов " << questions.size() - skipped.size() << "\n";
+        return 0;
+    } catch (const toolkit::Error &e) {
+        err() << e.text() << "\n";
+        return 1;
+    }
+}
+
+// The questions of a GIFT file appended to the level's bank, all or none.
+int importGift(QStringList args)
+{
+    try {
+        QString dbDir = dbOption(args);
+        if (args.size() != 2)
+            return usage();
+        const int level = levelArgument(args[0]);
+        QFile f(args[1]);
+        if (!f.open(QIODevice::ReadOnly))
+            throw toolkit::Error(QStringLiteral("%1: не удаётся открыть").arg(args[1]));
+        const QList<bank::Question> questions = bank::questionsFromGift(level, f.readAll(), QFileInfo(args[1]).fileName());
+        if (dbDir.isEmpty())
+            dbDir = defaultBanks();
+        bank::BankTables b(QStringLiteral("gift"), level);
+        b.open(dbFile(dbDir, level));
+        QList<int> numbers;
+        b.connection().begin();
+        try {
+            b.connection().requireUniqueNumbers();
+            for (const bank::Question &q : questions)
+                numbers << bank::appendQuestion(b, q);
+            b.connection().commit();
+        } catch (const toolkit::Error &) {
+            b.connection().rollback();
+            throw;
+        }
+        b.close();
+        out() << dbFile(dbDir, level) << ": добавлены вопросы " << numbers.first() << "–" << numbers.last() << " (" << numbers.size() << ")\n";
+        return 0;
+    } catch (const toolkit::Error &e) {
+        err() << "Ничего не добавлено. " << e.text() << "\n";
+        return 1;
+    }
+}
+
+// A worksheet of the level's questions named by number ("3", "7-9").
+int printSheet(QStringList args)
+{
+    try {
+        auto option = [&args](const char *name) {
+            const qsizetype at = args.indexOf(QLatin1String(name));
+            if (at < 0)
+                return QString();
+            if (at + 1 >= args.size())
+                throw toolkit::Error(QStringLiteral("После %1 нужно значение").arg(QLatin1String(name)));
+            const QString value = args[at + 1];
+            args.remove(at, 2);
+            return value;
+        };
+        const QString outPath = option("--out");
+        const QString dbDir = option("--db");
+        const bool withKey = args.removeAll(QLatin1String("--key")) > 0;
+        if (outPath.isEmpty() || args.size() < 2)
+            return usage();
+        bool levelOk = false;
+        const int level = args[0].toInt(&levelOk);
+        if (!levelOk || level < 1 || level > 4)
+            throw toolkit::Error(QStringLiteral("Уровень — число от 1 до 4, а не «%1»").arg(args[0]));
+        bank::BankTables b(QStringLiteral("print"), level);
+        b.open(dbFile(dbDir.isEmpty() ? defaultBanks() : dbDir, level));
+        const int count = bank::questionCount(b);
+        QList<int> numbers;
+        for (const QString &n : args.mid(1)) {
+            const QStringList ends = n.split(QLatin1Char('-'));
+            bool ok1 = false, ok2 = false;
+            const int from = ends.value(0).toInt(&ok1), to = ends.size() == 2 ? ends[1].toInt(&ok2) : from;
+            if (!ok1 || (ends.size() == 2 && !ok2) || ends.size() > 2 || to < from)
+                throw toolkit::Error(QStringLiteral("Номер вопроса — целое число или два через дефис (7-9), а не «%1»").arg(n));
+            for (int k = from; k <= to; ++k) {
+                if (k < 1 || k > count)
+                    throw toolkit::Error(QStringLiteral("В банке уровня %1 нет вопроса %2 (вопросов в нём: %3)").arg(level).arg(k).arg(count));
+                numbers << k;
+            }
+        }
+        QList<bank::WorksheetItem> items;
+        for (int k : numbers)
+            items << bank::WorksheetItem{level, bank::readQuestion(b, k)};
+        b.close();
+        bank::writeWorksheet(outPath, QStringLiteral("Мыслебор: %1").arg(bank::levelName(level)), items, withKey);
+        out() << QDir::toNativeSeparators(outPath) << ": вопросов " << items.size() << (withKey ? ", с ответами\n" : "\n");
+        return 0;
+    } catch (const toolkit::Error &e) {
+        err() << e.text() << "\n";
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // a worksheet needs fonts, so a GUI application; without a screen to show anything on
+    const bool printing = argc > 1 && qstrcmp(argv[1], "print") == 0;
+    if (printing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application(printing ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("myslebor-bank"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MYSLEBOR_VERSION));
     QStringList args = app.arguments().mid(1);
@@ -481,5 +638,11 @@ int main(int argc, char *argv[])
         return generatePuzzles(args);
     if (command == QLatin1String("where") && args.isEmpty())
         return where();
+    if (command == QLatin1String("print"))
+        return printSheet(args);
+    if (command == QLatin1String("export-gift"))
+        return exportGift(args);
+    if (command == QLatin1String("import-gift"))
+        return importGift(args);
     return usage();
 }

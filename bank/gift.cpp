@@ -1,0 +1,246 @@
+// GIFT out and in.
+#include "gift.h"
+
+#include "limits.h"
+#include "toolkit/error.h"
+
+#include <QRegularExpression>
+
+namespace bank {
+
+namespace {
+
+// GIFT's special characters (and the escape itself) escaped; a line break as "\n"
+QString escaped(const QString &text)
+{
+    QString out;
+    const QString lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const QChar c : lines) {
+        if (c == QLatin1Char('\n'))
+            out += QStringLiteral("\\n");
+        else if (QStringLiteral("\\~=#{}:").contains(c))
+            out += QLatin1Char('\\') + c;
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray giftOf(int level, const QList<Question> &questions, QStringList *skipped)
+{
+    QStringList blocks{QStringLiteral("// Мыслебор, уровень %1: вопросы в формате GIFT для Moodle.\n"
+                                      "// Очки вопроса — в строке «// очки: …» перед ним; при импорте в Moodle задайте их как балл вопроса.")
+                           .arg(level)};
+    for (const Question &q : questions) {
+        const QString name = QStringLiteral("Уровень %1, вопрос %2").arg(level).arg(q.number);
+        if (q.kind != AnswerKind::Choice && q.kind != AnswerKind::Typed) {
+            if (skipped)
+                skipped->append(QStringLiteral("%1: %2 — в GIFT не переносится, пропущен")
+                                    .arg(name, q.kind == AnswerKind::Unknown ? QStringLiteral("вопрос неизвестного вида") : QStringLiteral("задача с таблицей")));
+            continue;
+        }
+        QStringList lines;
+        lines << (level == 1 ? QStringLiteral("// очки: %1, время: %2").arg(q.points).arg(q.time) : QStringLiteral("// очки: %1").arg(q.points));
+        lines << QStringLiteral("::%1::%2 {").arg(escaped(name), escaped(q.text));
+        if (q.kind == AnswerKind::Choice) {
+            for (int i = 0; i < q.variants.size(); ++i)
+                lines << (i + 1 == q.right ? QStringLiteral("=") : QStringLiteral("~")) + escaped(q.variants[i]);
+        } else {
+            lines << QLatin1Char('=') + escaped(q.answer);
+        }
+        lines << QStringLiteral("}");
+        blocks << lines.join(QLatin1Char('\n'));
+    }
+    return (blocks.join(QStringLiteral("\n\n")) + QLatin1Char('\n')).toUtf8();
+}
+
+namespace {
+
+// One question's lines as read: where it starts, the comments before it, its text.
+struct Block {
+    int line = 0;
+    QStringList comments;
+    QString body;
+};
+
+// the index of the first unescaped c from `from`, or -1
+qsizetype unescaped(const QString &s, QChar c, qsizetype from = 0)
+{
+    for (qsizetype i = from; i < s.size(); ++i) {
+        if (s[i] == QLatin1Char('\\')) {
+            ++i;
+            continue;
+        }
+        if (s[i] == c)
+            return i;
+    }
+    return -1;
+}
+
+QString unescape(const QString &s)
+{
+    QString out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == QLatin1Char('\\') && i + 1 < s.size()) {
+            ++i;
+            out += s[i] == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : s[i];
+        } else {
+            out += s[i];
+        }
+    }
+    return out.trimmed();
+}
+
+} // namespace
+
+QList<Question> questionsFromGift(int level, const QByteArray &gift, const QString &fileName)
+{
+    if (level != 1 && level != 4)
+        throw toolkit::Error(QStringLiteral("%1: в уровень %2 вопросы из GIFT не переносятся (там только задачи с таблицами)").arg(fileName).arg(level));
+    QString text = QString::fromUtf8(gift);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    if (text.contains(QChar::ReplacementCharacter))
+        throw toolkit::Error(QStringLiteral("%1: файл не в кодировке UTF-8").arg(fileName));
+    // questions are separated by blank lines; comments stay with the question below them
+    QList<Block> blocks;
+    Block current;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = QString(lines[i]).remove(QLatin1Char('\r'));
+        if (line.trimmed().isEmpty()) {
+            if (!current.body.isEmpty())
+                blocks << current;
+            current = Block();
+            continue;
+        }
+        if (line.trimmed().startsWith(QLatin1String("//"))) {
+            current.comments << line.trimmed().mid(2).trimmed();
+            continue;
+        }
+        if (current.body.isEmpty())
+            current.line = i + 1;
+        current.body += (current.body.isEmpty() ? QString() : QStringLiteral("\n")) + line;
+    }
+    if (!current.body.isEmpty())
+        blocks << current;
+
+    QList<Question> out;
+    for (const Block &b : blocks) {
+        auto fail = [&](const QString &why) {
+            return toolkit::Error(QStringLiteral("%1, строка %2: %3").arg(fileName).arg(b.line).arg(why));
+        };
+        QString body = b.body.trimmed();
+        if (body.startsWith(QLatin1String("$CATEGORY:")))
+            continue; // Moodle's category line: nothing of a question
+        // "::name::" first, if there is one
+        if (body.startsWith(QLatin1String("::"))) {
+            const qsizetype end = body.indexOf(QLatin1String("::"), 2);
+            if (end < 0)
+                throw fail(QStringLiteral("у названия вопроса нет закрывающих «::»"));
+            body = body.mid(end + 2);
+        }
+        const qsizetype open = unescaped(body, QLatin1Char('{'));
+        const qsizetype close = open < 0 ? -1 : unescaped(body, QLatin1Char('}'), open);
+        if (open < 0 || close < 0)
+            throw fail(QStringLiteral("у вопроса нет ответов в фигурных скобках { }"));
+        if (!body.mid(close + 1).trimmed().isEmpty())
+            throw fail(QStringLiteral("текст после ответов (вопрос с пропуском в тексте) не поддерживается"));
+        Question q;
+        QString questionText = body.left(open).trimmed();
+        for (const char *format : {"[moodle]", "[plain]", "[markdown]", "[html]"})
+            if (questionText.startsWith(QLatin1String(format)))
+                questionText = questionText.mid(qstrlen(format));
+        q.text = unescape(questionText).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        if (q.text.isEmpty())
+            throw fail(QStringLiteral("у вопроса нет текста"));
+        const QString answers = body.mid(open + 1, close - open - 1).trimmed();
+        if (answers.isEmpty())
+            throw fail(QStringLiteral("вопрос без ответов (эссе) не поддерживается"));
+        if (answers.startsWith(QLatin1Char('#')))
+            throw fail(QStringLiteral("числовой ответ не поддерживается"));
+        static const QRegularExpression trueFalse(QStringLiteral("^(T|F|TRUE|FALSE)(#.*)?$"), QRegularExpression::DotMatchesEverythingOption);
+        if (trueFalse.match(answers).hasMatch())
+            throw fail(QStringLiteral("вопрос «верно/неверно» не поддерживается"));
+        // the answers: each begins at an unescaped "=" or "~"
+        QList<QPair<bool, QString>> given; // in the file's order: right or not, the text
+        qsizetype at = 0;
+        while (at < answers.size()) {
+            const QChar mark = answers[at];
+            if (mark != QLatin1Char('=') && mark != QLatin1Char('~'))
+                throw fail(QStringLiteral("ответ должен начинаться с «=» или «~»"));
+            qsizetype next = at + 1;
+            for (; next < answers.size(); ++next) {
+                if (answers[next] == QLatin1Char('\\')) {
+                    ++next;
+                    continue;
+                }
+                if (answers[next] == QLatin1Char('=') || answers[next] == QLatin1Char('~'))
+                    break;
+            }
+            QString one = answers.mid(at + 1, next - at - 1);
+            if (const qsizetype feedback = unescaped(one, QLatin1Char('#')); feedback >= 0)
+                one = one.left(feedback); // a comment to the answer: the bank has no place for it
+            if (one.trimmed().startsWith(QLatin1Char('%')))
+                throw fail(QStringLiteral("ответы с весом (%…%) не поддерживаются"));
+            if (one.contains(QLatin1String("->")))
+                throw fail(QStringLiteral("вопрос на соответствие не поддерживается"));
+            given << QPair<bool, QString>{mark == QLatin1Char('='), unescape(one)};
+            at = next;
+        }
+        // the points (and time) from our comment line, else the least
+        q.points = limits::leastPoints;
+        q.time = level == 1 ? 30 : 0;
+        static const QRegularExpression pointsLine(QStringLiteral("^очки:\\s*(-?\\d+)(?:,\\s*время:\\s*(-?\\d+))?$"));
+        for (const QString &c : b.comments)
+            if (const auto m = pointsLine.match(c); m.hasMatch()) {
+                q.points = m.captured(1).toInt();
+                if (m.lastCapturedIndex() >= 2 && !m.captured(2).isEmpty())
+                    q.time = m.captured(2).toInt();
+            }
+        if (q.points < limits::leastPoints || q.points > limits::mostPoints)
+            throw fail(QStringLiteral("очки — от %1 до %2, а не %3").arg(limits::leastPoints).arg(limits::mostPoints).arg(q.points));
+        if (level == 1 && (q.time < limits::leastTime(1) || q.time > limits::mostTime))
+            throw fail(QStringLiteral("время — от %1 до %2 секунд, а не %3").arg(limits::leastTime(1)).arg(limits::mostTime).arg(q.time));
+        int rights = 0;
+        QStringList texts;
+        for (const auto &[isRight, a] : given) {
+            if (a.isEmpty())
+                throw fail(QStringLiteral("пустой ответ"));
+            if (isRight) {
+                ++rights;
+                q.right = int(texts.size()) + 1;
+            }
+            texts << a;
+        }
+        if (rights != texts.size() || level == 1) {
+            // multiple choice: one right variant, the variants in the file's order
+            if (rights != 1)
+                throw fail(QStringLiteral("у вопроса с вариантами должен быть ровно один верный ответ «=», а их %1").arg(rights));
+            if (texts.size() < limits::leastVariants || texts.size() > limits::mostVariants)
+                throw fail(QStringLiteral("вариантов — от %1 до %2, а не %3").arg(limits::leastVariants).arg(limits::mostVariants).arg(texts.size()));
+            if (QStringList(texts).removeDuplicates() > 0)
+                throw fail(QStringLiteral("два одинаковых варианта"));
+            q.kind = AnswerKind::Choice;
+            q.variants = texts;
+            if (level == 4)
+                q.kindCode = QString::fromLatin1(limits::kindOne);
+        } else {
+            // only right answers: typed
+            if (rights != 1)
+                throw fail(QStringLiteral("у вопроса с ответом словами должен быть ровно один ответ, а их %1").arg(rights));
+            q.kind = AnswerKind::Typed;
+            q.right = 0;
+            q.answer = texts.first();
+            q.kindCode = QString::fromLatin1(limits::kindText);
+        }
+        out << q;
+    }
+    if (out.isEmpty())
+        throw toolkit::Error(QStringLiteral("%1: в файле нет ни одного вопроса").arg(fileName));
+    return out;
+}
+
+} // namespace bank

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "question.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Questions in Moodle's GIFT format: a choice question as a multiple-choice
+// question (the right variant "=", the others "~"), a typed answer as a
+// short-answer question. GIFT has no mark of its own for a question: the
+// points (and Level 1's time) travel in a comment line before it,
+// "// очки: 5, время: 30", which Moodle passes over and the import reads.
+namespace bank {
+
+// The level's questions as a GIFT file (UTF-8). A grid question has no form
+// in GIFT: it is left out, and `skipped` gets a line naming it.
+QByteArray giftOf(int level, const QList<Question> &questions, QStringList *skipped);
+
+// The questions of a GIFT file for a level (1: multiple choice only;
+// Прозорлин: multiple choice and short answer), checked as a bank would keep
+// them. Anything else (true/false, numbers, matching, weights, an answer
+// inside the text, an essay) raises an Error naming the file and the line;
+// so does a question a bank cannot hold.
+QList<Question> questionsFromGift(int level, const QByteArray &gift, const QString &fileName);
+
+} // namespace bank

@@ -1,0 +1,250 @@
+// The worksheet: questions drawn on A4 pages with Qt's own PDF writer.
+#include "worksheet.h"
+
+#include "cluetable.h"
+#include "names.h"
+#include "puzzle/key.h"
+#include "toolkit/savefile.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextLayout>
+
+namespace bank {
+
+namespace {
+
+constexpr int kDpi = 300;
+// millimetres to the writer's device units
+double mm(double v)
+{
+    return v * kDpi / 25.4;
+}
+
+QFont font(double points, bool bold = false)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QString plain(const QString &text)
+{
+    return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
+}
+
+// Pages filled top to bottom: a block goes on the page if it fits, else on
+// a new one (a block taller than a page starts a page and runs on).
+class Sheet {
+public:
+    explicit Sheet(QPdfWriter &writer) : m_writer(writer), m_painter(&writer)
+    {
+        m_width = m_writer.width();
+        m_height = m_writer.height();
+    }
+    ~Sheet() { m_painter.end(); }
+
+    double width() const { return m_width; }
+    QPainter &painter() { return m_painter; }
+
+    void newPage()
+    {
+        m_writer.newPage();
+        m_y = 0;
+    }
+    // room for a block of this height, on this page or the next
+    void room(double height)
+    {
+        if (m_y > 0 && m_y + height > m_height)
+            newPage();
+    }
+    // text wrapped to the width, from the current line; the height it took
+    double text(const QString &text, const QFont &f, double indent = 0)
+    {
+        const QRectF box(indent, 0, m_width - indent, 1e9);
+        m_painter.setFont(f);
+        double used = 0;
+        for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+            const QRectF need = m_painter.boundingRect(box, Qt::TextWordWrap, paragraph.isEmpty() ? QStringLiteral(" ") : paragraph);
+            room(need.height());
+            m_painter.drawText(QRectF(indent, m_y, m_width - indent, need.height()), Qt::TextWordWrap, paragraph);
+            m_y += need.height();
+            used += need.height();
+        }
+        return used;
+    }
+    double textHeight(const QString &text, const QFont &f, double indent = 0)
+    {
+        m_painter.setFont(f);
+        double h = 0;
+        for (const QString &paragraph : text.split(QLatin1Char('\n')))
+            h += m_painter.boundingRect(QRectF(indent, 0, m_width - indent, 1e9), Qt::TextWordWrap,
+                                        paragraph.isEmpty() ? QStringLiteral(" ") : paragraph).height();
+        return h;
+    }
+    void skip(double height) { m_y += height; }
+    double y() const { return m_y; }
+
+private:
+    QPdfWriter &m_writer;
+    QPainter m_painter;
+    double m_width = 0, m_height = 0, m_y = 0;
+};
+
+// a variant with a box to tick
+void variants(Sheet &s, const QStringList &items)
+{
+    const QFont f = font(13);
+    const double box = mm(4.5);
+    for (const QString &v : items) {
+        const double h = qMax(s.textHeight(v, f, box + mm(3)), box) + mm(2);
+        s.room(h);
+        const double top = s.y();
+        s.painter().setPen(QPen(Qt::black, mm(0.3)));
+        s.painter().drawRect(QRectF(0, top + mm(0.6), box, box));
+        s.text(v, f, box + mm(3));
+        s.skip(qMax(0.0, top + h - s.y()));
+    }
+}
+
+// a grid drawn empty: the columns' headings across the top, the rows' down the left
+void grid(Sheet &s, const Grid &g)
+{
+    const QFont f = font(10);
+    s.painter().setFont(f);
+    const QFontMetricsF metrics(f, s.painter().device());
+    double rowHeading = 0;
+    for (const QString &r : g.rows)
+        rowHeading = qMax(rowHeading, metrics.horizontalAdvance(r));
+    rowHeading += mm(3);
+    const double cell = qBound(mm(9), (s.width() - rowHeading) / qMax<qsizetype>(1, g.columns.size()), mm(22));
+    double columnHeading = metrics.height() * 2 + mm(2);
+    const double height = columnHeading + cell * double(g.rows.size()) + mm(4);
+    s.room(height);
+    const double top = s.y();
+    QPainter &p = s.painter();
+    p.setPen(QPen(Qt::black, mm(0.3)));
+    for (int c = 0; c < g.columns.size(); ++c)
+        p.drawText(QRectF(rowHeading + c * cell, top, cell, columnHeading - mm(1)), Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap,
+                   g.columns[c]);
+    for (int r = 0; r < g.rows.size(); ++r) {
+        const double y = top + columnHeading + r * cell;
+        p.drawText(QRectF(0, y, rowHeading - mm(2), cell), Qt::AlignRight | Qt::AlignVCenter, g.rows[r]);
+        for (int c = 0; c < g.columns.size(); ++c)
+            p.drawRect(QRectF(rowHeading + c * cell, y, cell, cell));
+    }
+    s.skip(height);
+}
+
+} // namespace
+
+QStringList worksheetKey(const Question &q)
+{
+    switch (q.kind) {
+    case AnswerKind::Choice:
+        return {QStringLiteral("Ответ: %1").arg(q.variants.value(q.right - 1))};
+    case AnswerKind::Typed:
+        return {QStringLiteral("Ответ: %1").arg(q.answer)};
+    case AnswerKind::OneGrid:
+    case AnswerKind::TwoGrids: {
+        const puzzle::Puzzle p = puzzleOf(q);
+        if (!cluesFit(q))
+            return {puzzle::answerLine(p, storedAnswer(q))};
+        const puzzle::Reasoning r = puzzle::reason(p);
+        QStringList lines = puzzle::keyLines(p, r);
+        if (!r.solved)
+            lines << puzzle::answerLine(p, storedAnswer(q));
+        return lines;
+    }
+    case AnswerKind::Unknown:
+        break;
+    }
+    return {};
+}
+
+QByteArray worksheetPdf(const QString &title, const QList<WorksheetItem> &items, bool withKey)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kDpi);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 16, 18, 16), QPageLayout::Millimeter));
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Мыслебор"));
+        Sheet s(writer);
+        s.text(title, font(16, true));
+        s.skip(mm(2));
+        s.text(QStringLiteral("Имя: ______________________________     Дата: ______________"), font(11));
+        s.skip(mm(5));
+        for (int i = 0; i < items.size(); ++i) {
+            const Question &q = items[i].question;
+            // the heading and the story's first lines stay together
+            s.room(s.textHeight(plain(q.text).section(QLatin1Char('\n'), 0, 1), font(14)) + mm(12));
+            s.text(QStringLiteral("%1. %2, вопрос %3").arg(i + 1).arg(levelName(items[i].level)).arg(q.number), font(10, true));
+            s.skip(mm(1.5));
+            s.text(plain(q.text), font(14));
+            s.skip(mm(3));
+            switch (q.kind) {
+            case AnswerKind::Choice:
+                variants(s, q.variants);
+                break;
+            case AnswerKind::Typed:
+                s.room(mm(12));
+                s.text(QStringLiteral("Ответ: ______________________________"), font(13));
+                break;
+            case AnswerKind::OneGrid:
+                grid(s, q.grid1);
+                break;
+            case AnswerKind::TwoGrids:
+                grid(s, q.grid1);
+                s.skip(mm(3));
+                grid(s, q.grid2);
+                break;
+            case AnswerKind::Unknown:
+                break;
+            }
+            s.skip(mm(8));
+        }
+        if (withKey) {
+            // the short answers on one page, then each puzzle's solution on a page of its own
+            QList<int> puzzles;
+            s.newPage();
+            s.text(QStringLiteral("Ответы"), font(16, true));
+            s.skip(mm(4));
+            for (int i = 0; i < items.size(); ++i) {
+                const Question &q = items[i].question;
+                if (q.kind == AnswerKind::OneGrid || q.kind == AnswerKind::TwoGrids) {
+                    puzzles << i;
+                    s.text(QStringLiteral("%1. Решение — на странице задачи ниже.").arg(i + 1), font(12));
+                } else {
+                    s.text(QStringLiteral("%1. %2").arg(i + 1).arg(worksheetKey(q).join(QLatin1Char(' '))), font(12));
+                }
+                s.skip(mm(2));
+            }
+            for (int i : puzzles) {
+                s.newPage();
+                s.text(QStringLiteral("Решение задачи %1 (%2, вопрос %3)").arg(i + 1).arg(levelName(items[i].level)).arg(items[i].question.number),
+                       font(14, true));
+                s.skip(mm(3));
+                for (const QString &line : worksheetKey(items[i].question)) {
+                    s.text(line, font(11));
+                    s.skip(mm(1.5));
+                }
+            }
+        }
+    }
+    return buffer.data();
+}
+
+void writeWorksheet(const QString &path, const QString &title, const QList<WorksheetItem> &items, bool withKey)
+{
+    toolkit::saveFile(path, worksheetPdf(title, items, withKey));
+}
+
+} // namespace bank
