@@ -177,7 +177,7 @@ void TForm6::PrintClick()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
-    const QString suggested = QDir(folder).filePath(QStringLiteral("мыслебор-уровень-%1.pdf").arg(m_panelLevel));
+    const QString suggested = QDir(folder).filePath(QStringLiteral("урок-уровень-%1.pdf").arg(m_panelLevel));
     const QString path = toolkit::Services::get().saveFileName(this, QStringLiteral("Сохранить лист для урока"), suggested,
                                                                QStringLiteral("Документ PDF (*.pdf)"));
     if (path.isEmpty())

@@ -8,6 +8,7 @@
 #include "screen/picture.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/dispatch.h"
+#include "toolkit/speech.h"
 #include "toolkit/player.h"
 #include "toolkit/error.h"
 #include "toolkit/richview.h"
@@ -19,6 +20,7 @@
 #include <QFrame>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QToolButton>
 #include <QTextLayout>
 #include <QtMath>
 #include <QKeyEvent>
@@ -189,6 +191,35 @@ void QuizScreen::createControls()
         handle(whyButton, &QPushButton::clicked, this, [this] { whyClick(); });
         handle(nextButton, &QPushButton::clicked, this, [this] { nextClick(); });
     }
+    speakButton = look::named(new QToolButton(c), QStringLiteral("SpeakButton"), QStringLiteral("Читать вслух"));
+    speakButton->setIcon(look::icon(QStyle::SP_MediaVolume));
+    speakButton->setToolTip(QStringLiteral("Прочитать вопрос вслух (F3); ещё раз — замолчать"));
+    speakButton->setFocusPolicy(Qt::NoFocus); // the answer keeps the keyboard
+    speakButton->setCheckable(true); // pressed in while it reads
+    speakButton->setChecked(false);
+    readBox = look::named(new QCheckBox(QStringLiteral("Читать вслух"), GroupBox1), QStringLiteral("ReadAloudBox"), QStringLiteral("Читать вслух"));
+    readBox->setToolTip(QStringLiteral("Каждый новый вопрос, ответ и итог игры читаются вслух"));
+    handle(speakButton, &QToolButton::clicked, this, [this] { speakClick(); });
+    handle(readBox, &QCheckBox::clicked, this, [this] {
+        toolkit::setPlayerChoice(QStringLiteral("readAloud"), readBox->isChecked());
+        if (!readBox->isChecked())
+            stopReading();
+        else
+            toolkit::voice().prepare();
+    });
+    {
+        auto *key = new QShortcut(QKeySequence(Qt::Key_F3), this);
+        handle(key, &QShortcut::activated, this, [this] { speakClick(); });
+    }
+    connect(&toolkit::voice(), &toolkit::Voice::speakingChanged, speakButton, [this](bool on) {
+        if (!on)
+            speakButton->setChecked(false);
+    });
+    connect(&toolkit::voice(), &toolkit::Voice::lost, this, [this](const QString &why) {
+        offerReading();
+        if (isVisible() && m_game.phase() != levels::Phase::Settings)
+            statusMemo->appendPlainText(QStringLiteral("Чтение вслух недоступно: %1.").arg(why));
+    });
     counterLabel = caption(c, "QuestionCounter", QString());
     counterLabel->setAccessibleName(QStringLiteral("Номер вопроса"));
 
@@ -247,6 +278,8 @@ void QuizScreen::createControls()
 QWidgetList QuizScreen::gameArea() const
 {
     QWidgetList area{DBMemo1, questionCaption, statusMemo, statusCaption, bar, barCaption, scoreCaption, scoreLabel, answerButton, skipButton};
+    if (toolkit::voice().present())
+        area << speakButton;
     if (hintButton)
         area << hintButton;
     return area << m_area;
@@ -273,6 +306,8 @@ void QuizScreen::watchGame()
         fitQuestion(q.text);
         putQuestion(q);
         showCounter();
+        if (readBox->isChecked())
+            readLater(reading(q));
     });
     connect(&m_game, &levels::Game::verdictGiven, this, [this](bool right) {
         m_lastVerdict = right ? QStringLiteral("правильно") : QStringLiteral("неправильно");
@@ -287,6 +322,11 @@ void QuizScreen::watchGame()
     });
     connect(&m_game, &levels::Game::timedOut, this, [this] { m_lastVerdict = QStringLiteral("время вышло"); });
     connect(&m_game, &levels::Game::status, this, &QuizScreen::showStatus);
+    connect(&m_game, &levels::Game::status, this, [this](const QString &line, levels::StatusMode mode) {
+        // the verdicts, a hint, the final message; not a reminder added below the memo's lines
+        if (readBox->isChecked() && (mode == levels::StatusMode::Replace || mode == levels::StatusMode::Final) && !line.isEmpty())
+            readLater(toolkit::speechText(line));
+    });
     connect(&m_game, &levels::Game::controlsEnabled, this, &QuizScreen::setGameButtonsEnabled);
     connect(&m_game, &levels::Game::controlsEnabled, this, [this](bool on) {
         if (on && m_game.phase() == levels::Phase::Open)
@@ -316,6 +356,7 @@ void QuizScreen::placeControls()
 
 void QuizScreen::FormActivate()
 {
+    stopReading();
     m_game.reset(); // the timer stops, the score shows 0
     data.activate(toolkit::Services::get().banksFolder());
     GroupBox1->show();
@@ -332,6 +373,10 @@ void QuizScreen::FormActivate()
     RichEdit1->loadFromFile(toolkit::programFile(QString::fromUtf8(m_game.rules().helpFile)));
     if (hintsBox) // the player's own choice
         hintsBox->setChecked(toolkit::playerChoice(QStringLiteral("hints"), true));
+    readBox->setChecked(toolkit::playerChoice(QStringLiteral("readAloud"), false));
+    offerReading();
+    if (readBox->isChecked())
+        toolkit::voice().prepare(); // started while the child reads the settings
     placeControls();
     // questions and answers large enough for a child; the boxes stay where they are
     const QFont reading = look::readingFont(screenHeight);
@@ -365,6 +410,10 @@ QuizScreen::Column QuizScreen::placeQuestion(toolkit::Frac height)
     const int edge = left - int(t(0.01L));
     DBMemo1->setGeometry(left, int(t(0.1L)), screenWidth - int(t(0.3L)), int(t(height)));
     placeCaption(questionCaption, edge, DBMemo1->y());
+    // the speaker below the caption, in the captions' column, as large as a line of the question
+    const int side = qMin(qMax(28, QFontMetrics(look::readingFont(screenHeight)).height() * 3 / 2), edge - int(t(0.01L)));
+    speakButton->setIconSize(QSize(side * 2 / 3, side * 2 / 3));
+    speakButton->setGeometry(edge - side, questionCaption->y() + questionCaption->height() + int(t(0.01L)), side, side);
     return {left, edge, DBMemo1->width()};
 }
 
@@ -391,10 +440,14 @@ void QuizScreen::placeAnswerButtons(int left, int top, int width, int gap, int h
 
 void QuizScreen::placeHintsBox(QWidget *after)
 {
-    if (!hintsBox)
-        return;
-    hintsBox->adjustSize();
-    hintsBox->move(after->x() + after->width() + int(t(0.02L)), after->y() + (after->height() - hintsBox->height()) / 2);
+    // «Подсказки» right of the row's last control, «Читать вслух» right of it
+    for (QCheckBox *box : {hintsBox, readBox}) {
+        if (!box)
+            continue;
+        box->adjustSize();
+        box->move(after->x() + after->width() + int(t(0.02L)), after->y() + (after->height() - box->height()) / 2);
+        after = box;
+    }
 }
 
 void QuizScreen::hideWhy()
@@ -521,6 +574,15 @@ void QuizScreen::layOutSettings()
     placeHintsBox(ComboBox1);
     orderBox->move(difficultyCaption->x() + difficultyCaption->width() - orderBox->width(), int(t(0.66L)));
     startButton->move(gw / 2 - startButton->width() / 2, int(t(0.7L)));
+    fitReadBox(startButton);
+}
+
+void QuizScreen::fitReadBox(QWidget *start)
+{
+    // where the settings' row has no room for it: right of the start button
+    if (readBox->x() + readBox->width() <= GroupBox1->width() - int(t(0.01L)))
+        return;
+    readBox->move(start->x() + start->width() + int(t(0.03L)), start->y() + (start->height() - readBox->height()) / 2);
 }
 
 void QuizScreen::ComboBox1Change()
@@ -544,7 +606,65 @@ void QuizScreen::startClick()
 
 void QuizScreen::answerClick()
 {
+    stopReading();
     m_game.answer(givenAnswer());
+}
+
+QString QuizScreen::reading(const bank::Question &q)
+{
+    QStringList parts{q.text};
+    if (q.kind == bank::AnswerKind::Choice)
+        parts << toolkit::variantsSpoken(q.variants);
+    return toolkit::speechText(parts.join(QLatin1Char('\n')));
+}
+
+void QuizScreen::speakClick()
+{
+    if (!toolkit::voice().present() || !speakButton->isVisible())
+        return;
+    if (toolkit::voice().speaking() || !m_toRead.isEmpty()) {
+        speakButton->setChecked(false);
+        return stopReading();
+    }
+    const bool asked = m_game.phase() == levels::Phase::Open || m_game.phase() == levels::Phase::Pause;
+    speakButton->setChecked(asked);
+    if (asked)
+        toolkit::voice().say(reading(m_game.question()));
+}
+
+void QuizScreen::readLater(const QString &text)
+{
+    if (!toolkit::voice().present() || !isVisible())
+        return;
+    const bool first = m_toRead.isEmpty();
+    m_toRead << text;
+    if (first) // after what the game reports in this turn: a verdict and the next question are said together
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_toRead.isEmpty())
+                    return;
+                toolkit::voice().say(m_toRead.join(QLatin1Char(' ')));
+                m_toRead.clear();
+            },
+            Qt::QueuedConnection);
+}
+
+void QuizScreen::stopReading()
+{
+    m_toRead.clear();
+    speakButton->setChecked(false);
+    if (toolkit::voice().speaking())
+        toolkit::voice().stop();
+}
+
+void QuizScreen::offerReading()
+{
+    const bool present = toolkit::voice().present();
+    readBox->setEnabled(present);
+    readBox->setToolTip(present ? QStringLiteral("Каждый новый вопрос, ответ и итог игры читаются вслух") : toolkit::voice().missing());
+    if (!present)
+        speakButton->hide();
 }
 
 void QuizScreen::skipClick()
@@ -826,8 +946,10 @@ void QuizScreen::hideEvent(QHideEvent *event)
 {
     // only the program's own hiding: another screen shown, or the program
     // ending; a window manager's minimising is not leaving
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         recordLeft();
+        stopReading();
+    }
     Screen::hideEvent(event);
 }
 

@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 class LogicGrid;
 
 namespace toolkit {
@@ -101,6 +102,19 @@ public:
     QPushButton *hintButton = nullptr;
     QCheckBox *hintsBox = nullptr;
     void hintClick();
+
+    // Reading aloud: the speaker below «Вопрос:» (and F3) reads the question
+    // (a choice question's variants after it), again stops it; the settings'
+    // «Читать вслух» (kept per player) reads each new question, the verdict
+    // and the final message by itself. Answering or leaving stops the speech.
+    // Without a speech engine the button is hidden and the box disabled.
+    QToolButton *speakButton = nullptr;
+    QCheckBox *readBox = nullptr;
+    void speakClick();
+    // what the speaker reads for a question, prepared for speech
+    static QString reading(const bank::Question &q);
+    // «Читать вслух» moved right of the start button where the settings' row has no room
+    void fitReadBox(QWidget *start);
 
     // Levels 2 and 3, in the pause after a wrong answer: «Почему?» stops the
     // pause and shows the right marks on the grids (the child's wrong ones
@@ -223,6 +237,13 @@ private:
     void fitQuestion(const QString &text);
     // the first answer control of the question takes the keyboard
     void focusFirstAnswer();
+    // read aloud by itself when «Читать вслух» is ticked: gathered while the
+    // game reports (a verdict and the next question) and said in one go
+    void readLater(const QString &text);
+    void stopReading();
+    // the speaker and the box as the voice allows
+    void offerReading();
+    QStringList m_toRead;
 
 protected:
     // Escape goes back to the main window; Enter in the answer controls answers

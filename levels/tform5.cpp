@@ -127,6 +127,7 @@ void TForm5::layOut()
     placeHintsBox(Edit2);
     BitBtn1->resize(121, buttonHeight);
     BitBtn1->move(gw / 2 - BitBtn1->width() / 2, int(t(0.7L)));
+    fitReadBox(BitBtn1);
 
     // the game area
     const auto [left, edge, w] = placeQuestion(0.15L);

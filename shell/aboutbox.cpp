@@ -5,6 +5,7 @@
 #include "toolkit/activation.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/services.h"
+#include "toolkit/speech.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolButton>
 
 namespace {
 // the box's figures, grown with the text on screens taller than 768 pixels
@@ -116,6 +118,24 @@ void TAboutBox::build()
     BitBtn1->setDefault(true);
     BitBtn1->setAutoDefault(true);
     toolkit::handle(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    // left of OK, on the picture's edge: the box read aloud
+    SpeakButton = look::named(new QToolButton(this), QStringLiteral("SpeakButton"), QStringLiteral("Читать вслух"));
+    SpeakButton->setIcon(look::icon(QStyle::SP_MediaVolume));
+    SpeakButton->setToolTip(QStringLiteral("Прочитать вслух"));
+    SpeakButton->setGeometry(z(8), z(176), z(25), z(25));
+    SpeakButton->setVisible(toolkit::voice().present());
+    toolkit::handle(SpeakButton, &QToolButton::clicked, this, [this] { SpeakClick(); });
+    connect(&toolkit::voice(), &toolkit::Voice::lost, SpeakButton, &QWidget::hide);
+}
+
+void TAboutBox::SpeakClick()
+{
+    toolkit::Voice &v = toolkit::voice();
+    if (!v.present())
+        return;
+    if (v.speaking())
+        return v.stop();
+    v.say(toolkit::speechText(QStringList{ProductName->text(), Version->text(), Comments->text()}.join(QLatin1Char('\n'))));
 }
 
 void TAboutBox::BitBtn1Click()
@@ -132,6 +152,8 @@ void TAboutBox::showEvent(QShowEvent *event)
 
 void TAboutBox::hideEvent(QHideEvent *event)
 {
+    if (toolkit::voice().speaking())
+        toolkit::voice().stop();
     QDialog::hideEvent(event);
     // the screen beneath becomes the active window again
     toolkit::Activation &a = toolkit::Activation::get();

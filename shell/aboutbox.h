@@ -5,6 +5,7 @@
 class QLabel;
 class QFrame;
 class QPushButton;
+class QToolButton;
 
 // The About box: names the program. Shown over the current screen without
 // being modal; OK, Enter or the caption's close button hide it.
@@ -20,8 +21,10 @@ public:
     QLabel *Version = nullptr;      // "Версия 1.0"
     QLabel *Comments = nullptr;     // what the program is for
     QPushButton *BitBtn1 = nullptr; // "OK", the default button
+    QToolButton *SpeakButton = nullptr; // the box read aloud (where speech is installed)
 
     void BitBtn1Click();
+    void SpeakClick();
     // Makes the box's contents, once: when it is first shown, or earlier
     // when something asks for them.
     void build();

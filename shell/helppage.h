@@ -2,6 +2,7 @@
 
 #include "screen/screen.h"
 
+class QToolButton;
 namespace toolkit { class RichView; }
 
 // A help page: one rich-text document, full screen, reloaded and laid out on
@@ -15,11 +16,15 @@ public:
     void FormActivate() override;
 
     toolkit::RichView *RichEdit1 = nullptr; // the document viewer
+    // «Читать вслух»: the document read aloud; again, or leaving the page, stops it
+    QToolButton *SpeakButton = nullptr;
+    void SpeakClick();
     QString document() const { return m_document; }
 
 protected:
     void createControls() override;
     void placeControls() override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     QString m_document;

@@ -462,7 +462,7 @@ void TstTeacher::editorPrintsTheChosenQuestions()
     const QString pdf = fake->folder() + QStringLiteral("урок.pdf");
     fake->saveAnswer = pdf;
     editor->PrintButton->click();
-    QVERIFY(fake->savePrompts.last().endsWith(QStringLiteral("мыслебор-уровень-1.pdf")));
+    QVERIFY(fake->savePrompts.last().endsWith(QStringLiteral("урок-уровень-1.pdf")));
     const QString memo = editor->Memo2->toPlainText();
     QVERIFY2(memo.contains(QStringLiteral("вопросов: 2, с решениями")), qPrintable(memo));
     QProcess text;

@@ -34,6 +34,7 @@ FakeServices::FakeServices(QSize size) : screen(size)
         QFile::copy(QStringLiteral(PROGRAM_DIR) + QLatin1String(pic), m_dir.path() + QLatin1Char('/') + QLatin1String(pic));
 
     toolkit::Services &s = toolkit::Services::get();
+    toolkit::setVoice(&voice);
     s.screenSize = [this] { return screen; };
     s.programFolder = [this] { return folder(); };
     s.messageBox = [this](QWidget *, const QString &text) { messages.append(text); };
@@ -87,6 +88,7 @@ QString FakeServices::serverConnection() const
 
 FakeServices::~FakeServices()
 {
+    toolkit::setVoice(nullptr);
     toolkit::Services::installDefaults();
     current = nullptr;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/speech.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -9,6 +11,47 @@
 // Replaces the platform's services for a test: a chosen screen size, boxes
 // that record what they were asked to show, a clock that never ticks by
 // itself and a program folder of the test's own.
+// A voice that speaks nothing: what it was asked to say, and whether it
+// "speaks" (from a say until a stop, or until finish() is called).
+class FakeVoice : public toolkit::Voice {
+public:
+    bool present() const override { return available; }
+    void say(const QString &text) override
+    {
+        said << text;
+        setSpeaking(true);
+    }
+    void stop() override
+    {
+        ++stops;
+        setSpeaking(false);
+    }
+    bool speaking() const override { return m_speaking; }
+    void prepare() override { ++prepares; }
+    // the text has been said to its end
+    void finish() { setSpeaking(false); }
+    // the engine failing as it starts or speaks
+    void fail(const QString &why)
+    {
+        available = false;
+        setSpeaking(false);
+        emit lost(why);
+    }
+
+    bool available = true;
+    QStringList said;
+    int stops = 0;
+    int prepares = 0;
+
+private:
+    void setSpeaking(bool on)
+    {
+        if (m_speaking != on)
+            emit speakingChanged(m_speaking = on);
+    }
+    bool m_speaking = false;
+};
+
 class FakeServices {
 public:
     explicit FakeServices(QSize screen = QSize(1024, 768));
@@ -35,6 +78,8 @@ public:
     void mirrorChangedBanks();
 
     static FakeServices *current;
+    // the voice the screens speak through while this lives
+    FakeVoice voice;
 
 private:
     QTemporaryDir m_dir;

@@ -1,0 +1,276 @@
+// The system's voice and texts prepared for speech.
+#include "speech.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QMetaObject>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTextToSpeech>
+#include <QThread>
+#include <QVoice>
+
+#include <iterator>
+
+namespace toolkit {
+
+QString Voice::missing() const
+{
+    return QStringLiteral("Чтобы программа читала вслух, установите пакеты speech-dispatcher, speech-dispatcher-espeak-ng "
+                          "и qt6-speech-speechd-plugin");
+}
+
+namespace {
+
+// The engine on its own thread: made the first time something is said.
+class Engine : public QObject {
+    Q_OBJECT
+public:
+    void say(const QString &text)
+    {
+        if (!start())
+            return;
+        m_tts->say(text);
+    }
+    void stop()
+    {
+        if (m_tts)
+            m_tts->stop();
+    }
+    void prepare() { start(); }
+
+signals:
+    void failed(const QString &why);
+    void speaking(bool on);
+
+private:
+    bool start()
+    {
+        if (m_tts)
+            return true;
+        if (m_failed)
+            return false;
+        // speech-dispatcher is started by its client when it is not running: seconds, on this thread
+        m_tts = new QTextToSpeech(QStringLiteral("speechd"), this);
+        if (m_tts->state() == QTextToSpeech::Error) {
+            m_failed = true;
+            emit failed(QStringLiteral("синтезатор речи не запустился (%1)").arg(m_tts->errorString()));
+            return false;
+        }
+        bool russian = false;
+        for (const QLocale &l : m_tts->availableLocales())
+            if (l.language() == QLocale::Russian) {
+                m_tts->setLocale(l);
+                russian = true;
+                break;
+            }
+        if (!russian) {
+            m_failed = true;
+            emit failed(QStringLiteral("у синтезатора речи нет русского голоса (пакет speech-dispatcher-espeak-ng)"));
+            return false;
+        }
+        connect(m_tts, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State s) {
+            if (s == QTextToSpeech::Error) {
+                emit failed(QStringLiteral("синтезатор речи не может говорить (%1)").arg(m_tts->errorString()));
+                return;
+            }
+            emit speaking(s == QTextToSpeech::Speaking);
+        });
+        return true;
+    }
+
+    QTextToSpeech *m_tts = nullptr;
+    bool m_failed = false;
+};
+
+class SystemVoice : public Voice {
+public:
+    SystemVoice()
+    {
+        // the engine's plugin and the dispatcher's program: looked for, not started
+        m_present = QTextToSpeech::availableEngines().contains(QStringLiteral("speechd"))
+            && !QStandardPaths::findExecutable(QStringLiteral("speech-dispatcher")).isEmpty();
+    }
+    ~SystemVoice() override
+    {
+        if (m_thread) {
+            m_thread->quit();
+            m_thread->wait(2000);
+        }
+    }
+    bool present() const override { return m_present; }
+    void say(const QString &text) override
+    {
+        if (!m_present)
+            return;
+        engine();
+        m_speaking = true; // until the engine says otherwise
+        QMetaObject::invokeMethod(m_engine, [e = m_engine.data(), text] { e->say(text); }, Qt::QueuedConnection);
+    }
+    void stop() override
+    {
+        if (!m_engine)
+            return;
+        QMetaObject::invokeMethod(m_engine, [e = m_engine.data()] { e->stop(); }, Qt::QueuedConnection);
+    }
+    bool speaking() const override { return m_speaking; }
+    void prepare() override
+    {
+        if (!m_present || m_engine)
+            return;
+        engine();
+        QMetaObject::invokeMethod(m_engine, [e = m_engine.data()] { e->prepare(); }, Qt::QueuedConnection);
+    }
+
+private:
+    void engine()
+    {
+        if (m_engine)
+            return;
+        m_thread = new QThread(this);
+        m_thread->setObjectName(QStringLiteral("speech"));
+        m_engine = new Engine;
+        m_engine->moveToThread(m_thread);
+        connect(m_thread, &QThread::finished, m_engine, &QObject::deleteLater);
+        connect(m_engine, &Engine::failed, this, [this](const QString &why) {
+            m_present = false;
+            m_speaking = false;
+            emit lost(why);
+        });
+        connect(m_engine, &Engine::speaking, this, [this](bool on) {
+            m_speaking = on;
+            emit speakingChanged(on);
+        });
+        m_thread->start();
+    }
+
+    bool m_present = false;
+    bool m_speaking = false;
+    QThread *m_thread = nullptr;
+    QPointer<Engine> m_engine;
+};
+
+Voice *&testVoice()
+{
+    static Voice *v = nullptr;
+    return v;
+}
+
+} // namespace
+
+Voice &voice()
+{
+    if (testVoice())
+        return *testVoice();
+    static SystemVoice *system = new SystemVoice; // lives to the end; its thread stops with the program
+    return *system;
+}
+
+void setVoice(Voice *v)
+{
+    testVoice() = v;
+}
+
+namespace {
+
+const char *const kCardinal[] = {"ноль", "один", "два", "три", "четыре", "пять", "шесть", "семь", "восемь", "девять", "десять",
+                                 "одиннадцать", "двенадцать"};
+
+// the endings a figure takes ("1-я", "3-го"), each with its form below
+const char *const kEndings[] = {"я", "й", "е", "го", "му", "м", "ю", "х", "ми", "ой", "ей"};
+// each ordinal from 1 to 12 in the forms its figure's endings stand for, in the order of kEndings
+const char *const kOrdinals[12][11] = {
+    {"первая", "первый", "первое", "первого", "первому", "первом", "первую", "первых", "первыми", "первой", "первой"},
+    {"вторая", "второй", "второе", "второго", "второму", "втором", "вторую", "вторых", "вторыми", "второй", "второй"},
+    {"третья", "третий", "третье", "третьего", "третьему", "третьем", "третью", "третьих", "третьими", "третьей", "третьей"},
+    {"четвёртая", "четвёртый", "четвёртое", "четвёртого", "четвёртому", "четвёртом", "четвёртую", "четвёртых", "четвёртыми", "четвёртой", "четвёртой"},
+    {"пятая", "пятый", "пятое", "пятого", "пятому", "пятом", "пятую", "пятых", "пятыми", "пятой", "пятой"},
+    {"шестая", "шестой", "шестое", "шестого", "шестому", "шестом", "шестую", "шестых", "шестыми", "шестой", "шестой"},
+    {"седьмая", "седьмой", "седьмое", "седьмого", "седьмому", "седьмом", "седьмую", "седьмых", "седьмыми", "седьмой", "седьмой"},
+    {"восьмая", "восьмой", "восьмое", "восьмого", "восьмому", "восьмом", "восьмую", "восьмых", "восьмыми", "восьмой", "восьмой"},
+    {"девятая", "девятый", "девятое", "девятого", "девятому", "девятом", "девятую", "девятых", "девятыми", "девятой", "девятой"},
+    {"десятая", "десятый", "десятое", "десятого", "десятому", "десятом", "десятую", "десятых", "десятыми", "десятой", "десятой"},
+    {"одиннадцатая", "одиннадцатый", "одиннадцатое", "одиннадцатого", "одиннадцатому", "одиннадцатом", "одиннадцатую", "одиннадцатых", "одиннадцатыми", "одиннадцатой", "одиннадцатой"},
+    {"двенадцатая", "двенадцатый", "двенадцатое", "двенадцатого", "двенадцатому", "двенадцатом", "двенадцатую", "двенадцатых", "двенадцатыми", "двенадцатой", "двенадцатой"},
+};
+
+// "1" + "я" → "первая"; empty when the ending is not one we know
+QString ordinal(int n, const QString &ending)
+{
+    if (n < 1 || n > 12)
+        return {};
+    for (int i = 0; i < int(std::size(kEndings)); ++i)
+        if (ending == QString::fromUtf8(kEndings[i]))
+            return QString::fromUtf8(kOrdinals[n - 1][i]);
+    return {};
+}
+
+QString cardinal(const QString &digits)
+{
+    const int n = digits.toInt();
+    return n >= 0 && n <= 12 ? QString::fromUtf8(kCardinal[n]) : digits;
+}
+
+} // namespace
+
+QString speechText(const QString &text)
+{
+    QString s = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // sizes and products: "5 x 5" (a Latin or a Russian x) is a size, "6 × 7" a product
+    static const QRegularExpression size(QStringLiteral("(\\d+)\\s*[xх]\\s*(\\d+)"));
+    static const QRegularExpression product(QStringLiteral("(\\d+)\\s*×\\s*(\\d+)"));
+    for (const auto &[re, word] : {std::pair{&size, "на"}, std::pair{&product, "умножить на"}}) {
+        QString out;
+        qsizetype last = 0;
+        for (auto it = re->globalMatch(s); it.hasNext();) {
+            const auto m = it.next();
+            out += s.mid(last, m.capturedStart() - last) + cardinal(m.captured(1)) + QLatin1Char(' ') + QString::fromUtf8(word)
+                 + QLatin1Char(' ') + cardinal(m.captured(2));
+            last = m.capturedEnd();
+        }
+        s = out + s.mid(last);
+    }
+    // ordinals written with figures: "1-я", "2-й", "3-го", "5-м"
+    static const QRegularExpression ordinalRe(QStringLiteral("\\b(\\d{1,2})-(ми|ей|ой|го|му|я|й|е|м|ю|х)\\b"),
+                                              QRegularExpression::UseUnicodePropertiesOption);
+    {
+        QString out;
+        qsizetype last = 0;
+        for (auto it = ordinalRe.globalMatch(s); it.hasNext();) {
+            const auto m = it.next();
+            const QString word = ordinal(m.captured(1).toInt(), m.captured(2));
+            out += s.mid(last, m.capturedStart() - last) + (word.isEmpty() ? m.captured(0) : word);
+            last = m.capturedEnd();
+        }
+        s = out + s.mid(last);
+    }
+    // the grid's signs, as a hint names them
+    s.replace(QStringLiteral("«+»"), QStringLiteral("плюс"));
+    s.replace(QStringLiteral("«-»"), QStringLiteral("минус"));
+    s.replace(QStringLiteral("№"), QStringLiteral("номер"));
+    // a line break is a pause: a line without its own mark ends with one
+    QStringList lines;
+    for (QString line : s.split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (!QStringLiteral(".!?:;,…").contains(line.back()))
+            line += QLatin1Char('.');
+        lines << line;
+    }
+    return lines.join(QLatin1Char(' '));
+}
+
+QStringList variantsSpoken(const QStringList &variants)
+{
+    static const char *const names[] = {"Первый", "Второй", "Третий", "Четвёртый", "Пятый", "Шестой", "Седьмой", "Восьмой"};
+    QStringList out;
+    for (int i = 0; i < variants.size(); ++i)
+        out << (i < 8 ? QString::fromUtf8(names[i]) + QStringLiteral(" вариант: ") : QStringLiteral("Вариант %1: ").arg(i + 1)) + variants[i];
+    return out;
+}
+
+} // namespace toolkit
+
+#include "speech.moc"
