@@ -748,9 +748,9 @@ void TstResults::answersWholeWithTheirGames()
     }
     // a very long typed answer is kept shortened, the game whole
     record::GameRecord chatty = good;
-    chatty.answers[0].given = QString(5000, QLatin1Char('я'));
+    chatty.answers[0].given = QString(5000, QChar(u'я'));
     file.record(chatty);
-    QCOMPARE(file.games({}, true).first().answers[0].given, QString(1000, QLatin1Char('я')));
+    QCOMPARE(file.games({}, true).first().answers[0].given, QString(1000, QChar(u'я')));
 }
 
 // A results file of the version before hints: opened, it gains the column,
