@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worksheet: questions drawn on A4 pages with Qt's own PDF writer.
 #include "worksheet.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Придумать задачу": a generated puzzle fills the grid modes' inputs.
 #include "tform6.h"
 

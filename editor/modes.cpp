@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each mode of the editor shows, and where: the layout table.
 #include "tform6.h"
 

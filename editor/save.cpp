@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Добавить вопрос": the inputs as a draft, stored whole or not at all.
 #include "tform6.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Вопросы банка": a stored question shown whole, changed under its number or
 // deleted, whole or not at all.
 #include "tform6.h"

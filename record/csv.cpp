@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record as a CSV file for a spreadsheet.
 #include "results.h"
 

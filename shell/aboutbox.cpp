@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "aboutbox.h"
 #include "screen/picture.h"
 #include "screen/screen.h"
@@ -102,6 +103,10 @@ void TAboutBox::build()
                           QStringLiteral("Версия"));
     Version->move(z(88), z(40));
     Version->adjustSize();
+    // the licence, small, between the version and the description
+    Licence = look::named(new QLabel(QStringLiteral("Свободная программа: GPL 3+\nсправка, рисунки: CC BY-SA 4.0"), Panel1),
+                          QStringLiteral("Licence"), QStringLiteral("Лицензия"));
+    Licence->setGeometry(z(88), z(58), z(190), z(28));
     Comments = look::named(new QLabel(QStringLiteral("Программа предназначена для развития логического мышления детей младшего и среднего возраста."), Panel1),
                            QStringLiteral("Comments"), QStringLiteral("Описание"));
     Comments->setGeometry(z(88), z(88), z(179), z(52));
@@ -110,6 +115,10 @@ void TAboutBox::build()
     QFont small = look::screenFont(true);
     small.setPixelSize(toolkit::scaledPixels(10));
     Comments->setFont(small);
+    QFont tiny = small;
+    tiny.setPixelSize(toolkit::scaledPixels(9));
+    tiny.setBold(false);
+    Licence->setFont(tiny);
     Comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     BitBtn1 = look::named(new QPushButton(look::icon(QStyle::SP_DialogApplyButton), QStringLiteral("OK"), this),
@@ -136,6 +145,7 @@ void TAboutBox::SpeakClick()
     if (v.speaking())
         return v.stop();
     v.say(toolkit::speechText(QStringList{ProductName->text(), Version->text(), Comments->text()}.join(QLatin1Char('\n'))));
+    // (the licence is for grown-ups: not read to a child)
 }
 
 void TAboutBox::BitBtn1Click()

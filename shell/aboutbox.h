@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QDialog>
@@ -20,6 +21,7 @@ public:
     QLabel *ProductName = nullptr;  // "Мыслебор"
     QLabel *Version = nullptr;      // "Версия 1.0"
     QLabel *Comments = nullptr;     // what the program is for
+    QLabel *Licence = nullptr;      // the licences, small
     QPushButton *BitBtn1 = nullptr; // "OK", the default button
     QToolButton *SpeakButton = nullptr; // the box read aloud (where speech is installed)
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tform7.h"
 
 TForm7::TForm7(QWidget *parent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tform8.h"
 
 TForm8::TForm8(QWidget *parent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tform9.h"
 
 TForm9::TForm9(QWidget *parent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a libFuzzer target over the inputs it is given, without libFuzzer: the
 // test build keeps every fuzz target built and passing its seeds this way.
 //   fuzz_source @0 level1.json @1 level2.json ...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the Access import: bash tools/fuzz-bank.sh mdb [SECONDS]
 // The first byte picks the level; the rest is the Access file. Any input
 // must end in a bank or in an error naming the file, never in a crash.

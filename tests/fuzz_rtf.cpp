@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the RTF reader: bash tools/fuzz-rtf.sh [SECONDS]
 #include "toolkit/rtfreader.h"
 

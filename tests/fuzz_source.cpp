@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the JSON source reader: bash tools/fuzz-bank.sh source [SECONDS]
 // The first byte picks the level; the rest is the source. Any input must end
 // in a bank or in an error, and an error leaves no file behind.

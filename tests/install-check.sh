@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The install, checked fast (a CTest): install into a staging folder, files
 # in their places, validators clean, and the staged program run from a moved
 # copy of the tree by an account with an empty home.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The folders stand in layers: a folder includes only from its own layer or
 below, and the puzzles and the game model use QtCore alone. Prints every
 include that breaks this and exits 1."""

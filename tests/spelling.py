@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Every Russian text a child or a teacher reads, through hunspell (ru_RU):
 the strings of the screens, messages and menus (C++ string literals), the
 help sources and the question banks; given the bank tool and a folder of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game of each level on plain values: no widget, no table, no database.
 // Ticks are given by calling tick(); the clock is the test's.
 #include "levels/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // New grid puzzles: each has exactly one answer, needs every clue, is of the
 // difficulty asked for, is told in words the dictionary knows, and goes into
 // the sources in the form the build reads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules a grid answer is judged by, on plain values: no widget, no table.
 #include "puzzle/gridmarks.h"
 #include "tests/support/gridrows.h"

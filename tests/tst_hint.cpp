@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Подсказка" on real puzzles: a mistake found where the child made one, else
 // the next step of the reasoning from the child's own marks, never a cell
 // the child has already marked, and hints followed one by one lead to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Old Access banks written by an independent Access-format writer come back
 // exactly, and play.
 #include "support/bankfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Questions for a lesson outside the program: worksheets printed from the
 // banks (read back from the PDF with pdftotext) and Moodle's GIFT out and in.
 #include "support/testsupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/bankfixture.h"
 #include "support/storemirror.h"
 #include "support/testsupport.h"

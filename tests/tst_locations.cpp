@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program finds what it reads and keeps its banks: a portable
 // folder, an installed tree, a school-wide folder, the user's own.
 #include "bank/locations.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a child sees while playing, at both classic screen sizes: question
 // and answers in a reading font, one font for a row of buttons, captions
 // that fit, and no two controls on top of each other.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question bank that ships with the program: every question well formed,
 // every grid puzzle with exactly one solution under its structured clues,
 // and that solution the stored one.

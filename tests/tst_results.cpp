@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record of games: what a game stores, the player, the results screen's
 // filters and chart, the CSV export, a damaged results file.
 #include "support/testsupport.h"

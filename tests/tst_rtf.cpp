@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/testsupport.h"
 #include "toolkit/error.h"
 #include "toolkit/richview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The classroom's shared bank on PostgreSQL: the bank tool's server commands,
 // games and the editor on the server, many programs at once, and what a
 // teacher sees when the server is away or refuses.

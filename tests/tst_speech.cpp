@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading aloud through the speech seam: texts prepared for a voice, what
 // each screen sends to it and when it stops, the player's «Читать вслух»,
 // and the program without a speech engine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's views of the record: which questions a class fails
 // («Вопросы»), who is stuck («Ученики»), and the way from a question to the
 // editor. Figures are checked on small records whose answers are known.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // «Тренировка»: the staircase a child climbs, the steps in the order of
 // their effort, the worker that has the next puzzle ready and never gives a
 // player one seen before, and the screen played from the keyboard alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real voice: Qt's TextToSpeech over speech-dispatcher with eSpeak NG,
 // as the program uses it, on a dispatcher of this test's own whose sound
 // goes nowhere (the machines the tests run on have no sound card). The

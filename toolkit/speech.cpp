@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's voice and texts prepared for speech.
 #include "speech.h"
 

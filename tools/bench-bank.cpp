@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the question bank at 100, 10,000 and 100,000 questions per level:
 // opening a screen's tables, counting table1, and finding a question with its
 // child blocks. Run:  build/tools/bench-bank [WORK_DIR]

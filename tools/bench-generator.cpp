@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How fast the generator makes puzzles, and how hard they are:
 //   build/tools/bench-generator [PUZZLES]
 // For each level (2, 3, Прозорлин's "#table" as 4), size and difficulty it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long «Подсказка» takes on the largest puzzles:
 //   build/tools/bench-hint [PUZZLES]
 // Makes PUZZLES (default 20) two-grid 5 x 5 puzzles of each difficulty and,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times importing the four fixture Access banks against mdb-export dumping the
 # same tables to CSV, in the same run:
 #   bash tools/bench-import.sh [ROUNDS]      (20 by default)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the results screen takes to open over many recorded games:
 //   build/tools/bench-results [GAMES] [RUNS]     (default 100000 games, 9 runs)
 // Each run activates the screen afresh (the file read, the filters filled,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared bank under a computer room's load: 30 players (threads, each its
 // own connection) opening a level's tables and reading questions with their
 // rows in a loop, and 3 editors saving questions, for some seconds; then the

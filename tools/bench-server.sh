@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The shared bank's benchmark on a throwaway PostgreSQL cluster:
 #   bash tools/bench-server.sh [SECONDS] [THINK_MS]
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How soon a child hears the question after pressing the speaker:
 //   build/tools/bench-speech [RUNS]     (default 9)
 // On a speech-dispatcher of its own without sound (see quiet-speech.h):

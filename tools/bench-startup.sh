@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The start-up benchmark: the program against a floor program (a full-screen
 # window with a menu bar, one JPEG, one SQLite query), then the CPU time to
 # show each screen the first time.  Usage: bash tools/bench-startup.sh [RUNS]

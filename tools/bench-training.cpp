@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a child waits for the next puzzle of «Тренировка»:
 //   build/tools/bench-training [PUZZLES] [THINK_MS]
 // For each step it plays PUZZLES puzzles (default 10) as the screen does:

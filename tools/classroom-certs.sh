@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Certificates for a classroom server whose pupils' logins sign in with a
 # certificate instead of a password (pg_hba.conf: "cert"), so that a pupil who
 # changes the room login's password locks nobody out:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The package on a clean Debian 12: debootstrap a fresh root, install the
 # package there with apt (its dependencies from Debian), start the program
 # headless as an ordinary user, check that it finds its help and pictures

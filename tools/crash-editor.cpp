@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kills the question editor in the middle of its work and checks that the
 // banks survive whole.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged copies of the bank files, run through the bank tool and the start
 // of a game: every input must end in a sound bank or a clear error, never a
 // crash or a hang, never "в порядке" for a file SQLite calls corrupt, and a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the bank's readers with libFuzzer (clang from Debian):
 #   bash tools/fuzz-bank.sh source [SECONDS]   the JSON source reader and builder
 #   bash tools/fuzz-bank.sh mdb [SECONDS]      the Access import

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the RTF reader with libFuzzer (clang from Debian), starting from the
 # RTF fixtures and the help documents. Usage: bash tools/fuzz-rtf.sh [SECONDS]
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the shipped bank's generated pack again: the hand-written questions
 # of each level are kept (25 of Level 2, 15 of Level 3, 32 of Прозорлин), the
 # rest replaced by puzzles of the generator, the themes taken in turn.

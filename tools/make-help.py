@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the help documents (RTF) from their plain sources.
 
     python3 tools/make-help.py assets/help/src assets/help

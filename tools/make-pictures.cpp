@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's background pictures: calm, child-friendly scenes of a
 // sky, hills and a few puzzle shapes. Run once after changing the drawing:
 //   build/program/../tools/make-pictures assets/pictures

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package (CPack; dependencies computed by dpkg-shlibdeps)
 # in build-package/ and runs lintian on it.  Usage: bash tools/package.sh
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A throwaway PostgreSQL 15 cluster for tests and benchmarks: a Unix socket in
 # its own folder, no TCP port.
 #   eval "$(bash tools/pg-cluster.sh start)"   # sets MYSLEBOR_TEST_PG and MYSLEBOR_TEST_PG_DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A build step: a JPEG decoded once, when the program is built, into the
 // raw pixels the program shows, so that the picture built into the program
 // costs no decoding when a screen first shows it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the whole program and its tests with AddressSanitizer and
 # UndefinedBehaviorSanitizer (GCC; float-cast-overflow named, as GCC leaves it
 # out of "undefined") and runs every test. Any report fails the run.

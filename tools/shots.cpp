@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders a screen of the program to a PNG, for looking at layouts:
 //   build/tools/shots WIDTHxHEIGHT main|help7|help8|help9|about OUT.png
 //   build/tools/shots WIDTHxHEIGHT level1..level4[:STEP,STEP...] OUT.png

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders screens to PNG files at a given screen size, headless:
 #   bash tools/shots.sh 1024x768 main|help7|help8|help9|about OUT.png
 # SCALE=2 bash tools/shots.sh 1920x1080 ...   a high-density screen: 1920 x 1080

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything and runs every test headless,
 # with a throwaway PostgreSQL cluster for the tests of the shared bank.
 set -euo pipefail

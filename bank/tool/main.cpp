@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // myslebor-bank: builds, exports and checks the question bank.
 //   myslebor-bank build SRC_DIR [DB_DIR] [--keep-existing]
 //   myslebor-bank export [DB_DIR] OUT_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The start-up benchmark: the program against a floor program, interleaved.
 
     python3 tools/startup/bench.py BUILD_DIR [RUNS]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Process CPU time to show each screen from the menu the first time, after
 // a start like the program's own (offscreen): bash tools/bench-startup.sh
 //   startup-first-show [ITEM...]   only these menu items (N11, N7, ...), in this order

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of the start-up benchmark: only what any such program must do.
 // A QApplication, a full-screen QMainWindow with a menu bar of three menus,
 // one 1024 x 768 JPEG decoded and shown, one SQLite file opened through Qt
