@@ -8,6 +8,12 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include "schema.h"
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -90,6 +96,76 @@ void removeBankFile(const QString &path)
     removeCompanions(path);
 }
 
+namespace {
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// The new file takes the old one's group and mode; in a folder whose files
+// take its group, a new file is the group's to write.
+void keepOwnership(const QString &temp, const QString &target)
+{
+    const QByteArray t = QFile::encodeName(temp), old = QFile::encodeName(target);
+    struct stat was {};
+    if (::stat(old.constData(), &was) == 0) {
+        struct stat now {};
+        if (::stat(t.constData(), &now) != 0)
+            throw Error(QStringLiteral("Не удаётся прочитать %1: %2").arg(native(temp), systemError()));
+        if (now.st_gid != was.st_gid && ::chown(t.constData(), uid_t(-1), was.st_gid) != 0)
+            throw Error(QStringLiteral("Новый %1 нельзя отдать группе прежнего файла (%2): прежний файл оставлен как был")
+                            .arg(native(target), systemError()));
+        if (::chmod(t.constData(), was.st_mode & 07777) != 0)
+            throw Error(QStringLiteral("Новому %1 нельзя дать права прежнего файла (%2)").arg(native(target), systemError()));
+        return;
+    }
+    struct stat dir {};
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    if (::stat(folder.constData(), &dir) == 0 && (dir.st_mode & S_ISGID) && ::chmod(t.constData(), 0664) != 0)
+        throw Error(QStringLiteral("Новому %1 нельзя дать права на запись для группы (%2)").arg(native(target), systemError()));
+}
+
+} // namespace
+
+QStringList initSchoolFolder(const QString &folder, const QString &group, const QString &shippedFolder)
+{
+    const struct group *g = ::getgrnam(group.toLocal8Bit().constData());
+    if (!g)
+        throw Error(QStringLiteral("Группы «%1» нет. Создайте её (addgroup %1) и добавьте в неё учителей (adduser ИМЯ %1)").arg(group));
+    const gid_t gid = g->gr_gid;
+    if (!QDir().mkpath(folder))
+        throw Error(QStringLiteral("Не удаётся создать папку %1").arg(native(folder)));
+    const QByteArray dir = QFile::encodeName(QDir(folder).absolutePath());
+    if (::chown(dir.constData(), uid_t(-1), gid) != 0 || ::chmod(dir.constData(), 02775) != 0)
+        throw Error(QStringLiteral("Папку %1 нельзя отдать группе «%2» (%3); выполните команду от имени root")
+                        .arg(native(folder), group, systemError()));
+    QStringList done;
+    for (int level = 1; level <= 4; ++level) {
+        const QString name = bankDef(level).file;
+        const QString target = QDir(folder).filePath(name);
+        if (!QFileInfo::exists(target)) {
+            const QString shipped = QDir(shippedFolder).filePath(name);
+            if (!QFileInfo::exists(shipped))
+                throw Error(QStringLiteral("Нет поставляемого банка %1").arg(native(shipped)));
+            const QString temp = target + QStringLiteral(".new");
+            removeBankFile(temp);
+            if (!QFile::copy(shipped, temp)) {
+                removeBankFile(temp);
+                throw Error(QStringLiteral("Не удаётся скопировать %1 в %2").arg(native(shipped), native(target)));
+            }
+            replaceBankFile(temp, target); // new in a setgid folder: the group's to write
+            done << QStringLiteral("%1: из поставки").arg(native(target));
+        } else {
+            done << QStringLiteral("%1: оставлен, права исправлены").arg(native(target));
+        }
+        const QByteArray f = QFile::encodeName(target);
+        if (::chown(f.constData(), uid_t(-1), gid) != 0 || ::chmod(f.constData(), 0664) != 0)
+            throw Error(QStringLiteral("Файл %1 нельзя отдать группе «%2» (%3)").arg(native(target), group, systemError()));
+    }
+    return done;
+}
+
 void replaceBankFile(const QString &temp, const QString &target)
 {
     try {
@@ -98,6 +174,7 @@ void replaceBankFile(const QString &temp, const QString &target)
         checkTarget(target, true);
         if (QFileInfo::exists(target) && hasCompanion(target))
             settle(target);
+        keepOwnership(temp, target);
         if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
             throw Error(QStringLiteral("Не удаётся записать %1: %2").arg(native(target), QString::fromLocal8Bit(std::strerror(errno))));
     } catch (...) {

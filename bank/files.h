@@ -3,6 +3,7 @@
 
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 
 // Replacing a bank file: whole or not at all, and never with the journal of
 // the file it replaces still beside it.
@@ -16,12 +17,22 @@ void checkTarget(const QString &target, bool overwrite);
 // Removes a temporary bank and whatever SQLite left beside it.
 void removeBankFile(const QString &path);
 
-// Moves a finished temporary bank over the target in one step (rename(2)).
+// Moves a finished temporary bank over the target in one step (rename(2)),
+// with the replaced file's group and mode (a school's shared folder stays
+// writable by its group); a new file in a folder whose files take its group
+// (setgid) is writable by that group.
 // An unfinished write of the old file (a journal or a write-ahead log) is
 // first rolled back into the old file; if that cannot be done the old file
 // stays as it was and an error says why. The temporary file is removed on
 // failure.
 void replaceBankFile(const QString &temp, const QString &target);
+
+// A school-wide banks folder: made (or taken) setgid to the group, filled
+// with each shipped bank it lacks (a bank there is never overwritten), the
+// folder writable by the group, every bank readable by all and writable by
+// the group alone. Returns what was done, a line a bank; an Error names
+// what is wrong (no such group, a file that cannot be given to it).
+QStringList initSchoolFolder(const QString &folder, const QString &group, const QString &shippedFolder);
 
 // Says in Russian what an SQLite error means for the file at path.
 QString explainSqlError(const QSqlError &error, const QString &path);

@@ -16,6 +16,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -79,6 +83,7 @@ private slots:
     void badSources_data();
     void badSources();
     void buildKeepsExistingBanks();
+    void schoolFolderSharedByTeachers();
     void pairedSurrogateAndEscapesRead();
     void questionValuesRoundTrip_data();
     void questionValuesRoundTrip();
@@ -866,6 +871,90 @@ void TstBank::unknownKindSurvivesExportAndBuild()
     QCOMPARE(QProcess::execute(toolPath(), {"export", again, out2}), 0);
     QCOMPARE(readFile(QDir(out2).filePath(sourceName(4))), exported);
     QCOMPARE(tableRows(QDir(again).filePath(QStringLiteral("db4.sqlite")), 4, "table1"), tableRows(bank4, 4, "table1"));
+}
+
+// A school's folder made by init-folder: two teachers (other accounts in the
+// group) write in turn, one in place, the other by rebuilding every bank, and
+// each can still write after the other; a pupil (not in the group) reads but
+// can neither change nor delete a bank. The accounts are this machine's
+// daemon and bin with or without the group "users", run through setpriv.
+void TstBank::schoolFolderSharedByTeachers()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root, to act as other accounts (the test command runs as root)");
+    QTemporaryDir base(QStringLiteral("/tmp/school-XXXXXX"));
+    QVERIFY(base.isValid());
+    QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                           | QFile::ReadOther | QFile::ExeOther);
+    const QString school = base.filePath(QStringLiteral("banks"));
+    QCOMPARE(QProcess::execute(toolPath(), {"init-folder", school, "--group", "users"}), 0);
+    const QFileInfo folder(school);
+    QCOMPARE(folder.group(), QStringLiteral("users"));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(school).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(02775));
+    const QString bank1 = QDir(school).filePath(QStringLiteral("db1.sqlite"));
+    auto modeOf = [](const QString &file) {
+        struct stat s {};
+        return ::stat(QFile::encodeName(file).constData(), &s) == 0 ? int(s.st_mode & 07777) : -1;
+    };
+    for (int level = 1; level <= 4; ++level) {
+        const QString f = QDir(school).filePath(QStringLiteral("db%1.sqlite").arg(level));
+        QCOMPARE(QFileInfo(f).group(), QStringLiteral("users"));
+        QCOMPARE(modeOf(f), 0664);
+    }
+    const QString gift = base.filePath(QStringLiteral("one.gift"));
+    {
+        QFile f(gift);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Какой? {=да ~нет}\n");
+    }
+    QFile::setPermissions(gift, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    // an account, in the group or not, running the tool with a home of its own
+    auto as = [&](const char *user, bool teacher, const QStringList &args) {
+        QProcess p;
+        const QString own = qstrcmp(user, "nobody") == 0 ? QStringLiteral("nogroup") : QLatin1String(user); // the account's own group
+        QStringList run{QStringLiteral("--reuid=%1").arg(QLatin1String(user)), QStringLiteral("--regid=%1").arg(own),
+                        teacher ? QStringLiteral("--groups=users") : QStringLiteral("--clear-groups"), QStringLiteral("env"),
+                        QStringLiteral("HOME=%1").arg(base.path()), QStringLiteral("XDG_RUNTIME_DIR=%1").arg(base.path()), toolPath()};
+        p.start(QStringLiteral("setpriv"), run + args);
+        p.waitForFinished(60000);
+        return QPair<int, QString>{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+    };
+    const int before = int(QProcess::execute(toolPath(), {"check", school}));
+    QCOMPARE(before, 0);
+    // teacher one adds a question in place
+    auto said = as("daemon", true, {"import-gift", "1", gift, "--db", school});
+    QVERIFY2(said.first == 0, qPrintable(said.second));
+    // teacher two rebuilds every bank from an export
+    const QString src = base.filePath(QStringLiteral("src"));
+    QDir().mkpath(src);
+    QFile::setPermissions(src, QFileDevice::Permissions(0x7777));
+    said = as("bin", true, {"export", school, src});
+    QVERIFY2(said.first == 0, qPrintable(said.second));
+    said = as("bin", true, {"build", src, school});
+    QVERIFY2(said.first == 0, qPrintable(said.second));
+    for (int level = 1; level <= 4; ++level) {
+        const QString f = QDir(school).filePath(QStringLiteral("db%1.sqlite").arg(level));
+        QCOMPARE(QFileInfo(f).owner(), QStringLiteral("bin"));
+        QCOMPARE(QFileInfo(f).group(), QStringLiteral("users"));
+        QCOMPARE(modeOf(f), 0664);
+    }
+    // teacher one can still write after teacher two's rebuild
+    said = as("daemon", true, {"import-gift", "1", gift, "--db", school});
+    QVERIFY2(said.first == 0, qPrintable(said.second));
+    // a pupil reads, but neither writes nor deletes
+    const QByteArray kept = readFile(bank1);
+    said = as("nobody", false, {"check", school});
+    QVERIFY2(said.first == 0, qPrintable(said.second));
+    said = as("nobody", false, {"import-gift", "1", gift, "--db", school});
+    QCOMPARE(said.first, 1);
+    QVERIFY2(said.second.contains(QStringLiteral("только для чтения")), qPrintable(said.second));
+    QCOMPARE(QProcess::execute(QStringLiteral("setpriv"), {"--reuid=nobody", "--regid=nogroup", "--clear-groups", "rm", "-f", bank1}), 1);
+    QCOMPARE(readFile(bank1), kept);
+    // no such group: nothing made
+    QCOMPARE(QProcess::execute(toolPath(), {"init-folder", base.filePath(QStringLiteral("other")), "--group", "no-such-group-here"}), 1);
+    QVERIFY(!QFileInfo::exists(base.filePath(QStringLiteral("other"))));
 }
 
 void TstBank::buildKeepsExistingBanks()

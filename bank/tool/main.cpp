@@ -12,6 +12,7 @@
 //   myslebor-bank print LEVEL NUMBERS... --out FILE.pdf [--key] [--db DB_DIR]
 //   myslebor-bank export-gift LEVEL FILE [--db DB_DIR]
 //   myslebor-bank import-gift LEVEL FILE [--db DB_DIR]
+//   myslebor-bank init-folder FOLDER --group GROUP
 //   myslebor-bank where
 // Without DB_DIR: the banks folder the program itself uses (and says which).
 
@@ -71,6 +72,7 @@ const char *const usageText =
     "  myslebor-bank check [DB_DIR]                             проверка банков\n"
     "  myslebor-bank import-mdb OLD_DIR [DB_DIR] [--overwrite]  перенос банков Access (db1.mdb .. db4.mdb)\n"
     "  myslebor-bank where                                      какие папки использует программа\n"
+    "  myslebor-bank init-folder FOLDER --group GROUP           общая папка банков школы (от имени root): пишет группа учителей\n"
     "  myslebor-bank explain LEVEL NUMBER [DB_DIR]              решение задачи с таблицей по шагам\n"
     "  myslebor-bank generate --level 2|3|4 --size N --count K --difficulty лёгкая|средняя|сложная\n"
     "                [--seed S] [--theme ТЕМА] SRC_DIR           новые задачи с таблицами в исходные файлы\n"
@@ -514,6 +516,35 @@ int importGift(QStringList args)
     }
 }
 
+// A school-wide folder: setgid to the teachers' group, filled from the
+// shipped banks, the banks writable by the group alone.
+int initFolder(QStringList args)
+{
+    try {
+        const qsizetype at = args.indexOf(QLatin1String("--group"));
+        if (at < 0 || at + 1 >= args.size())
+            return usage();
+        const QString group = args[at + 1];
+        args.remove(at, 2);
+        if (args.size() != 1)
+            return usage();
+        const bank::Location shipped = bank::shippedBanks(bank::dataFolder(QCoreApplication::applicationDirPath()));
+        if (shipped.folder.isEmpty())
+            throw toolkit::Error(QStringLiteral("У программы нет поставляемых банков"));
+        for (const QString &line : bank::initSchoolFolder(args[0], group, shipped.folder))
+            out() << line << "\n";
+        const QString folder = QDir(args[0]).absolutePath();
+        out() << "Папка " << QDir::toNativeSeparators(folder) << ": группа " << group
+              << ", учителя из этой группы добавляют и меняют вопросы, остальные только играют.\n"
+              << "Чтобы программа брала банки отсюда у всех пользователей, впишите в " << bank::configFile() << " строку:\n"
+              << "  banks = " << QDir::toNativeSeparators(folder) << "\n";
+        return 0;
+    } catch (const toolkit::Error &e) {
+        err() << e.text() << "\n";
+        return 1;
+    }
+}
+
 // A worksheet of the level's questions named by number ("3", "7-9").
 int printSheet(QStringList args)
 {
@@ -641,6 +672,8 @@ int main(int argc, char *argv[])
         return where();
     if (command == QLatin1String("print"))
         return printSheet(args);
+    if (command == QLatin1String("init-folder"))
+        return initFolder(args);
     if (command == QLatin1String("export-gift"))
         return exportGift(args);
     if (command == QLatin1String("import-gift"))
