@@ -10,18 +10,21 @@
 #include "record/results.h"
 #include "screen/picture.h"
 #include "toolkit/dispatch.h"
+#include "toolkit/speech.h"
 #include "toolkit/error.h"
 #include "toolkit/player.h"
 #include "toolkit/services.h"
 
 #include <QFile>
 #include <QJsonArray>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QShortcut>
+#include <QToolButton>
 #include <QSysInfo>
 #include <QUuid>
 
@@ -135,6 +138,30 @@ void TForm11::createControls()
     handle(NextButton, &QPushButton::clicked, this, [this] { NextClick(); });
     auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     handle(f2, &QShortcut::activated, this, [this] { HintClick(); });
+    SpeakButton = look::named(new QToolButton(c), QStringLiteral("SpeakButton"), QStringLiteral("Читать вслух"));
+    SpeakButton->setIcon(look::icon(QStyle::SP_MediaVolume));
+    SpeakButton->setToolTip(QStringLiteral("Прочитать задачу вслух (F3); ещё раз — замолчать"));
+    SpeakButton->setFocusPolicy(Qt::NoFocus);
+    SpeakButton->setVisible(toolkit::voice().present());
+    handle(SpeakButton, &QToolButton::clicked, this, [this] { SpeakClick(); });
+    auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    handle(f3, &QShortcut::activated, this, [this] { SpeakClick(); });
+    connect(&toolkit::voice(), &toolkit::Voice::lost, SpeakButton, &QWidget::hide);
+}
+
+bool TForm11::readsAloud() const
+{
+    return toolkit::voice().present() && toolkit::playerChoice(QStringLiteral("readAloud"), false);
+}
+
+void TForm11::SpeakClick()
+{
+    toolkit::Voice &v = toolkit::voice();
+    if (!v.present() || !SpeakButton->isVisible())
+        return;
+    if (v.speaking())
+        return v.stop();
+    v.say(toolkit::speechText(StoryMemo->toPlainText()));
 }
 
 void TForm11::FormActivate()
@@ -171,6 +198,8 @@ void TForm11::hideEvent(QHideEvent *event)
 {
     // the puzzle on the screen is left unanswered: nothing to record
     m_open = false;
+    if (!event->spontaneous() && toolkit::voice().speaking())
+        toolkit::voice().stop();
     m_supplier.reset();
     Screen::hideEvent(event);
 }
@@ -195,6 +224,9 @@ void TForm11::layOut()
     const int storyTop = row + int(t(0.1L));
     StoryCaption->adjustSize();
     StoryCaption->move(m, storyTop);
+    // the speaker right of the caption, a line of the story high
+    const int side = qMax(24, QFontMetrics(reading).height() * 5 / 4);
+    SpeakButton->setGeometry(StoryCaption->x() + StoryCaption->width() + int(t(0.01L)), storyTop + StoryCaption->height() + 2 - side - 2, side, side);
     StoryMemo->setGeometry(m, storyTop + StoryCaption->height() + 2, w, int(t(0.2L)));
     const int gridsTop = StoryMemo->y() + StoryMemo->height() + int(t(0.02L));
     const int gridsHeight = int(t(0.3L));
@@ -267,6 +299,8 @@ void TForm11::putPuzzle()
         m_answer << rows;
     }
     StoryMemo->setPlainText(m_puzzle.story.join(QLatin1Char('\n')));
+    if (readsAloud())
+        toolkit::voice().say(toolkit::speechText(StoryMemo->toPlainText()));
     StatusMemo->clear();
     m_open = true;
     m_hints = 0;
@@ -317,6 +351,8 @@ void TForm11::AnswerClick()
 {
     if (!m_open)
         return;
+    if (toolkit::voice().speaking())
+        toolkit::voice().stop();
     const QList<puzzle::GridMarks> given = marks();
     for (int g = 0; g < given.size(); ++g)
         if (const QString problem = given[g].onePlusProblem(); !problem.isEmpty()) {
@@ -349,6 +385,8 @@ void TForm11::AnswerClick()
     if (!right)
         line += QStringLiteral(" Нажмите «Почему?», чтобы увидеть решение.");
     say(line);
+    if (readsAloud())
+        toolkit::voice().say(toolkit::speechText(line));
     HintButton->setEnabled(false);
     AnswerButton->setEnabled(false);
     WhyButton->setEnabled(true);

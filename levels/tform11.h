@@ -16,6 +16,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 
 // «Тренировка»: puzzles without end, each just hard enough for this child.
 // The next puzzle is made while the child solves this one; every puzzle is a
@@ -39,6 +40,10 @@ public:
     QLabel *StatusCaption = nullptr;
     QPlainTextEdit *StatusMemo = nullptr;
     QPushButton *HintButton = nullptr, *AnswerButton = nullptr, *WhyButton = nullptr, *NextButton = nullptr;
+    // the story read aloud (and F3), again to stop; with the player's «Читать
+    // вслух» each new story and verdict by itself
+    QToolButton *SpeakButton = nullptr;
+    void SpeakClick();
 
     // for tests: the seeds the puzzles are made from (by default random)
     static void setSeeds(std::function<quint32()> seeds);
@@ -64,6 +69,8 @@ private:
     QList<puzzle::GridMarks> marks() const;
     LogicGrid *currentGrid() const;
     void say(const QString &text);
+    // the player reads aloud (their «Читать вслух» on the levels' settings)
+    bool readsAloud() const;
     void recordPuzzle(bool right, int points);
 
     std::unique_ptr<levels::TrainingSupplier> m_supplier;

@@ -6,6 +6,8 @@
 
 #include "app/application.h"
 #include "levels/quizscreen.h"
+#include "levels/tform11.h"
+#include "screen/logicgrid.h"
 #include "screen/forms.h"
 #include "shell/aboutbox.h"
 #include "shell/helppage.h"
@@ -16,6 +18,8 @@
 #include "toolkit/widgets.h"
 
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -79,6 +83,7 @@ private slots:
     void withoutAnEngine();
     void engineLostWhilePlaying();
     void helpAndAboutRead();
+    void trainingReadsTheStory();
 
 private:
     std::unique_ptr<FakeServices> fake;
@@ -316,6 +321,44 @@ void TstSpeech::helpAndAboutRead()
     about->SpeakButton->click();
     QVERIFY2(fake->voice.said.last().startsWith(QStringLiteral("Мыслебор. Версия 1.0. Программа предназначена")), qPrintable(fake->voice.said.last()));
     about->BitBtn1Click();
+    QVERIFY(!fake->voice.speaking());
+}
+
+// «Тренировка»: the speaker reads the story; a player who reads aloud hears
+// each new story and the verdict by themselves; answering stops the speech.
+void TstSpeech::trainingReadsTheStory()
+{
+    createScreens();
+    Form1->showScreen();
+    Form1->N16Click();
+    auto *t = static_cast<TForm11 *>(Form11);
+    QVERIFY(t->open());
+    QVERIFY(t->SpeakButton->isVisible());
+    QVERIFY(fake->voice.said.isEmpty()); // nothing by itself for a player who does not read aloud
+    t->SpeakButton->click();
+    QCOMPARE(fake->voice.said, QStringList{toolkit::speechText(t->StoryMemo->toPlainText())});
+    t->Grid1->fillEmpty(QStringLiteral("-")); // not an answer: a reminder, the speech goes on
+    t->AnswerClick();
+    QVERIFY(!fake->voice.speaking());
+    // a player who reads aloud
+    QVERIFY(toolkit::setPlayerChoice(QStringLiteral("readAloud"), true));
+    Form1->N16Click();
+    t->FormActivate();
+    QVERIFY(t->open());
+    QCOMPARE(fake->voice.said.last(), toolkit::speechText(t->StoryMemo->toPlainText()));
+    // the right marks: the verdict is read
+    const QJsonObject q = t->puzzle().question;
+    QVERIFY(!q.contains(QStringLiteral("grid1"))); // the first step: one grid
+    const QJsonArray solution = q[QStringLiteral("solution")].toArray();
+    for (int c = 1; c <= solution.size(); ++c)
+        for (int r = 1; r <= solution.size(); ++r) {
+            t->Grid1->selectCell(c, r);
+            r == solution[c - 1].toInt() ? t->Grid1->plus() : t->Grid1->minus();
+        }
+    t->AnswerClick();
+    QVERIFY(!t->open());
+    QVERIFY2(fake->voice.said.last().startsWith(QStringLiteral("Верно!")), qPrintable(fake->voice.said.last()));
+    t->N4Click(); // leaving stops it
     QVERIFY(!fake->voice.speaking());
 }
 
