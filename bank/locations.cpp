@@ -55,12 +55,17 @@ QString configFile()
     return named.isEmpty() ? QStringLiteral("/etc/myslebor.conf") : named;
 }
 
+QString installedDataFromBin()
+{
+    return QStringLiteral(MYSLEBOR_DATA_FROM_BIN);
+}
+
 Location dataFolder(const QString &exeFolder)
 {
     const QString exe = slashed(exeFolder);
     if (QFileInfo(exe + QStringLiteral("help")).isDir())
         return {exe, QStringLiteral("папка программы")};
-    const QString installed = slashed(exe + QStringLiteral("../share/myslebor"));
+    const QString installed = slashed(QDir::cleanPath(exe + installedDataFromBin()));
     if (QFileInfo(installed + QStringLiteral("help")).isDir())
         return {installed, QStringLiteral("папка данных установленной программы"), Location::Installed};
     QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");

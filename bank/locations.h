@@ -7,8 +7,10 @@
 //
 // What it only reads (help documents, pictures, the shipped banks) lies in
 // the data folder: the program folder itself when help/ is beside the
-// executable (a portable copy, or the build tree), else ../share/myslebor
-// relative to the executable, else myslebor/ in a folder of XDG_DATA_DIRS.
+// executable (a portable copy, or the build tree), else the installed data
+// folder relative to the executable (../share/myslebor as the build was
+// configured: installedDataFromBin()), else myslebor/ in a folder of
+// XDG_DATA_DIRS.
 //
 // The banks, in this order:
 //  1. portable: a writable db/ beside the executable;
@@ -24,6 +26,9 @@ struct Location {
     QString why;    // in Russian, for the bank tool and error messages
     Kind kind = Portable;
 };
+
+// the installed data folder relative to the installed executable's folder
+QString installedDataFromBin();
 
 // exeFolder: the folder of the executable (QCoreApplication::applicationDirPath()).
 Location dataFolder(const QString &exeFolder);

@@ -65,9 +65,12 @@ void TstLocations::portableFolderFirst()
 void TstLocations::installedTree()
 {
     touch(QStringLiteral("usr/bin/myslebor"));
-    touch(QStringLiteral("usr/share/myslebor/help/rules.rtf"));
+    // the data folder where the build installs it (../share/myslebor unless configured otherwise)
+    const QString share = QDir::cleanPath(QStringLiteral("usr/bin/") + bank::installedDataFromBin());
+    touch(share + QStringLiteral("/help/rules.rtf"));
     const bank::Location data = bank::dataFolder(path(QStringLiteral("usr/bin")));
-    QCOMPARE(data.folder, path(QStringLiteral("usr/share/myslebor/")));
+    QCOMPARE(data.folder, path(share + QLatin1Char('/')));
+    QCOMPARE(bank::installedDataFromBin(), QStringLiteral("../share/myslebor")); // as the test command configures it
     QCOMPARE(data.kind, bank::Location::Installed);
     const bank::Location banks = bank::banksFolder(path(QStringLiteral("usr/bin")));
     QCOMPARE(banks.folder, path(QStringLiteral("home/.local/share/myslebor/db/")));
