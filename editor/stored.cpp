@@ -152,6 +152,11 @@ void TForm6::QuestionsButtonClick()
     const int level = editing::levelOf(mode());
     if (level == 0)
         return say(QStringLiteral("Выберите уровень, вопросы которого нужно посмотреть."));
+    openPanel(level);
+}
+
+void TForm6::openPanel(int level)
+{
     m_panelLevel = level;
     placeTopRow();
     fillQuestionList();
@@ -199,12 +204,7 @@ void TForm6::openQuestion(int level, int number)
         ComboBox1->setEditText(editing::levelTexts().value(level - 1));
         ComboBox1Change();
     }
-    m_panelLevel = level;
-    placeTopRow();
-    fillQuestionList();
-    QuestionsPanel->show();
-    QuestionsPanel->raise();
-    QuestionList->setFocus();
+    openPanel(level);
     for (int row = 0; row < m_stored.size(); ++row)
         if (m_stored[row].number == number)
             QuestionList->setCurrentRow(row);

@@ -130,6 +130,8 @@ private:
     void createStoredControls();
     void placeTopRow();
     void fillQuestionList();
+    // «Вопросы банка» open on that level's questions
+    void openPanel(int level);
     void loadQuestion(int level, const bank::Question &q);
     void stopEditing();
     // A unit of work on a level's bank, whole or not at all; false (the memo

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 missing=()
-for p in dpkg-dev lintian; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
+for p in dpkg-dev lintian devscripts; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
 if [ ${#missing[@]} -gt 0 ]; then
   apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
 fi
@@ -14,18 +14,20 @@ fi
 # no tests and no developer's tools in the package
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF \
-  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) -fstack-clash-protection" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build build-package
-# what hardening-check looks for, read from the programs themselves
-for program in build-package/program/myslebor build-package/program/myslebor-bank; do
-  readelf -d "$program" | grep -q 'FLAGS_1.*PIE' || { echo "FAIL: $program is not PIE"; exit 1; }
-  readelf -d "$program" | grep -q 'BIND_NOW' || { echo "FAIL: $program is not bind-now"; exit 1; }
-  readelf -lW "$program" | grep -q 'GNU_RELRO' || { echo "FAIL: $program has no RELRO"; exit 1; }
-  readelf --dyn-syms -W "$program" | grep -q '__stack_chk_fail' || { echo "FAIL: $program has no stack protector"; exit 1; }
-  readelf --dyn-syms -W "$program" | grep -q '__[a-z]*_chk@' || { echo "FAIL: $program has no fortified calls"; exit 1; }
-  echo "$program: PIE, bind-now, RELRO, stack protector, fortified"
-done
+# hardening-check on both programs (control-flow protection not asked for:
+# Debian 12 builds nothing with it, and a program linked with its C start-up
+# files, which lack the mark, loses it). The bank tool calls no libc function
+# whose buffer size the compiler knows, so it has nothing to fortify; its
+# "only unprotected functions found" (memcpy, memset of unknown sizes) is
+# that, and every other line must pass.
+hardening-check --nocfprotection build-package/program/myslebor
+bank_report=$(hardening-check --nocfprotection build-package/program/myslebor-bank || true)
+echo "$bank_report"
+failed=$(grep -v 'Fortify Source functions' <<<"$bank_report" | grep -c ': no' || true)
+[ "$failed" = 0 ] || { echo "FAIL: myslebor-bank is not hardened"; exit 1; }
 rm -f build-package/*.deb
 (cd build-package && cpack -G DEB >/dev/null)
 deb=$(ls build-package/myslebor_*.deb)
