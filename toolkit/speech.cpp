@@ -2,6 +2,7 @@
 // The system's voice and texts prepared for speech.
 #include "speech.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 #include <QMetaObject>
@@ -134,6 +135,11 @@ private:
         m_engine = new Engine;
         m_engine->moveToThread(m_thread);
         connect(m_thread, &QThread::finished, m_engine, &QObject::deleteLater);
+        // the engine's thread ends with the program's event loop, before anything it uses is unloaded
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+            m_thread->quit();
+            m_thread->wait(2000);
+        });
         connect(m_engine, &Engine::failed, this, [this](const QString &why) {
             m_present = false;
             m_speaking = false;
