@@ -26,7 +26,7 @@ cmake --build build-package
 hardening-check --nocfprotection build-package/program/myslebor
 bank_report=$(hardening-check --nocfprotection build-package/program/myslebor-bank || true)
 echo "$bank_report"
-failed=$(grep -v 'Fortify Source functions' <<<"$bank_report" | grep -c ': no' || true)
+failed=$(grep -v -e 'Fortify Source functions' -e '(ignored)' <<<"$bank_report" | grep -c ': no' || true)
 [ "$failed" = 0 ] || { echo "FAIL: myslebor-bank is not hardened"; exit 1; }
 rm -f build-package/*.deb
 (cd build-package && cpack -G DEB >/dev/null)
