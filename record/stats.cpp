@@ -32,6 +32,13 @@ QString gamesWhere(const ResultsFilter &f, QStringList parts = {})
     return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
 }
 
+// the query's failure, naming the file (or the server)
+Error unreadable(const ResultsFile &file, const QSqlQuery &q)
+{
+    return Error(QStringLiteral("Файл результатов %1 не читается: %2")
+                     .arg(file.server() ? file.path() : QFileInfo(file.path()).fileName(), bank::explainSqlError(q.lastError(), file.path())));
+}
+
 // runs a prepared query with the filter's values (and others) bound
 void run(const ResultsFile &file, QSqlQuery &q, const ResultsFilter &f, const QList<QPair<QString, QVariant>> &more = {})
 {
@@ -42,8 +49,7 @@ void run(const ResultsFile &file, QSqlQuery &q, const ResultsFilter &f, const QL
     for (const auto &[name, value] : more)
         q.bindValue(name, value);
     if (!q.exec())
-        throw Error(QStringLiteral("Файл результатов %1 не читается: %2")
-                        .arg(file.server() ? file.path() : QFileInfo(file.path()).fileName(), bank::explainSqlError(q.lastError(), file.path())));
+        throw unreadable(file, q);
 }
 
 // "14 дней", "21 день", "22 дня"
@@ -58,8 +64,7 @@ QString days(qint64 n)
 void finished(const ResultsFile &file, const QSqlQuery &q)
 {
     if (q.lastError().isValid())
-        throw Error(QStringLiteral("Файл результатов %1 не читается: %2")
-                        .arg(file.server() ? file.path() : QFileInfo(file.path()).fileName(), bank::explainSqlError(q.lastError(), file.path())));
+        throw unreadable(file, q);
 }
 
 // a moment as the record stores it, for comparing with its times
