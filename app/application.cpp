@@ -50,7 +50,7 @@ void nameApplication()
 {
     QApplication::setApplicationName(QStringLiteral("myslebor"));
     QApplication::setApplicationDisplayName(QStringLiteral("Мыслебор"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("ru.myslebor.Myslebor"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.myslebor.myslebor"));
 }
 
 void placeAboutBox()

@@ -10,5 +10,5 @@ void destroyScreens();
 void placeAboutBox();
 // The program's names: "myslebor" (the window class its launcher's
 // StartupWMClass names), "Мыслебор" for people, and its launcher's name
-// (ru.myslebor.Myslebor), so that a desktop puts the window under its icon.
+// (ru.myslebor.myslebor), so that a desktop puts the window under its icon.
 void nameApplication();

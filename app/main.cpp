@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "application.h"
+#include "usage.h"
 #include "screen/forms.h"
 #include "screen/screen.h"
 
@@ -24,12 +25,7 @@ int main(int argc, char *argv[])
     // answered without a display
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf("Использование: myslebor [--help] [--version]\n"
-                        "Мыслебор — тренажёр логического мышления для детей: четыре уровня задач,\n"
-                        "редактор вопросов для учителя, справка. Программа занимает весь экран.\n"
-                        "Банки вопросов: папка db рядом с программой, общая папка школы\n"
-                        "(строка \"banks = ПАПКА\" в /etc/myslebor.conf) или ~/.local/share/myslebor/db.\n"
-                        "Где лежат файлы: myslebor-bank where\n");
+            std::fputs(toolkit::usageText(app::usage(), toolkit::usageLanguage()).toLocal8Bit().constData(), stdout);
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {

@@ -12,7 +12,7 @@ import tomllib
 
 root = pathlib.Path(__file__).resolve().parent.parent
 spdx = re.compile(r"SPDX-License-Identifier:\s*([A-Za-z0-9.+\- ()]+?)\s*(?:-->|\*/)?\s*$")
-code = {".cpp", ".h", ".py", ".sh", ".md"}
+code = {".cpp", ".h", ".py", ".sh", ".md", ".cmake"}
 try:
     files = subprocess.run(["git", "ls-files"], cwd=root, capture_output=True, text=True, check=True).stdout.split()
 except (OSError, subprocess.CalledProcessError):

@@ -495,14 +495,14 @@ void TstShell::everyControlHasAccessibleName()
 // main category.
 void TstShell::windowMatchesItsLauncher()
 {
-    QFile f(QStringLiteral(SOURCE_DIR "assets/install/ru.myslebor.Myslebor.desktop"));
+    QFile f(QStringLiteral(SOURCE_DIR "assets/install/ru.myslebor.myslebor.desktop"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QHash<QString, QString> entry;
     for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
         if (line.contains(QLatin1Char('=')))
             entry.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
     nameApplication();
-    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("ru.myslebor.Myslebor"));
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("ru.myslebor.myslebor"));
     QCOMPARE(entry.value(QStringLiteral("StartupWMClass")), QCoreApplication::applicationName());
     QCOMPARE(entry.value(QStringLiteral("Exec")), QCoreApplication::applicationName());
     // the categories a desktop menu makes its top-level groups of

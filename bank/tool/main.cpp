@@ -1,19 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// myslebor-bank: builds, exports and checks the question bank.
-//   myslebor-bank build SRC_DIR [DB_DIR] [--keep-existing]
-//   myslebor-bank export [DB_DIR] OUT_DIR
-//   myslebor-bank check [DB_DIR]
-//   myslebor-bank import-mdb OLD_DIR [DB_DIR] [--overwrite]
-//   myslebor-bank init-server CONNINFO
-//   myslebor-bank upgrade-server CONNINFO
-//   myslebor-bank push DB_DIR CONNINFO [--overwrite]
-//   myslebor-bank pull CONNINFO DB_DIR [--overwrite]
-//   myslebor-bank check CONNINFO
-//   myslebor-bank print LEVEL NUMBERS... --out FILE.pdf [--key] [--db DB_DIR]
-//   myslebor-bank export-gift LEVEL FILE [--db DB_DIR]
-//   myslebor-bank import-gift LEVEL FILE [--db DB_DIR]
-//   myslebor-bank init-folder FOLDER --group GROUP
-//   myslebor-bank where
+// myslebor-bank: builds, exports, checks and moves the question banks.
+// Its commands and what they do: usage.h (what --help prints).
 // Without DB_DIR: the banks folder the program itself uses (and says which).
 
 #include "bank/files.h"
@@ -33,6 +20,7 @@
 #include "bank/source.h"
 #include "bank/gift.h"
 #include "bank/worksheet.h"
+#include "usage.h"
 
 #include "toolkit/error.h"
 #include "toolkit/savefile.h"
@@ -65,34 +53,14 @@ QTextStream &err()
     return s;
 }
 
-const char *const usageText =
-    "Использование:\n"
-    "  myslebor-bank build SRC_DIR [DB_DIR] [--keep-existing]   банки из исходных файлов JSON\n"
-    "  myslebor-bank export [DB_DIR] OUT_DIR                    банки в исходные файлы JSON\n"
-    "  myslebor-bank check [DB_DIR]                             проверка банков\n"
-    "  myslebor-bank import-mdb OLD_DIR [DB_DIR] [--overwrite]  перенос банков Access (db1.mdb .. db4.mdb)\n"
-    "  myslebor-bank where                                      какие папки использует программа\n"
-    "  myslebor-bank init-folder FOLDER --group GROUP           общая папка банков школы (от имени root): пишет группа учителей\n"
-    "  myslebor-bank explain LEVEL NUMBER [DB_DIR]              решение задачи с таблицей по шагам\n"
-    "  myslebor-bank generate --level 2|3|4 --size N --count K --difficulty лёгкая|средняя|сложная\n"
-    "                [--seed S] [--theme ТЕМА] SRC_DIR           новые задачи с таблицами в исходные файлы\n"
-    "  myslebor-bank print LEVEL NUMBERS... --out FILE.pdf [--key] [--db DB_DIR]\n"
-    "                                                           вопросы для урока на листах A4 (номера: 3 5 7-9);\n"
-    "                                                           с --key — ответы и решения в конце\n"
-    "  myslebor-bank export-gift LEVEL FILE [--db DB_DIR]       вопросы уровня в файл GIFT для Moodle\n"
-    "  myslebor-bank import-gift LEVEL FILE [--db DB_DIR]       вопросы из файла GIFT в конец банка уровня (1 или 4)\n"
-    "Общий банк класса на сервере PostgreSQL (CONNINFO: \"host=... dbname=... user=...\" или postgresql://...):\n"
-    "  myslebor-bank init-server CONNINFO                       создать банк на сервере, показать SQL ролей\n"
-    "  myslebor-bank upgrade-server CONNINFO                    обновить банк на сервере, созданный прежней версией\n"
-    "  myslebor-bank push DB_DIR CONNINFO [--overwrite]         банки из папки на сервер\n"
-    "  myslebor-bank pull CONNINFO DB_DIR [--overwrite]         банки с сервера в папку\n"
-    "  myslebor-bank check CONNINFO                             проверка банков на сервере\n"
-    "  myslebor-bank --help | --version\n"
-    "Без DB_DIR: папка банков, которую использует сама программа.\n";
+QString usageText()
+{
+    return toolkit::usageText(banktool::usage(), toolkit::usageLanguage());
+}
 
 int usage()
 {
-    err() << usageText;
+    err() << usageText();
     return 2;
 }
 
@@ -611,7 +579,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(MYSLEBOR_VERSION));
     QStringList args = app.arguments().mid(1);
     if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-        out() << usageText;
+        out() << usageText();
         return 0;
     }
     if (args.contains(QLatin1String("--version"))) {
@@ -621,6 +589,8 @@ int main(int argc, char *argv[])
     if (args.isEmpty())
         return usage();
     const QString command = args.takeFirst();
+    if (!toolkit::usageCommands(banktool::usage()).contains(command))
+        return usage(); // a command runs only once its help says what it does
     auto flag = [&args](const char *name) { return args.removeAll(QLatin1String(name)) > 0; };
     if (command == QLatin1String("build")) {
         const bool keep = flag("--keep-existing");

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What `myslebor-bank --help` prints, in Russian or English; the manual pages
+// of the bank tool are made from it, and a command missing here is not run.
+#pragma once
+
+#include "toolkit/usage.h"
+
+namespace banktool {
+
+inline const std::vector<toolkit::UsageSection> &usage()
+{
+    using toolkit::UsageSection;
+    static const std::vector<UsageSection> sections{
+        {{""},
+         {{"Использование: myslebor-bank КОМАНДА [АРГУМЕНТЫ]", "Usage: myslebor-bank COMMAND [ARGUMENTS]"},
+          {"Собирает, проверяет, выгружает и переносит банки вопросов программы «Мыслебор»: четыре файла SQLite db1.sqlite .. "
+           "db4.sqlite, по одному на уровень. Без DB_DIR команда работает с папкой банков, которую использует сама "
+           "программа, и называет её.",
+           "Builds, checks, exports and moves the question banks of Мыслебор (myslebor): four SQLite files, "
+           "db1.sqlite .. db4.sqlite, one for each level. Without DB_DIR a command works on the banks folder the "
+           "program itself uses and says which it is."}},
+         {}},
+        {{"Команды", "Commands"},
+         {},
+         {{{"build SRC_DIR [DB_DIR] [--keep-existing]"},
+           {"Записывает банки из исходных файлов JSON (level1.json .. level4.json и clues/). Ошибка в источнике не "
+            "записывает ничего и называет файл и место; с --keep-existing банк, который уже есть, остаётся как был.",
+            "Writes the banks from the JSON sources (level1.json .. level4.json and clues/). A bad source writes "
+            "nothing and names the file and the place; with --keep-existing a bank already there is kept."}},
+          {{"export [DB_DIR] OUT_DIR"},
+           {"Записывает банки обратно в исходные файлы JSON.", "Writes the banks back as JSON sources."}},
+          {{"check [DB_DIR]"},
+           {"Проверяет каждый банк (проверка целостности SQLite, затем правила, которые нужны игре) и называет "
+            "каждый изъян.",
+            "Checks each bank (SQLite's own integrity check, then the rules the game needs) and names every "
+            "defect."}},
+          {{"import-mdb OLD_DIR [DB_DIR] [--overwrite]"},
+           {"Переносит банки Access старой программы для Windows (db1.mdb .. db4.mdb); банк, который уже есть, "
+            "заменяется только с --overwrite.",
+            "Moves the Access banks of the old Windows program (db1.mdb .. db4.mdb) into banks; a bank already "
+            "there is replaced only with --overwrite."}},
+          {{"where"},
+           {"Показывает папки, которые использует программа: справку и рисунки, банки вопросов и файл настроек "
+            "школы.",
+            "Prints the folders the program uses: help and pictures, the question banks and the school's "
+            "settings file."}},
+          {{"init-folder FOLDER --group GROUP"},
+           {"Общая папка банков школы (от имени root): папка группы учителей с битом setgid, в неё копируются "
+            "поставляемые банки, которых там нет. Писать в банки могут только учителя группы, ученики только "
+            "читают. Затем строка «banks = FOLDER» в /etc/myslebor.conf.",
+            "A school-wide banks folder (as root): the folder of the teachers' group with the setgid bit, filled "
+            "with each shipped bank it lacks. Only the group's teachers write the banks, pupils read them. Then "
+            "the line \"banks = FOLDER\" in /etc/myslebor.conf."}},
+          {{"explain LEVEL NUMBER [DB_DIR]"},
+           {"Решение задачи с таблицей (уровни 2, 3 и 4) по шагам, как его рассказывает «Почему?».",
+            "The solution of a grid puzzle (levels 2, 3 and 4) step by step, as «Почему?» tells it."}},
+          {{"generate --level 2|3|4 --size N --count K --difficulty лёгкая|средняя|сложная [--seed S] "
+            "[--theme ТЕМА] SRC_DIR",
+            "generate --level 2|3|4 --size N --count K --difficulty лёгкая|средняя|сложная [--seed S] "
+            "[--theme THEME] SRC_DIR"},
+           {"Добавляет K новых задач с таблицами N x N (N от 3 до 5) в исходные файлы SRC_DIR, у каждой одно "
+            "решение, и печатает их с решениями. Одно зерно даёт те же задачи; задача, которая уже есть, не "
+            "добавляется. Затем build.",
+            "Appends K new grid puzzles of N x N (N from 3 to 5), each with one solution, to the sources in "
+            "SRC_DIR and prints them with their keys. One seed gives the same puzzles; a puzzle already there is "
+            "not added. Then build."}},
+          {{"print LEVEL NUMBERS... --out FILE.pdf [--key] [--db DB_DIR]"},
+           {"Вопросы для урока на листах A4 (номера: 3 5 7-9); с --key в конце ответы и решения.",
+            "Questions for a lesson on A4 sheets (numbers: 3 5 7-9); with --key the answers and solutions at "
+            "the end."}},
+          {{"export-gift LEVEL FILE [--db DB_DIR]"},
+           {"Вопросы уровня 1 или 4 в файл GIFT для Moodle; задачи с таблицами не выгружаются и называются.",
+            "The questions of level 1 or 4 as a GIFT file for Moodle; grid puzzles are left out and named."}},
+          {{"import-gift LEVEL FILE [--db DB_DIR]"},
+           {"Вопросы из файла GIFT в конец банка уровня 1 или 4: все или ни одного.",
+            "Appends the questions of a GIFT file to the bank of level 1 or 4: all of them or none."}}},
+         true},
+        {{"Общий банк на сервере PostgreSQL", "A shared bank on a PostgreSQL server"},
+         {{"CONNINFO: строка соединения libpq (\"host=... dbname=... user=...\" или postgresql://...). Пароль "
+           "берётся из файла паролей libpq (~/.pgpass), не из командной строки.",
+           "CONNINFO: a libpq connection string (\"host=... dbname=... user=...\" or postgresql://...). The "
+           "password comes from libpq's password file (~/.pgpass), never from the command line."}},
+         {{{"init-server CONNINFO"},
+           {"Создаёт банк на сервере и печатает SQL ролей учеников и учителей.",
+            "Creates the bank on the server and prints the SQL of the pupils' and teachers' roles."}},
+          {{"upgrade-server CONNINFO"},
+           {"Обновляет банк на сервере, созданный прежней версией, и печатает SQL ролей.",
+            "Upgrades a bank on the server made by an earlier version and prints the SQL of the roles."}},
+          {{"push DB_DIR CONNINFO [--overwrite]"},
+           {"Банки из папки на сервер, каждый уровень целиком или никак; уровень, у которого на сервере уже "
+            "есть вопросы, заменяется только с --overwrite.",
+            "Copies the banks of a folder to the server, each level whole or not at all; a level with questions "
+            "on the server is replaced only with --overwrite."}},
+          {{"pull CONNINFO DB_DIR [--overwrite]"},
+           {"Банки с сервера в файлы папки; файл, который уже есть, заменяется только с --overwrite.",
+            "Brings the server's banks back into files of the folder; a file already there is replaced only "
+            "with --overwrite."}},
+          {{"check CONNINFO"},
+           {"Проверяет банки на сервере так же, как check проверяет файлы.",
+            "Checks the banks on the server as check checks files."}}},
+         true},
+        {{"Параметры", "Options"},
+         {},
+         {{{"--help"}, {"Показать эту справку и выйти.", "Print this help and exit."}},
+          {{"--version"}, {"Показать версию и выйти.", "Print the version and exit."}}}},
+        {{"Файлы", "Files"},
+         {},
+         {{{"db1.sqlite .. db4.sqlite"},
+           {"Банки вопросов уровней 1–4 в папке банков.", "The question banks of levels 1 to 4 in the banks folder."}},
+          {{"server.conf"},
+           {"Строка «connection = CONNINFO» в папке банков: программа берёт вопросы с сервера.",
+            "A line \"connection = CONNINFO\" in the banks folder: the program takes its questions from the "
+            "server."}},
+          {{"/etc/myslebor.conf"},
+           {"Строка «banks = FOLDER»: общая папка банков школы.",
+            "A line \"banks = FOLDER\": the school-wide banks folder."}}}},
+        {{"Окружение", "Environment"},
+         {},
+         {{{"MYSLEBOR_CONFIG"},
+           {"Другой файл вместо /etc/myslebor.conf.", "Another file to read instead of /etc/myslebor.conf."}},
+          {{"LANGUAGE, LC_ALL, LC_MESSAGES, LANG"},
+           {"Английский язык этой справки (en_US.UTF-8 и другие en); иначе русский.",
+            "English for this help (en_US.UTF-8 and any other en); Russian otherwise."}}}},
+        {{"Код возврата", "Exit status"},
+         {},
+         {{{"0"}, {"Сделано.", "Done."}},
+          {{"1"},
+           {"Не сделано (сказано почему), или check нашёл изъян.", "Not done (and said why), or check found a defect."}},
+          {{"2"}, {"Команда записана неверно: печатается эта справка.", "The command is mistyped: this help is printed."}},
+          {{"3"},
+           {"import-mdb перенёс банки, но с перечисленными изъянами.",
+            "import-mdb moved the banks, but with the defects listed."}}}},
+    };
+    return sections;
+}
+
+} // namespace banktool

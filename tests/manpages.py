@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The manual pages say what the programs' --help says, in both languages:
+every term of each program's help (commands, options, files, variables)
+stands as an entry of its page, English and Russian; the pages render
+without a warning; the help speaks the language the environment asks for.
+   manpages.py MYSLEBOR MYSLEBOR_BANK MAN_DIR"""
+import os
+import re
+import subprocess
+import sys
+
+myslebor, tool, man_dir = sys.argv[1:4]
+problems = []
+
+
+def help_of(program, **env):
+    clean = {k: v for k, v in os.environ.items() if k not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG")}
+    clean.update(env)
+    run = subprocess.run([program, "--help"], capture_output=True, text=True, env=clean)
+    if run.returncode != 0:
+        problems.append(f"{program} --help: exit status {run.returncode}")
+    return run.stdout
+
+
+def terms(help_text):
+    """The entries' terms, a continued term joined to its first line."""
+    found = []
+    for line in help_text.splitlines():
+        if re.match(r"^  \S", line):
+            found.append(line.strip())
+        elif re.match(r"^    \S", line) and found:
+            found[-1] += " " + line.strip()
+    return found
+
+
+def page_terms(page):
+    """The terms of the page's .TP entries, as a reader sees them."""
+    lines = open(page, encoding="utf-8").read().splitlines()
+    found = []
+    for i, line in enumerate(lines):
+        if line == ".TP" and i + 1 < len(lines):
+            text = re.sub(r"\\f[BIR]", "", lines[i + 1]).replace("\\-", "-").replace("\\e", "\\")
+            found.append(text)
+    return found
+
+
+# which language the help speaks, by the environment
+for env, russian in [({}, True), ({"LANG": "C.UTF-8"}, True), ({"LANG": "en_US.UTF-8"}, False),
+                     ({"LC_ALL": "en_GB.UTF-8", "LANG": "ru_RU.UTF-8"}, False),
+                     ({"LANGUAGE": "ru:en", "LANG": "en_US.UTF-8"}, True),
+                     ({"LANGUAGE": "en", "LANG": "ru_RU.UTF-8"}, False), ({"LC_MESSAGES": "de_DE.UTF-8"}, True)]:
+    for program in (myslebor, tool):
+        first = help_of(program, **env).splitlines()[:1]
+        said = "Использование:" if russian else "Usage:"
+        if not first or not first[0].startswith(said):
+            problems.append(f"{os.path.basename(program)} --help with {env}: first line {first}, not {said}")
+
+for program in (myslebor, tool):
+    name = os.path.basename(program)
+    ru, en = terms(help_of(program, LANGUAGE="ru")), terms(help_of(program, LANGUAGE="en"))
+    if len(ru) != len(en) or not ru:
+        problems.append(f"{name}: {len(ru)} entries in the Russian help, {len(en)} in the English")
+    for language, said in (("en", en), ("ru", ru)):
+        page = os.path.join(man_dir, "" if language == "en" else "ru", name + ".1")
+        listed = page_terms(page)
+        for term in said:
+            if term not in listed:
+                problems.append(f"{page}: no entry for «{term}» of the help")
+        if len(listed) != len(said):
+            problems.append(f"{page}: {len(listed)} entries, the help has {len(said)}")
+        render = subprocess.run(["groff", "-k", "-man", "-Tutf8", "-ww", "-z", page], capture_output=True, text=True,
+                                env=dict(os.environ, LC_ALL="C.UTF-8"))
+        if render.returncode != 0 or render.stderr.strip():
+            problems.append(f"{page}: groff says {render.stderr.strip()!r}")
+
+# what the technician missed in the pages of an earlier version
+must = {
+    "myslebor-bank.1": ["explain LEVEL NUMBER", "generate --level", "init-server CONNINFO", "push DB_DIR CONNINFO",
+                        "pull CONNINFO DB_DIR", "check CONNINFO", "init-folder FOLDER --group GROUP",
+                        "print LEVEL", "export-gift LEVEL FILE", "import-gift LEVEL FILE", "where"],
+    "myslebor.1": ["results.sqlite", "server.conf", "~/.config/myslebor/myslebor.conf", "/etc/myslebor.conf",
+                   "MYSLEBOR_CONFIG"],
+}
+for name, wanted in must.items():
+    for sub in ("", "ru"):
+        listed = page_terms(os.path.join(man_dir, sub, name))
+        for w in wanted:
+            if not any(t.startswith(w) for t in listed):
+                problems.append(f"{os.path.join(sub, name)}: «{w}» is not an entry")
+
+# a command the help does not name is not run
+run = subprocess.run([tool, "no-such-command"], capture_output=True, text=True)
+if run.returncode != 2 or "Использование:" not in run.stderr:
+    problems.append(f"myslebor-bank no-such-command: exit {run.returncode}, said {run.stderr[:80]!r}")
+
+for p in problems:
+    print("FAIL:", p)
+print(f"{0 if problems else 1} passed, {1 if problems else 0} failed")
+sys.exit(1 if problems else 0)
