@@ -3,7 +3,8 @@
 """The manual pages say what the programs' --help says, in both languages:
 every term of each program's help (commands, options, files, variables)
 stands as an entry of its page, English and Russian; the pages render
-without a warning; the help speaks the language the environment asks for.
+without a warning; the help speaks the language the environment asks for,
+in lines that fit a terminal of 80 columns.
    manpages.py MYSLEBOR MYSLEBOR_BANK MAN_DIR"""
 import os
 import re
@@ -58,6 +59,10 @@ for env, russian in [({}, True), ({"LANG": "C.UTF-8"}, True), ({"LANG": "en_US.U
 
 for program in (myslebor, tool):
     name = os.path.basename(program)
+    for language in ("ru", "en"):
+        for line in help_of(program, LANGUAGE=language).splitlines():
+            if len(line) > 79 and " " in line.strip():
+                problems.append(f"{name} --help ({language}): a line of {len(line)} characters: {line!r}")
     ru, en = terms(help_of(program, LANGUAGE="ru")), terms(help_of(program, LANGUAGE="en"))
     if len(ru) != len(en) or not ru:
         problems.append(f"{name}: {len(ru)} entries in the Russian help, {len(en)} in the English")
