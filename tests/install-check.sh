@@ -25,22 +25,13 @@ for f in bin/myslebor bin/myslebor-bank \
          share/doc/myslebor/copyright; do
   [ -f "$root/$f" ] || fail "not installed: $f"
 done
-out=$(desktop-file-validate "$root/share/applications/ru.myslebor.myslebor.desktop" 2>&1) || fail "desktop-file-validate: $out"
-echo "$out" | grep -qE "error|warning" && fail "desktop-file-validate: $out"
-# AppStream, pedantic: nothing but its note that a Cyrillic capital does not
-# start the summary or a description (it knows Latin capitals only)
-appstream_clean() {
-  local said
-  said=$(appstreamcli validate --pedantic --no-net "$1" 2>&1) || fail "appstreamcli $1: $said"
-  said=$(grep -E '^[EWIP]: ' <<<"$said" | grep -vE '^I: [^ ]+ (summary|description)-first-word-not-capitalized$' || true)
-  [ -z "$said" ] || fail "appstreamcli $1: $said"
-}
-appstream_clean "$root/share/metainfo/ru.myslebor.myslebor.metainfo.xml"
+said=$(bash "$src/tools/validate-metadata.sh" "$root/share/applications/ru.myslebor.myslebor.desktop" \
+        "$root/share/metainfo/ru.myslebor.myslebor.metainfo.xml") || fail "$said"
 grep -q "<url\|<screenshot" "$root/share/metainfo/ru.myslebor.myslebor.metainfo.xml" && fail "a web address named without a home page"
 # with a home page: its address, the help's and the screenshots beside it
 cmake -DTEMPLATE="$src/assets/install/ru.myslebor.myslebor.metainfo.xml.in" -DOUTPUT="$work/linked.metainfo.xml" \
       -DHOMEPAGE=https://school.example.org/myslebor -P "$src/assets/install/metainfo.cmake"
-appstream_clean "$work/linked.metainfo.xml"
+said=$(bash "$src/tools/validate-metadata.sh" "$work/linked.metainfo.xml") || fail "$said"
 [ "$(grep -c '<image type="source" width="1280" height="720">https://school.example.org/myslebor/screenshots/' "$work/linked.metainfo.xml")" = 6 ] \
   || fail "the screenshots beside the home page"
 cmake -DTEMPLATE="$src/assets/install/ru.myslebor.myslebor.metainfo.xml.in" -DOUTPUT="$work/bad.metainfo.xml" \

@@ -59,11 +59,12 @@ for env, russian in [({}, True), ({"LANG": "C.UTF-8"}, True), ({"LANG": "en_US.U
 
 for program in (myslebor, tool):
     name = os.path.basename(program)
-    for language in ("ru", "en"):
-        for line in help_of(program, LANGUAGE=language).splitlines():
+    helps = {language: help_of(program, LANGUAGE=language) for language in ("ru", "en")}
+    for language, text in helps.items():
+        for line in text.splitlines():
             if len(line) > 79 and " " in line.strip():
                 problems.append(f"{name} --help ({language}): a line of {len(line)} characters: {line!r}")
-    ru, en = terms(help_of(program, LANGUAGE="ru")), terms(help_of(program, LANGUAGE="en"))
+    ru, en = terms(helps["ru"]), terms(helps["en"])
     if len(ru) != len(en) or not ru:
         problems.append(f"{name}: {len(ru)} entries in the Russian help, {len(en)} in the English")
     for language, said in (("en", en), ("ru", ru)):

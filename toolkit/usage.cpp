@@ -32,21 +32,16 @@ void wrap(QStringList &lines, const QString &text, const QString &first, const Q
         lines << line;
 }
 
-QString named(const char *variable)
-{
-    return qEnvironmentVariable(variable);
-}
-
 } // namespace
 
 Language usageLanguage()
 {
     // LANGUAGE is a list (ru:en); the others name one locale (en_GB.UTF-8)
-    QString chosen = named("LANGUAGE").section(QLatin1Char(':'), 0, 0);
+    QString chosen = qEnvironmentVariable("LANGUAGE").section(QLatin1Char(':'), 0, 0);
     for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         if (!chosen.isEmpty())
             break;
-        chosen = named(variable);
+        chosen = qEnvironmentVariable(variable);
     }
     return chosen.startsWith(QLatin1String("en")) ? Language::English : Language::Russian;
 }

@@ -39,13 +39,8 @@ trap cleanup EXIT
 contents="$root.contents"
 mkdir -p "$contents"
 dpkg-deb -x "$deb" "$contents"
-said=$(desktop-file-validate "$contents/usr/share/applications/ru.myslebor.myslebor.desktop" 2>&1) || fail "desktop-file-validate: $said"
-[ -z "$said" ] || fail "desktop-file-validate: $said"
-said=$(appstreamcli validate --pedantic --no-net "$contents/usr/share/metainfo/ru.myslebor.myslebor.metainfo.xml" 2>&1) \
-  || fail "appstreamcli: $said"
-# its only notes: a Cyrillic capital is not seen as one at the start of the summary and a description
-said=$(grep -E '^[EWIP]: ' <<<"$said" | grep -vE '^I: [^ ]+ (summary|description)-first-word-not-capitalized$' || true)
-[ -z "$said" ] || fail "appstreamcli: $said"
+said=$(bash tools/validate-metadata.sh "$contents/usr/share/applications/ru.myslebor.myslebor.desktop" \
+        "$contents/usr/share/metainfo/ru.myslebor.myslebor.metainfo.xml") || fail "$said"
 rm -rf "$contents"
 echo "validators: desktop file and AppStream (pedantic) clean"
 

@@ -9,18 +9,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-build-package}")
+apt() {  # apt-get install or build-dep, after a fresh look at the lists
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get -o DPkg::Lock::Timeout=600 update -q
+  apt-get -o DPkg::Lock::Timeout=600 "$@" -y -q --no-install-recommends
+}
 missing=()
 for p in dpkg-dev debhelper lintian devscripts fakeroot git; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
-if [ ${#missing[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get -o DPkg::Lock::Timeout=600 update -q
-  apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
-fi
-if ! dpkg-checkbuilddeps >/dev/null 2>&1; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get -o DPkg::Lock::Timeout=600 update -q
-  apt-get -o DPkg::Lock::Timeout=600 build-dep -y -q --no-install-recommends ./
-fi
+[ ${#missing[@]} -eq 0 ] || apt install "${missing[@]}"
+dpkg-checkbuilddeps >/dev/null 2>&1 || apt build-dep ./
 
 version=$(dpkg-parsechangelog -S Version)
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
@@ -32,8 +29,8 @@ mkdir -p "$out/src/myslebor-$version"
 git archive "${snapshot:-HEAD}" | tar -x -C "$out/src/myslebor-$version"
 (cd "$out/src/myslebor-$version" && dpkg-buildpackage -us -uc >"$out/build.log" 2>&1) \
   || { tail -40 "$out/build.log"; echo "FAIL: dpkg-buildpackage (the whole log: $out/build.log)"; exit 1; }
-mv "$out"/src/myslebor_* "$out"/src/myslebor-dbgsym_* "$out"/ 2>/dev/null || true
-mv "$out"/src/myslebor_* "$out"/ 2>/dev/null || true
+# the package, its debug symbols, the source package, .buildinfo, .changes
+find "$out/src" -maxdepth 1 -type f -exec mv -t "$out" {} +
 rm -rf "$out/src"
 deb=$(ls "$out"/myslebor_"$version"_*.deb)
 

@@ -8,12 +8,7 @@
 # holds the page's head and name (@VERSION@ the program's version), @HELP@
 # where the help goes, and what follows it.
 cmake_policy(VERSION 3.22)
-if(LANGUAGE STREQUAL "en")
-  set(env LANGUAGE=en LC_ALL=C.UTF-8)
-else()
-  set(env LANGUAGE=ru LC_ALL=C.UTF-8)
-endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E env ${env} ${PROGRAM} --help
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LANGUAGE=${LANGUAGE} LC_ALL=C.UTF-8 ${PROGRAM} --help
                 OUTPUT_VARIABLE help RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "${PROGRAM} --help failed: ${failed}")
@@ -52,7 +47,7 @@ endfunction()
 string(REPLACE ";" "\\;" help "${help}")
 string(REPLACE "\n" ";" lines "${help}")
 set(page "")
-set(state start)   # start, description, heading, text, term
+set(state start)   # start (the usage line to come), heading (just after one), text
 set(pending_term "")
 set(blank FALSE)
 macro(flush_term)
@@ -73,7 +68,7 @@ foreach(line IN LISTS lines)
     string(REGEX REPLACE "([A-Z][A-Z_]*[A-Z])" "\\\\fI\\1\\\\fR" usage "${usage}")
     string(REGEX REPLACE "^([^ ]+)" "\\\\fB\\1\\\\fR" usage "${usage}")
     string(APPEND page ".SH ${SYNOPSIS}\n${usage}\n.SH ${DESCRIPTION}\n")
-    set(state description)
+    set(state heading)
   elseif(blank AND line MATCHES "^[^ ].*:$")
     flush_term()
     string(REGEX REPLACE ":$" "" heading "${line}")
