@@ -7,8 +7,8 @@ cd "$(dirname "$0")/.."
 root=$PWD
 bash tools/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build
+cmake --build build ${MYSLEBOR_JOBS:+-j "$MYSLEBOR_JOBS"}
 eval "$(bash tools/pg-cluster.sh start)"
 trap 'bash "$root/tools/pg-cluster.sh" stop "$MYSLEBOR_TEST_PG_DIR"' EXIT
 cd build
-ctest --output-on-failure -j "$(nproc)"
+ctest --output-on-failure -j "${MYSLEBOR_JOBS:-$(nproc)}"
