@@ -97,15 +97,15 @@ void removeCluesFrom(Connection &c, int number)
     run(c, q, QStringLiteral("Условия задач не удаляются"));
 }
 
-bool cluesFit(const Question &q)
+bool cluesFit(const game::Question &q)
 {
-    if (q.clues.isEmpty() || (q.kind != AnswerKind::OneGrid && q.kind != AnswerKind::TwoGrids))
+    if (q.clues.isEmpty() || (q.kind != game::AnswerKind::OneGrid && q.kind != game::AnswerKind::TwoGrids))
         return false;
-    const puzzle::Puzzle p = puzzleOf(q);
+    const puzzle::Puzzle p = game::puzzleOf(q);
     if (p.clues.size() != q.clues.size())
         return false; // a clue not understood
     const QList<puzzle::Assignment> answers = puzzle::solutions(p);
-    return answers.size() == 1 && answers.first() == storedAnswer(q);
+    return answers.size() == 1 && answers.first() == game::storedAnswer(q);
 }
 
 QStringList clueDefects(BankTables &bank)
@@ -125,8 +125,8 @@ QStringList clueDefects(BankTables &bank)
             defects << QStringLiteral("Условия записаны для задачи %1, а такого вопроса в банке нет").arg(number);
             continue;
         }
-        const Question q = readQuestion(bank, number);
-        if (q.kind != AnswerKind::OneGrid && q.kind != AnswerKind::TwoGrids)
+        const game::Question q = readQuestion(bank, number);
+        if (q.kind != game::AnswerKind::OneGrid && q.kind != game::AnswerKind::TwoGrids)
             defects << QStringLiteral("Условия записаны для вопроса %1, а это не задача с таблицей").arg(number);
         else if (!cluesFit(q))
             defects << QStringLiteral("Условия задачи %1 не дают ровно её ответ: по ним ответ другой, их несколько или "

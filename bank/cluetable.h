@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "question.h"
+#include "game/question.h"
 #include "store.h"
 
 #include "puzzle/clues.h"
@@ -30,7 +30,7 @@ void removeCluesFrom(Connection &c, int number);
 
 // The clues are this very puzzle's: every clue is understood, names
 // headings of the grids, and together they give exactly the stored answer.
-bool cluesFit(const Question &q);
+bool cluesFit(const game::Question &q);
 
 // What is wrong with the clues of a bank: each clue list that does not give
 // exactly its question's stored answer, or belongs to no grid question.

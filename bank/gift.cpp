@@ -2,7 +2,7 @@
 // GIFT out and in.
 #include "gift.h"
 
-#include "limits.h"
+#include "game/limits.h"
 #include "toolkit/error.h"
 
 #include <QRegularExpression>
@@ -29,23 +29,23 @@ QString escaped(const QString &text)
 
 } // namespace
 
-QByteArray giftOf(int level, const QList<Question> &questions, QStringList *skipped)
+QByteArray giftOf(int level, const QList<game::Question> &questions, QStringList *skipped)
 {
     QStringList blocks{QStringLiteral("// Мыслебор, уровень %1: вопросы в формате GIFT для Moodle.\n"
                                       "// Очки вопроса — в строке «// очки: …» перед ним; при импорте в Moodle задайте их как балл вопроса.")
                            .arg(level)};
-    for (const Question &q : questions) {
+    for (const game::Question &q : questions) {
         const QString name = QStringLiteral("Уровень %1, вопрос %2").arg(level).arg(q.number);
-        if (q.kind != AnswerKind::Choice && q.kind != AnswerKind::Typed) {
+        if (q.kind != game::AnswerKind::Choice && q.kind != game::AnswerKind::Typed) {
             if (skipped)
                 skipped->append(QStringLiteral("%1: %2 — в GIFT не переносится, пропущен")
-                                    .arg(name, q.kind == AnswerKind::Unknown ? QStringLiteral("вопрос неизвестного вида") : QStringLiteral("задача с таблицей")));
+                                    .arg(name, q.kind == game::AnswerKind::Unknown ? QStringLiteral("вопрос неизвестного вида") : QStringLiteral("задача с таблицей")));
             continue;
         }
         QStringList lines;
         lines << (level == 1 ? QStringLiteral("// очки: %1, время: %2").arg(q.points).arg(q.time) : QStringLiteral("// очки: %1").arg(q.points));
         lines << QStringLiteral("::%1::%2 {").arg(escaped(name), escaped(q.text));
-        if (q.kind == AnswerKind::Choice) {
+        if (q.kind == game::AnswerKind::Choice) {
             for (int i = 0; i < q.variants.size(); ++i)
                 lines << (i + 1 == q.right ? QStringLiteral("=") : QStringLiteral("~")) + escaped(q.variants[i]);
         } else {
@@ -96,7 +96,7 @@ QString unescape(const QString &s)
 
 } // namespace
 
-QList<Question> questionsFromGift(int level, const QByteArray &gift, const QString &fileName)
+QList<game::Question> questionsFromGift(int level, const QByteArray &gift, const QString &fileName)
 {
     if (level != 1 && level != 4)
         throw toolkit::Error(QStringLiteral("%1: в уровень %2 вопросы из GIFT не переносятся (там только задачи с таблицами)").arg(fileName).arg(level));
@@ -128,7 +128,7 @@ QList<Question> questionsFromGift(int level, const QByteArray &gift, const QStri
     if (!current.body.isEmpty())
         blocks << current;
 
-    QList<Question> out;
+    QList<game::Question> out;
     for (const Block &b : blocks) {
         auto fail = [&](const QString &why) {
             return toolkit::Error(QStringLiteral("%1, строка %2: %3").arg(fileName).arg(b.line).arg(why));
@@ -149,7 +149,7 @@ QList<Question> questionsFromGift(int level, const QByteArray &gift, const QStri
             throw fail(QStringLiteral("у вопроса нет ответов в фигурных скобках { }"));
         if (!body.mid(close + 1).trimmed().isEmpty())
             throw fail(QStringLiteral("текст после ответов (вопрос с пропуском в тексте) не поддерживается"));
-        Question q;
+        game::Question q;
         QString questionText = body.left(open).trimmed();
         for (const char *format : {"[moodle]", "[plain]", "[markdown]", "[html]"})
             if (questionText.startsWith(QLatin1String(format)))
@@ -192,7 +192,7 @@ QList<Question> questionsFromGift(int level, const QByteArray &gift, const QStri
             at = next;
         }
         // the points (and time) from our comment line, else the least
-        q.points = limits::leastPoints;
+        q.points = game::limits::leastPoints;
         q.time = level == 1 ? 30 : 0;
         static const QRegularExpression pointsLine(QStringLiteral("^очки:\\s*(-?\\d+)(?:,\\s*время:\\s*(-?\\d+))?$"));
         for (const QString &c : b.comments)
@@ -201,10 +201,10 @@ QList<Question> questionsFromGift(int level, const QByteArray &gift, const QStri
                 if (m.lastCapturedIndex() >= 2 && !m.captured(2).isEmpty())
                     q.time = m.captured(2).toInt();
             }
-        if (q.points < limits::leastPoints || q.points > limits::mostPoints)
-            throw fail(QStringLiteral("очки — от %1 до %2, а не %3").arg(limits::leastPoints).arg(limits::mostPoints).arg(q.points));
-        if (level == 1 && (q.time < limits::leastTime(1) || q.time > limits::mostTime))
-            throw fail(QStringLiteral("время — от %1 до %2 секунд, а не %3").arg(limits::leastTime(1)).arg(limits::mostTime).arg(q.time));
+        if (q.points < game::limits::leastPoints || q.points > game::limits::mostPoints)
+            throw fail(QStringLiteral("очки — от %1 до %2, а не %3").arg(game::limits::leastPoints).arg(game::limits::mostPoints).arg(q.points));
+        if (level == 1 && (q.time < game::limits::leastTime(1) || q.time > game::limits::mostTime))
+            throw fail(QStringLiteral("время — от %1 до %2 секунд, а не %3").arg(game::limits::leastTime(1)).arg(game::limits::mostTime).arg(q.time));
         int rights = 0;
         QStringList texts;
         for (const auto &[isRight, a] : given) {
@@ -220,22 +220,22 @@ QList<Question> questionsFromGift(int level, const QByteArray &gift, const QStri
             // multiple choice: one right variant, the variants in the file's order
             if (rights != 1)
                 throw fail(QStringLiteral("у вопроса с вариантами должен быть ровно один верный ответ «=», а их %1").arg(rights));
-            if (texts.size() < limits::leastVariants || texts.size() > limits::mostVariants)
-                throw fail(QStringLiteral("вариантов — от %1 до %2, а не %3").arg(limits::leastVariants).arg(limits::mostVariants).arg(texts.size()));
+            if (texts.size() < game::limits::leastVariants || texts.size() > game::limits::mostVariants)
+                throw fail(QStringLiteral("вариантов — от %1 до %2, а не %3").arg(game::limits::leastVariants).arg(game::limits::mostVariants).arg(texts.size()));
             if (QStringList(texts).removeDuplicates() > 0)
                 throw fail(QStringLiteral("два одинаковых варианта"));
-            q.kind = AnswerKind::Choice;
+            q.kind = game::AnswerKind::Choice;
             q.variants = texts;
             if (level == 4)
-                q.kindCode = QString::fromLatin1(limits::kindOne);
+                q.kindCode = QString::fromLatin1(game::limits::kindOne);
         } else {
             // only right answers: typed
             if (rights != 1)
                 throw fail(QStringLiteral("у вопроса с ответом словами должен быть ровно один ответ, а их %1").arg(rights));
-            q.kind = AnswerKind::Typed;
+            q.kind = game::AnswerKind::Typed;
             q.right = 0;
             q.answer = texts.first();
-            q.kindCode = QString::fromLatin1(limits::kindText);
+            q.kindCode = QString::fromLatin1(game::limits::kindText);
         }
         out << q;
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "question.h"
+#include "game/question.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,13 +17,13 @@ namespace bank {
 
 // The level's questions as a GIFT file (UTF-8). A grid question has no form
 // in GIFT: it is left out, and `skipped` gets a line naming it.
-QByteArray giftOf(int level, const QList<Question> &questions, QStringList *skipped);
+QByteArray giftOf(int level, const QList<game::Question> &questions, QStringList *skipped);
 
 // The questions of a GIFT file for a level (1: multiple choice only;
 // Прозорлин: multiple choice and short answer), checked as a bank would keep
 // them. Anything else (true/false, numbers, matching, weights, an answer
 // inside the text, an essay) raises an Error naming the file and the line;
 // so does a question a bank cannot hold.
-QList<Question> questionsFromGift(int level, const QByteArray &gift, const QString &fileName);
+QList<game::Question> questionsFromGift(int level, const QByteArray &gift, const QString &fileName);
 
 } // namespace bank

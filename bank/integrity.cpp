@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "integrity.h"
 #include "files.h"
-#include "limits.h"
+#include "game/limits.h"
 #include "schema.h"
 
 #include <QDir>
@@ -187,7 +187,7 @@ private:
     static bool knownKind(const QVariant &kind)
     {
         const QString k = kind.toString();
-        return k == QLatin1String(limits::kindOne) || k == QLatin1String(limits::kindTable) || k == QLatin1String(limits::kindText);
+        return k == QLatin1String(game::limits::kindOne) || k == QLatin1String(game::limits::kindTable) || k == QLatin1String(game::limits::kindText);
     }
 
     QString kindOf(const Master &m) const { return m.kind.toString(); }
@@ -208,7 +208,7 @@ private:
                 defect(QStringLiteral("table1, строка %1: номер вопроса %2, а по порядку должен быть %1").arg(row).arg(m.number));
             qint64 size = 0;
             const bool hasSize = isInt(m.size, &size);
-            using namespace limits;
+            using namespace game::limits;
             const QString kind = kindOf(m);
             const bool variants = m_level == 1 || (m_level == 4 && kind == QLatin1String(kindOne));
             if (variants && (!hasSize || size < leastVariants || size > mostVariants))
@@ -252,11 +252,11 @@ private:
             return size;
         const QString &n = t.name;
         const QString kind = kindOf(m);
-        if (kind == QLatin1String(limits::kindOne))
+        if (kind == QLatin1String(game::limits::kindOne))
             return n == QLatin1String("naimone") ? size : n == QLatin1String("otvone") ? 1 : 0;
-        if (kind == QLatin1String(limits::kindTable))
+        if (kind == QLatin1String(game::limits::kindTable))
             return (n == QLatin1String("naimtab") || n == QLatin1String("otvtab")) ? size : 0;
-        if (kind == QLatin1String(limits::kindText))
+        if (kind == QLatin1String(game::limits::kindText))
             return n == QLatin1String("otvtext") ? 1 : 0;
         return 0;
     }
@@ -347,12 +347,12 @@ private:
             while (q.next()) {
                 ++row;
                 const qint64 question = q.value(0).toLongLong();
-                if (question < 1 || question > m_master.size() || (m_level == 4 && kindOf(m_master[question - 1]) != QLatin1String(limits::kindTable)))
+                if (question < 1 || question > m_master.size() || (m_level == 4 && kindOf(m_master[question - 1]) != QLatin1String(game::limits::kindTable)))
                     continue; // reported with the blocks
                 qint64 size = 0, solution = 0;
                 if (!isInt(m_master[question - 1].size, &size))
                     continue; // reported with the questions
-                if (!isInt(q.value(1), &solution) || !limits::solutionRowFits(solution, size))
+                if (!isInt(q.value(1), &solution) || !game::limits::solutionRowFits(solution, size))
                     defect(QStringLiteral("%1, строка %2: у вопроса %3 в решении %4 = %5, а строк в таблице %6")
                                .arg(t.name).arg(row).arg(question).arg(QString::fromLatin1(s.rowField), q.value(1).toString()).arg(size));
             }
@@ -369,7 +369,7 @@ private:
         while (q.next()) {
             ++row;
             const qint64 question = q.value(0).toLongLong();
-            if (question < 1 || question > m_master.size() || kindOf(m_master[question - 1]) != QLatin1String(limits::kindOne))
+            if (question < 1 || question > m_master.size() || kindOf(m_master[question - 1]) != QLatin1String(game::limits::kindOne))
                 continue; // reported with the blocks
             qint64 size = 0, right = 0;
             if (!isInt(m_master[question - 1].size, &size))

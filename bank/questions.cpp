@@ -2,7 +2,7 @@
 #include "questions.h"
 #include "cluetable.h"
 #include "integrity.h"
-#include "limits.h"
+#include "game/limits.h"
 
 #include "toolkit/error.h"
 
@@ -75,10 +75,10 @@ QStringList readVariantsAsPlayed(BankTables &bank, int number, int kolv)
     throw Error(QStringLiteral("База данных уровня повреждена: у вопроса номер %1 нет варианта ответа номер %2.").arg(number).arg(kolv));
 }
 
-Grid readGrid(BankTables &bank, int level, int which, int number, int n)
+game::Grid readGrid(BankTables &bank, int level, int which, int number, int n)
 {
     const GridTables g = gridTables(level, which);
-    Grid grid;
+    game::Grid grid;
     Table &h = block(bank, g.headings, g.numberField, number);
     for (int i = 0; i < n; ++i, step(h, number, i - 1, n)) {
         grid.columns << h.fieldText(QStringLiteral("naimg"));
@@ -103,7 +103,7 @@ void appendVariants(Table &t, qint64 number, const QString &placeField, const QS
 
 // one heading record per answer column k (naimg = column k's heading,
 // naimv = row k's), then one solution record per column
-void appendGrid(BankTables &bank, int level, int which, qint64 number, const Grid &grid)
+void appendGrid(BankTables &bank, int level, int which, qint64 number, const game::Grid &grid)
 {
     const GridTables g = gridTables(level, which);
     Table &headings = bank(name(g.headings));
@@ -136,20 +136,20 @@ void appendAnswer(Table &t, qint64 number, const QVariant &answer)
 
 } // namespace
 
-Question readQuestion(BankTables &bank, int number, Reading reading)
+game::Question readQuestion(BankTables &bank, int number, Reading reading)
 {
     const int level = bank.level();
     const TableDef &def = bankDef(level).tables.front();
     Table &t1 = bank(QStringLiteral("table1"));
     if (!t1.locate(def.numberField, number))
         throw Error(QStringLiteral("База данных уровня повреждена: нет вопроса номер %1.").arg(number));
-    Question q;
+    game::Question q;
     q.number = number;
     q.text = t1.fieldText(QStringLiteral("vopr"));
     q.points = t1.fieldInt(QStringLiteral("och"));
     if (level == 1) {
         q.time = t1.fieldInt(QStringLiteral("vrem"));
-        q.kind = AnswerKind::Choice;
+        q.kind = game::AnswerKind::Choice;
         q.right = t1.fieldInt(QStringLiteral("prav"));
         const int kolv = t1.fieldInt(QStringLiteral("kolv"));
         q.variants = reading == Reading::AsPlayed ? readVariantsAsPlayed(bank, number, kolv)
@@ -157,7 +157,7 @@ Question readQuestion(BankTables &bank, int number, Reading reading)
     } else if (level == 2 || level == 3) {
         q.time = t1.fieldInt(QStringLiteral("vrem"));
         const int n = t1.fieldInt(QStringLiteral("kol"));
-        q.kind = level == 2 ? AnswerKind::OneGrid : AnswerKind::TwoGrids;
+        q.kind = level == 2 ? game::AnswerKind::OneGrid : game::AnswerKind::TwoGrids;
         q.grid1 = readGrid(bank, level, 1, number, n);
         if (level == 3)
             q.grid2 = readGrid(bank, level, 2, number, n);
@@ -166,33 +166,33 @@ Question readQuestion(BankTables &bank, int number, Reading reading)
         q.kindCode = kind.isNull() ? QVariant() : QVariant(kind.toString());
         const QString code = q.kindCode.toString();
         const int n = t1.fieldInt(QStringLiteral("kol"));
-        if (code == QLatin1String(limits::kindOne)) {
-            q.kind = AnswerKind::Choice;
+        if (code == QLatin1String(game::limits::kindOne)) {
+            q.kind = game::AnswerKind::Choice;
             q.variants = readVariants(bank, "naimone", number, n);
             q.right = block(bank, "otvone", "nomv", number).fieldInt(QStringLiteral("prav"));
-        } else if (code == QLatin1String(limits::kindTable)) {
-            q.kind = AnswerKind::OneGrid;
+        } else if (code == QLatin1String(game::limits::kindTable)) {
+            q.kind = game::AnswerKind::OneGrid;
             q.grid1 = readGrid(bank, level, 1, number, n);
-        } else if (code == QLatin1String(limits::kindText)) {
-            q.kind = AnswerKind::Typed;
+        } else if (code == QLatin1String(game::limits::kindText)) {
+            q.kind = game::AnswerKind::Typed;
             q.answer = block(bank, "otvtext", "nomv", number).fieldText(QStringLiteral("prav"));
         } else {
-            q.kind = AnswerKind::Unknown;
+            q.kind = game::AnswerKind::Unknown;
             const QVariant kol = t1.fieldValue(QStringLiteral("kol"));
             q.size = kol.isNull() ? QVariant() : QVariant(kol.toInt());
         }
     }
-    if (q.kind == AnswerKind::OneGrid || q.kind == AnswerKind::TwoGrids)
+    if (q.kind == game::AnswerKind::OneGrid || q.kind == game::AnswerKind::TwoGrids)
         q.clues = readClues(bank.connection(), number);
     return q;
 }
 
 namespace {
-void appendAs(BankTables &bank, const Question &q, qint64 number);
+void appendAs(BankTables &bank, const game::Question &q, qint64 number);
 
 // The questions from that number to the last, as stored, read from the
 // file now; the number must be a question the bank holds.
-QList<Question> questionsFrom(BankTables &bank, int number)
+QList<game::Question> questionsFrom(BankTables &bank, int number)
 {
     bank.refresh(); // also what other writers added since the tables were opened
     Table &t1 = bank(QStringLiteral("table1"));
@@ -200,7 +200,7 @@ QList<Question> questionsFrom(BankTables &bank, int number)
     const int last = int(t1.largestInFile(field));
     if (number < 1 || number > last || !t1.locate(field, number))
         throw Error(QStringLiteral("в банке нет вопроса номер %1").arg(number));
-    QList<Question> tail;
+    QList<game::Question> tail;
     for (int n = number; n <= last; ++n)
         tail << readQuestion(bank, n);
     return tail;
@@ -209,7 +209,7 @@ QList<Question> questionsFrom(BankTables &bank, int number)
 // Every row of those questions removed, then the questions written again in
 // their order from that number: the bank's blocks stay in the order of the
 // questions, as the games read them.
-void rewriteFrom(BankTables &bank, int number, const QList<Question> &questions)
+void rewriteFrom(BankTables &bank, int number, const QList<game::Question> &questions)
 {
     for (const TableDef &t : bankDef(bank.level()).tables)
         bank(t.name).removeRowsFrom(t.numberField, number);
@@ -219,7 +219,7 @@ void rewriteFrom(BankTables &bank, int number, const QList<Question> &questions)
 }
 } // namespace
 
-int appendQuestion(BankTables &bank, const Question &q)
+int appendQuestion(BankTables &bank, const game::Question &q)
 {
     const int level = bank.level();
     // the next number after the largest; Level 1 numbers by the variants' table
@@ -232,9 +232,9 @@ int appendQuestion(BankTables &bank, const Question &q)
     return int(number + 1);
 }
 
-void replaceQuestion(BankTables &bank, int number, const Question &q)
+void replaceQuestion(BankTables &bank, int number, const game::Question &q)
 {
-    QList<Question> tail = questionsFrom(bank, number);
+    QList<game::Question> tail = questionsFrom(bank, number);
     tail[0] = q;
     rewriteFrom(bank, number, tail);
 }
@@ -245,16 +245,16 @@ void deleteQuestion(BankTables &bank, int number)
 }
 
 namespace {
-void appendRows(BankTables &bank, const Question &q, qint64 number);
+void appendRows(BankTables &bank, const game::Question &q, qint64 number);
 
-void appendAs(BankTables &bank, const Question &q, qint64 number)
+void appendAs(BankTables &bank, const game::Question &q, qint64 number)
 {
     appendRows(bank, q, number);
-    if (q.kind == AnswerKind::OneGrid || q.kind == AnswerKind::TwoGrids)
+    if (q.kind == game::AnswerKind::OneGrid || q.kind == game::AnswerKind::TwoGrids)
         writeClues(bank.connection(), int(number), q.clues);
 }
 
-void appendRows(BankTables &bank, const Question &q, qint64 number)
+void appendRows(BankTables &bank, const game::Question &q, qint64 number)
 {
     const int level = bank.level();
     Table &t1 = bank(QStringLiteral("table1"));
@@ -280,26 +280,26 @@ void appendRows(BankTables &bank, const Question &q, qint64 number)
         return;
     }
     switch (q.kind) {
-    case AnswerKind::Choice:
-        t1.setField(QStringLiteral("kind"), QString::fromLatin1(limits::kindOne));
+    case game::AnswerKind::Choice:
+        t1.setField(QStringLiteral("kind"), QString::fromLatin1(game::limits::kindOne));
         t1.setField(QStringLiteral("kol"), int(q.variants.size()));
         t1.post();
         appendVariants(bank(QStringLiteral("naimone")), number, QStringLiteral("nomot"), q.variants);
         appendAnswer(bank(QStringLiteral("otvone")), number, q.right);
         break;
-    case AnswerKind::OneGrid:
-    case AnswerKind::TwoGrids:
-        t1.setField(QStringLiteral("kind"), QString::fromLatin1(limits::kindTable));
+    case game::AnswerKind::OneGrid:
+    case game::AnswerKind::TwoGrids:
+        t1.setField(QStringLiteral("kind"), QString::fromLatin1(game::limits::kindTable));
         t1.setField(QStringLiteral("kol"), q.grid1.size());
         t1.post();
         appendGrid(bank, level, 1, number, q.grid1);
         break;
-    case AnswerKind::Typed:
-        t1.setField(QStringLiteral("kind"), QString::fromLatin1(limits::kindText));
+    case game::AnswerKind::Typed:
+        t1.setField(QStringLiteral("kind"), QString::fromLatin1(game::limits::kindText));
         t1.post();
         appendAnswer(bank(QStringLiteral("otvtext")), number, q.answer);
         break;
-    case AnswerKind::Unknown:
+    case game::AnswerKind::Unknown:
         t1.setField(QStringLiteral("kind"), q.kindCode);
         t1.setField(QStringLiteral("kol"), q.size);
         t1.post();

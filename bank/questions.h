@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "question.h"
+#include "game/question.h"
 #include "store.h"
 
 // Questions read from and appended to a level's bank: the one place that
@@ -16,7 +16,7 @@ enum class Reading { Stored, AsPlayed };
 
 // The question of that number, with its rows. A question the bank does not
 // hold, or whose rows are missing, raises an error naming it.
-Question readQuestion(BankTables &bank, int number, Reading reading = Reading::Stored);
+game::Question readQuestion(BankTables &bank, int number, Reading reading = Reading::Stored);
 
 // A level's bank as a game sees it: the rows there were when its tables were
 // opened.
@@ -28,12 +28,12 @@ int lastRowNumber(BankTables &bank);
 
 // Appends a question whole: its number is the next one, read from the file
 // inside the caller's unit of work (see Connection::begin). Returns it.
-int appendQuestion(BankTables &bank, const Question &q);
+int appendQuestion(BankTables &bank, const game::Question &q);
 
 // The editor's corrections, whole inside the caller's unit of work. A
 // question the bank does not hold raises an error naming it.
 // The question of that number replaced by q, under the same number.
-void replaceQuestion(BankTables &bank, int number, const Question &q);
+void replaceQuestion(BankTables &bank, int number, const game::Question &q);
 // The question of that number deleted; the questions after it move up one
 // number each, so that the bank keeps its numbers 1..N, which the games need.
 void deleteQuestion(BankTables &bank, int number);

@@ -2,7 +2,7 @@
 #include "serverbank.h"
 #include "files.h"
 #include "integrity.h"
-#include "limits.h"
+#include "game/limits.h"
 #include "questions.h"
 #include "cluetable.h"
 #include "schema.h"
@@ -219,29 +219,29 @@ QStringList questionCheckSql(int level)
             .arg(s, quoted(t), quoted(def.table(t)->numberField), quoted(field),
                  fail(QStringLiteral("'в решении (%1) названа строка, которой нет в таблице'").arg(t)));
     };
-    const QString points = range(QStringLiteral("och"), limits::leastPoints, QString::number(limits::mostPoints), QStringLiteral("очки"));
+    const QString points = range(QStringLiteral("och"), game::limits::leastPoints, QString::number(game::limits::mostPoints), QStringLiteral("очки"));
     QString body;
     if (level == 1) {
-        body = range(QStringLiteral("kolv"), limits::leastVariants, QString::number(limits::mostVariants), QStringLiteral("вариантов"))
+        body = range(QStringLiteral("kolv"), game::limits::leastVariants, QString::number(game::limits::mostVariants), QStringLiteral("вариантов"))
              + range(QStringLiteral("prav"), 1, QStringLiteral("m.kolv"), QStringLiteral("правильный вариант"))
-             + points + range(QStringLiteral("vrem"), limits::leastTime(1), QString::number(limits::mostTime), QStringLiteral("время"))
+             + points + range(QStringLiteral("vrem"), game::limits::leastTime(1), QString::number(game::limits::mostTime), QStringLiteral("время"))
              + block(QStringLiteral("table2"), QStringLiteral("m.kolv"));
     } else if (level <= 3) {
-        body = range(QStringLiteral("kol"), limits::leastGrid, QString::number(limits::mostGrid), QStringLiteral("размер таблицы"))
-             + points + range(QStringLiteral("vrem"), limits::leastTime(level), QString::number(limits::mostTime), QStringLiteral("время"));
+        body = range(QStringLiteral("kol"), game::limits::leastGrid, QString::number(game::limits::mostGrid), QStringLiteral("размер таблицы"))
+             + points + range(QStringLiteral("vrem"), game::limits::leastTime(level), QString::number(game::limits::mostTime), QStringLiteral("время"));
         for (size_t i = 1; i < def.tables.size(); ++i)
             body += block(def.tables[i].name, QStringLiteral("m.kol"));
         for (size_t i = 2; i < def.tables.size(); i += 2)
             body += solutions(def.tables[i].name, QStringLiteral("nomprotv"));
     } else {
         auto kind = [&](const char *k) { return QStringLiteral("m.kind = '%1'").arg(QLatin1String(k)); };
-        const QString one = kind(limits::kindOne), table = kind(limits::kindTable), text = kind(limits::kindText);
+        const QString one = kind(game::limits::kindOne), table = kind(game::limits::kindTable), text = kind(game::limits::kindText);
         body = points
              + QStringLiteral(" IF %1 THEN%2%3 ELSIF %4 THEN%5%6 END IF;")
-                   .arg(one, range(QStringLiteral("kol"), limits::leastVariants, QString::number(limits::mostVariants), QStringLiteral("вариантов")),
+                   .arg(one, range(QStringLiteral("kol"), game::limits::leastVariants, QString::number(game::limits::mostVariants), QStringLiteral("вариантов")),
                         QStringLiteral(" IF EXISTS (SELECT FROM %1.otvone WHERE nomv = q AND (prav IS NULL OR prav NOT BETWEEN 1 AND m.kol)) THEN%2 END IF;")
                             .arg(s, fail(QStringLiteral("'правильного варианта нет среди вариантов'"))),
-                        table, range(QStringLiteral("kol"), limits::leastGrid, QString::number(limits::mostGrid), QStringLiteral("размер таблицы")),
+                        table, range(QStringLiteral("kol"), game::limits::leastGrid, QString::number(game::limits::mostGrid), QStringLiteral("размер таблицы")),
                         solutions(QStringLiteral("otvtab"), QStringLiteral("prav")))
              + block(QStringLiteral("naimone"), QStringLiteral("CASE WHEN %1 THEN m.kol ELSE 0 END").arg(one))
              + block(QStringLiteral("otvone"), QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(one))

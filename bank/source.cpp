@@ -2,7 +2,7 @@
 #include "source.h"
 #include "questions.h"
 #include "files.h"
-#include "limits.h"
+#include "game/limits.h"
 #include "integrity.h"
 #include "store.h"
 #include "cluetable.h"
@@ -169,38 +169,38 @@ qsizetype loneSurrogate(const QByteArray &json)
     return -1;
 }
 
-Grid readGrid(const Reader &r, const QJsonObject &o, const QString &where)
+game::Grid readGrid(const Reader &r, const QJsonObject &o, const QString &where)
 {
-    Grid g;
-    g.columns = r.texts(o, where, QStringLiteral("columns"), limits::leastGrid, limits::mostGrid);
+    game::Grid g;
+    g.columns = r.texts(o, where, QStringLiteral("columns"), game::limits::leastGrid, game::limits::mostGrid);
     g.rows = r.texts(o, where, QStringLiteral("rows"), g.columns.size(), g.columns.size());
     g.solution = r.integers(o, where, QStringLiteral("solution"), g.columns.size());
     for (int i = 0; i < g.solution.size(); ++i)
-        if (!limits::solutionRowFits(g.solution[i], g.columns.size()))
+        if (!game::limits::solutionRowFits(g.solution[i], g.columns.size()))
             r.fail(QStringLiteral("%1.solution[%2]").arg(where).arg(i), QStringLiteral("нет такой строки"));
     return g;
 }
 
 // one question of a source, checked against the limits a game needs
-Question readQuestionSource(const Reader &r, const QJsonObject &q, const QString &where, int level)
+game::Question readQuestionSource(const Reader &r, const QJsonObject &q, const QString &where, int level)
 {
-    Question out;
+    game::Question out;
     out.text = r.memo(q, where, QStringLiteral("vopr"));
-    out.points = r.integer(q, where, QStringLiteral("och"), limits::leastPoints, limits::mostPoints);
+    out.points = r.integer(q, where, QStringLiteral("och"), game::limits::leastPoints, game::limits::mostPoints);
     auto variants = [&] {
-        out.kind = AnswerKind::Choice;
-        out.variants = r.texts(q, where, QStringLiteral("variants"), limits::leastVariants, limits::mostVariants);
+        out.kind = game::AnswerKind::Choice;
+        out.variants = r.texts(q, where, QStringLiteral("variants"), game::limits::leastVariants, game::limits::mostVariants);
         out.right = r.integer(q, where, QStringLiteral("prav"), 1, int(out.variants.size()));
     };
     if (level <= 3)
-        out.time = r.integer(q, where, QStringLiteral("vrem"), limits::leastTime(level), limits::mostTime);
+        out.time = r.integer(q, where, QStringLiteral("vrem"), game::limits::leastTime(level), game::limits::mostTime);
     if (level == 1) {
         variants();
     } else if (level == 2) {
-        out.kind = AnswerKind::OneGrid;
+        out.kind = game::AnswerKind::OneGrid;
         out.grid1 = readGrid(r, q, where);
     } else if (level == 3) {
-        out.kind = AnswerKind::TwoGrids;
+        out.kind = game::AnswerKind::TwoGrids;
         for (auto [key, grid] : {std::pair{"grid1", &out.grid1}, std::pair{"grid2", &out.grid2}}) {
             const QJsonValue gv = r.need(q, where, QLatin1String(key));
             if (!gv.isObject())
@@ -217,16 +217,16 @@ Question readQuestionSource(const Reader &r, const QJsonObject &q, const QString
             r.fail(where + QStringLiteral(".kind"), QStringLiteral("ожидался текст или null"));
         out.kindCode = kindValue.isNull() ? QVariant() : QVariant(kindValue.toString());
         const QString kind = kindValue.toString();
-        if (kind == QLatin1String(limits::kindOne)) {
+        if (kind == QLatin1String(game::limits::kindOne)) {
             variants();
-        } else if (kind == QLatin1String(limits::kindTable)) {
-            out.kind = AnswerKind::OneGrid;
+        } else if (kind == QLatin1String(game::limits::kindTable)) {
+            out.kind = game::AnswerKind::OneGrid;
             out.grid1 = readGrid(r, q, where);
-        } else if (kind == QLatin1String(limits::kindText)) {
-            out.kind = AnswerKind::Typed;
+        } else if (kind == QLatin1String(game::limits::kindText)) {
+            out.kind = game::AnswerKind::Typed;
             out.answer = r.text(q, where, QStringLiteral("answer"));
         } else {
-            out.kind = AnswerKind::Unknown;
+            out.kind = game::AnswerKind::Unknown;
             if (q.contains(QStringLiteral("kol")))
                 out.size = r.integer(q, where, QStringLiteral("kol"), INT_MIN, INT_MAX);
         }
@@ -317,9 +317,9 @@ void buildFromSource(const QByteArray &json, const QString &file, int level, con
             const QString where = QStringLiteral("questions[%1]").arg(i);
             if (!questions[i].isObject())
                 r.fail(where, QStringLiteral("ожидался объект вопроса"));
-            Question q = readQuestionSource(r, questions[i].toObject(), where, level);
+            game::Question q = readQuestionSource(r, questions[i].toObject(), where, level);
             q.clues = clues.take(i + 1);
-            if (!q.clues.isEmpty() && q.kind != AnswerKind::OneGrid && q.kind != AnswerKind::TwoGrids)
+            if (!q.clues.isEmpty() && q.kind != game::AnswerKind::OneGrid && q.kind != game::AnswerKind::TwoGrids)
                 throw Error(QStringLiteral("%1: условия записаны для вопроса %2, а это не задача с таблицей").arg(clueName).arg(i + 1));
             appendQuestion(T, q);
         }
@@ -356,7 +356,7 @@ QJsonValue memoValue(const QString &text)
     return lines;
 }
 
-QJsonObject gridObject(const Grid &g)
+QJsonObject gridObject(const game::Grid &g)
 {
     QJsonArray sol;
     for (int row : g.solution)
@@ -366,7 +366,7 @@ QJsonObject gridObject(const Grid &g)
                        {QStringLiteral("solution"), sol}};
 }
 
-QJsonObject questionSource(const Question &q, int level)
+QJsonObject questionSource(const game::Question &q, int level)
 {
     QJsonObject o;
     o.insert(QStringLiteral("vopr"), memoValue(q.text));
@@ -380,21 +380,21 @@ QJsonObject questionSource(const Question &q, int level)
             o.insert(it.key(), it.value());
     };
     switch (q.kind) {
-    case AnswerKind::Choice:
+    case game::AnswerKind::Choice:
         o.insert(QStringLiteral("prav"), q.right);
         o.insert(QStringLiteral("variants"), QJsonArray::fromStringList(q.variants));
         break;
-    case AnswerKind::OneGrid:
+    case game::AnswerKind::OneGrid:
         merge(gridObject(q.grid1));
         break;
-    case AnswerKind::TwoGrids:
+    case game::AnswerKind::TwoGrids:
         o.insert(QStringLiteral("grid1"), gridObject(q.grid1));
         o.insert(QStringLiteral("grid2"), gridObject(q.grid2));
         break;
-    case AnswerKind::Typed:
+    case game::AnswerKind::Typed:
         o.insert(QStringLiteral("answer"), q.answer);
         break;
-    case AnswerKind::Unknown:
+    case game::AnswerKind::Unknown:
         if (!q.size.isNull())
             o.insert(QStringLiteral("kol"), q.size.toInt()); // the rest of an unknown kind's row
         break;

@@ -3,7 +3,7 @@
 #include "worksheet.h"
 
 #include "cluetable.h"
-#include "names.h"
+#include "game/names.h"
 #include "puzzle/key.h"
 #include "toolkit/savefile.h"
 
@@ -114,7 +114,7 @@ void variants(Sheet &s, const QStringList &items)
 }
 
 // a grid drawn empty: the columns' headings across the top, the rows' down the left
-void grid(Sheet &s, const Grid &g)
+void grid(Sheet &s, const game::Grid &g)
 {
     const QFont f = font(10);
     s.painter().setFont(f);
@@ -144,25 +144,25 @@ void grid(Sheet &s, const Grid &g)
 
 } // namespace
 
-QStringList worksheetKey(const Question &q)
+QStringList worksheetKey(const game::Question &q)
 {
     switch (q.kind) {
-    case AnswerKind::Choice:
+    case game::AnswerKind::Choice:
         return {QStringLiteral("Ответ: %1").arg(q.variants.value(q.right - 1))};
-    case AnswerKind::Typed:
+    case game::AnswerKind::Typed:
         return {QStringLiteral("Ответ: %1").arg(q.answer)};
-    case AnswerKind::OneGrid:
-    case AnswerKind::TwoGrids: {
-        const puzzle::Puzzle p = puzzleOf(q);
+    case game::AnswerKind::OneGrid:
+    case game::AnswerKind::TwoGrids: {
+        const puzzle::Puzzle p = game::puzzleOf(q);
         if (!cluesFit(q))
-            return {puzzle::answerLine(p, storedAnswer(q))};
+            return {puzzle::answerLine(p, game::storedAnswer(q))};
         const puzzle::Reasoning r = puzzle::reason(p);
         QStringList lines = puzzle::keyLines(p, r);
         if (!r.solved)
-            lines << puzzle::answerLine(p, storedAnswer(q));
+            lines << puzzle::answerLine(p, game::storedAnswer(q));
         return lines;
     }
-    case AnswerKind::Unknown:
+    case game::AnswerKind::Unknown:
         break;
     }
     return {};
@@ -184,30 +184,30 @@ QByteArray worksheetPdf(const QString &title, const QList<WorksheetItem> &items,
         s.text(QStringLiteral("Имя: ______________________________     Дата: ______________"), font(11));
         s.skip(mm(5));
         for (int i = 0; i < items.size(); ++i) {
-            const Question &q = items[i].question;
+            const game::Question &q = items[i].question;
             // the heading and the story's first lines stay together
             s.room(s.textHeight(plain(q.text).section(QLatin1Char('\n'), 0, 1), font(14)) + mm(12));
-            s.text(QStringLiteral("%1. %2, вопрос %3").arg(i + 1).arg(levelName(items[i].level)).arg(q.number), font(10, true));
+            s.text(QStringLiteral("%1. %2, вопрос %3").arg(i + 1).arg(game::levelName(items[i].level)).arg(q.number), font(10, true));
             s.skip(mm(1.5));
             s.text(plain(q.text), font(14));
             s.skip(mm(3));
             switch (q.kind) {
-            case AnswerKind::Choice:
+            case game::AnswerKind::Choice:
                 variants(s, q.variants);
                 break;
-            case AnswerKind::Typed:
+            case game::AnswerKind::Typed:
                 s.room(mm(12));
                 s.text(QStringLiteral("Ответ: ______________________________"), font(13));
                 break;
-            case AnswerKind::OneGrid:
+            case game::AnswerKind::OneGrid:
                 grid(s, q.grid1);
                 break;
-            case AnswerKind::TwoGrids:
+            case game::AnswerKind::TwoGrids:
                 grid(s, q.grid1);
                 s.skip(mm(3));
                 grid(s, q.grid2);
                 break;
-            case AnswerKind::Unknown:
+            case game::AnswerKind::Unknown:
                 break;
             }
             s.skip(mm(8));
@@ -219,8 +219,8 @@ QByteArray worksheetPdf(const QString &title, const QList<WorksheetItem> &items,
             s.text(QStringLiteral("Ответы"), font(16, true));
             s.skip(mm(4));
             for (int i = 0; i < items.size(); ++i) {
-                const Question &q = items[i].question;
-                if (q.kind == AnswerKind::OneGrid || q.kind == AnswerKind::TwoGrids) {
+                const game::Question &q = items[i].question;
+                if (q.kind == game::AnswerKind::OneGrid || q.kind == game::AnswerKind::TwoGrids) {
                     puzzles << i;
                     s.text(QStringLiteral("%1. Решение — на странице задачи ниже.").arg(i + 1), font(12));
                 } else {
@@ -230,7 +230,7 @@ QByteArray worksheetPdf(const QString &title, const QList<WorksheetItem> &items,
             }
             for (int i : puzzles) {
                 s.newPage();
-                s.text(QStringLiteral("Решение задачи %1 (%2, вопрос %3)").arg(i + 1).arg(levelName(items[i].level)).arg(items[i].question.number),
+                s.text(QStringLiteral("Решение задачи %1 (%2, вопрос %3)").arg(i + 1).arg(game::levelName(items[i].level)).arg(items[i].question.number),
                        font(14, true));
                 s.skip(mm(3));
                 for (const QString &line : worksheetKey(items[i].question)) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "question.h"
+#include "game/question.h"
 
 #include <QList>
 #include <QString>
@@ -15,12 +15,12 @@ namespace bank {
 
 struct WorksheetItem {
     int level = 0; // 1..4
-    Question question;
+    game::Question question;
 };
 
 // the key of one question: the right variant or answer, or a grid puzzle's
 // steps and answer (the answer alone where its clues are only text)
-QStringList worksheetKey(const Question &q);
+QStringList worksheetKey(const game::Question &q);
 
 // The PDF's bytes.
 QByteArray worksheetPdf(const QString &title, const QList<WorksheetItem> &items, bool withKey);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "draft.h"
 
-#include "bank/limits.h"
+#include "game/limits.h"
 #include "toolkit/error.h"
 
 namespace editing {
@@ -92,9 +92,9 @@ bool GridInput::filled(int n) const
     return true;
 }
 
-bank::Grid GridInput::grid(int n) const
+game::Grid GridInput::grid(int n) const
 {
-    bank::Grid g;
+    game::Grid g;
     for (int i = 1; i <= n; ++i) {
         g.columns << cell(i, 0);
         g.rows << cell(0, i);
@@ -157,7 +157,7 @@ std::optional<QString> Draft::problem() const
     // a question the level could not play is not stored: a grid size outside
     // 2..5, less time than the hardest setting takes away, more than an hour,
     // points outside 1..1000
-    using namespace bank::limits;
+    using namespace game::limits;
     if (hasGrid(mode)) {
         const int size = numberIn(this->size);
         if (size < leastGrid || size > mostGrid)
@@ -175,9 +175,9 @@ std::optional<QString> Draft::problem() const
     return std::nullopt;
 }
 
-bank::Question Draft::question() const
+game::Question Draft::question() const
 {
-    bank::Question q;
+    game::Question q;
     q.text = QString(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     q.points = numberIn(points);
     if (hasTime(mode))
@@ -186,27 +186,27 @@ bank::Question Draft::question() const
     switch (mode) {
     case Mode::Level1:
     case Mode::One:
-        q.kind = bank::AnswerKind::Choice;
+        q.kind = game::AnswerKind::Choice;
         q.variants = variants;
         q.right = chosen + 1;
         break;
     case Mode::Level2:
     case Mode::Table:
-        q.kind = bank::AnswerKind::OneGrid;
+        q.kind = game::AnswerKind::OneGrid;
         q.grid1 = grid1.grid(n);
         break;
     case Mode::Level3:
-        q.kind = bank::AnswerKind::TwoGrids;
+        q.kind = game::AnswerKind::TwoGrids;
         q.grid1 = grid1.grid(n);
         q.grid2 = grid2.grid(n);
         break;
     case Mode::Text:
-        q.kind = bank::AnswerKind::Typed;
+        q.kind = game::AnswerKind::Typed;
         q.answer = typed;
         break;
     case Mode::OtherKind:
     case Mode::None:
-        q.kind = bank::AnswerKind::Unknown; // stored without a kind
+        q.kind = game::AnswerKind::Unknown; // stored without a kind
         break;
     }
     return q;

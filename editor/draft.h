@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "bank/question.h"
+#include "game/question.h"
 
 #include <QList>
 #include <QString>
@@ -40,7 +40,7 @@ struct GridInput {
     // every answer cell within n x n holds text
     bool filled(int n) const;
     // the headings and the solution of an n x n grid; cells beyond the grid read empty
-    bank::Grid grid(int n) const;
+    game::Grid grid(int n) const;
 };
 
 // a number box and the caption that names it in messages
@@ -66,7 +66,7 @@ struct Draft {
     // number box that holds no whole number raises toolkit::Error naming it.
     std::optional<QString> problem() const;
     // the question the inputs describe (after problem() found none)
-    bank::Question question() const;
+    game::Question question() const;
 };
 
 } // namespace editing

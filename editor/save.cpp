@@ -42,7 +42,7 @@ editing::Draft TForm6::draft(Mode m) const
     return d;
 }
 
-std::optional<bank::Question> TForm6::composed(Mode m)
+std::optional<game::Question> TForm6::composed(Mode m)
 {
     Memo2->clear();
     const editing::Draft d = draft(m);
@@ -51,7 +51,7 @@ std::optional<bank::Question> TForm6::composed(Mode m)
         say(*problem);
         return std::nullopt;
     }
-    std::optional<bank::Question> q = d.question();
+    std::optional<game::Question> q = d.question();
     // the clues go with the puzzle only while they still describe it: a
     // heading or a mark changed since, and they are left behind
     if (q && !m_clues.isEmpty()) {
@@ -89,7 +89,7 @@ void TForm6::BitBtn2Click()
     const Mode m = mode();
     if (m == Mode::None)
         return;
-    const std::optional<bank::Question> q = composed(m);
+    const std::optional<game::Question> q = composed(m);
     if (!q || !write(editing::levelOf(m), [&](bank::BankTables &b) { bank::appendQuestion(b, *q); }, QStringLiteral("Вопрос не добавлен: "),
                      Afterwards::KeepTables))
         return;

@@ -2,7 +2,7 @@
 // "Вопросы банка": a stored question shown whole, changed under its number or
 // deleted, whole or not at all.
 #include "tform6.h"
-#include "bank/names.h"
+#include "game/names.h"
 #include "bank/worksheet.h"
 
 #include "bank/questions.h"
@@ -37,7 +37,7 @@ QString firstLine(const QString &text)
     return line.size() > 90 ? line.left(88) + QStringLiteral("…") : line;
 }
 
-QString gridText(const bank::Grid &g)
+QString gridText(const game::Grid &g)
 {
     QStringList lines;
     for (int c = 0; c < g.size(); ++c) {
@@ -48,25 +48,25 @@ QString gridText(const bank::Grid &g)
 }
 
 // the question as a teacher checks it: its text, then its answer and its figures
-QString wholeText(int level, const bank::Question &q)
+QString wholeText(int level, const game::Question &q)
 {
     QStringList out{QString(q.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), QString()};
     switch (q.kind) {
-    case bank::AnswerKind::Choice:
+    case game::AnswerKind::Choice:
         out << QStringLiteral("Варианты ответа:");
         for (int i = 0; i < q.variants.size(); ++i)
             out << QStringLiteral("  %1) %2%3").arg(i + 1).arg(q.variants[i], i + 1 == q.right ? QStringLiteral(" — правильный") : QString());
         break;
-    case bank::AnswerKind::OneGrid:
+    case game::AnswerKind::OneGrid:
         out << QStringLiteral("Таблица %1 x %1, решение:").arg(q.grid1.size()) << gridText(q.grid1);
         break;
-    case bank::AnswerKind::TwoGrids:
+    case game::AnswerKind::TwoGrids:
         out << QStringLiteral("Таблица 1, решение:") << gridText(q.grid1) << QStringLiteral("Таблица 2, решение:") << gridText(q.grid2);
         break;
-    case bank::AnswerKind::Typed:
+    case game::AnswerKind::Typed:
         out << QStringLiteral("Ответ: %1").arg(q.answer);
         break;
-    case bank::AnswerKind::Unknown:
+    case game::AnswerKind::Unknown:
         out << QStringLiteral("Вид ответа «%1» программа не знает.").arg(q.kindCode.toString());
         break;
     }
@@ -188,7 +188,7 @@ void TForm6::PrintClick()
                                                                QStringLiteral("Документ PDF (*.pdf)"));
     if (path.isEmpty())
         return;
-    bank::writeWorksheet(path, QStringLiteral("Мыслебор: %1").arg(bank::levelName(m_panelLevel)), items, PrintKeyBox->isChecked());
+    bank::writeWorksheet(path, QStringLiteral("Мыслебор: %1").arg(game::levelName(m_panelLevel)), items, PrintKeyBox->isChecked());
     say(QStringLiteral("Лист для урока сохранён: %1 (вопросов: %2%3). Откройте его и напечатайте.")
             .arg(QDir::toNativeSeparators(path))
             .arg(items.size())
@@ -226,7 +226,7 @@ void TForm6::fillQuestionList()
     } catch (const toolkit::Error &e) {
         say(QStringLiteral("Вопросы банка не прочитаны: ") + e.text());
     }
-    for (const bank::Question &q : m_stored)
+    for (const game::Question &q : m_stored)
         QuestionList->addItem(QStringLiteral("%1. %2").arg(q.number).arg(firstLine(q.text)));
     const bool any = !m_stored.isEmpty();
     EditQuestionButton->setEnabled(any);
@@ -247,10 +247,10 @@ void TForm6::QuestionListChange()
     QuestionPreview->setPlainText(wholeText(m_panelLevel, m_stored[row]));
 }
 
-void TForm6::loadQuestion(int level, const bank::Question &q)
+void TForm6::loadQuestion(int level, const game::Question &q)
 {
     if (level == 4) {
-        const int kind = q.kind == bank::AnswerKind::Choice ? 0 : q.kind == bank::AnswerKind::Typed ? 2 : q.kind == bank::AnswerKind::OneGrid ? 1 : -1;
+        const int kind = q.kind == game::AnswerKind::Choice ? 0 : q.kind == game::AnswerKind::Typed ? 2 : q.kind == game::AnswerKind::OneGrid ? 1 : -1;
         ComboBox2->setEditText(kind >= 0 ? editing::kindTexts().value(kind) : q.kindCode.toString());
     }
     ComboBox1->setEditText(editing::levelTexts().value(level - 1));
@@ -260,16 +260,16 @@ void TForm6::loadQuestion(int level, const bank::Question &q)
     Edit3->setText(QString::number(q.points));
     if (level < 4)
         Edit2->setText(QString::number(q.time));
-    if (q.kind == bank::AnswerKind::Choice) {
+    if (q.kind == game::AnswerKind::Choice) {
         RadioGroup1->setItems(q.variants);
         RadioGroup1->setItemIndex(q.right - 1);
-    } else if (q.kind == bank::AnswerKind::Typed) {
+    } else if (q.kind == game::AnswerKind::Typed) {
         Edit5->setText(q.answer);
-    } else if (q.kind == bank::AnswerKind::OneGrid || q.kind == bank::AnswerKind::TwoGrids) {
+    } else if (q.kind == game::AnswerKind::OneGrid || q.kind == game::AnswerKind::TwoGrids) {
         const int n = q.grid1.size();
         Edit4->setText(QString::number(n));
         BitBtn10Click();
-        auto put = [n](LogicGrid *grid, const bank::Grid &g) {
+        auto put = [n](LogicGrid *grid, const game::Grid &g) {
             for (int i = 1; i <= n; ++i) {
                 grid->setCell(i, 0, g.columns.value(i - 1));
                 grid->setCell(0, i, g.rows.value(i - 1));
@@ -278,7 +278,7 @@ void TForm6::loadQuestion(int level, const bank::Question &q)
             }
         };
         put(StringGrid1, q.grid1);
-        if (q.kind == bank::AnswerKind::TwoGrids)
+        if (q.kind == game::AnswerKind::TwoGrids)
             put(StringGrid2, q.grid2);
         m_clues = q.clues;
     }
@@ -289,7 +289,7 @@ void TForm6::EditQuestionClick()
     const int row = QuestionList->currentRow();
     if (row < 0 || row >= m_stored.size())
         return;
-    const bank::Question q = m_stored[row];
+    const game::Question q = m_stored[row];
     const int level = m_panelLevel;
     QuestionsPanel->hide();
     loadQuestion(level, q);
@@ -343,7 +343,7 @@ void TForm6::SaveChangesClick()
     const Mode m = mode();
     if (!m_editing || editing::levelOf(m) != m_editingLevel)
         return;
-    const std::optional<bank::Question> q = composed(m);
+    const std::optional<game::Question> q = composed(m);
     const int number = m_editing;
     if (!q || !write(m_editingLevel, [&](bank::BankTables &b) { bank::replaceQuestion(b, number, *q); }, QStringLiteral("Вопрос не изменён: "),
                      Afterwards::ReopenTables))

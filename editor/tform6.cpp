@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tform6.h"
 
-#include "bank/limits.h"
+#include "game/limits.h"
 
 #include "screen/picture.h"
 
@@ -281,7 +281,7 @@ int TForm6::gridSize()
         return 0;
     }
     const int n = editing::numberIn({Edit4->text(), Label8->text()});
-    if (n < bank::limits::leastGrid || n > bank::limits::mostGrid) {
+    if (n < game::limits::leastGrid || n > game::limits::mostGrid) {
         say(kBadSize);
         return 0;
     }

@@ -132,15 +132,15 @@ private:
     void fillQuestionList();
     // «Вопросы банка» open on that level's questions
     void openPanel(int level);
-    void loadQuestion(int level, const bank::Question &q);
+    void loadQuestion(int level, const game::Question &q);
     void stopEditing();
     // A unit of work on a level's bank, whole or not at all; false (the memo
     // saying why) when it failed. Corrections open the tables afresh after it.
     enum class Afterwards { KeepTables, ReopenTables };
     bool write(int level, const std::function<void(bank::BankTables &)> &work, const QString &failed, Afterwards after);
     // the question the inputs of the mode describe; nothing (the memo saying why) when they are incomplete
-    std::optional<bank::Question> composed(Mode m);
-    QList<bank::Question> m_stored; // the panel's questions, as read
+    std::optional<game::Question> composed(Mode m);
+    QList<game::Question> m_stored; // the panel's questions, as read
     int m_panelLevel = 0;
     int m_editing = 0, m_editingLevel = 0;
     // the structured clues of the puzzle in the grid inputs (invented or

@@ -82,13 +82,13 @@ QFrame *textCard(QWidget *parent, const char *name, const QString &accessible, Q
 } // namespace
 
 // The game's questions: the level's bank as it was at activation.
-class QuizScreen::Source : public levels::QuestionSource {
+class QuizScreen::Source : public game::QuestionSource {
 public:
     Source(bank::ScreenBank &data, int level) : m_data(data), m_level(level) {}
     QString damage() override { return bank::playDamage(m_data.bank(m_level)); }
     int count() override { return bank::questionCount(m_data.bank(m_level)); }
     int lastRowNumber() override { return bank::lastRowNumber(m_data.bank(m_level)); }
-    bank::Question question(int number) override
+    game::Question question(int number) override
     {
         return bank::readQuestion(m_data.bank(m_level), number, bank::Reading::AsPlayed);
     }
@@ -135,7 +135,7 @@ void QuizScreen::createControls()
     ComboBox1 = look::named(new QComboBox(GroupBox1), QStringLiteral("ComboBox1"), QStringLiteral("Сложность"));
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->addItems(levels::difficultyTexts());
+    ComboBox1->addItems(game::difficultyTexts());
     ComboBox1->setCurrentIndex(2); // "Средняя"
     ComboBox1->setMinimumContentsLength(12);
     if (m_game.rules().timeBox) {
@@ -218,7 +218,7 @@ void QuizScreen::createControls()
     });
     connect(&toolkit::voice(), &toolkit::Voice::lost, this, [this](const QString &why) {
         offerReading();
-        if (isVisible() && m_game.phase() != levels::Phase::Settings)
+        if (isVisible() && m_game.phase() != game::Phase::Settings)
             statusMemo->appendPlainText(QStringLiteral("Чтение вслух недоступно: %1.").arg(why));
     });
     counterLabel = caption(c, "QuestionCounter", QString());
@@ -290,7 +290,7 @@ QWidgetList QuizScreen::gameArea() const
 void QuizScreen::watchGame()
 {
     m_game.setClock([] { return toolkit::Services::get().now(); });
-    connect(&m_game, &levels::Game::started, this, [this] {
+    connect(&m_game, &game::Game::started, this, [this] {
         m_player = toolkit::currentPlayer(); // a game is recorded under the player of its start
         m_leftRecorded = false;
         GroupBox1->hide();
@@ -302,7 +302,7 @@ void QuizScreen::watchGame()
         if (hintButton)
             hintButton->setVisible(hintsBox->isChecked());
     });
-    connect(&m_game, &levels::Game::questionShown, this, [this](const bank::Question &q) {
+    connect(&m_game, &game::Game::questionShown, this, [this](const game::Question &q) {
         hideWhy();
         fitQuestion(q.text);
         putQuestion(q);
@@ -310,7 +310,7 @@ void QuizScreen::watchGame()
         if (readBox->isChecked())
             readLater(reading(q));
     });
-    connect(&m_game, &levels::Game::verdictGiven, this, [this](bool right) {
+    connect(&m_game, &game::Game::verdictGiven, this, [this](bool right) {
         m_lastVerdict = right ? QStringLiteral("правильно") : QStringLiteral("неправильно");
         if (whyButton && !right) { // the pause follows on these levels
             // in the hint's place, which the pause does not need
@@ -321,32 +321,32 @@ void QuizScreen::watchGame()
             whyButton->raise();
         }
     });
-    connect(&m_game, &levels::Game::timedOut, this, [this] { m_lastVerdict = QStringLiteral("время вышло"); });
-    connect(&m_game, &levels::Game::status, this, &QuizScreen::showStatus);
-    connect(&m_game, &levels::Game::status, this, [this](const QString &line, levels::StatusMode mode) {
+    connect(&m_game, &game::Game::timedOut, this, [this] { m_lastVerdict = QStringLiteral("время вышло"); });
+    connect(&m_game, &game::Game::status, this, &QuizScreen::showStatus);
+    connect(&m_game, &game::Game::status, this, [this](const QString &line, game::StatusMode mode) {
         // the verdicts, a hint, the final message; not a reminder added below the memo's lines
-        if (readBox->isChecked() && (mode == levels::StatusMode::Replace || mode == levels::StatusMode::Final) && !line.isEmpty())
+        if (readBox->isChecked() && (mode == game::StatusMode::Replace || mode == game::StatusMode::Final) && !line.isEmpty())
             readLater(toolkit::speechText(line));
     });
-    connect(&m_game, &levels::Game::controlsEnabled, this, &QuizScreen::setGameButtonsEnabled);
-    connect(&m_game, &levels::Game::controlsEnabled, this, [this](bool on) {
-        if (on && m_game.phase() == levels::Phase::Open)
+    connect(&m_game, &game::Game::controlsEnabled, this, &QuizScreen::setGameButtonsEnabled);
+    connect(&m_game, &game::Game::controlsEnabled, this, [this](bool on) {
+        if (on && m_game.phase() == game::Phase::Open)
             focusFirstAnswer();
     });
-    connect(&m_game, &levels::Game::scoreChanged, this, [this](int score) {
+    connect(&m_game, &game::Game::scoreChanged, this, [this](int score) {
         scoreLabel->setText(QString::number(score));
         scoreLabel->setAccessibleName(QStringLiteral("Очки: %1").arg(score)); // a screen reader says the number
         scoreLabel->adjustSize(); // the label sizes itself to its text
     });
-    connect(&m_game, &levels::Game::barChanged, this, [this](int position, int max) {
+    connect(&m_game, &game::Game::barChanged, this, [this](int position, int max) {
         bar->setMax(max);
         bar->setPosition(position);
     });
-    connect(&m_game, &levels::Game::timerChanged, timer, &toolkit::Timer::setEnabled);
-    connect(&m_game, &levels::Game::finished, this, [this] { hideWhy(); });
-    connect(&m_game, &levels::Game::finished, this, &QuizScreen::showEnd);
-    connect(&m_game, &levels::Game::finished, this, &QuizScreen::showEndPanel);
-    connect(&m_game, &levels::Game::finished, this, &QuizScreen::record);
+    connect(&m_game, &game::Game::timerChanged, timer, &toolkit::Timer::setEnabled);
+    connect(&m_game, &game::Game::finished, this, [this] { hideWhy(); });
+    connect(&m_game, &game::Game::finished, this, &QuizScreen::showEnd);
+    connect(&m_game, &game::Game::finished, this, &QuizScreen::showEndPanel);
+    connect(&m_game, &game::Game::finished, this, &QuizScreen::record);
 }
 
 void QuizScreen::placeControls()
@@ -460,21 +460,21 @@ void QuizScreen::hideWhy()
         for (QWidget *w : QWidgetList{statusCaption, barCaption})
             w->show();
     whyPanel->hide();
-    if (hintButton && m_game.phase() != levels::Phase::Ended && m_game.phase() != levels::Phase::Settings)
+    if (hintButton && m_game.phase() != game::Phase::Ended && m_game.phase() != game::Phase::Settings)
         hintButton->setVisible(hintsBox->isChecked());
 }
 
 void QuizScreen::whyClick()
 {
-    if (!whyButton || !whyButton->isVisible() || m_game.phase() != levels::Phase::Pause)
+    if (!whyButton || !whyButton->isVisible() || m_game.phase() != game::Phase::Pause)
         return;
     m_game.holdPause();
     whyButton->hide();
     // the right marks on the grids; where the child had another, a red frame
-    const bank::Question &q = m_game.question();
+    const game::Question &q = m_game.question();
     const QList<LogicGrid *> grids = answerGrids();
-    const QList<const bank::Grid *> answers{&q.grid1, &q.grid2};
-    for (int g = 0; g < grids.size() && g < (q.kind == bank::AnswerKind::TwoGrids ? 2 : 1); ++g) {
+    const QList<const game::Grid *> answers{&q.grid1, &q.grid2};
+    for (int g = 0; g < grids.size() && g < (q.kind == game::AnswerKind::TwoGrids ? 2 : 1); ++g) {
         LogicGrid *grid = grids[g];
         const puzzle::GridMarks given = grid->marks();
         grid->clearFrames();
@@ -611,10 +611,10 @@ void QuizScreen::answerClick()
     m_game.answer(givenAnswer());
 }
 
-QString QuizScreen::reading(const bank::Question &q)
+QString QuizScreen::reading(const game::Question &q)
 {
     QStringList parts{q.text};
-    if (q.kind == bank::AnswerKind::Choice)
+    if (q.kind == game::AnswerKind::Choice)
         parts << toolkit::variantsSpoken(q.variants);
     return toolkit::speechText(parts.join(QLatin1Char('\n')));
 }
@@ -627,7 +627,7 @@ void QuizScreen::speakClick()
         speakButton->setChecked(false);
         return stopReading();
     }
-    const bool asked = m_game.phase() == levels::Phase::Open || m_game.phase() == levels::Phase::Pause;
+    const bool asked = m_game.phase() == game::Phase::Open || m_game.phase() == game::Phase::Pause;
     speakButton->setChecked(asked);
     if (asked)
         toolkit::voice().say(reading(m_game.question()));
@@ -694,16 +694,16 @@ void QuizScreen::say(const QString &line)
     statusMemo->appendPlainText(line);
 }
 
-void QuizScreen::showStatus(const QString &line, levels::StatusMode mode)
+void QuizScreen::showStatus(const QString &line, game::StatusMode mode)
 {
     switch (mode) {
-    case levels::StatusMode::Replace:
+    case game::StatusMode::Replace:
         return say(line);
-    case levels::StatusMode::Append:
+    case game::StatusMode::Append:
         return statusMemo->appendPlainText(line);
-    case levels::StatusMode::Clear:
+    case game::StatusMode::Clear:
         return statusMemo->clear();
-    case levels::StatusMode::Final: {
+    case game::StatusMode::Final: {
         QFont bold = statusMemo->font();
         bold.setBold(true);
         statusMemo->setFont(bold); // and it stays bold for later games
@@ -714,53 +714,53 @@ void QuizScreen::showStatus(const QString &line, levels::StatusMode mode)
 
 void QuizScreen::recordLeft()
 {
-    const levels::Phase phase = m_game.phase();
-    if (m_leftRecorded || (phase != levels::Phase::Open && phase != levels::Phase::Pause))
+    const game::Phase phase = m_game.phase();
+    if (m_leftRecorded || (phase != game::Phase::Open && phase != game::Phase::Pause))
         return;
-    levels::GameSummary s = m_game.summary();
-    s.end = levels::GameEnd::Abandoned;
+    game::GameSummary s = m_game.summary();
+    s.end = game::GameEnd::Abandoned;
     s.ended = toolkit::Services::get().now();
     s.seconds = s.started.secsTo(s.ended);
     record(s);
     m_leftRecorded = true;
 }
 
-record::AnswerRecord levels::answerRecord(const AskedQuestion &a)
+record::AnswerRecord levels::answerRecord(const game::AskedQuestion &a)
 {
     record::AnswerRecord r;
     r.number = a.number;
     r.fingerprint = QString::fromLatin1(a.fingerprint);
     switch (a.kind) {
-    case bank::AnswerKind::Choice:
+    case game::AnswerKind::Choice:
         r.kind = QStringLiteral("choice");
         break;
-    case bank::AnswerKind::OneGrid:
+    case game::AnswerKind::OneGrid:
         r.kind = QStringLiteral("grid");
         break;
-    case bank::AnswerKind::TwoGrids:
+    case game::AnswerKind::TwoGrids:
         r.kind = QStringLiteral("grids");
         break;
-    case bank::AnswerKind::Typed:
+    case game::AnswerKind::Typed:
         r.kind = QStringLiteral("typed");
         break;
-    case bank::AnswerKind::Unknown:
+    case game::AnswerKind::Unknown:
         r.kind = QStringLiteral("other");
         break;
     }
     switch (a.outcome) {
-    case Outcome::Right:
+    case game::Outcome::Right:
         r.outcome = record::Outcome::Right;
         break;
-    case Outcome::Wrong:
+    case game::Outcome::Wrong:
         r.outcome = record::Outcome::Wrong;
         break;
-    case Outcome::Skipped:
+    case game::Outcome::Skipped:
         r.outcome = record::Outcome::Skipped;
         break;
-    case Outcome::TimedOut:
+    case game::Outcome::TimedOut:
         r.outcome = record::Outcome::TimedOut;
         break;
-    case Outcome::Unanswered:
+    case game::Outcome::Unanswered:
         r.outcome = record::Outcome::Unanswered;
         break;
     }
@@ -770,25 +770,25 @@ record::AnswerRecord levels::answerRecord(const AskedQuestion &a)
     return r;
 }
 
-void QuizScreen::record(const levels::GameSummary &s)
+void QuizScreen::record(const game::GameSummary &s)
 {
     if (m_leftRecorded)
         return; // recorded when its screen was left
     record::GameRecord g;
     switch (s.end) {
-    case levels::GameEnd::AllAsked:
+    case game::GameEnd::AllAsked:
         g.ending = record::Ending::AllAsked;
         break;
-    case levels::GameEnd::EndOfTable:
+    case game::GameEnd::EndOfTable:
         g.ending = record::Ending::EndOfTable;
         break;
-    case levels::GameEnd::TimeOver:
+    case game::GameEnd::TimeOver:
         g.ending = record::Ending::TimeOver;
         break;
-    case levels::GameEnd::Abandoned:
+    case game::GameEnd::Abandoned:
         g.ending = record::Ending::Abandoned;
         break;
-    case levels::GameEnd::Refused:
+    case game::GameEnd::Refused:
         if (s.asked == 0)
             return; // the bank could not be played: no game to record
         g.ending = record::Ending::Abandoned; // cut off when the bank stopped giving questions
@@ -809,7 +809,7 @@ void QuizScreen::record(const levels::GameSummary &s)
     g.hints = s.hints;
     g.score = s.score;
     g.seconds = s.seconds;
-    for (const levels::AskedQuestion &a : s.answers)
+    for (const game::AskedQuestion &a : s.answers)
         g.answers << levels::answerRecord(a);
     try {
         record::ResultsFile file(toolkit::Services::get().resultsFile());
@@ -822,9 +822,9 @@ void QuizScreen::record(const levels::GameSummary &s)
     }
 }
 
-void QuizScreen::showEnd(const levels::GameSummary &s)
+void QuizScreen::showEnd(const game::GameSummary &s)
 {
-    if (s.end != levels::GameEnd::AllAsked)
+    if (s.end != game::GameEnd::AllAsked)
         return; // the question, the bar and the score stay in view
     for (QWidget *w : gameArea())
         if (w != statusMemo && w != statusCaption)
@@ -844,9 +844,9 @@ void QuizScreen::showCounter()
     counterLabel->show();
 }
 
-void QuizScreen::showEndPanel(const levels::GameSummary &s)
+void QuizScreen::showEndPanel(const game::GameSummary &s)
 {
-    if (s.end == levels::GameEnd::Abandoned || s.end == levels::GameEnd::Refused)
+    if (s.end == game::GameEnd::Abandoned || s.end == game::GameEnd::Refused)
         return;
     counterLabel->hide();
     const qint64 answered = s.right + s.wrong;
@@ -899,8 +899,8 @@ void QuizScreen::reviewClick()
 {
     QStringList text;
     int n = 0;
-    for (const levels::Missed &m : m_game.missed())
-        text << QStringLiteral("Вопрос %1:\n%2").arg(++n).arg(levels::Game::review(m).join(QLatin1Char('\n')));
+    for (const game::Missed &m : m_game.missed())
+        text << QStringLiteral("Вопрос %1:\n%2").arg(++n).arg(game::Game::review(m).join(QLatin1Char('\n')));
     reviewText->setFont(look::readingFont(screenHeight));
     reviewText->setPlainText(text.join(QStringLiteral("\n\n")));
     // the game area's column, from the question to the answer row
@@ -960,7 +960,7 @@ void QuizScreen::keyPressEvent(QKeyEvent *event)
         return menuClick();
     // Enter in the variants or on a grid answers, as the typed answer's box does
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && m_game.phase() == levels::Phase::Open && answerButton->isEnabled()) {
+    if (enter && m_game.phase() == game::Phase::Open && answerButton->isEnabled()) {
         QWidget *f = focusWidget();
         if (qobject_cast<QRadioButton *>(f) || qobject_cast<LogicGrid *>(f))
             return answerClick();

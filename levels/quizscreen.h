@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "game.h"
+#include "game/game.h"
 
 #include "screen/screen.h"
 #include "toolkit/services.h"
@@ -37,7 +37,7 @@ struct AnswerRecord;
 }
 namespace levels {
 // a question asked, as the record of games keeps it
-record::AnswerRecord answerRecord(const AskedQuestion &a);
+record::AnswerRecord answerRecord(const game::AskedQuestion &a);
 } // namespace levels
 
 // A quiz screen shows a game (levels::Game): the settings panel with the
@@ -53,8 +53,8 @@ public:
     ~QuizScreen() override;
 
     // the game this screen shows
-    const levels::Game &game() const { return m_game; }
-    levels::Game &game() { return m_game; }
+    const game::Game &game() const { return m_game; }
+    game::Game &game() { return m_game; }
 
     bank::ScreenBank data; // ADOConnection1, ADOTable1, ...
 
@@ -113,7 +113,7 @@ public:
     QCheckBox *readBox = nullptr;
     void speakClick();
     // what the speaker reads for a question, prepared for speech
-    static QString reading(const bank::Question &q);
+    static QString reading(const game::Question &q);
     // «Читать вслух» moved right of the start button where the settings' row has no room
     void fitReadBox(QWidget *start);
 
@@ -173,9 +173,9 @@ protected:
     void addReadingControls(const QWidgetList &widgets) { m_reading << widgets; }
     // put the answer controls of a question on screen (the question text is
     // already shown)
-    virtual void putQuestion(const bank::Question &q) = 0;
+    virtual void putQuestion(const game::Question &q) = 0;
     // what the answer controls give as the player's answer
-    virtual levels::Answer givenAnswer() const = 0;
+    virtual game::Answer givenAnswer() const = 0;
     // the control a question's answer starts from with the keyboard
     virtual QWidget *firstAnswerControl() const = 0;
     // the reading font is set: controls that hold read text grow to it
@@ -227,9 +227,9 @@ protected:
 private:
     class Source;
     void watchGame();
-    void showStatus(const QString &line, levels::StatusMode mode);
-    void showEnd(const levels::GameSummary &s);
-    void showEndPanel(const levels::GameSummary &s);
+    void showStatus(const QString &line, game::StatusMode mode);
+    void showEnd(const game::GameSummary &s);
+    void showEndPanel(const game::GameSummary &s);
     void placeEndPanel();
     void showCounter();
     // «Почему?» and its panel put away
@@ -256,7 +256,7 @@ private:
     int m_limit = 0;       // the questions asked for at the start
     QString m_lastVerdict; // the verdict of the last answer, for the end panel
     // the game kept in the record of games
-    void record(const levels::GameSummary &s);
+    void record(const game::GameSummary &s);
     // The screen left, or the program ending, in the middle of a game: the
     // game is over for the player (nothing can resume it) and is recorded as
     // it stood, with that time. A hidden screen's game runs on unseen until
@@ -264,7 +264,7 @@ private:
     void recordLeft();
     bool m_leftRecorded = false;
 
-    levels::Game m_game;
+    game::Game m_game;
     QWidgetList m_area, m_answerControls, m_reading;
     std::unique_ptr<Source> m_source;
     QString m_player;

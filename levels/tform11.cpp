@@ -3,8 +3,8 @@
 #include "quizscreen.h"
 
 #include "bank/files.h"
-#include "bank/names.h"
-#include "bank/question.h"
+#include "game/names.h"
+#include "game/question.h"
 #include "puzzle/hint.h"
 #include "puzzle/key.h"
 #include "record/results.h"
@@ -38,9 +38,9 @@ std::function<quint32()> &seedSource()
     return seeds;
 }
 
-bank::Grid gridOf(const QJsonObject &g)
+game::Grid gridOf(const QJsonObject &g)
 {
-    bank::Grid out;
+    game::Grid out;
     for (const QJsonValue &v : g[QStringLiteral("columns")].toArray())
         out.columns << v.toString();
     for (const QJsonValue &v : g[QStringLiteral("rows")].toArray())
@@ -96,7 +96,7 @@ void TForm11::createControls()
         steps[i] = look::named(new QLabel(c), QStringLiteral("Step%1").arg(i + 1), QStringLiteral("Ступень %1").arg(i + 1));
         steps[i]->setFrameShape(QFrame::Box);
         steps[i]->setAutoFillBackground(true);
-        steps[i]->setToolTip(levels::stepWords(i));
+        steps[i]->setToolTip(game::stepWords(i));
     }
     ScoreLabel = look::caption(c, QStringLiteral("ScoreLabel"), QString());
     StoryCaption = look::caption(c, QStringLiteral("StoryCaption"), QStringLiteral("Задача:"));
@@ -185,8 +185,8 @@ void TForm11::FormActivate()
     } catch (const toolkit::Error &e) {
         say(e.text());
     }
-    m_staircase = levels::Staircase(qMax(0, last - 1));
-    m_supplier = std::make_unique<levels::TrainingSupplier>(themes, seedSource(), seen);
+    m_staircase = game::Staircase(qMax(0, last - 1));
+    m_supplier = std::make_unique<game::TrainingSupplier>(themes, seedSource(), seen);
     // the themes follow the child's age when it is given
     if (const int age = toolkit::playerAge())
         m_supplier->setThemes(puzzle::themesForAge(themes, age));
@@ -257,8 +257,8 @@ void TForm11::layOut()
 
 void TForm11::showStep()
 {
-    const int total = int(levels::trainingSteps().size());
-    StepLabel->setText(QStringLiteral("Ступень %1 из %2: %3").arg(step() + 1).arg(total).arg(levels::stepWords(step())));
+    const int total = int(game::trainingSteps().size());
+    StepLabel->setText(QStringLiteral("Ступень %1 из %2: %3").arg(step() + 1).arg(total).arg(game::stepWords(step())));
     for (int i = 0; i < int(steps.size()); ++i) {
         QPalette pal = steps[i]->palette();
         pal.setColor(QPalette::Window, i < step() ? QColor(235, 200, 190) : i == step() ? look::maroon() : QColor(Qt::white));
@@ -291,7 +291,7 @@ void TForm11::putPuzzle()
     m_answer.clear();
     layOut(); // the grids' widths for one grid or two, before their cells are sized
     for (int g = 0; g < grids.size(); ++g) {
-        const bank::Grid grid = gridOf(grids[g]);
+        const game::Grid grid = gridOf(grids[g]);
         (g == 0 ? Grid1 : Grid2)->prepare(grid, LogicGrid::SizeRule::Inset);
         QList<int> rows;
         for (int s : grid.solution)
@@ -436,7 +436,7 @@ void TForm11::recordPuzzle(bool right, int points)
         g.ended = g.started;
     g.player = m_player;
     g.computer = QSysInfo::machineHostName();
-    g.level = bank::trainingLevel;
+    g.level = game::trainingLevel;
     g.difficulty = step() + 1;
     g.asked = 1;
     g.right = right ? 1 : 0;
@@ -446,22 +446,22 @@ void TForm11::recordPuzzle(bool right, int points)
     g.seconds = g.started.secsTo(g.ended);
     g.ending = record::Ending::AllAsked;
     // the puzzle as one question asked: its step, what it was, the marks given
-    levels::AskedQuestion a;
+    game::AskedQuestion a;
     a.number = g.difficulty;
-    a.fingerprint = levels::fingerprint(m_puzzle);
-    a.kind = m_answer.size() == 2 ? bank::AnswerKind::TwoGrids : bank::AnswerKind::OneGrid;
-    a.outcome = right ? levels::Outcome::Right : levels::Outcome::Wrong;
+    a.fingerprint = game::fingerprint(m_puzzle);
+    a.kind = m_answer.size() == 2 ? game::AnswerKind::TwoGrids : game::AnswerKind::OneGrid;
+    a.outcome = right ? game::Outcome::Right : game::Outcome::Wrong;
     a.seconds = g.seconds;
     a.hints = m_hints;
     QStringList marks;
     for (const puzzle::GridMarks &m : this->marks())
-        marks << levels::marksText(m);
+        marks << game::marksText(m);
     a.given = marks.join(QStringLiteral(" | "));
     g.answers << levels::answerRecord(a);
     try {
         record::ResultsFile file(toolkit::Services::get().resultsFile());
         file.record(g);
-        file.noteTrainingSeen(m_player, levels::fingerprint(m_puzzle));
+        file.noteTrainingSeen(m_player, game::fingerprint(m_puzzle));
         record::sendWhenServerSet(file, toolkit::Services::get().banksFolder());
     } catch (const toolkit::Error &e) {
         StatusMemo->appendPlainText(e.text());

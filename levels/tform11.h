@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "training.h"
+#include "game/training.h"
 
 #include "screen/logicgrid.h"
 #include "screen/screen.h"
@@ -73,8 +73,8 @@ private:
     bool readsAloud() const;
     void recordPuzzle(bool right, int points);
 
-    std::unique_ptr<levels::TrainingSupplier> m_supplier;
-    levels::Staircase m_staircase;
+    std::unique_ptr<game::TrainingSupplier> m_supplier;
+    game::Staircase m_staircase;
     puzzle::Generated m_puzzle;
     puzzle::Assignment m_answer;
     QString m_player;

@@ -26,15 +26,15 @@ void TForm2::createAnswerControls()
     addReadingControls({RadioGroup1});
 }
 
-void TForm2::putQuestion(const bank::Question &q)
+void TForm2::putQuestion(const game::Question &q)
 {
     RadioGroup1->clear();
     RadioGroup1->setItems(q.variants);
 }
 
-levels::Answer TForm2::givenAnswer() const
+game::Answer TForm2::givenAnswer() const
 {
-    levels::Answer a;
+    game::Answer a;
     a.chosen = RadioGroup1->itemIndex();
     return a;
 }

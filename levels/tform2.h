@@ -13,8 +13,8 @@ class TForm2 : public QuizScreen {
 
 protected:
     void createAnswerControls() override;
-    void putQuestion(const bank::Question &q) override;
-    levels::Answer givenAnswer() const override;
+    void putQuestion(const game::Question &q) override;
+    game::Answer givenAnswer() const override;
     QWidget *firstAnswerControl() const override;
     void layOut() override;
     void allAskedExtras() override;

@@ -35,14 +35,14 @@ void TForm3::clearAnswerControls()
     StringGrid1->clearAll();
 }
 
-void TForm3::putQuestion(const bank::Question &q)
+void TForm3::putQuestion(const game::Question &q)
 {
     StringGrid1->prepare(q.grid1, LogicGrid::SizeRule::Inset);
 }
 
-levels::Answer TForm3::givenAnswer() const
+game::Answer TForm3::givenAnswer() const
 {
-    levels::Answer a;
+    game::Answer a;
     a.grid1 = StringGrid1->marks();
     return a;
 }

@@ -18,8 +18,8 @@ class TForm3 : public QuizScreen {
 protected:
     void createAnswerControls() override;
     void clearAnswerControls() override;
-    void putQuestion(const bank::Question &q) override;
-    levels::Answer givenAnswer() const override;
+    void putQuestion(const game::Question &q) override;
+    game::Answer givenAnswer() const override;
     QList<LogicGrid *> answerGrids() const override;
     QWidget *firstAnswerControl() const override;
     void layOut() override;

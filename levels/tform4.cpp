@@ -42,15 +42,15 @@ QList<QPushButton *> TForm4::editingButtons() const
     return all << QList<QPushButton *>(secondButtons.begin(), secondButtons.end());
 }
 
-void TForm4::putQuestion(const bank::Question &q)
+void TForm4::putQuestion(const game::Question &q)
 {
     StringGrid1->prepare(q.grid1, LogicGrid::SizeRule::Tight);
     StringGrid2->prepare(q.grid2, LogicGrid::SizeRule::Tight);
 }
 
-levels::Answer TForm4::givenAnswer() const
+game::Answer TForm4::givenAnswer() const
 {
-    levels::Answer a;
+    game::Answer a;
     a.grid1 = StringGrid1->marks();
     a.grid2 = StringGrid2->marks();
     return a;

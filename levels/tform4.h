@@ -22,10 +22,10 @@ class TForm4 : public QuizScreen {
 
 protected:
     void createAnswerControls() override;
-    levels::Answer givenAnswer() const override;
+    game::Answer givenAnswer() const override;
     QList<LogicGrid *> answerGrids() const override;
     QWidget *firstAnswerControl() const override;
-    void putQuestion(const bank::Question &q) override;
+    void putQuestion(const game::Question &q) override;
     void layOut() override;
 
 private:

@@ -50,25 +50,25 @@ void TForm5::showArea(QWidget *area)
         w->setVisible(w == area);
 }
 
-void TForm5::putQuestion(const bank::Question &q)
+void TForm5::putQuestion(const game::Question &q)
 {
     switch (q.kind) {
-    case bank::AnswerKind::OneGrid:
-    case bank::AnswerKind::TwoGrids:
+    case game::AnswerKind::OneGrid:
+    case game::AnswerKind::TwoGrids:
         showArea(GroupBox2);
         StringGrid1->prepare(q.grid1, LogicGrid::SizeRule::Inset);
         break;
-    case bank::AnswerKind::Choice:
+    case game::AnswerKind::Choice:
         showArea(RadioGroup1);
         RadioGroup1->clear();
         RadioGroup1->setItems(q.variants);
         break;
-    case bank::AnswerKind::Typed:
+    case game::AnswerKind::Typed:
         showArea(GroupBox3);
         Edit1->clear();
         Edit1->setFocus();
         break;
-    case bank::AnswerKind::Unknown:
+    case game::AnswerKind::Unknown:
         break; // the answer areas stay as they were
     }
 }
@@ -82,10 +82,10 @@ QWidget *TForm5::firstAnswerControl() const
     return RadioGroup1;
 }
 
-levels::Answer TForm5::givenAnswer() const
+game::Answer TForm5::givenAnswer() const
 {
     // each kind of question reads its part of the answer
-    levels::Answer a;
+    game::Answer a;
     a.chosen = RadioGroup1->itemIndex();
     a.grid1 = StringGrid1->marks();
     a.typed = Edit1->text();

@@ -24,10 +24,10 @@ class TForm5 : public QuizScreen {
 protected:
     void createAnswerControls() override;
     void clearAnswerControls() override;
-    levels::Answer givenAnswer() const override;
+    game::Answer givenAnswer() const override;
     QList<LogicGrid *> answerGrids() const override;
     QWidget *firstAnswerControl() const override;
-    void putQuestion(const bank::Question &q) override;
+    void putQuestion(const game::Question &q) override;
     void layOut() override;
     void fitReadingControls() override;
 

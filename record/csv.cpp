@@ -2,7 +2,7 @@
 // The record as a CSV file for a spreadsheet.
 #include "results.h"
 
-#include "bank/names.h"
+#include "game/names.h"
 #include "toolkit/savefile.h"
 
 #include <QDir>
@@ -10,8 +10,8 @@
 
 namespace record {
 
-using bank::difficultyName;
-using bank::levelName;
+using game::difficultyName;
+using game::levelName;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results.h"
 #include "bank/files.h"
-#include "bank/names.h"
+#include "game/names.h"
 #include "bank/server.h"
 
 #include "toolkit/error.h"
@@ -25,11 +25,11 @@
 namespace record {
 
 using bank::describeServer;
-using bank::difficultyName;
+using game::difficultyName;
 using bank::explainServerError;
 using bank::explainSqlError;
 using bank::kResultsSchema;
-using bank::levelName;
+using game::levelName;
 using bank::openServerDatabase;
 using toolkit::Error;
 
@@ -132,9 +132,9 @@ QString invalid(const GameRecord &g)
         return QStringLiteral("у игры нет игрока");
     if (!g.started.isValid() || !g.ended.isValid() || g.ended < g.started)
         return QStringLiteral("неверное время игры");
-    if (g.level < 1 || g.level > bank::trainingLevel)
+    if (g.level < 1 || g.level > game::trainingLevel)
         return QStringLiteral("неверный уровень %1").arg(g.level);
-    if (g.level == bank::trainingLevel ? g.difficulty < 1 || g.difficulty > 18 : g.difficulty < -2 || g.difficulty > 2)
+    if (g.level == game::trainingLevel ? g.difficulty < 1 || g.difficulty > 18 : g.difficulty < -2 || g.difficulty > 2)
         return QStringLiteral("неверная сложность %1").arg(g.difficulty);
     if (g.asked < 0 || g.right < 0 || g.wrong < 0 || g.skipped < 0 || g.timedOut < 0 || g.hints < 0 || g.seconds < 0)
         return QStringLiteral("отрицательное число в итогах игры");
@@ -487,7 +487,7 @@ int ResultsFile::lastTrainingStep(const QString &player) const
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("SELECT difficulty FROM games WHERE player = :player AND level = :level ORDER BY started DESC, ended DESC LIMIT 1"));
     q.bindValue(QStringLiteral(":player"), player);
-    q.bindValue(QStringLiteral(":level"), bank::trainingLevel);
+    q.bindValue(QStringLiteral(":level"), game::trainingLevel);
     if (!q.exec())
         throw Error(QStringLiteral("Файл результатов %1: %2").arg(fileName(m_path), explainSqlError(q.lastError(), m_path)));
     return q.next() ? q.value(0).toInt() : 0;

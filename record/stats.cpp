@@ -3,7 +3,7 @@
 #include "stats.h"
 
 #include "bank/files.h"
-#include "bank/names.h"
+#include "game/names.h"
 #include "toolkit/error.h"
 
 #include <QCollator>

@@ -3,7 +3,7 @@
 
 #include "screen.h"
 
-#include "bank/question.h"
+#include "game/question.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/error.h"
@@ -106,7 +106,7 @@ LogicGrid::Frame LogicGrid::frameOf(int col, int row) const
     return isAnswerCell(col, row) && item(row, col) ? Frame(item(row, col)->data(kFrameRole).toInt()) : Frame::None;
 }
 
-void LogicGrid::prepare(const bank::Grid &grid, SizeRule rule)
+void LogicGrid::prepare(const game::Grid &grid, SizeRule rule)
 {
     const int n = grid.size();
     shape(n, rule);

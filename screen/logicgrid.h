@@ -11,7 +11,7 @@
 
 class QPushButton;
 
-namespace bank {
+namespace game {
 struct Grid;
 }
 
@@ -37,7 +37,7 @@ public:
 
     // Shapes the grid for a question's grid: N + 1 columns and rows, cell
     // sizes by the rule, every answer cell empty, and its headings.
-    void prepare(const bank::Grid &grid, SizeRule rule);
+    void prepare(const game::Grid &grid, SizeRule rule);
     // the same shape, headings left to the caller (the editor); answer cells
     // emptied or kept as they are
     void shape(int n, SizeRule rule, bool emptyAnswers = true);

@@ -2,7 +2,7 @@
 #include "tform10.h"
 #include "screen/picture.h"
 
-#include "bank/names.h"
+#include "game/names.h"
 #include "record/results.h"
 #include "record/stats.h"
 #include "bank/questions.h"
@@ -119,8 +119,8 @@ void TForm10::createControls()
     PlayerFilter = look::named(new QComboBox(c), QStringLiteral("PlayerFilter"), QStringLiteral("Чьи игры показать"));
     LevelFilter = look::named(new QComboBox(c), QStringLiteral("LevelFilter"), QStringLiteral("Игры какого уровня показать"));
     LevelFilter->addItem(QStringLiteral("Все уровни"), 0);
-    for (int level = 1; level <= bank::trainingLevel; ++level)
-        LevelFilter->addItem(bank::levelName(level), level);
+    for (int level = 1; level <= game::trainingLevel; ++level)
+        LevelFilter->addItem(game::levelName(level), level);
     Label1->setBuddy(PlayerEdit);
     Label2->setBuddy(PlayerFilter);
     ExportButton = look::named(new QPushButton(look::icon(QStyle::SP_DialogSaveButton), QStringLiteral("Сохранить в CSV"), c),
@@ -281,9 +281,9 @@ void TForm10::showGames()
     placeColumns();
     ResultsGrid->resizeColumnsToContents();
 
-    QList<toolkit::LineChart::Series> lines(bank::trainingLevel);
-    for (int level = 1; level <= bank::trainingLevel; ++level) {
-        lines[level - 1].name = bank::levelName(level);
+    QList<toolkit::LineChart::Series> lines(game::trainingLevel);
+    for (int level = 1; level <= game::trainingLevel; ++level) {
+        lines[level - 1].name = game::levelName(level);
         lines[level - 1].color = kLevelColours[level - 1];
     }
     // one player's games each, or with every player the class's mean of each day:
@@ -291,7 +291,7 @@ void TForm10::showGames()
     const bool everyone = f.player.isEmpty();
     ResultsChart->setTitles(everyone ? QStringLiteral("Очки (среднее за день)") : QStringLiteral("Очки"), QStringLiteral("Дата игры"));
     for (const record::ScorePoint &p : shown()->scores(f, everyone ? 0 : 300))
-        if (p.level >= 1 && p.level <= bank::trainingLevel)
+        if (p.level >= 1 && p.level <= game::trainingLevel)
             lines[p.level - 1].points << toolkit::LineChart::Point{p.when, p.score};
     if (lines.last().points.isEmpty())
         lines.removeLast(); // «Тренировка» in the legend once there is some
@@ -329,7 +329,7 @@ void TForm10::showQuestions()
     m_questions->horizontalHeaderItem(7)->setToolTip(QStringLiteral("Неверный ответ, который дают чаще других, и сколько раз его дали"));
     OpenQuestionButton->setEnabled(false);
     if (f.level < 1 || f.level > 4) {
-        QuestionsNote->setText(f.level == bank::trainingLevel
+        QuestionsNote->setText(f.level == game::trainingLevel
                                    ? QStringLiteral("Задачи «Тренировки» каждый раз новые; как идут дела у каждого, видно в «Учениках».")
                                    : QStringLiteral("Выберите уровень вверху: вопросы у каждого уровня свои."));
         return;
@@ -349,9 +349,9 @@ void TForm10::showQuestions()
             b.openServer(server);
         const int count = bank::questionCount(b);
         for (int n = 1; n <= count; ++n) {
-            const bank::Question q = bank::readQuestion(b, n);
+            const game::Question q = bank::readQuestion(b, n);
             textOf.insert(q.number, QString(q.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-            numberOf.insert(QString::fromLatin1(bank::textFingerprint(q.text)), q.number);
+            numberOf.insert(QString::fromLatin1(game::textFingerprint(q.text)), q.number);
         }
         b.close();
     } catch (const toolkit::Error &e) {
@@ -463,7 +463,7 @@ void TForm10::showPlayers()
             cell(QString::number(p.games7), p.games7, true),
             cell(QString::number(p.games30), p.games30, true),
             cell(missed.join(QStringLiteral("; "))),
-            cell(bank::levelName(p.favouriteLevel), p.favouriteLevel),
+            cell(game::levelName(p.favouriteLevel), p.favouriteLevel),
             cell(p.lastPlayed.toString(QStringLiteral("dd.MM.yyyy")), p.lastPlayed),
         };
         if (!marks.isEmpty())
@@ -493,13 +493,13 @@ void TForm10::showPlayerChart()
     const QModelIndex at = PlayersGrid->currentIndex();
     if (at.isValid())
         f.player = m_players->item(at.row(), 0)->text();
-    QList<toolkit::LineChart::Series> lines(bank::trainingLevel);
-    for (int level = 1; level <= bank::trainingLevel; ++level) {
-        lines[level - 1].name = bank::levelName(level);
+    QList<toolkit::LineChart::Series> lines(game::trainingLevel);
+    for (int level = 1; level <= game::trainingLevel; ++level) {
+        lines[level - 1].name = game::levelName(level);
         lines[level - 1].color = kLevelColours[level - 1];
     }
     for (const record::ScorePoint &p : record::rightShareByDay(*shown(), f, toolkit::Services::get().now()))
-        if (p.level >= 1 && p.level <= bank::trainingLevel)
+        if (p.level >= 1 && p.level <= game::trainingLevel)
             lines[p.level - 1].points << toolkit::LineChart::Point{p.when, p.score};
     lines.removeIf([](const toolkit::LineChart::Series &s) { return s.points.isEmpty(); });
     PlayersChart->setTitles(QStringLiteral("Верных ответов, %"),

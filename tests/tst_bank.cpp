@@ -30,6 +30,7 @@
 #include <QTest>
 
 using namespace bank;
+using namespace game;
 using toolkit::Error;
 
 namespace {
@@ -57,7 +58,7 @@ QByteArray readFile(const QString &path)
 
 } // namespace
 
-Q_DECLARE_METATYPE(bank::Question)
+Q_DECLARE_METATYPE(game::Question)
 
 class TstBank : public QObject {
     Q_OBJECT
@@ -1082,7 +1083,7 @@ void TstBank::teachersKey()
         bank::BankTables b(QStringLiteral("typed"), 2);
         b.open(db + QStringLiteral("/db2.sqlite"));
         b.connection().begin();
-        bank::Question typed = bank::readQuestion(b, 13);
+        game::Question typed = bank::readQuestion(b, 13);
         typed.clues = {};
         bank::appendQuestion(b, typed);
         b.connection().commit();

@@ -1215,7 +1215,7 @@ void TstEditor::inventsAPuzzle()
             b.openServer(storeConnection());
         return bank::readQuestion(b, number);
     };
-    const bank::Question q = stored(1);
+    const game::Question q = stored(1);
     QCOMPARE(q.grid1.solution, solution);
     QCOMPARE(q.text, e->Memo1->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
     // its clues are stored with it, and give exactly its answer
@@ -1228,7 +1228,7 @@ void TstEditor::inventsAPuzzle()
     e->StringGrid1->setCell(1, 0, second);
     e->StringGrid1->setCell(2, 0, first);
     e->BitBtn2->click();
-    const bank::Question changed = stored(2);
+    const game::Question changed = stored(2);
     QCOMPARE(changed.grid1.columns.first(), second);
     QVERIFY(changed.clues.isEmpty());
     // a stored puzzle opened and saved unchanged keeps its clues

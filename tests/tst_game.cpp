@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game of each level on plain values: no widget, no table, no database.
 // Ticks are given by calling tick(); the clock is the test's.
-#include "levels/game.h"
+#include "game/game.h"
 #include "tests/support/gridrows.h"
 
 #include "toolkit/error.h"
@@ -9,19 +9,19 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using bank::AnswerKind;
-using levels::Answer;
-using levels::Game;
-using levels::GameEnd;
-using levels::GameSummary;
+using game::AnswerKind;
+using game::Answer;
+using game::Game;
+using game::GameEnd;
+using game::GameSummary;
 using puzzle::GridMarks;
-using levels::Phase;
+using game::Phase;
 using puzzle::Sign;
-using levels::StatusMode;
+using game::StatusMode;
 
-Q_DECLARE_METATYPE(levels::Phase)
-Q_DECLARE_METATYPE(levels::GameEnd)
-Q_DECLARE_METATYPE(levels::StatusMode)
+Q_DECLARE_METATYPE(game::Phase)
+Q_DECLARE_METATYPE(game::GameEnd)
+Q_DECLARE_METATYPE(game::StatusMode)
 
 namespace {
 
@@ -40,9 +40,9 @@ GridMarks marks(bool right, int n = 3)
 }
 
 // a question of the level's kind (Прозорлин: the given kind), numbered from 1
-bank::Question makeQuestion(int level, int number, AnswerKind kind = AnswerKind::Choice, int points = 30, int time = 40)
+game::Question makeQuestion(int level, int number, AnswerKind kind = AnswerKind::Choice, int points = 30, int time = 40)
 {
-    bank::Question q;
+    game::Question q;
     q.number = number;
     q.text = QStringLiteral("Вопрос %1").arg(number);
     q.points = points;
@@ -50,7 +50,7 @@ bank::Question makeQuestion(int level, int number, AnswerKind kind = AnswerKind:
     q.kind = level == 1 ? AnswerKind::Choice : level == 2 ? AnswerKind::OneGrid : level == 3 ? AnswerKind::TwoGrids : kind;
     q.variants = {QStringLiteral("а"), QStringLiteral("б"), QStringLiteral("в")};
     q.right = 2;
-    bank::Grid g;
+    game::Grid g;
     g.columns = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
     g.rows = g.columns;
     g.solution = kSolution;
@@ -62,7 +62,7 @@ bank::Question makeQuestion(int level, int number, AnswerKind kind = AnswerKind:
 }
 
 // the right or a wrong answer to a question
-Answer answerTo(const bank::Question &q, bool right)
+Answer answerTo(const game::Question &q, bool right)
 {
     Answer a;
     a.chosen = right ? q.right - 1 : q.right % int(q.variants.size());
@@ -73,9 +73,9 @@ Answer answerTo(const bank::Question &q, bool right)
 }
 
 // The bank of a game, in memory.
-class Bank : public levels::QuestionSource {
+class Bank : public game::QuestionSource {
 public:
-    QList<bank::Question> questions;
+    QList<game::Question> questions;
     QString broken;     // damage() says it
     int unreadable = 0; // the question of this number cannot be read
 
@@ -88,7 +88,7 @@ public:
     QString damage() override { return broken; }
     int count() override { return int(questions.size()); }
     int lastRowNumber() override { return questions.isEmpty() ? 0 : questions.last().number; }
-    bank::Question question(int number) override
+    game::Question question(int number) override
     {
         if (number == unreadable)
             throw toolkit::Error(QStringLiteral("База данных уровня повреждена: нет вопроса номер %1.").arg(number));
@@ -101,7 +101,7 @@ class Log : public QObject {
 public:
     explicit Log(Game &g)
     {
-        connect(&g, &Game::questionShown, this, [this](const bank::Question &q) { lines << QStringLiteral("вопрос %1").arg(q.number); });
+        connect(&g, &Game::questionShown, this, [this](const game::Question &q) { lines << QStringLiteral("вопрос %1").arg(q.number); });
         connect(&g, &Game::status, this, [this](const QString &line, StatusMode mode) {
             status = line;
             statusMode = mode;
@@ -636,7 +636,7 @@ void TstGame::hintsCostPoints()
     QFETCH(bool, right);
     QFETCH(int, change);
     Bank bank(level, 3, AnswerKind(kind));
-    for (bank::Question &q : bank.questions)
+    for (game::Question &q : bank.questions)
         q.points = points;
     Game g(level);
     Log log(g);
@@ -730,10 +730,10 @@ void TstGame::everyQuestionAskedIsKept_data()
     QTest::addColumn<int>("level");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("wrongGiven");
-    const QString wrongGrid = levels::marksText(marks(false));
+    const QString wrongGrid = game::marksText(marks(false));
     QTest::newRow("Level 1") << 1 << int(AnswerKind::Choice) << "в";
     QTest::newRow("Level 2") << 2 << int(AnswerKind::OneGrid) << wrongGrid;
-    QTest::newRow("Level 3") << 3 << int(AnswerKind::TwoGrids) << wrongGrid + " | " + levels::marksText(marks(true));
+    QTest::newRow("Level 3") << 3 << int(AnswerKind::TwoGrids) << wrongGrid + " | " + game::marksText(marks(true));
     QTest::newRow("Прозорлин, choice") << 4 << int(AnswerKind::Choice) << "в";
     QTest::newRow("Прозорлин, typed") << 4 << int(AnswerKind::Typed) << "да";
     QTest::newRow("Прозорлин, grid") << 4 << int(AnswerKind::OneGrid) << wrongGrid;
@@ -771,7 +771,7 @@ void TstGame::everyQuestionAskedIsKept()
                 now = now.addSecs(1);
                 return g.phase() != Phase::Open;
             }) > 0);
-    QList<levels::AskedQuestion> asked = g.summary().answers;
+    QList<game::AskedQuestion> asked = g.summary().answers;
     const bool wholeGame = level == 4;
     QCOMPARE(asked.size(), 4);
     if (!wholeGame) {
@@ -781,11 +781,11 @@ void TstGame::everyQuestionAskedIsKept()
         g.reset();
         asked = g.summary().answers;
         QCOMPARE(asked.size(), 5);
-        QCOMPARE(asked[4].outcome, levels::Outcome::Unanswered);
+        QCOMPARE(asked[4].outcome, game::Outcome::Unanswered);
         QCOMPARE(asked[4].seconds, 20);
         QCOMPARE(asked[4].number, 5);
     }
-    using O = levels::Outcome;
+    using O = game::Outcome;
     QCOMPARE((QList<O>{asked[0].outcome, asked[1].outcome, asked[2].outcome, asked[3].outcome}),
              (QList<O>{O::Wrong, O::Right, O::Skipped, O::TimedOut}));
     QCOMPARE((QList<int>{asked[0].number, asked[1].number, asked[2].number, asked[3].number}), (QList<int>{1, 2, 3, 4}));
@@ -798,7 +798,7 @@ void TstGame::everyQuestionAskedIsKept()
     QCOMPARE(asked[0].kind, AnswerKind(kind));
     QVERIFY(asked[2].given.isEmpty());
     // the fingerprint follows the text, whatever its line ends
-    QCOMPARE(asked[2].fingerprint, bank::textFingerprint(QStringLiteral("Третий\nвопрос")));
+    QCOMPARE(asked[2].fingerprint, game::textFingerprint(QStringLiteral("Третий\nвопрос")));
     QVERIFY(asked[0].fingerprint != asked[1].fingerprint);
     QCOMPARE(asked[0].fingerprint.size(), 12);
 }
@@ -809,8 +809,8 @@ void TstGame::marksInShort()
     m.set(1, 2, Sign::Plus);
     m.set(2, 2, Sign::Minus);
     m.set(3, 1, Sign::Plus);
-    QCOMPARE(levels::marksText(m), QStringLiteral("..+/+-./..."));
-    QCOMPARE(levels::marksText(GridMarks(0)), QString());
+    QCOMPARE(game::marksText(m), QStringLiteral("..+/+-./..."));
+    QCOMPARE(game::marksText(GridMarks(0)), QString());
 }
 
 QTEST_GUILESS_MAIN(TstGame)

@@ -109,8 +109,8 @@ void TstGrid::shapesAndSizes()
 
 void TstGrid::preparingEmptiesEarlierMarks()
 {
-    const bank::Grid five{{"a", "b", "c", "d", "e"}, {"1", "2", "3", "4", "5"}, {1, 2, 3, 4, 5}};
-    const bank::Grid three{{"x", "y", "z"}, {"р1", "р2", "р3"}, {1, 2, 3}};
+    const game::Grid five{{"a", "b", "c", "d", "e"}, {"1", "2", "3", "4", "5"}, {1, 2, 3, 4, 5}};
+    const game::Grid three{{"x", "y", "z"}, {"р1", "р2", "р3"}, {1, 2, 3}};
     LogicGrid g(LogicGrid::Use::Quiz);
     g.resize(400, 300);
     g.prepare(five, LogicGrid::SizeRule::Inset);
@@ -128,7 +128,7 @@ void TstGrid::cellsSpokenByTheirHeadings()
 {
     LogicGrid g(LogicGrid::Use::Quiz);
     g.resize(400, 300);
-    g.prepare(bank::Grid{{"Аня", "Оля"}, {"Яблоко", "Груша"}, {1, 2}}, LogicGrid::SizeRule::Inset);
+    g.prepare(game::Grid{{"Аня", "Оля"}, {"Яблоко", "Груша"}, {1, 2}}, LogicGrid::SizeRule::Inset);
     auto spoken = [&](int c, int r) { return g.item(r, c)->data(Qt::AccessibleTextRole).toString(); };
     QCOMPARE(spoken(1, 1), QStringLiteral("Аня — Яблоко: пусто"));
     g.selectCell(1, 2);
@@ -140,7 +140,7 @@ void TstGrid::cellsSpokenByTheirHeadings()
     QCOMPARE(g.horizontalHeaderItem(2)->text(), QStringLiteral("Оля"));
     QCOMPARE(g.verticalHeaderItem(1)->text(), QStringLiteral("Яблоко"));
     // another puzzle: new headings everywhere
-    g.prepare(bank::Grid{{"Кот", "Пёс"}, {"1-й", "2-й"}, {2, 1}}, LogicGrid::SizeRule::Inset);
+    g.prepare(game::Grid{{"Кот", "Пёс"}, {"1-й", "2-й"}, {2, 1}}, LogicGrid::SizeRule::Inset);
     QCOMPARE(spoken(2, 1), QStringLiteral("Пёс — 1-й: пусто"));
     QCOMPARE(g.horizontalHeaderItem(1)->text(), QStringLiteral("Кот"));
 }

@@ -24,7 +24,7 @@ namespace {
 QTemporaryDir banks;
 
 // the shipped question of a level, as the game reads it
-bank::Question shipped(int level, int number)
+game::Question shipped(int level, int number)
 {
     const QString db = banks.filePath(QStringLiteral("db%1.sqlite").arg(level));
     if (!QFile::exists(db)) {
@@ -39,21 +39,21 @@ bank::Question shipped(int level, int number)
     return bank::readQuestion(b, number);
 }
 
-int gridCount(const bank::Question &q)
+int gridCount(const game::Question &q)
 {
-    return q.kind == bank::AnswerKind::TwoGrids ? 2 : 1;
+    return q.kind == game::AnswerKind::TwoGrids ? 2 : 1;
 }
 
-QList<GridMarks> emptyMarks(const bank::Question &q)
+QList<GridMarks> emptyMarks(const game::Question &q)
 {
     return QList<GridMarks>(gridCount(q), GridMarks(q.grid1.size()));
 }
 
 // the answer's marks in the first `columns` columns of every grid
-QList<GridMarks> answered(const bank::Question &q, int columns)
+QList<GridMarks> answered(const game::Question &q, int columns)
 {
     QList<GridMarks> marks = emptyMarks(q);
-    const puzzle::Assignment a = bank::storedAnswer(q);
+    const puzzle::Assignment a = game::storedAnswer(q);
     for (int g = 0; g < marks.size(); ++g)
         for (int c = 1; c <= columns; ++c)
             for (int r = 1; r <= q.grid1.size(); ++r)
@@ -61,9 +61,9 @@ QList<GridMarks> answered(const bank::Question &q, int columns)
     return marks;
 }
 
-bool agreesWithAnswer(const bank::Question &q, const Cell &c)
+bool agreesWithAnswer(const game::Question &q, const Cell &c)
 {
-    return (bank::storedAnswer(q)[c.grid][c.column - 1] == c.row - 1) == (c.sign == Sign::Plus);
+    return (game::storedAnswer(q)[c.grid][c.column - 1] == c.row - 1) == (c.sign == Sign::Plus);
 }
 
 } // namespace
@@ -118,7 +118,7 @@ void TstHint::positions()
     QFETCH(QString, position);
     QFETCH(Hint::Kind, kind);
     QFETCH(QString, says);
-    bank::Question q = shipped(level, number);
+    game::Question q = shipped(level, number);
     QVERIFY(bank::cluesFit(q));
     if (!withClues)
         q.clues = {};
@@ -133,13 +133,13 @@ void TstHint::positions()
         marks = answered(q, n);
     else if (words[0].startsWith(QLatin1String("plus")) || words[0] == QLatin1String("minus")) {
         const int g = words[0].endsWith(QLatin1Char('2')) ? 1 : 0;
-        const bank::Grid &grid = g == 0 ? q.grid1 : q.grid2;
+        const game::Grid &grid = g == 0 ? q.grid1 : q.grid2;
         const QString row = words.mid(2).join(QLatin1Char(' '));
         QVERIFY(grid.columns.contains(words[1]) && grid.rows.contains(row));
         marks[g].set(int(grid.columns.indexOf(words[1])) + 1, int(grid.rows.indexOf(row)) + 1,
                      words[0].startsWith(QLatin1String("plus")) ? Sign::Plus : Sign::Minus);
     }
-    const Hint h = puzzle::hint(bank::puzzleOf(q), bank::storedAnswer(q), marks);
+    const Hint h = puzzle::hint(game::puzzleOf(q), game::storedAnswer(q), marks);
     QVERIFY2(h.text.contains(says), qPrintable(h.text));
     QCOMPARE(h.kind, kind);
     if (kind == Hint::Kind::Done) {
@@ -173,7 +173,7 @@ void TstHint::hintsLeadToTheAnswer()
     QFETCH(int, level);
     int puzzles = 0;
     for (int number = 1;; ++number) {
-        bank::Question q;
+        game::Question q;
         try {
             q = shipped(level, number);
         } catch (...) {
@@ -181,17 +181,17 @@ void TstHint::hintsLeadToTheAnswer()
         }
         if (q.text.isEmpty())
             break;
-        if (q.kind != bank::AnswerKind::OneGrid && q.kind != bank::AnswerKind::TwoGrids)
+        if (q.kind != game::AnswerKind::OneGrid && q.kind != game::AnswerKind::TwoGrids)
             continue;
         ++puzzles;
-        const puzzle::Puzzle p = bank::puzzleOf(q);
+        const puzzle::Puzzle p = game::puzzleOf(q);
         const bool reasoned = puzzle::reason(p).solved;
         QList<GridMarks> marks = emptyMarks(q);
         const int n = q.grid1.size();
         int hints = 0;
         for (;; ++hints) {
             QVERIFY2(hints <= n * n * gridCount(q), qPrintable(QStringLiteral("level %1, question %2: no end").arg(level).arg(number)));
-            const Hint h = puzzle::hint(p, bank::storedAnswer(q), marks);
+            const Hint h = puzzle::hint(p, game::storedAnswer(q), marks);
             if (h.kind == Hint::Kind::Done)
                 break;
             QVERIFY2(h.kind == Hint::Kind::Step || (h.kind == Hint::Kind::Named && !reasoned),

@@ -116,7 +116,7 @@ void TstKeyboard::startByKeys(QuizScreen *s, const char *count, const char *star
         box->setChecked(false); // fixed order, no countdown per question
     s->findChild<QPushButton *>(QString::fromLatin1(start))->setFocus();
     press(Qt::Key_Return);
-    QCOMPARE(s->game().phase(), levels::Phase::Open);
+    QCOMPARE(s->game().phase(), game::Phase::Open);
 }
 
 void TstKeyboard::level1ArrowsChooseAndEnterAnswers()
@@ -201,7 +201,7 @@ void TstKeyboard::level4EveryKind()
     type(QStringLiteral("Лук"));
     press(Qt::Key_Return); // answered once, not twice
     QCOMPARE(l->game().score(), 17);
-    QCOMPARE(l->game().phase(), levels::Phase::Ended);
+    QCOMPARE(l->game().phase(), game::Phase::Ended);
     // the end panel's first button takes the keyboard: Enter plays again
     QCOMPARE(QApplication::focusWidget(), l->againButton);
     press(Qt::Key_Return);
@@ -249,7 +249,7 @@ void TstKeyboard::enterPressesTheFocusedButton()
     QCOMPARE(l->game().askedCount(), 2);
     l->BitBtn5->setFocus();
     press(Qt::Key_Enter, QString(), Qt::KeypadModifier);
-    QCOMPARE(l->game().phase(), levels::Phase::Ended);
+    QCOMPARE(l->game().phase(), game::Phase::Ended);
 }
 
 void TstKeyboard::escapeGoesBack()

@@ -46,11 +46,11 @@ QString simple(const QString &s)
     return QString(s).simplified();
 }
 
-QList<bank::Question> readBank(const QString &file, int level)
+QList<game::Question> readBank(const QString &file, int level)
 {
     bank::BankTables b(QStringLiteral("peek%1").arg(level), level);
     b.open(file);
-    QList<bank::Question> out;
+    QList<game::Question> out;
     for (int n = 1, count = bank::questionCount(b); n <= count; ++n)
         out << bank::readQuestion(b, n);
     b.close();
@@ -64,7 +64,7 @@ QByteArray readFile(const QString &path)
 }
 
 // what GIFT carries of a question: all but its number and the grids
-bank::Question carried(bank::Question q)
+game::Question carried(game::Question q)
 {
     q.number = 0;
     return q;
@@ -113,11 +113,11 @@ void TstLessons::worksheetHoldsTheQuestions()
     QVERIFY2(said.second.contains(QStringLiteral("вопросов 3")), qPrintable(said.second));
     QVERIFY(readFile(pdf).startsWith("%PDF-"));
     const QString text = pdfText(pdf);
-    const QList<bank::Question> level1 = readBank(QDir(db()).filePath(QStringLiteral("db1.sqlite")), 1);
+    const QList<game::Question> level1 = readBank(QDir(db()).filePath(QStringLiteral("db1.sqlite")), 1);
     QVERIFY2(text.startsWith(QStringLiteral("Мыслебор: Уровень 1 Имя:")), qPrintable(text.left(200)));
     qsizetype at = 0;
     for (int n : {3, 1, 2}) {
-        const bank::Question &q = level1[n - 1];
+        const game::Question &q = level1[n - 1];
         at = text.indexOf(simple(QStringLiteral("Уровень 1, вопрос %1 %2").arg(n).arg(q.text)), at);
         QVERIFY2(at >= 0, qPrintable(QStringLiteral("question %1 missing or out of order").arg(n)));
         QVERIFY(text.indexOf(simple(q.variants.join(QLatin1Char(' '))), at) > at);
@@ -128,7 +128,7 @@ void TstLessons::worksheetHoldsTheQuestions()
     const QString grids = m_dir.filePath(QStringLiteral("таблицы.pdf"));
     QCOMPARE(runTool({QStringLiteral("print"), QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("--out"), grids,
                       QStringLiteral("--db"), db()}).first, 0);
-    const bank::Question q = readBank(QDir(db()).filePath(QStringLiteral("db3.sqlite")), 3)[1];
+    const game::Question q = readBank(QDir(db()).filePath(QStringLiteral("db3.sqlite")), 3)[1];
     const QString gridText = pdfText(grids);
     QVERIFY(gridText.contains(simple(q.text)));
     for (const QString &heading : q.grid1.columns + q.grid1.rows + q.grid2.rows)
@@ -143,7 +143,7 @@ void TstLessons::worksheetKeyAsExplainTellsIt()
     QCOMPARE(runTool({QStringLiteral("print"), QStringLiteral("4"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("33"),
                       QStringLiteral("--out"), pdf, QStringLiteral("--key"), QStringLiteral("--db"), db()}).first, 0);
     const QString text = pdfText(pdf);
-    const QList<bank::Question> level4 = readBank(QDir(db()).filePath(QStringLiteral("db4.sqlite")), 4);
+    const QList<game::Question> level4 = readBank(QDir(db()).filePath(QStringLiteral("db4.sqlite")), 4);
     const qsizetype answers = text.indexOf(QStringLiteral("Ответы"));
     QVERIFY(answers > 0);
     QVERIFY2(text.indexOf(QStringLiteral("1. Ответ: %1").arg(level4[0].variants[level4[0].right - 1]), answers) > 0, qPrintable(text.mid(answers)));
@@ -199,14 +199,14 @@ void TstLessons::giftRoundTripsTheShippedBanks()
 {
     QFETCH(int, level);
     const QString bankFile = QDir(db()).filePath(QStringLiteral("db%1.sqlite").arg(level));
-    const QList<bank::Question> shipped = readBank(bankFile, level);
+    const QList<game::Question> shipped = readBank(bankFile, level);
     const QString gift = m_dir.filePath(QStringLiteral("level%1.gift").arg(level));
     const auto out = runTool({QStringLiteral("export-gift"), QString::number(level), gift, QStringLiteral("--db"), db()});
     QCOMPARE(out.first, 0);
-    QList<bank::Question> expected;
+    QList<game::Question> expected;
     int grids = 0;
-    for (const bank::Question &q : shipped) {
-        if (q.kind == bank::AnswerKind::Choice || q.kind == bank::AnswerKind::Typed)
+    for (const game::Question &q : shipped) {
+        if (q.kind == game::AnswerKind::Choice || q.kind == game::AnswerKind::Typed)
             expected << carried(q);
         else {
             ++grids;
@@ -222,8 +222,8 @@ void TstLessons::giftRoundTripsTheShippedBanks()
     bank::createBank(QDir(empty).filePath(QStringLiteral("db%1.sqlite").arg(level)), level);
     const auto in = runTool({QStringLiteral("import-gift"), QString::number(level), gift, QStringLiteral("--db"), empty});
     QVERIFY2(in.first == 0, qPrintable(in.second));
-    QList<bank::Question> back;
-    for (const bank::Question &q : readBank(QDir(empty).filePath(QStringLiteral("db%1.sqlite").arg(level)), level))
+    QList<game::Question> back;
+    for (const game::Question &q : readBank(QDir(empty).filePath(QStringLiteral("db%1.sqlite").arg(level)), level))
         back << carried(q);
     QCOMPARE(back.size(), expected.size());
     for (int i = 0; i < back.size(); ++i)
@@ -246,28 +246,28 @@ void TstLessons::giftEscapes()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, variants);
-    bank::Question choice;
+    game::Question choice;
     choice.number = 1;
     choice.text = text;
     choice.variants = variants;
     choice.right = 2;
     choice.points = 7;
     choice.time = 45;
-    bank::Question typed;
+    game::Question typed;
     typed.number = 2;
     typed.text = text;
-    typed.kind = bank::AnswerKind::Typed;
+    typed.kind = game::AnswerKind::Typed;
     typed.answer = variants.first();
     typed.kindCode = QStringLiteral("#text");
     typed.points = 3;
     QStringList skipped;
-    const QList<bank::Question> back1 = bank::questionsFromGift(1, bank::giftOf(1, {choice}, &skipped), QStringLiteral("t.gift"));
+    const QList<game::Question> back1 = bank::questionsFromGift(1, bank::giftOf(1, {choice}, &skipped), QStringLiteral("t.gift"));
     QCOMPARE(back1.size(), 1);
     QCOMPARE(back1[0], carried(choice));
-    bank::Question choice4 = choice;
+    game::Question choice4 = choice;
     choice4.kindCode = QStringLiteral("#one");
     choice4.time = 0;
-    const QList<bank::Question> back4 = bank::questionsFromGift(4, bank::giftOf(4, {choice4, typed}, &skipped), QStringLiteral("t.gift"));
+    const QList<game::Question> back4 = bank::questionsFromGift(4, bank::giftOf(4, {choice4, typed}, &skipped), QStringLiteral("t.gift"));
     QCOMPARE(back4.size(), 2);
     QCOMPARE(back4[0], carried(choice4));
     QCOMPARE(back4[1], carried(typed));
@@ -281,15 +281,15 @@ void TstLessons::giftFromMoodle()
     const QByteArray gift = "\xEF\xBB\xBF// question: 1  name: Q1\n$CATEGORY: $course$/top/Логика\n\n"
                             "::Q1::[moodle]Какое слово лишнее?{\n\t~Кот#Нет, кот — зверь.\n\t=Ель#Верно!\n\t~Пёс\n}\n\n"
                             "::Q2::Сколько ног у паука? {=8}\n";
-    const QList<bank::Question> q = bank::questionsFromGift(4, gift, QStringLiteral("moodle.gift"));
+    const QList<game::Question> q = bank::questionsFromGift(4, gift, QStringLiteral("moodle.gift"));
     QCOMPARE(q.size(), 2);
     QCOMPARE(q[0].text, QStringLiteral("Какое слово лишнее?"));
     QCOMPARE(q[0].variants, (QStringList{"Кот", "Ель", "Пёс"}));
     QCOMPARE(q[0].right, 2);
     QCOMPARE(q[0].points, 1);
-    QCOMPARE(q[1].kind, bank::AnswerKind::Typed);
+    QCOMPARE(q[1].kind, game::AnswerKind::Typed);
     QCOMPARE(q[1].answer, QStringLiteral("8"));
-    const QList<bank::Question> level1 = bank::questionsFromGift(1, gift.left(gift.indexOf("::Q2")), QStringLiteral("moodle.gift"));
+    const QList<game::Question> level1 = bank::questionsFromGift(1, gift.left(gift.indexOf("::Q2")), QStringLiteral("moodle.gift"));
     QCOMPARE(level1[0].time, 30);
 }
 
@@ -354,7 +354,7 @@ void TstLessons::importAppendsWholeOrNothing()
     const auto added = runTool({QStringLiteral("import-gift"), QStringLiteral("1"), bad, QStringLiteral("--db"), folder});
     QVERIFY2(added.first == 0, qPrintable(added.second));
     QVERIFY2(added.second.contains(QStringLiteral("добавлены вопросы %1–%2 (2)").arg(count + 1).arg(count + 2)), qPrintable(added.second));
-    const QList<bank::Question> now = readBank(bankFile, 1);
+    const QList<game::Question> now = readBank(bankFile, 1);
     QCOMPARE(now.size(), count + 2);
     QCOMPARE(now.last().text, QStringLiteral("Второй?"));
     QCOMPARE(now.last().right, 2);

@@ -618,7 +618,7 @@ void TstLevel23::whyAfterAWrongAnswer()
     f->nextButton->click();
     QVERIFY(!f->whyPanel->isVisible());
     QCOMPARE(f->game().currentQuestion(), 2);
-    QCOMPARE(f->game().phase(), levels::Phase::Open);
+    QCOMPARE(f->game().phase(), game::Phase::Open);
     QVERIFY(f->hintButton->isVisible() && f->hintButton->isEnabled());
     QCOMPARE(g->frameOf(1, 1), LogicGrid::Frame::None);
     // not pressed: the pause ends by itself, and the why with it
@@ -683,7 +683,7 @@ void TstLevel23::endPanelAfterSkipsAndTimeOuts()
     level2()->findChild<QPushButton *>(QStringLiteral("BitBtn5"))->click();
     level2()->findChild<QPushButton *>(QStringLiteral("BitBtn5"))->click();
     QCOMPARE(level2()->counterLabel->text(), QStringLiteral("Вопрос 3 из 3"));
-    while (level2()->game().phase() != levels::Phase::Ended)
+    while (level2()->game().phase() != game::Phase::Ended)
         tick(level2());
     QVERIFY(level2()->endPanel->isVisible());
     QCOMPARE(level2()->endTitle->text(), QStringLiteral("Игра окончена."));

@@ -396,7 +396,7 @@ void TstLevel4::endPanelTellsTheGame()
     f->againButton->click();
     QVERIFY(f->GroupBox1->isVisible());
     QVERIFY(!f->endPanel->isVisible());
-    QCOMPARE(f->game().phase(), levels::Phase::Settings);
+    QCOMPARE(f->game().phase(), game::Phase::Settings);
     QCOMPARE(score(), 0);
     // all right: congratulations; the game's countdown running out ends it too
     start(QStringLiteral("2"));

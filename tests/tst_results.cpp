@@ -53,7 +53,7 @@ W *child(QWidget *parent, const char *name)
 
 TForm10 *results() { return static_cast<TForm10 *>(Form10); }
 
-record::GameRecord game(const QString &player, int level, int score, const QDateTime &started)
+record::GameRecord played(const QString &player, int level, int score, const QDateTime &started)
 {
     record::GameRecord g;
     g.id = QStringLiteral("%1-%2-%3").arg(player).arg(level).arg(started.toSecsSinceEpoch());
@@ -81,7 +81,7 @@ void writeDamagedPage(const QString &path)
         record::ResultsFile file(path);
         QList<record::GameRecord> games;
         for (int i = 0; i < 2000; ++i)
-            games << game(QStringLiteral("Игрок"), 1, i, QDateTime(QDate(2026, 1, 1), QTime(8, 0)).addSecs(60 * i));
+            games << played(QStringLiteral("Игрок"), 1, i, QDateTime(QDate(2026, 1, 1), QTime(8, 0)).addSecs(60 * i));
         file.record(games);
     }
     QFile f(path);
@@ -275,9 +275,9 @@ void TstResults::gameCutOffIsRecorded()
     QSqlDatabase::removeDatabase(QStringLiteral("cut"));
     now = now.addSecs(10);
     s->skipClick();
-    for (int i = 0; i < 10 && s->game().phase() != levels::Phase::Ended; ++i)
+    for (int i = 0; i < 10 && s->game().phase() != game::Phase::Ended; ++i)
         s->timerTick();
-    QCOMPARE(s->game().phase(), levels::Phase::Ended);
+    QCOMPARE(s->game().phase(), game::Phase::Ended);
     const QList<record::GameRecord> rows = stored();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().ending, record::Ending::Abandoned);
@@ -309,9 +309,9 @@ void TstResults::gameLeftIsRecordedWhenLeft()
         QCOMPARE(rows.first().ended, left);
         QCOMPARE(rows.first().seconds, 42);
         // the hidden screen's game runs on unseen to its end, and is not recorded again
-        for (int i = 0; i < 300 && s->game().phase() != levels::Phase::Ended; ++i)
+        for (int i = 0; i < 300 && s->game().phase() != game::Phase::Ended; ++i)
             s->timerTick();
-        QCOMPARE(s->game().phase(), levels::Phase::Ended);
+        QCOMPARE(s->game().phase(), game::Phase::Ended);
         QCOMPARE(stored().size(), 1);
         // back on the level (the program goes on in a test): nothing more recorded
         now = now.addSecs(600);
@@ -353,10 +353,10 @@ void TstResults::filtersAndChart()
         record::ResultsFile file(toolkit::Services::get().resultsFile());
         const QDateTime day(QDate(2026, 12, 1), QTime(9, 0));
         for (int i = 0; i < 6; ++i) {
-            file.record(game(QStringLiteral("Яна"), 1 + i % 2, 10 * i, day.addDays(i)));
-            file.record(game(QStringLiteral("Антон"), 4, -5 * i, day.addDays(i)));
+            file.record(played(QStringLiteral("Яна"), 1 + i % 2, 10 * i, day.addDays(i)));
+            file.record(played(QStringLiteral("Антон"), 4, -5 * i, day.addDays(i)));
         }
-        file.record(game(QStringLiteral("ёжик; «Б»"), 3, 7, day.addDays(9)));
+        file.record(played(QStringLiteral("ёжик; «Б»"), 3, 7, day.addDays(9)));
     }
     Form1->N4Click();
     TForm10 *r = results();
@@ -414,10 +414,10 @@ void TstResults::chartOnePlayerAtATime()
     {
         record::ResultsFile file(toolkit::Services::get().resultsFile());
         const QDateTime day(QDate(2026, 12, 1), QTime(9, 0));
-        file.record(game(QStringLiteral("Яна"), 2, 10, day));
-        file.record(game(QStringLiteral("Антон"), 2, 30, day.addSecs(600)));
-        file.record(game(QStringLiteral("Яна"), 2, 40, day.addSecs(1200)));
-        file.record(game(QStringLiteral("Антон"), 2, 0, day.addDays(1)));
+        file.record(played(QStringLiteral("Яна"), 2, 10, day));
+        file.record(played(QStringLiteral("Антон"), 2, 30, day.addSecs(600)));
+        file.record(played(QStringLiteral("Яна"), 2, 40, day.addSecs(1200)));
+        file.record(played(QStringLiteral("Антон"), 2, 0, day.addDays(1)));
     }
     Form1->N4Click();
     TForm10 *r = results();
@@ -445,7 +445,7 @@ void TstResults::usefulColumnsInViewAndFirstClickSortsDown()
     {
         record::ResultsFile file(toolkit::Services::get().resultsFile());
         for (int i = 0; i < 5; ++i)
-            file.record(game(QStringLiteral("Игрок с длинным именем %1").arg(i), 1 + i % 4, 10 * i,
+            file.record(played(QStringLiteral("Игрок с длинным именем %1").arg(i), 1 + i % 4, 10 * i,
                              QDateTime(QDate(2026, 12, 1 + i), QTime(9, 0))));
     }
     for (const QSize screen : {QSize(1024, 768), QSize(1366, 768)}) {
@@ -481,7 +481,7 @@ void TstResults::sortable()
         record::ResultsFile file(toolkit::Services::get().resultsFile());
         QList<record::GameRecord> games;
         for (int i = 0; i < 1000; ++i)
-            games << game(QStringLiteral("Игрок %1").arg(i % 7), 1 + i % 4, (i * 37) % 101 - 50,
+            games << played(QStringLiteral("Игрок %1").arg(i % 7), 1 + i % 4, (i * 37) % 101 - 50,
                           QDateTime(QDate(2026, 1, 1), QTime(8, 0)).addSecs(3600 * i));
         file.record(games);
     }
@@ -519,7 +519,7 @@ void TstResults::csvCellsStayText()
 {
     QFETCH(QString, player);
     QFETCH(QString, cell);
-    const QString csv = QString::fromUtf8(record::resultsCsv({game(player, 1, 25, QDateTime(QDate(2026, 12, 1), QTime(9, 5)))}));
+    const QString csv = QString::fromUtf8(record::resultsCsv({played(player, 1, 25, QDateTime(QDate(2026, 12, 1), QTime(9, 5)))}));
     QVERIFY2(csv.contains(QStringLiteral("\r\n01.12.2026 09:05;") + cell + QStringLiteral(";класс-3;")), qPrintable(csv));
 }
 
@@ -529,7 +529,7 @@ void TstResults::csvOnAFullDisk()
     const QString path = dir.filePath(QStringLiteral("результаты.csv"));
     QList<record::GameRecord> games;
     for (int i = 0; i < 1500; ++i)
-        games << game(QStringLiteral("Ученик %1").arg(i), 1 + i % 4, i, QDateTime(QDate(2026, 12, 1), QTime(9, 5)).addSecs(i));
+        games << played(QStringLiteral("Ученик %1").arg(i), 1 + i % 4, i, QDateTime(QDate(2026, 12, 1), QTime(9, 5)).addSecs(i));
     const QByteArray whole = record::resultsCsv(games);
     QVERIFY(whole.size() > 64 * 1024);
     {
@@ -560,8 +560,8 @@ void TstResults::csvOnAFullDisk()
 
 void TstResults::csvBytes()
 {
-    record::GameRecord a = game(QStringLiteral("Оля"), 1, 25, QDateTime(QDate(2026, 12, 1), QTime(9, 5)));
-    record::GameRecord b = game(QStringLiteral("Петров; \"Петя\""), 4, -10, QDateTime(QDate(2026, 12, 2), QTime(14, 30)));
+    record::GameRecord a = played(QStringLiteral("Оля"), 1, 25, QDateTime(QDate(2026, 12, 1), QTime(9, 5)));
+    record::GameRecord b = played(QStringLiteral("Петров; \"Петя\""), 4, -10, QDateTime(QDate(2026, 12, 2), QTime(14, 30)));
     b.ending = record::Ending::TimeOver;
     b.difficulty = 2;
     b.timedOut = 1;
@@ -578,9 +578,9 @@ void TstResults::exportWritesTheFilteredGames()
 {
     {
         record::ResultsFile file(toolkit::Services::get().resultsFile());
-        file.record(game(QStringLiteral("Оля"), 1, 25, QDateTime(QDate(2026, 12, 1), QTime(9, 5))));
-        file.record(game(QStringLiteral("Оля"), 2, 5, QDateTime(QDate(2026, 12, 2), QTime(9, 5))));
-        file.record(game(QStringLiteral("Дима"), 1, 15, QDateTime(QDate(2026, 12, 3), QTime(9, 5))));
+        file.record(played(QStringLiteral("Оля"), 1, 25, QDateTime(QDate(2026, 12, 1), QTime(9, 5))));
+        file.record(played(QStringLiteral("Оля"), 2, 5, QDateTime(QDate(2026, 12, 2), QTime(9, 5))));
+        file.record(played(QStringLiteral("Дима"), 1, 15, QDateTime(QDate(2026, 12, 3), QTime(9, 5))));
     }
     Form1->N4Click();
     TForm10 *r = results();
@@ -710,7 +710,7 @@ void TstResults::gamesFollowIntoACheckedFile()
 void TstResults::sameGameNeverTwice()
 {
     record::ResultsFile file(toolkit::Services::get().resultsFile());
-    const record::GameRecord g = game(QStringLiteral("Оля"), 1, 25, QDateTime(QDate(2026, 12, 1), QTime(9, 5)));
+    const record::GameRecord g = played(QStringLiteral("Оля"), 1, 25, QDateTime(QDate(2026, 12, 1), QTime(9, 5)));
     file.record(g);
     file.record(g);
     QCOMPARE(file.count(), 1);
@@ -723,7 +723,7 @@ void TstResults::sameGameNeverTwice()
 void TstResults::answersWholeWithTheirGames()
 {
     record::ResultsFile file(toolkit::Services::get().resultsFile());
-    const record::GameRecord good = game(QStringLiteral("Оля"), 1, 25, QDateTime(QDate(2026, 12, 1), QTime(9, 5)));
+    const record::GameRecord good = played(QStringLiteral("Оля"), 1, 25, QDateTime(QDate(2026, 12, 1), QTime(9, 5)));
     struct Case {
         const char *what;
         std::function<void(record::GameRecord &)> spoil;
@@ -736,7 +736,7 @@ void TstResults::answersWholeWithTheirGames()
         {"no fingerprint", [](record::GameRecord &g) { g.answers[0].fingerprint.clear(); }, QStringLiteral("неверный ответ на вопрос 4")},
     };
     for (const Case &c : cases) {
-        record::GameRecord bad = game(QStringLiteral("Дима"), 2, 5, QDateTime(QDate(2026, 12, 2), QTime(9, 5)));
+        record::GameRecord bad = played(QStringLiteral("Дима"), 2, 5, QDateTime(QDate(2026, 12, 2), QTime(9, 5)));
         c.spoil(bad);
         try {
             file.record(QList<record::GameRecord>{good, bad});
@@ -786,7 +786,7 @@ void TstResults::olderFileGainsHints()
     QCOMPARE(games[0].id, QStringLiteral("old"));
     QCOMPARE(games[0].score, 20);
     QCOMPARE(games[0].hints, 0);
-    record::GameRecord helped = game(QStringLiteral("Оля"), 3, 12, QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+    record::GameRecord helped = played(QStringLiteral("Оля"), 3, 12, QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
     helped.hints = 4;
     file.record(helped);
     games = file.games({}, true);

@@ -28,7 +28,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include "bank/names.h"
+#include "game/names.h"
 #include <QTest>
 #include <QMutex>
 #include <QSet>
@@ -354,7 +354,7 @@ void TstServer::gamePlaysFromTheServer()
         q->skipClick();
         QCOMPARE(q->game().currentQuestion(), 3);
         q->skipClick();
-        QCOMPARE(q->game().phase(), levels::Phase::Ended);
+        QCOMPARE(q->game().phase(), game::Phase::Ended);
     }
 }
 
@@ -372,7 +372,7 @@ void TstServer::editorAppendsToTheServer()
     bank::BankTables b(QStringLiteral("expect"), 1);
     b.openServer(server.connection());
     QCOMPARE(bank::questionCount(b), 43);
-    const bank::Question q = bank::readQuestion(b, 43);
+    const game::Question q = bank::readQuestion(b, 43);
     QCOMPARE(q.text, QStringLiteral("Новый вопрос"));
     QCOMPARE(q.variants, (QStringList{"а", "б", "в"}));
     QCOMPARE(q.right, 3);
@@ -403,7 +403,7 @@ void TstServer::runningGameKeepsItsQuestions()
     for (int i = 1; i < 2 * before; ++i) {
         level2->skipClick();
         QVERIFY(level2->game().currentQuestion() <= before);
-        QCOMPARE(level2->game().phase(), levels::Phase::Open);
+        QCOMPARE(level2->game().phase(), game::Phase::Open);
     }
     // the next activation sees it
     Form3->N11Click();
@@ -430,7 +430,7 @@ void TstServer::backToTheFiles()
     QCOMPARE(level2->data.bank(2).connection().onServer(), false);
     level2->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("2"));
     level2->startClick();
-    QCOMPARE(level2->game().phase(), levels::Phase::Open);
+    QCOMPARE(level2->game().phase(), game::Phase::Open);
     QCOMPARE(level2->game().bankSize(), serverCount(server.connection(), 2));
 }
 
@@ -462,7 +462,7 @@ void TstServer::manyAtOnce()
                 const int n = bank::questionCount(b);
                 int k = r;
                 while (!stop) {
-                    const bank::Question q = bank::readQuestion(b, 1 + k++ % n, bank::Reading::AsPlayed);
+                    const game::Question q = bank::readQuestion(b, 1 + k++ % n, bank::Reading::AsPlayed);
                     if (q.variants.isEmpty() || q.right < 1 || q.right > q.variants.size())
                         ++readErrors;
                     ++reads;
@@ -483,7 +483,7 @@ void TstServer::manyAtOnce()
                 bank::BankTables b(QStringLiteral("editor%1").arg(w), 1);
                 b.openServer(connection);
                 for (int i = 0; i < perEditor; ++i) {
-                    bank::Question q;
+                    game::Question q;
                     q.text = QStringLiteral("Редактор %1, вопрос %2").arg(w).arg(i);
                     q.points = 5;
                     q.time = 30;
@@ -735,13 +735,13 @@ void TstServer::serverGoneMidGameAndSave()
     level2->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("10"));
     level2->findChild<QCheckBox *>(QStringLiteral("CheckBox2"))->setChecked(false);
     level2->startClick();
-    QCOMPARE(level2->game().phase(), levels::Phase::Open);
+    QCOMPARE(level2->game().phase(), game::Phase::Open);
     QVERIFY(cluster.control("halt"));
     QElapsedTimer clock;
     clock.start();
     level2->skipClick();
     QVERIFY(clock.elapsed() < 15000);
-    QCOMPARE(level2->game().phase(), levels::Phase::Ended);
+    QCOMPARE(level2->game().phase(), game::Phase::Ended);
     const QString memo = level2->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
     QVERIFY2(memo.contains(QStringLiteral("связь с сервером")), qPrintable(memo));
     QVERIFY(fake->errors.isEmpty());
@@ -763,7 +763,7 @@ void TstServer::serverGoneMidGameAndSave()
     Form6->N21Click();
     QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
     level2->startClick();
-    QCOMPARE(level2->game().phase(), levels::Phase::Open);
+    QCOMPARE(level2->game().phase(), game::Phase::Open);
 }
 
 // A login whose password is missing or wrong: the level says so when it
@@ -805,7 +805,7 @@ void TstServer::playOneGame()
     level2->findChild<QCheckBox *>(QStringLiteral("CheckBox2"))->setChecked(false);
     level2->startClick();
     level2->skipClick();
-    QCOMPARE(level2->game().phase(), levels::Phase::Ended);
+    QCOMPARE(level2->game().phase(), game::Phase::Ended);
     Form3->N9Click(); // away
 }
 
@@ -903,7 +903,7 @@ void TstServer::trainingRowsReachTheServer()
         g.ended = g.started.addSecs(90);
         g.player = QStringLiteral("Оля");
         g.computer = QStringLiteral("к");
-        g.level = bank::trainingLevel;
+        g.level = game::trainingLevel;
         g.difficulty = step;
         g.asked = 1;
         g.right = 1;
@@ -913,7 +913,7 @@ void TstServer::trainingRowsReachTheServer()
     };
     file.record({training(QStringLiteral("t1"), 1), training(QStringLiteral("t2"), 18)});
     QCOMPARE(file.sendPending(server.connectionAs(QStringLiteral("pupil9"))), 2);
-    const QList<record::GameRecord> there = record::ResultsFile::onServer(server.connection())->games({QString(), bank::trainingLevel});
+    const QList<record::GameRecord> there = record::ResultsFile::onServer(server.connection())->games({QString(), game::trainingLevel});
     QCOMPARE(there.size(), 2);
     QCOMPARE(QSet<int>({there[0].difficulty, there[1].difficulty}), QSet<int>({1, 18}));
     // outside the steps: refused by the file and by the server's function
@@ -937,7 +937,7 @@ void TstServer::trainingRowsReachTheServer()
     QCOMPARE(file.pendingCount(), 1);
     bank::upgradeServer(server.connection());
     QCOMPARE(file.sendPending(server.connectionAs(QStringLiteral("pupil9"))), 1);
-    QCOMPARE(record::ResultsFile::onServer(server.connection())->games({QString(), bank::trainingLevel}).size(), 3);
+    QCOMPARE(record::ResultsFile::onServer(server.connection())->games({QString(), game::trainingLevel}).size(), 3);
 }
 
 // Each game's answers reach the server with it, once; a pupils' login adds
@@ -1114,7 +1114,7 @@ void TstServer::resultsWaitForTheServer()
     level2->startClick();
     QVERIFY(cluster.control("halt"));
     level2->skipClick();
-    QCOMPARE(level2->game().phase(), levels::Phase::Ended);
+    QCOMPARE(level2->game().phase(), game::Phase::Ended);
     const QString memo = level2->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
     QCOMPARE(memo, QStringLiteral("Вы ответили на все вопросы! Ваш результат 0 очков!"));
     QCOMPARE(record::ResultsFile(toolkit::Services::get().resultsFile()).pendingCount(), 1);

@@ -54,10 +54,10 @@ void start(QuizScreen *s, int count)
 }
 
 // what the game put on screen, read as the speaker reads it
-QString questionSpoken(const bank::Question &q)
+QString questionSpoken(const game::Question &q)
 {
     QStringList parts{q.text};
-    if (q.kind == bank::AnswerKind::Choice)
+    if (q.kind == game::AnswerKind::Choice)
         parts << toolkit::variantsSpoken(q.variants);
     return toolkit::speechText(parts.join(QLatin1Char('\n')));
 }
@@ -207,8 +207,8 @@ void TstSpeech::readAloudReadsByItself()
     QCoreApplication::processEvents();
     QCOMPARE(fake->voice.said, QStringList{questionSpoken(s->game().question())});
     // a wrong typed or chosen answer: the verdict and the next question in one go
-    const bank::Question first = s->game().question();
-    QCOMPARE(first.kind, bank::AnswerKind::Choice);
+    const game::Question first = s->game().question();
+    QCOMPARE(first.kind, game::AnswerKind::Choice);
     child<toolkit::RadioGroup>(s, "RadioGroup1")->setItemIndex(first.right == 1 ? 1 : 0);
     child<QPushButton>(s, "BitBtn2")->click();
     QCoreApplication::processEvents();
@@ -248,9 +248,9 @@ void TstSpeech::nothingSaidUnasked()
     for (int level = 1; level <= 4; ++level) {
         QuizScreen *s = screenOf(level);
         start(s, 2);
-        for (int i = 0; i < 2 && s->game().phase() != levels::Phase::Ended; ++i) {
+        for (int i = 0; i < 2 && s->game().phase() != game::Phase::Ended; ++i) {
             s->skipClick();
-            for (int t = 0; t < 5 && s->game().phase() == levels::Phase::Pause; ++t)
+            for (int t = 0; t < 5 && s->game().phase() == game::Phase::Pause; ++t)
                 s->timerTick();
         }
         QCoreApplication::processEvents();
@@ -299,7 +299,7 @@ void TstSpeech::engineLostWhilePlaying()
     QVERIFY(fake->errors.isEmpty());
     // the next question shows no speaker either
     s->skipClick();
-    for (int t = 0; t < 5 && s->game().phase() == levels::Phase::Pause; ++t)
+    for (int t = 0; t < 5 && s->game().phase() == game::Phase::Pause; ++t)
         s->timerTick();
     QVERIFY(!s->speakButton->isVisible());
 }

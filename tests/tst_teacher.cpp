@@ -5,8 +5,8 @@
 #include "support/testsupport.h"
 
 #include "app/application.h"
-#include "bank/names.h"
-#include "bank/question.h"
+#include "game/names.h"
+#include "game/question.h"
 #include "bank/questions.h"
 #include "bank/store.h"
 #include "editor/tform6.h"
@@ -40,7 +40,7 @@ namespace {
 const QDateTime kNow(QDate(2026, 12, 17), QTime(12, 0));
 
 // a game of `player` on `level` at `when` with these answers (asked = their number)
-record::GameRecord game(const QString &player, int level, const QDateTime &when, const QList<record::AnswerRecord> &answers)
+record::GameRecord played(const QString &player, int level, const QDateTime &when, const QList<record::AnswerRecord> &answers)
 {
     static int serial = 0;
     record::GameRecord g;
@@ -49,7 +49,7 @@ record::GameRecord game(const QString &player, int level, const QDateTime &when,
     g.player = player;
     g.computer = QStringLiteral("к");
     g.level = level;
-    g.difficulty = level == bank::trainingLevel ? 1 : 0;
+    g.difficulty = level == game::trainingLevel ? 1 : 0;
     g.asked = answers.size();
     for (const record::AnswerRecord &a : answers) {
         g.right += a.outcome == record::Outcome::Right;
@@ -131,12 +131,12 @@ void TstTeacher::questionFigures()
                                    answer(3, O::Wrong, 60, QStringLiteral("Y")), answer(3, O::Wrong, 70, QStringLiteral("X")),
                                    answer(3, O::Wrong, 80, QStringLiteral("Z")),
                                    answer(3, O::Skipped, 1), answer(3, O::TimedOut, 999)};
-    file->record({game(QStringLiteral("Оля"), 2, day, q3.mid(0, 5)), game(QStringLiteral("Коля"), 2, day, q3.mid(5)),
+    file->record({played(QStringLiteral("Оля"), 2, day, q3.mid(0, 5)), played(QStringLiteral("Коля"), 2, day, q3.mid(5)),
                   // the same number with another text: another question
-                  game(QStringLiteral("Оля"), 2, day, {answer(3, O::Right, 5, {}, 0, QStringLiteral("bbbbbbbbbbbb"))}),
+                  played(QStringLiteral("Оля"), 2, day, {answer(3, O::Right, 5, {}, 0, QStringLiteral("bbbbbbbbbbbb"))}),
                   // another level, and another player on another level: not counted
-                  game(QStringLiteral("Оля"), 1, day, times(4, 3, O::Wrong, QStringLiteral("W"))),
-                  game(QStringLiteral("Коля"), 3, day, times(4, 3, O::Right))});
+                  played(QStringLiteral("Оля"), 1, day, times(4, 3, O::Wrong, QStringLiteral("W"))),
+                  played(QStringLiteral("Коля"), 3, day, times(4, 3, O::Right))});
     record::ResultsFilter level2;
     level2.level = 2;
     const QList<record::QuestionStats> stats = record::questionStats(*file, level2);
@@ -166,7 +166,7 @@ void TstTeacher::questionFigures()
     QCOMPARE(kolya[0].commonWrong, QStringLiteral("X")); // Y, X, Z once each: the first alphabetically
     // no level, or the training's: nothing
     QVERIFY(record::questionStats(*file, {}).isEmpty());
-    QVERIFY(record::questionStats(*file, {QString(), bank::trainingLevel}).isEmpty());
+    QVERIFY(record::questionStats(*file, {QString(), game::trainingLevel}).isEmpty());
 }
 
 void TstTeacher::flagsAtTheirBounds_data()
@@ -192,7 +192,7 @@ void TstTeacher::flagsAtTheirBounds()
     QList<record::AnswerRecord> answers = times(right, 1, O::Right) + times(asked - right, 1, O::Wrong);
     QList<record::GameRecord> games;
     for (int i = 0; i < answers.size(); i += 10)
-        games << game(QStringLiteral("Оля"), 1, kNow.addDays(-1), answers.mid(i, 10));
+        games << played(QStringLiteral("Оля"), 1, kNow.addDays(-1), answers.mid(i, 10));
     file->record(games);
     const QList<record::QuestionStats> stats = record::questionStats(*file, {QString(), 1});
     QCOMPARE(stats.size(), 1);
@@ -205,17 +205,17 @@ void TstTeacher::playerFigures()
 {
     file->record({
         // Оля: 9 of 10 right ten days ago, 4 of 10 in the last week: falling
-        game(QStringLiteral("Оля"), 2, kNow.addDays(-10), times(9, 1, O::Right) + times(1, 5, O::Wrong)),
-        game(QStringLiteral("Оля"), 2, kNow.addDays(-2), times(4, 1, O::Right) + times(3, 4, O::Wrong) + times(2, 7, O::TimedOut) + times(1, 6, O::Skipped)),
-        game(QStringLiteral("Оля"), 1, kNow.addDays(-1), times(2, 7, O::TimedOut)),
-        game(QStringLiteral("Оля"), bank::trainingLevel, kNow.addDays(-1), times(1, 9, O::Wrong)),
+        played(QStringLiteral("Оля"), 2, kNow.addDays(-10), times(9, 1, O::Right) + times(1, 5, O::Wrong)),
+        played(QStringLiteral("Оля"), 2, kNow.addDays(-2), times(4, 1, O::Right) + times(3, 4, O::Wrong) + times(2, 7, O::TimedOut) + times(1, 6, O::Skipped)),
+        played(QStringLiteral("Оля"), 1, kNow.addDays(-1), times(2, 7, O::TimedOut)),
+        played(QStringLiteral("Оля"), game::trainingLevel, kNow.addDays(-1), times(1, 9, O::Wrong)),
         // Коля: last played 20 days ago
-        game(QStringLiteral("Коля"), 3, kNow.addDays(-20), times(5, 2, O::Right)),
+        played(QStringLiteral("Коля"), 3, kNow.addDays(-20), times(5, 2, O::Right)),
         // Петя: Level 1 long ago, Level 3 in the last month
-        game(QStringLiteral("Петя"), 1, kNow.addDays(-60), times(5, 2, O::Right)),
-        game(QStringLiteral("Петя"), 1, kNow.addDays(-50), times(5, 2, O::Right)),
-        game(QStringLiteral("Петя"), 1, kNow.addDays(-40), times(5, 2, O::Right)),
-        game(QStringLiteral("Петя"), 3, kNow.addDays(-3), times(3, 2, O::Right) + times(2, 2, O::Wrong)),
+        played(QStringLiteral("Петя"), 1, kNow.addDays(-60), times(5, 2, O::Right)),
+        played(QStringLiteral("Петя"), 1, kNow.addDays(-50), times(5, 2, O::Right)),
+        played(QStringLiteral("Петя"), 1, kNow.addDays(-40), times(5, 2, O::Right)),
+        played(QStringLiteral("Петя"), 3, kNow.addDays(-3), times(3, 2, O::Right) + times(2, 2, O::Wrong)),
     });
     const QList<record::PlayerStats> players = record::playerStats(*file, {}, kNow);
     QCOMPARE(players.size(), 3);
@@ -268,7 +268,7 @@ void TstTeacher::daysAwaySaid()
 {
     QFETCH(int, days);
     QFETCH(QString, mark);
-    file->record(game(QStringLiteral("Оля"), 1, kNow.addDays(-days), times(1, 1, O::Right)));
+    file->record(played(QStringLiteral("Оля"), 1, kNow.addDays(-days), times(1, 1, O::Right)));
     const QList<record::PlayerStats> players = record::playerStats(*file, {}, kNow);
     QCOMPARE(players.size(), 1);
     QCOMPARE(record::playerMarks(players[0], kNow).join(QString()), mark);
@@ -276,10 +276,10 @@ void TstTeacher::daysAwaySaid()
 
 void TstTeacher::rightShareByDay()
 {
-    file->record({game(QStringLiteral("Оля"), 1, kNow.addDays(-2), times(3, 1, O::Right) + times(1, 1, O::Wrong)),
-                  game(QStringLiteral("Коля"), 1, kNow.addDays(-2).addSecs(60), times(1, 1, O::Wrong)),
-                  game(QStringLiteral("Оля"), 2, kNow.addDays(-1), times(1, 1, O::Right)),
-                  game(QStringLiteral("Оля"), 2, kNow.addDays(-40), times(1, 1, O::Right))});
+    file->record({played(QStringLiteral("Оля"), 1, kNow.addDays(-2), times(3, 1, O::Right) + times(1, 1, O::Wrong)),
+                  played(QStringLiteral("Коля"), 1, kNow.addDays(-2).addSecs(60), times(1, 1, O::Wrong)),
+                  played(QStringLiteral("Оля"), 2, kNow.addDays(-1), times(1, 1, O::Right)),
+                  played(QStringLiteral("Оля"), 2, kNow.addDays(-40), times(1, 1, O::Right))});
     QList<record::ScorePoint> all = record::rightShareByDay(*file, {}, kNow);
     QCOMPARE(all.size(), 2); // the day of forty days ago is left out
     QCOMPARE(all[0].level, 1);
@@ -295,9 +295,9 @@ void TstTeacher::rightShareByDay()
 // colour, sortable; nothing but a word without a level.
 void TstTeacher::questionsView()
 {
-    file->record({game(QStringLiteral("Оля"), 1, kNow.addDays(-1), times(10, 2, O::Wrong, QStringLiteral("7"))),
-                  game(QStringLiteral("Оля"), 1, kNow.addDays(-1), times(10, 5, O::Right)),
-                  game(QStringLiteral("Оля"), 1, kNow.addDays(-1), times(3, 1, O::Right))});
+    file->record({played(QStringLiteral("Оля"), 1, kNow.addDays(-1), times(10, 2, O::Wrong, QStringLiteral("7"))),
+                  played(QStringLiteral("Оля"), 1, kNow.addDays(-1), times(10, 5, O::Right)),
+                  played(QStringLiteral("Оля"), 1, kNow.addDays(-1), times(3, 1, O::Right))});
     createScreens();
     Form1->showScreen();
     Form1->N4Click();
@@ -351,10 +351,10 @@ void TstTeacher::questionOpensInTheEditor()
     {
         bank::BankTables b(QStringLiteral("peek"), 2);
         b.open(fake->folder() + QStringLiteral("db/db2.sqlite"));
-        fingerprint = QString::fromLatin1(bank::textFingerprint(bank::readQuestion(b, 4).text));
+        fingerprint = QString::fromLatin1(game::textFingerprint(bank::readQuestion(b, 4).text));
         b.close();
     }
-    file->record(game(QStringLiteral("Оля"), 2, kNow.addDays(-1), {answer(9, O::Wrong, 10, {}, 0, fingerprint)}));
+    file->record(played(QStringLiteral("Оля"), 2, kNow.addDays(-1), {answer(9, O::Wrong, 10, {}, 0, fingerprint)}));
     Form10->showScreen();
     auto *r = static_cast<TForm10 *>(Form10);
     r->LevelFilter->setCurrentIndex(2);
@@ -374,9 +374,9 @@ void TstTeacher::questionOpensInTheEditor()
 // follows the row chosen.
 void TstTeacher::playersView()
 {
-    file->record({game(QStringLiteral("Оля"), 2, kNow.addDays(-10), times(9, 1, O::Right) + times(1, 5, O::Wrong)),
-                  game(QStringLiteral("Оля"), 2, kNow.addDays(-2), times(2, 1, O::Right) + times(8, 4, O::Wrong)),
-                  game(QStringLiteral("Коля"), 1, kNow.addDays(-2), times(5, 1, O::Right))});
+    file->record({played(QStringLiteral("Оля"), 2, kNow.addDays(-10), times(9, 1, O::Right) + times(1, 5, O::Wrong)),
+                  played(QStringLiteral("Оля"), 2, kNow.addDays(-2), times(2, 1, O::Right) + times(8, 4, O::Wrong)),
+                  played(QStringLiteral("Коля"), 1, kNow.addDays(-2), times(5, 1, O::Right))});
     createScreens();
     Form1->showScreen();
     Form1->N4Click();
@@ -409,7 +409,7 @@ void TstTeacher::largeFileAnswersCheckedBeforeRead()
     const QString path = file->path();
     QList<record::GameRecord> games;
     for (int i = 0; i < 300; ++i)
-        games << game(QStringLiteral("Оля"), 2, kNow.addDays(-1).addSecs(i), times(10, 1 + i % 7, O::Wrong, QStringLiteral("+-/-+")));
+        games << played(QStringLiteral("Оля"), 2, kNow.addDays(-1).addSecs(i), times(10, 1 + i % 7, O::Wrong, QStringLiteral("+-/-+")));
     file->record(games);
     file.reset();
     // the first page of the answers' table overwritten

@@ -6,9 +6,9 @@
 
 #include "levels/tform11.h"
 #include "shell/tform10.h"
-#include "levels/training.h"
+#include "game/training.h"
 #include "app/application.h"
-#include "bank/names.h"
+#include "game/names.h"
 #include "record/results.h"
 #include "screen/forms.h"
 #include "toolkit/player.h"
@@ -108,7 +108,7 @@ void TstTraining::staircase()
     QFETCH(int, from);
     QFETCH(QString, answers);
     QFETCH(QList<int>, steps);
-    levels::Staircase s(from);
+    game::Staircase s(from);
     QList<int> got;
     for (QChar a : answers)
         got << s.answered(a != QLatin1Char('W'), a == QLatin1Char('H') ? 1 : 0);
@@ -120,10 +120,10 @@ void TstTraining::staircase()
 // 41 puzzles a step never falls from one step to the next
 void TstTraining::stepsInOrderOfEffort()
 {
-    const QList<levels::TrainingStep> &steps = levels::trainingSteps();
+    const QList<game::TrainingStep> &steps = game::trainingSteps();
     QCOMPARE(steps.size(), 18);
-    QCOMPARE(levels::stepWords(0), QStringLiteral("3 x 3, лёгкая"));
-    QCOMPARE(levels::stepWords(17), QStringLiteral("две таблицы 5 x 5, сложная"));
+    QCOMPARE(game::stepWords(0), QStringLiteral("3 x 3, лёгкая"));
+    QCOMPARE(game::stepWords(17), QStringLiteral("две таблицы 5 x 5, сложная"));
     int previous = 0;
     for (int i = 0; i < steps.size(); ++i) {
         puzzle::Request r;
@@ -137,7 +137,7 @@ void TstTraining::stepsInOrderOfEffort()
             effort << g.reasoning.effort;
         std::sort(effort.begin(), effort.end());
         const int median = effort[effort.size() / 2];
-        QVERIFY2(median >= previous, qPrintable(QStringLiteral("step %1 (%2): %3 after %4").arg(i + 1).arg(levels::stepWords(i)).arg(median).arg(previous)));
+        QVERIFY2(median >= previous, qPrintable(QStringLiteral("step %1 (%2): %3 after %4").arg(i + 1).arg(game::stepWords(i)).arg(median).arg(previous)));
         previous = median;
     }
 }
@@ -146,12 +146,12 @@ void TstTraining::stepsInOrderOfEffort()
 // nothing; taken, it is gone, and the worker makes the next on request
 void TstTraining::workerHasThePuzzleReady()
 {
-    levels::TrainingSupplier supplier(themes(), seedsFrom({11}));
+    game::TrainingSupplier supplier(themes(), seedsFrom({11}));
     QVERIFY(!supplier.ready(2));
     supplier.prepare({2, 17});
     QTRY_VERIFY_WITH_TIMEOUT(supplier.ready(2), 10000);
     const puzzle::Generated a = supplier.take(2);
-    const levels::TrainingStep third = levels::trainingSteps()[2];
+    const game::TrainingStep third = game::trainingSteps()[2];
     QCOMPARE(a.puzzle.columns.size(), third.size);
     QCOMPARE(a.puzzle.rows.size(), third.grids);
     QCOMPARE(a.reasoning.grade, third.grade);
@@ -171,19 +171,19 @@ void TstTraining::noPuzzleTwiceForAPlayer()
 {
     QByteArray first;
     {
-        levels::TrainingSupplier once(themes(), seedsFrom({5, 5, 5, 6}));
+        game::TrainingSupplier once(themes(), seedsFrom({5, 5, 5, 6}));
         const puzzle::Generated a = once.take(0);
-        first = levels::fingerprint(a);
+        first = game::fingerprint(a);
         const puzzle::Generated b = once.take(0); // seed 5 again: skipped
-        QVERIFY(levels::fingerprint(b) != first);
+        QVERIFY(game::fingerprint(b) != first);
     }
     // another day: the record says the player saw the first
-    levels::TrainingSupplier again(themes(), seedsFrom({5, 5, 9}), {first});
+    game::TrainingSupplier again(themes(), seedsFrom({5, 5, 9}), {first});
     const puzzle::Generated c = again.take(0);
-    QVERIFY(levels::fingerprint(c) != first);
+    QVERIFY(game::fingerprint(c) != first);
     // a fresh player gets it
-    levels::TrainingSupplier fresh(themes(), seedsFrom({5}));
-    QCOMPARE(levels::fingerprint(fresh.take(0)), first);
+    game::TrainingSupplier fresh(themes(), seedsFrom({5}));
+    QCOMPARE(game::fingerprint(fresh.take(0)), first);
 }
 
 // Five puzzles played with the keys alone: arrows and Space fill the grids,
@@ -204,7 +204,7 @@ void TstTraining::fivePuzzlesByKeyboard()
     QSet<QByteArray> played;
     for (int i = 0; i < 5; ++i) {
         QVERIFY(t->open());
-        played << levels::fingerprint(t->puzzle());
+        played << game::fingerprint(t->puzzle());
         QCOMPARE(QApplication::focusWidget(), t->Grid1);
         const QJsonObject q = t->puzzle().question;
         const QList<QJsonObject> grids = q.contains(QStringLiteral("grid1"))
@@ -227,7 +227,7 @@ void TstTraining::fivePuzzlesByKeyboard()
     QCOMPARE(played.size(), 5);
     QVERIFY(t->score() > 0);
     record::ResultsFile results(toolkit::Services::get().resultsFile());
-    QList<record::GameRecord> games = results.games({QString(), bank::trainingLevel});
+    QList<record::GameRecord> games = results.games({QString(), game::trainingLevel});
     std::reverse(games.begin(), games.end()); // oldest first
     QCOMPARE(games.size(), 5);
     QList<int> steps;
@@ -245,7 +245,7 @@ void TstTraining::fivePuzzlesByKeyboard()
     Form1->N16Click();
     QCOMPARE(t->step(), 2);
     QVERIFY(t->StepLabel->text().startsWith(QStringLiteral("Ступень 3 из 18")));
-    QVERIFY(!played.contains(levels::fingerprint(t->puzzle())));
+    QVERIFY(!played.contains(game::fingerprint(t->puzzle())));
     destroyScreens();
 }
 
@@ -260,7 +260,7 @@ void TstTraining::themesFollowTheAge()
     for (const QString &t : {QStringLiteral("инструменты"), QStringLiteral("кружки"), QStringLiteral("дежурство"), QStringLiteral("возраст")})
         QVERIFY2(!young.contains(t), qPrintable(t));
     QCOMPARE(puzzle::themesForAge(themes(), 12), all);
-    levels::TrainingSupplier supplier(themes(), seedsFrom({40}));
+    game::TrainingSupplier supplier(themes(), seedsFrom({40}));
     supplier.setThemes(young);
     for (int step : {0, 3, 6, 13, 17, 13, 6, 3, 0})
         for (const QString &t : supplier.take(step).themes)
@@ -293,7 +293,7 @@ void TstTraining::wrongAnswerStepsDownAndShowsWhy()
         g.started = g.ended = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
         g.player = toolkit::currentPlayer();
         g.computer = QStringLiteral("к");
-        g.level = bank::trainingLevel;
+        g.level = game::trainingLevel;
         g.difficulty = 3; // one 5 x 5 grid
         g.asked = 1;
         record::ResultsFile(toolkit::Services::get().resultsFile()).record(g);
@@ -325,7 +325,7 @@ void TstTraining::wrongAnswerStepsDownAndShowsWhy()
         QCOMPARE(t->Grid1->frameOf(c, solution[c - 1] % n + 1), LogicGrid::Frame::Mistake);
     }
     QVERIFY(t->StatusMemo->toPlainText().contains(QStringLiteral("Ответ: ")));
-    const QList<record::GameRecord> games = record::ResultsFile(toolkit::Services::get().resultsFile()).games({QString(), bank::trainingLevel});
+    const QList<record::GameRecord> games = record::ResultsFile(toolkit::Services::get().resultsFile()).games({QString(), game::trainingLevel});
     QCOMPARE(games.size(), 2);
     QCOMPARE(games.first().wrong, 1);
     QCOMPARE(games.first().score, 0);

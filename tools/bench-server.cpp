@@ -101,7 +101,7 @@ void run(const QString &where, bool server, int seconds, const char *title)
             try {
                 bank::BankTables b(QStringLiteral("editor%1").arg(w), 1);
                 openBank(b, where, server);
-                const bank::Question q = bank::readQuestion(b, 1);
+                const game::Question q = bank::readQuestion(b, 1);
                 QElapsedTimer t;
                 while (!stop) {
                     t.start();

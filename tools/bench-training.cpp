@@ -6,7 +6,7 @@
 // (default 200 ms, far quicker than any child) of "solving", then the next
 // one taken. Prints the median, 95th percentile and largest wait per step,
 // and the same with no time to think at all (the worker's cost laid bare).
-#include "levels/training.h"
+#include "game/training.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,7 +30,7 @@ double percentile(QList<double> v, double p)
 QList<double> play(const QJsonObject &themes, int step, int puzzles, int thinkMs)
 {
     std::atomic<quint32> seed{quint32(1000 * step + thinkMs)};
-    levels::TrainingSupplier supplier(themes, [&seed] { return seed++; });
+    game::TrainingSupplier supplier(themes, [&seed] { return seed++; });
     QList<double> waits;
     supplier.prepare({step, step + 1, step - 1});
     for (int i = 0; i < puzzles; ++i) {
@@ -58,10 +58,10 @@ int main(int argc, char *argv[])
     std::printf("%d puzzles a step; wait in ms: median / 95th percentile / largest\n\n", puzzles);
     std::printf("| step | puzzles | after %d ms of thinking | with no time to think |\n|---|---|---|---|\n", think);
     double worst = 0;
-    for (int step = 0; step < levels::trainingSteps().size(); ++step) {
+    for (int step = 0; step < game::trainingSteps().size(); ++step) {
         const QList<double> solved = play(themes, step, puzzles, think), rushed = play(themes, step, puzzles, 0);
         worst = std::max(worst, percentile(solved, 0.95));
-        std::printf("| %d | %s | %.2f / %.2f / %.2f | %.2f / %.2f / %.2f |\n", step + 1, qPrintable(levels::stepWords(step)),
+        std::printf("| %d | %s | %.2f / %.2f / %.2f | %.2f / %.2f / %.2f |\n", step + 1, qPrintable(game::stepWords(step)),
                     percentile(solved, 0.5), percentile(solved, 0.95), percentile(solved, 1), percentile(rushed, 0.5),
                     percentile(rushed, 0.95), percentile(rushed, 1));
     }

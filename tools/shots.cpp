@@ -28,7 +28,7 @@
 #include "bank/questions.h"
 #include "bank/schema.h"
 #include "bank/store.h"
-#include "bank/names.h"
+#include "game/names.h"
 #include "toolkit/player.h"
 #include "toolkit/services.h"
 #include "toolkit/widgets.h"
@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
             bank::BankTables b(QStringLiteral("shots-bank"), level);
             b.open(QStringLiteral(PROGRAM_DIR) + bank::bankPath(level));
             for (int n = 1, count = bank::questionCount(b); n <= count; ++n)
-                fingerprints[level] << QString::fromLatin1(bank::textFingerprint(bank::readQuestion(b, n).text));
+                fingerprints[level] << QString::fromLatin1(game::textFingerprint(bank::readQuestion(b, n).text));
             b.close();
         }
         record::ResultsFile(file).record(sampleGames(games > 0 ? games : 40, 7, players > 0 ? players : 6, fingerprints));
@@ -194,7 +194,7 @@ int main(int argc, char *argv[])
             g.id = QStringLiteral("shot");
             g.started = g.ended = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
             g.player = toolkit::currentPlayer();
-            g.level = bank::trainingLevel;
+            g.level = game::trainingLevel;
             g.difficulty = step;
             g.asked = 1;
             g.computer = QStringLiteral("shots");

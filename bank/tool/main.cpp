@@ -4,7 +4,7 @@
 // Without DB_DIR: the banks folder the program itself uses (and says which).
 
 #include "bank/files.h"
-#include "bank/names.h"
+#include "game/names.h"
 #include "bank/generated.h"
 #include "puzzle/generator.h"
 #include "puzzle/key.h"
@@ -312,10 +312,10 @@ int explain(const QString &levelText, const QString &numberText, const QString &
         b.open(dbFile(dbDir, level));
         if (number < 1 || number > bank::questionCount(b))
             throw toolkit::Error(QStringLiteral("В банке уровня %1 нет вопроса %2").arg(level).arg(number));
-        const bank::Question q = bank::readQuestion(b, number);
+        const game::Question q = bank::readQuestion(b, number);
         out() << "Уровень " << level << ", вопрос " << number << ":\n  " << QString(q.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n  "))
               << "\n";
-        if (q.kind != bank::AnswerKind::OneGrid && q.kind != bank::AnswerKind::TwoGrids) {
+        if (q.kind != game::AnswerKind::OneGrid && q.kind != game::AnswerKind::TwoGrids) {
             out() << "Это не задача с таблицей: решения по шагам у неё нет.\n";
             return 1;
         }
@@ -325,7 +325,7 @@ int explain(const QString &levelText, const QString &numberText, const QString &
                      "поэтому показать решение по шагам нельзя.\n";
             return 1;
         }
-        const puzzle::Puzzle p = bank::puzzleOf(q);
+        const puzzle::Puzzle p = game::puzzleOf(q);
         const puzzle::Reasoning r = puzzle::reason(p);
         const QStringList key = puzzle::keyLines(p, r);
         out() << key.first() << "\n";
@@ -333,7 +333,7 @@ int explain(const QString &levelText, const QString &numberText, const QString &
             out() << "  " << line << "\n";
         if (!r.solved)
             out() << "Дальше задача решается только перебором вариантов; ответ у неё один.\n  "
-                  << puzzle::answerLine(p, bank::storedAnswer(q)) << "\n";
+                  << puzzle::answerLine(p, game::storedAnswer(q)) << "\n";
         return 0;
     } catch (const toolkit::Error &e) {
         err() << e.text() << "\n";
@@ -431,7 +431,7 @@ int exportGift(QStringList args)
             dbDir = defaultBanks();
         bank::BankTables b(QStringLiteral("gift"), level);
         b.open(dbFile(dbDir, level));
-        QList<bank::Question> questions;
+        QList<game::Question> questions;
         for (int n = 1, count = bank::questionCount(b); n <= count; ++n)
             questions << bank::readQuestion(b, n);
         b.close();
@@ -459,7 +459,7 @@ int importGift(QStringList args)
         QFile f(args[1]);
         if (!f.open(QIODevice::ReadOnly))
             throw toolkit::Error(QStringLiteral("%1: не удаётся открыть").arg(args[1]));
-        const QList<bank::Question> questions = bank::questionsFromGift(level, f.readAll(), QFileInfo(args[1]).fileName());
+        const QList<game::Question> questions = bank::questionsFromGift(level, f.readAll(), QFileInfo(args[1]).fileName());
         if (dbDir.isEmpty())
             dbDir = defaultBanks();
         bank::BankTables b(QStringLiteral("gift"), level);
@@ -468,7 +468,7 @@ int importGift(QStringList args)
         b.connection().begin();
         try {
             b.connection().requireUniqueNumbers();
-            for (const bank::Question &q : questions)
+            for (const game::Question &q : questions)
                 numbers << bank::appendQuestion(b, q);
             b.connection().commit();
         } catch (const toolkit::Error &) {
@@ -556,7 +556,7 @@ int printSheet(QStringList args)
         for (int k : numbers)
             items << bank::WorksheetItem{level, bank::readQuestion(b, k)};
         b.close();
-        bank::writeWorksheet(outPath, QStringLiteral("Мыслебор: %1").arg(bank::levelName(level)), items, withKey);
+        bank::writeWorksheet(outPath, QStringLiteral("Мыслебор: %1").arg(game::levelName(level)), items, withKey);
         out() << QDir::toNativeSeparators(outPath) << ": вопросов " << items.size() << (withKey ? ", с ответами\n" : "\n");
         return 0;
     } catch (const toolkit::Error &e) {

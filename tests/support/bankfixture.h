@@ -51,7 +51,7 @@ inline void writeLevel1Bank(const QString &path, const QList<ChoiceQuestion> &qu
     bank::createBank(path, 1);
     OpenBank b(path, 1);
     for (const ChoiceQuestion &q : questions) {
-        bank::Question v;
+        game::Question v;
         v.text = q.vopr;
         v.variants = q.variants;
         v.right = q.prav;
@@ -81,8 +81,8 @@ inline void writeGridBank(const QString &path, int level, const QList<GridQuesti
     OpenBank b(path, level);
     for (const GridQuestion &q : questions) {
         const int size = int(q.columns.size());
-        bank::Question v;
-        v.kind = level == 2 ? bank::AnswerKind::OneGrid : bank::AnswerKind::TwoGrids;
+        game::Question v;
+        v.kind = level == 2 ? game::AnswerKind::OneGrid : game::AnswerKind::TwoGrids;
         v.text = q.vopr;
         v.points = q.och;
         v.time = q.vrem;
@@ -114,22 +114,22 @@ inline void writeLevel4Bank(const QString &path, const QList<MixedQuestion> &que
     bank::createBank(path, 4);
     OpenBank b(path, 4);
     for (const MixedQuestion &q : questions) {
-        bank::Question v;
+        game::Question v;
         v.text = q.vopr;
         v.points = q.och;
         v.kindCode = q.kind;
         if (q.kind == QLatin1String("#one")) {
-            v.kind = bank::AnswerKind::Choice;
+            v.kind = game::AnswerKind::Choice;
             v.variants = q.variants;
             v.right = q.prav;
         } else if (q.kind == QLatin1String("#table")) {
-            v.kind = bank::AnswerKind::OneGrid;
+            v.kind = game::AnswerKind::OneGrid;
             v.grid1 = {q.columns, q.rows, q.solution};
         } else if (q.kind == QLatin1String("#text")) {
-            v.kind = bank::AnswerKind::Typed;
+            v.kind = game::AnswerKind::Typed;
             v.answer = q.answer;
         } else {
-            v.kind = bank::AnswerKind::Unknown;
+            v.kind = game::AnswerKind::Unknown;
             v.size = 0;
         }
         bank::appendQuestion(b, v);

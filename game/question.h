@@ -11,7 +11,7 @@
 #include <QVariant>
 
 // A question as a value: what the bank stores of it, without tables.
-namespace bank {
+namespace game {
 
 // A logic grid: the headings of the answer columns and of the rows, and for
 // each column the row (from 1) of its "+"; a column without "+" holds the
@@ -90,4 +90,4 @@ inline puzzle::Assignment storedAnswer(const Question &q)
     return a;
 }
 
-} // namespace bank
+} // namespace game

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rules.h"
 
-#include "bank/names.h"
+#include "names.h"
 
-namespace levels {
+namespace game {
 
 namespace {
 
@@ -90,7 +90,7 @@ const LevelRules &rulesOf(int level)
 
 QStringList difficultyTexts()
 {
-    return bank::difficultyNames();
+    return difficultyNames();
 }
 
 bool difficultyOf(const QString &text, int *value)
@@ -104,7 +104,7 @@ bool difficultyOf(const QString &text, int *value)
 
 QString difficultyText(int value)
 {
-    return bank::difficultyName(value);
+    return difficultyName(value);
 }
 
 int gameSeconds(int difficulty)
@@ -112,4 +112,4 @@ int gameSeconds(int difficulty)
     return 180 - 30 * difficulty;
 }
 
-} // namespace levels
+} // namespace game

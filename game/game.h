@@ -5,7 +5,7 @@
 #include "puzzle/hint.h"
 #include "rules.h"
 
-#include "bank/question.h"
+#include "question.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -16,7 +16,7 @@
 // order of questions, the countdown and the pauses, judging, the score and
 // the ends of a game. The screen's timer calls tick(); tests call it
 // directly. What happens is reported through signals; a screen shows it.
-namespace levels {
+namespace game {
 
 // Where a game's questions come from: the level's bank as it was when the
 // screen was activated. question() raises toolkit::Error for a question the
@@ -30,7 +30,7 @@ public:
     virtual int count() = 0;
     // the number of the question stored in the last row
     virtual int lastRowNumber() = 0;
-    virtual bank::Question question(int number) = 0;
+    virtual Question question(int number) = 0;
 };
 
 // What the player gave: the chosen variant (from 0; -1 for none), the marks
@@ -43,7 +43,7 @@ struct Answer {
 
 // A question answered wrongly or left to time out, for «Разбор ошибок».
 struct Missed {
-    bank::Question question;
+    Question question;
     bool timedOut = false;
     QString given; // the answer given, as the child saw it ("" for a grid or none)
 };
@@ -61,7 +61,7 @@ enum class Outcome {
 struct AskedQuestion {
     int number = 0;         // its number in the level's bank
     QByteArray fingerprint; // of its text: a renumbered bank does not mix questions up
-    bank::AnswerKind kind = bank::AnswerKind::Choice;
+    AnswerKind kind = AnswerKind::Choice;
     Outcome outcome = Outcome::Unanswered;
     qint64 seconds = 0;     // from its showing to its outcome
     int hints = 0;
@@ -158,11 +158,11 @@ public:
     // given, the right answer (a grid's with its key)
     static QStringList review(const Missed &m);
     // a grid question's key: the steps and the answer; without clues, the answer alone
-    static QStringList gridKey(const bank::Question &q);
+    static QStringList gridKey(const Question &q);
 
     // what the game is at
     Phase phase() const { return m_phase; }
-    const bank::Question &question() const { return m_question; }
+    const Question &question() const { return m_question; }
     qint64 askedCount() const { return m_asked; }
     int bankSize() const { return m_bankSize; }
     int currentQuestion() const { return m_current; }
@@ -179,15 +179,15 @@ public:
 signals:
     // a game began: the first question follows
     void started();
-    void questionShown(const bank::Question &q);
-    void status(const QString &line, levels::StatusMode mode);
+    void questionShown(const Question &q);
+    void status(const QString &line, StatusMode mode);
     void controlsEnabled(bool on);
     void scoreChanged(int score);
     void barChanged(int position, int max);
     void timerChanged(bool running);
     void verdictGiven(bool right, int change);
     void timedOut();
-    void finished(const levels::GameSummary &summary);
+    void finished(const GameSummary &summary);
 
 private:
     void next();
@@ -212,7 +212,7 @@ private:
     QuestionSource *m_source = nullptr;
 
     Phase m_phase = Phase::Settings;
-    bank::Question m_question;
+    Question m_question;
     qint64 m_asked = 0;
     int m_limit = 0;
     int m_bankSize = 0;
@@ -237,4 +237,4 @@ private:
     GameSummary m_summary;
 };
 
-} // namespace levels
+} // namespace game

@@ -19,7 +19,7 @@
 // «Тренировка»: puzzles without end that follow the child. No widgets, no
 // tables: the steps of difficulty, the staircase that climbs them, and the
 // worker that makes the next puzzle while the child solves this one.
-namespace levels {
+namespace game {
 
 // One step of difficulty: grids (1 or 2), their size, the grade.
 struct TrainingStep {
@@ -89,4 +89,4 @@ private:
     std::thread m_worker;
 };
 
-} // namespace levels
+} // namespace game

@@ -8,9 +8,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace levels {
-
-using bank::AnswerKind;
+namespace game {
 
 QString marksText(const puzzle::GridMarks &m)
 {
@@ -133,7 +131,7 @@ void Game::next()
     m_shownAt = m_now();
     AskedQuestion asked;
     asked.number = m_current;
-    asked.fingerprint = bank::textFingerprint(m_question.text);
+    asked.fingerprint = textFingerprint(m_question.text);
     asked.kind = m_question.kind;
     m_summary.answers << asked;
     emit questionShown(m_question);
@@ -253,7 +251,7 @@ std::optional<puzzle::Hint> Game::hint(const Answer &a)
     for (const puzzle::GridMarks &m : marks)
         if (m.size() != n)
             return std::nullopt; // not this question's grids
-    const puzzle::Hint h = puzzle::hint(bank::puzzleOf(m_question), bank::storedAnswer(m_question), marks);
+    const puzzle::Hint h = puzzle::hint(puzzleOf(m_question), storedAnswer(m_question), marks);
     if (h.kind != puzzle::Hint::Kind::Done) { // "every cell right" tells nothing new: it costs nothing
         ++m_hints;
         ++m_summary.hints;
@@ -275,7 +273,7 @@ QStringList Game::key() const
 
 QStringList Game::review(const Missed &m)
 {
-    const bank::Question &q = m.question;
+    const Question &q = m.question;
     QStringList lines{QString(q.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))};
     if (m.timedOut)
         lines << QStringLiteral("Время вышло.");
@@ -298,11 +296,11 @@ QStringList Game::review(const Missed &m)
     return lines;
 }
 
-QStringList Game::gridKey(const bank::Question &q)
+QStringList Game::gridKey(const Question &q)
 {
     if (q.kind != AnswerKind::OneGrid && q.kind != AnswerKind::TwoGrids)
         return {};
-    const puzzle::Puzzle p = bank::puzzleOf(q);
+    const puzzle::Puzzle p = puzzleOf(q);
     const puzzle::Reasoning r = p.clues.isEmpty() ? puzzle::Reasoning() : puzzle::reason(p);
     QStringList lines;
     if (p.clues.isEmpty())
@@ -310,7 +308,7 @@ QStringList Game::gridKey(const bank::Question &q)
     else
         lines << puzzle::narrate(p, r);
     if (!r.solved) // the reasoning stops short, or there is none: the answer itself
-        lines << puzzle::answerLine(p, bank::storedAnswer(q));
+        lines << puzzle::answerLine(p, storedAnswer(q));
     return lines;
 }
 
@@ -493,4 +491,4 @@ GameSummary Game::summary() const
     return s;
 }
 
-} // namespace levels
+} // namespace game

@@ -5,7 +5,7 @@
 
 // What a question may hold and still be playable: the editor, the source
 // builder and the integrity check all keep to these.
-namespace bank::limits {
+namespace game::limits {
 
 constexpr int leastVariants = 1;
 constexpr int mostVariants = 8;
@@ -28,4 +28,4 @@ inline constexpr const char *kindOne = "#one";
 inline constexpr const char *kindTable = "#table";
 inline constexpr const char *kindText = "#text";
 
-} // namespace bank::limits
+} // namespace game::limits

@@ -6,7 +6,7 @@
 
 // The names a player reads: the levels as the menu calls them, and the five
 // difficulties (values 2 hardest .. -2 easiest), hardest first.
-namespace bank {
+namespace game {
 
 // «Тренировка» is recorded as level 5, with its step (from 1) as its difficulty
 inline constexpr int trainingLevel = 5;
@@ -36,4 +36,4 @@ inline QString difficultyName(int level, int value)
     return level == trainingLevel ? QStringLiteral("ступень %1").arg(value) : difficultyName(value);
 }
 
-} // namespace bank
+} // namespace game

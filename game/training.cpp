@@ -5,7 +5,7 @@
 
 #include <QCryptographicHash>
 
-namespace levels {
+namespace game {
 
 using puzzle::Grade;
 
@@ -177,4 +177,4 @@ puzzle::Generated TrainingSupplier::make(int step)
     throw toolkit::Error(QStringLiteral("Новая задача не составилась: все, что получались, уже были"));
 }
 
-} // namespace levels
+} // namespace game

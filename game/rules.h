@@ -6,7 +6,7 @@
 
 // What the four levels do differently; everything else of a game is the same
 // on every level.
-namespace levels {
+namespace game {
 
 // how a timer tick moves a question on
 enum class TickRule {
@@ -62,4 +62,4 @@ QString difficultyText(int value);
 int gameSeconds(int difficulty);
 constexpr int kGameSecondsAtStart = 100;
 
-} // namespace levels
+} // namespace game
