@@ -9,7 +9,7 @@
 #include "toolkit/services.h"
 #include "toolkit/singleinstance.h"
 
-#include "probe.h"
+#include "startupprobe.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,7 +7,7 @@
 #   bash tools/pg-cluster.sh halt DIR | resume DIR   # stops and starts it again (fault tests)
 #   bash tools/pg-cluster.sh require-password DIR ROLE   # that login must give its password
 #   bash tools/pg-cluster.sh tls DIR CERTS ROLE   # TLS on 127.0.0.1 too; that login signs in by its
-#                                                 # certificate (made by tools/classroom-certs.sh into CERTS)
+#                                                 # certificate (made by tools/classroom/classroom-certs.sh into CERTS)
 set -euo pipefail
 bin=/usr/lib/postgresql/15/bin
 port=${MYSLEBOR_TEST_PG_PORT:-55432}

@@ -4,7 +4,7 @@
 #   [-DHOMEPAGE=https://.../] [-DHELP=https://.../]
 # With a home page: its address, the help's (the home page's own when none is
 # given) and the screenshots laid beside it, HOMEPAGE/screenshots/NAME.png, as
-# tools/appstream-shots.sh makes them. Without one: none of these.
+# tools/pictures/appstream-shots.sh makes them. Without one: none of these.
 cmake_policy(VERSION 3.22)
 set(links "")
 if(HOMEPAGE)

@@ -1,0 +1,366 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Questions for a lesson outside the program: worksheets printed from the
+// banks (read back from the PDF with pdftotext) and Moodle's GIFT out and in.
+#include "support/disk.h"
+
+#include "bank/gift.h"
+#include "bank/questions.h"
+#include "bank/store.h"
+#include "toolkit/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString toolPath()
+{
+    return QStringLiteral(PROGRAM_DIR "myslebor-bank");
+}
+
+// the tool's exit code and what it said (stdout, then stderr)
+QPair<int, QString> runTool(const QStringList &args)
+{
+    QProcess tool;
+    tool.start(toolPath(), args);
+    tool.waitForFinished(60000);
+    return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()) + QString::fromUtf8(tool.readAllStandardError())};
+}
+
+// a PDF's text as pdftotext reads it, every run of white space one space
+QString pdfText(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("(pdftotext failed: %1)").arg(QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+QString simple(const QString &s)
+{
+    return QString(s).simplified();
+}
+
+QList<game::Question> readBank(const QString &file, int level)
+{
+    bank::BankTables b(QStringLiteral("peek%1").arg(level), level);
+    b.open(file);
+    QList<game::Question> out;
+    for (int n = 1, count = bank::questionCount(b); n <= count; ++n)
+        out << bank::readQuestion(b, n);
+    b.close();
+    return out;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// what GIFT carries of a question: all but its number and the grids
+game::Question carried(game::Question q)
+{
+    q.number = 0;
+    return q;
+}
+
+} // namespace
+
+class TstLessons : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void worksheetHoldsTheQuestions();
+    void worksheetKeyAsExplainTellsIt();
+    void worksheetRefusals_data();
+    void worksheetRefusals();
+
+    void giftRoundTripsTheShippedBanks_data();
+    void giftRoundTripsTheShippedBanks();
+    void giftEscapes_data();
+    void giftEscapes();
+    void giftFromMoodle();
+    void giftRefusals_data();
+    void giftRefusals();
+    void importAppendsWholeOrNothing();
+
+private:
+    QTemporaryDir m_dir;
+    QString db() const { return m_dir.filePath(QStringLiteral("db")); }
+};
+
+void TstLessons::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QCOMPARE(runTool({QStringLiteral("build"), QStringLiteral(SOURCE_DIR "assets/bank"), db()}).first, 0);
+}
+
+// The stories, the grids' headings and the variants are in the PDF as text,
+// in the order asked; without --key no answers.
+void TstLessons::worksheetHoldsTheQuestions()
+{
+    const QString pdf = m_dir.filePath(QStringLiteral("лист.pdf"));
+    const auto said = runTool({QStringLiteral("print"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("1-2"),
+                               QStringLiteral("--out"), pdf, QStringLiteral("--db"), db()});
+    QVERIFY2(said.first == 0, qPrintable(said.second));
+    QVERIFY2(said.second.contains(QStringLiteral("вопросов 3")), qPrintable(said.second));
+    QVERIFY(readFile(pdf).startsWith("%PDF-"));
+    const QString text = pdfText(pdf);
+    const QList<game::Question> level1 = readBank(QDir(db()).filePath(QStringLiteral("db1.sqlite")), 1);
+    QVERIFY2(text.startsWith(QStringLiteral("Мыслебор: Уровень 1 Имя:")), qPrintable(text.left(200)));
+    qsizetype at = 0;
+    for (int n : {3, 1, 2}) {
+        const game::Question &q = level1[n - 1];
+        at = text.indexOf(simple(QStringLiteral("Уровень 1, вопрос %1 %2").arg(n).arg(q.text)), at);
+        QVERIFY2(at >= 0, qPrintable(QStringLiteral("question %1 missing or out of order").arg(n)));
+        QVERIFY(text.indexOf(simple(q.variants.join(QLatin1Char(' '))), at) > at);
+    }
+    QVERIFY(!text.contains(QStringLiteral("Ответы")));
+
+    // a grid question: its story and its headings
+    const QString grids = m_dir.filePath(QStringLiteral("таблицы.pdf"));
+    QCOMPARE(runTool({QStringLiteral("print"), QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("--out"), grids,
+                      QStringLiteral("--db"), db()}).first, 0);
+    const game::Question q = readBank(QDir(db()).filePath(QStringLiteral("db3.sqlite")), 3)[1];
+    const QString gridText = pdfText(grids);
+    QVERIFY(gridText.contains(simple(q.text)));
+    for (const QString &heading : q.grid1.columns + q.grid1.rows + q.grid2.rows)
+        QVERIFY2(gridText.contains(heading), qPrintable(heading));
+}
+
+// With --key: the short answers on a page, then each puzzle's solution,
+// word for word as explain tells it.
+void TstLessons::worksheetKeyAsExplainTellsIt()
+{
+    const QString pdf = m_dir.filePath(QStringLiteral("ключ.pdf"));
+    QCOMPARE(runTool({QStringLiteral("print"), QStringLiteral("4"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("33"),
+                      QStringLiteral("--out"), pdf, QStringLiteral("--key"), QStringLiteral("--db"), db()}).first, 0);
+    const QString text = pdfText(pdf);
+    const QList<game::Question> level4 = readBank(QDir(db()).filePath(QStringLiteral("db4.sqlite")), 4);
+    const qsizetype answers = text.indexOf(QStringLiteral("Ответы"));
+    QVERIFY(answers > 0);
+    QVERIFY2(text.indexOf(QStringLiteral("1. Ответ: %1").arg(level4[0].variants[level4[0].right - 1]), answers) > 0, qPrintable(text.mid(answers)));
+    QVERIFY(text.indexOf(QStringLiteral("2. Ответ: %1").arg(level4[1].answer), answers) > 0);
+    // question 33 is a generated puzzle: its steps as explain prints them
+    const auto explained = runTool({QStringLiteral("explain"), QStringLiteral("4"), QStringLiteral("33"), db()});
+    QCOMPARE(explained.first, 0);
+    const QStringList lines = explained.second.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const qsizetype from = lines.indexOf(QRegularExpression(QStringLiteral("^Сложность: .*")));
+    QVERIFY(from > 0);
+    const qsizetype solution = text.indexOf(QStringLiteral("Решение задачи 3 (Прозорлин, вопрос 33)"));
+    QVERIFY(solution > answers);
+    QCOMPARE(text.mid(solution).count(QStringLiteral("Ответ:")), 1);
+    for (const QString &line : lines.mid(from))
+        QVERIFY2(text.indexOf(simple(line), solution) > 0, qPrintable(line));
+}
+
+void TstLessons::worksheetRefusals_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no such question") << QStringList{"1", "999"} << 1 << "нет вопроса 999";
+    QTest::newRow("range backwards") << QStringList{"1", "9-7"} << 1 << "два через дефис";
+    QTest::newRow("not a number") << QStringList{"1", "пять"} << 1 << "«пять»";
+    QTest::newRow("no level 5") << QStringList{"5", "1"} << 1 << "от 1 до 4";
+    QTest::newRow("no questions") << QStringList{"1"} << 2 << "Использование";
+}
+
+// a refused worksheet writes no file
+void TstLessons::worksheetRefusals()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, says);
+    const QString pdf = m_dir.filePath(QStringLiteral("нет.pdf"));
+    const auto said = runTool(QStringList{QStringLiteral("print")} + args + QStringList{QStringLiteral("--out"), pdf, QStringLiteral("--db"), db()});
+    QCOMPARE(said.first, code);
+    QVERIFY2(said.second.contains(says), qPrintable(said.second));
+    QVERIFY(!QFile::exists(pdf));
+}
+
+void TstLessons::giftRoundTripsTheShippedBanks_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::newRow("Level 1") << 1;
+    QTest::newRow("Прозорлин") << 4;
+}
+
+// Out through the tool and in again into an empty bank: every question
+// GIFT can carry comes back as it was; each grid question is named.
+void TstLessons::giftRoundTripsTheShippedBanks()
+{
+    QFETCH(int, level);
+    const QString bankFile = QDir(db()).filePath(QStringLiteral("db%1.sqlite").arg(level));
+    const QList<game::Question> shipped = readBank(bankFile, level);
+    const QString gift = m_dir.filePath(QStringLiteral("level%1.gift").arg(level));
+    const auto out = runTool({QStringLiteral("export-gift"), QString::number(level), gift, QStringLiteral("--db"), db()});
+    QCOMPARE(out.first, 0);
+    QList<game::Question> expected;
+    int grids = 0;
+    for (const game::Question &q : shipped) {
+        if (q.kind == game::AnswerKind::Choice || q.kind == game::AnswerKind::Typed)
+            expected << carried(q);
+        else {
+            ++grids;
+            QVERIFY2(out.second.contains(QStringLiteral("Уровень %1, вопрос %2: задача с таблицей").arg(level).arg(q.number)), qPrintable(out.second));
+        }
+    }
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(grids, level == 4 ? int(shipped.size() - expected.size()) : 0);
+    QVERIFY(out.second.contains(QStringLiteral("вопросов %1").arg(expected.size())));
+    // into an empty bank of the level
+    const QString empty = m_dir.filePath(QStringLiteral("empty%1").arg(level));
+    QDir().mkpath(empty);
+    bank::createBank(QDir(empty).filePath(QStringLiteral("db%1.sqlite").arg(level)), level);
+    const auto in = runTool({QStringLiteral("import-gift"), QString::number(level), gift, QStringLiteral("--db"), empty});
+    QVERIFY2(in.first == 0, qPrintable(in.second));
+    QList<game::Question> back;
+    for (const game::Question &q : readBank(QDir(empty).filePath(QStringLiteral("db%1.sqlite").arg(level)), level))
+        back << carried(q);
+    QCOMPARE(back.size(), expected.size());
+    for (int i = 0; i < back.size(); ++i)
+        QCOMPARE(back[i], expected[i]);
+}
+
+void TstLessons::giftEscapes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("variants");
+    QTest::newRow("tilde and equals") << "Что больше: 2~3 или 5=5?" << QStringList{"2~3", "5=5", "оба"};
+    QTest::newRow("hash and braces") << "Сколько {скобок} в #теге?" << QStringList{"{", "}", "#1"};
+    QTest::newRow("colons") << "Время: 10:30. Который час?" << QStringList{"10:30", "::", "a:b"};
+    QTest::newRow("backslash") << "Путь C:\\Игры\\n — что это?" << QStringList{"\\", "\\n", "\\\\"};
+    QTest::newRow("lines") << "Первая строка\r\nвторая строка\r\nтретья" << QStringList{"да", "нет"};
+    QTest::newRow("leading marks") << "= в начале и ~ тоже" << QStringList{"=", "~", "//"};
+}
+
+void TstLessons::giftEscapes()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, variants);
+    game::Question choice;
+    choice.number = 1;
+    choice.text = text;
+    choice.variants = variants;
+    choice.right = 2;
+    choice.points = 7;
+    choice.time = 45;
+    game::Question typed;
+    typed.number = 2;
+    typed.text = text;
+    typed.kind = game::AnswerKind::Typed;
+    typed.answer = variants.first();
+    typed.kindCode = QStringLiteral("#text");
+    typed.points = 3;
+    QStringList skipped;
+    const QList<game::Question> back1 = bank::questionsFromGift(1, bank::giftOf(1, {choice}, &skipped), QStringLiteral("t.gift"));
+    QCOMPARE(back1.size(), 1);
+    QCOMPARE(back1[0], carried(choice));
+    game::Question choice4 = choice;
+    choice4.kindCode = QStringLiteral("#one");
+    choice4.time = 0;
+    const QList<game::Question> back4 = bank::questionsFromGift(4, bank::giftOf(4, {choice4, typed}, &skipped), QStringLiteral("t.gift"));
+    QCOMPARE(back4.size(), 2);
+    QCOMPARE(back4[0], carried(choice4));
+    QCOMPARE(back4[1], carried(typed));
+    QVERIFY(skipped.isEmpty());
+}
+
+// A file as Moodle writes it: a category, feedback, a format mark, no points
+// line (the least points, Level 1's usual time).
+void TstLessons::giftFromMoodle()
+{
+    const QByteArray gift = "\xEF\xBB\xBF// question: 1  name: Q1\n$CATEGORY: $course$/top/Логика\n\n"
+                            "::Q1::[moodle]Какое слово лишнее?{\n\t~Кот#Нет, кот — зверь.\n\t=Ель#Верно!\n\t~Пёс\n}\n\n"
+                            "::Q2::Сколько ног у паука? {=8}\n";
+    const QList<game::Question> q = bank::questionsFromGift(4, gift, QStringLiteral("moodle.gift"));
+    QCOMPARE(q.size(), 2);
+    QCOMPARE(q[0].text, QStringLiteral("Какое слово лишнее?"));
+    QCOMPARE(q[0].variants, (QStringList{"Кот", "Ель", "Пёс"}));
+    QCOMPARE(q[0].right, 2);
+    QCOMPARE(q[0].points, 1);
+    QCOMPARE(q[1].kind, game::AnswerKind::Typed);
+    QCOMPARE(q[1].answer, QStringLiteral("8"));
+    const QList<game::Question> level1 = bank::questionsFromGift(1, gift.left(gift.indexOf("::Q2")), QStringLiteral("moodle.gift"));
+    QCOMPARE(level1[0].time, 30);
+}
+
+void TstLessons::giftRefusals_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QByteArray>("gift");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("true/false") << 4 << QByteArray("Земля круглая? {T}") << "строка 1: вопрос «верно/неверно»";
+    QTest::newRow("number") << 4 << QByteArray("Сколько? {#3:1}") << "числовой ответ";
+    QTest::newRow("essay") << 4 << QByteArray("Напиши рассказ. {}") << "эссе";
+    QTest::newRow("matching") << 4 << QByteArray("Пары {=кот -> мяу =пёс -> гав}") << "соответствие";
+    QTest::newRow("weights") << 4 << QByteArray("Что? {~%50%да =нет}") << "с весом";
+    QTest::newRow("two right") << 1 << QByteArray("Что? {=да =нет ~может}") << "ровно один верный";
+    QTest::newRow("typed on Level 1") << 1 << QByteArray("// очки: 5, время: 30\nСколько? {=8 =восемь}") << "строка 2: у вопроса с вариантами";
+    QTest::newRow("no braces") << 4 << QByteArray("Просто текст") << "нет ответов в фигурных скобках";
+    QTest::newRow("missing word") << 4 << QByteArray("Мама {=мыла ~ела} раму.") << "с пропуском";
+    QTest::newRow("points") << 4 << QByteArray("// очки: 5000\nЧто? {=да ~нет}") << "очки — от 1 до 1000";
+    QTest::newRow("time") << 1 << QByteArray("// очки: 5, время: 3\nЧто? {=да ~нет}") << "время — от 10";
+    QTest::newRow("nine variants") << 1 << QByteArray("Что? {=1 ~2 ~3 ~4 ~5 ~6 ~7 ~8 ~9}") << "вариантов — от 1 до 8";
+    QTest::newRow("same variant twice") << 1 << QByteArray("Что? {=да ~да}") << "два одинаковых";
+    QTest::newRow("grid level") << 2 << QByteArray("Что? {=да ~нет}") << "только задачи с таблицами";
+    QTest::newRow("empty file") << 1 << QByteArray("// только комментарий\n\n") << "нет ни одного вопроса";
+    QTest::newRow("second question bad") << 4 << QByteArray("Что? {=да ~нет}\n\n\nИ это? {T}") << "строка 4";
+}
+
+void TstLessons::giftRefusals()
+{
+    QFETCH(int, level);
+    QFETCH(QByteArray, gift);
+    QFETCH(QString, says);
+    try {
+        bank::questionsFromGift(level, gift, QStringLiteral("урок.gift"));
+        QFAIL("accepted");
+    } catch (const toolkit::Error &e) {
+        QVERIFY2(e.text().startsWith(QStringLiteral("урок.gift")), qPrintable(e.text()));
+        QVERIFY2(e.text().contains(says), qPrintable(e.text()));
+    }
+}
+
+// A file with one bad question adds none of its good ones: the bank stays
+// byte for byte; a sound one adds every question at the end.
+void TstLessons::importAppendsWholeOrNothing()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("append"));
+    QCOMPARE(runTool({QStringLiteral("build"), QStringLiteral(SOURCE_DIR "assets/bank"), folder}).first, 0);
+    const QString bankFile = QDir(folder).filePath(QStringLiteral("db1.sqlite"));
+    const QByteArray before = readFile(bankFile);
+    const int count = int(readBank(bankFile, 1).size());
+    const QString bad = m_dir.filePath(QStringLiteral("bad.gift"));
+    QFile f(bad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("Первый? {=да ~нет}\n\nВторой? {=да ~нет}\n\nТретий? {T}\n");
+    f.close();
+    const auto refused = runTool({QStringLiteral("import-gift"), QStringLiteral("1"), bad, QStringLiteral("--db"), folder});
+    QCOMPARE(refused.first, 1);
+    QVERIFY2(refused.second.contains(QStringLiteral("Ничего не добавлено. bad.gift, строка 5")), qPrintable(refused.second));
+    QCOMPARE(readFile(bankFile), before);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("Первый? {=да ~нет}\n\nВторой? {~да =нет}\n");
+    f.close();
+    const auto added = runTool({QStringLiteral("import-gift"), QStringLiteral("1"), bad, QStringLiteral("--db"), folder});
+    QVERIFY2(added.first == 0, qPrintable(added.second));
+    QVERIFY2(added.second.contains(QStringLiteral("добавлены вопросы %1–%2 (2)").arg(count + 1).arg(count + 2)), qPrintable(added.second));
+    const QList<game::Question> now = readBank(bankFile, 1);
+    QCOMPARE(now.size(), count + 2);
+    QCOMPARE(now.last().text, QStringLiteral("Второй?"));
+    QCOMPARE(now.last().right, 2);
+    // the bank plays: the tool's check finds it sound
+    QCOMPARE(runTool({QStringLiteral("check"), folder}).first, 0);
+}
+
+QTEST_GUILESS_MAIN(TstLessons)
+#include "tst_lessons.moc"

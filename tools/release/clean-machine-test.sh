@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The package on a clean Debian 12, as a school's technician meets it:
+#  - built twice with dpkg-buildpackage from a clean copy of the tree, in two
+#    folders, and the two packages compared bit for bit; hardening-check on
+#    both programs and lintian on the upload (tools/release/package.sh);
+#  - desktop-file-validate and appstreamcli validate --pedantic on what it
+#    installs;
+#  - a fresh root made with debootstrap, the package installed there with
+#    apt (its dependencies from Debian), the program started headless as a
+#    pupil with banks of the pupil's own;
+#  - a school-wide folder made with init-folder for the group of two
+#    teachers: they save and rebuild the banks in turn, each still able to
+#    save after the other, a pupil plays and reads but can neither write nor
+#    delete a bank, and each one's record of games is private;
+#  - reinstalled over itself and removed, the banks kept.
+# Needs root and some minutes.
+#   bash tools/release/clean-machine-test.sh [PACKAGE.deb]   (default: build it twice)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+fail() { echo "FAIL: $*"; exit 1; }
+deb=${1:-}
+if [ -z "$deb" ]; then
+  twice=$(mktemp -d /tmp/myslebor-twice.XXXXXX)
+  bash tools/release/reproducible.sh "$twice"
+  deb=$(ls "$twice"/one/myslebor_*_amd64.deb)
+fi
+deb=$(realpath "$deb")
+command -v debootstrap >/dev/null || apt-get -o DPkg::Lock::Timeout=600 install -y -q debootstrap
+for p in desktop-file-utils appstream; do
+  dpkg -s "$p" >/dev/null 2>&1 || apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "$p"
+done
+root=$(mktemp -d /tmp/myslebor-clean.XXXXXX)
+chmod 755 "$root"  # the root of the new system: every account may enter it
+cleanup() { umount "$root/proc" 2>/dev/null || true; rm -rf "$root"; }
+trap cleanup EXIT
+
+# what the package installs, validated
+contents="$root.contents"
+mkdir -p "$contents"
+dpkg-deb -x "$deb" "$contents"
+said=$(bash tools/release/validate-metadata.sh "$contents/usr/share/applications/ru.myslebor.myslebor.desktop" \
+        "$contents/usr/share/metainfo/ru.myslebor.myslebor.metainfo.xml") || fail "$said"
+rm -rf "$contents"
+echo "validators: desktop file and AppStream (pedantic) clean"
+
+mirror=$(awk '/^URIs:/{print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
+debootstrap --variant=minbase bookworm "$root" ${mirror:-http://deb.debian.org/debian} >/dev/null
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+# the host's sources (its mirror) in place of debootstrap's line for the same
+if cp /etc/apt/sources.list.d/*.sources "$root/etc/apt/sources.list.d/" 2>/dev/null; then
+  rm -f "$root/etc/apt/sources.list"
+fi
+mount -t proc proc "$root/proc"
+cp "$deb" "$root/tmp/myslebor.deb"
+in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"; }
+in_root apt-get update -q >/dev/null
+in_root apt-get install -y -q /tmp/myslebor.deb >/dev/null
+
+# an account of the new system running a command there, with its own home and groups
+as() {
+  local user=$1; shift
+  local uid gid groups
+  uid=$(in_root id -u "$user"); gid=$(in_root id -g "$user"); groups=$(in_root id -G "$user" | tr ' ' ,)
+  in_root install -d -m 700 -o "$uid" -g "$gid" "/tmp/runtime-$user"
+  chroot --userspec="$uid:$gid" --groups="$groups" "$root" /usr/bin/env -i HOME="/home/$user" USER="$user" \
+    PATH=/usr/bin:/bin LANG=C.UTF-8 XDG_RUNTIME_DIR="/tmp/runtime-$user" QT_QPA_PLATFORM=offscreen "$@"
+}
+# the program started as that account: it comes up (the start-up probe answers)
+starts() {
+  rm -f "$root/tmp/runtime-$1/probe"
+  as "$1" env MYSLEBOR_STARTUP_PROBE="/tmp/runtime-$1/probe" myslebor 2>/dev/null
+  [ -s "$root/tmp/runtime-$1/probe" ] || fail "the program did not come up for $1"
+}
+mode() { stat -c %a "$root$1"; }
+
+in_root useradd -m pupil
+sums_before=$(cd "$root/usr/share/myslebor" && find . -type f -exec md5sum {} + | sort)
+as pupil myslebor --version
+as pupil myslebor-bank where
+starts pupil
+in_root ls -l /home/pupil/.local/share/myslebor/db
+as pupil myslebor-bank check >/dev/null
+[ "$(mode /home/pupil/.local/share/myslebor/db/results.sqlite)" = 600 ] || fail "the pupil's record is not the pupil's alone"
+# the pupil's banks are the pupil's: a change there is kept through reinstall and removal
+echo "teacher's change" > "$root/home/pupil/.local/share/myslebor/db/marker"
+in_root chown pupil:pupil /home/pupil/.local/share/myslebor/db/marker
+echo "own banks: installed, started as an ordinary user, banks made"
+
+# --- the school-wide folder: two teachers, a pupil
+in_root groupadd teachers
+in_root useradd -m -G teachers anna
+in_root useradd -m -G teachers boris
+in_root myslebor-bank init-folder /srv/myslebor --group teachers
+echo "banks = /srv/myslebor" > "$root/etc/myslebor.conf"
+[ "$(mode /srv/myslebor)" = 2775 ] || fail "the school folder is $(mode /srv/myslebor), not 2775"
+printf 'Сколько ног у паука? {=восемь ~шесть ~четыре}\n' > "$root/tmp/one.gift"
+printf 'Сколько дней в неделе? {=семь ~пять}\n' > "$root/tmp/two.gift"
+chmod 644 "$root/tmp/one.gift" "$root/tmp/two.gift"
+as anna myslebor-bank where | grep -q "/srv/myslebor/ (общая папка школы из /etc/myslebor.conf)" || fail "anna does not use the school folder"
+as anna myslebor-bank import-gift 1 /tmp/one.gift >/dev/null || fail "anna cannot save to the school's bank"
+as boris mkdir /tmp/boris-src
+as boris myslebor-bank export /tmp/boris-src >/dev/null 2>&1 || fail "boris cannot export the school's banks"
+grep -q "паука" "$root/tmp/boris-src/level1.json" || fail "anna's question is not in the banks boris reads"
+as boris myslebor-bank build /tmp/boris-src >/dev/null 2>&1 || fail "boris cannot rebuild the school's banks"
+for n in 1 2 3 4; do
+  f=/srv/myslebor/db$n.sqlite
+  [ "$(in_root stat -c '%U:%G %a' "$f")" = "boris:teachers 664" ] || fail "after the rebuild $f is $(in_root stat -c '%U:%G %a' "$f")"
+done
+as anna myslebor-bank import-gift 1 /tmp/two.gift >/dev/null || fail "anna cannot save after boris's rebuild"
+as boris myslebor-bank import-gift 1 /tmp/one.gift >/dev/null || fail "boris cannot save after anna"
+in_root useradd -m ivan   # a pupil of the school: not a teacher
+as ivan myslebor-bank check >/dev/null || fail "a pupil cannot read the school's banks"
+kept=$(md5sum "$root/srv/myslebor/db1.sqlite")
+said=$(as ivan myslebor-bank import-gift 1 /tmp/one.gift 2>&1) && fail "a pupil added a question"
+grep -q "только для чтения" <<<"$said" || fail "a pupil's refused save said: $said"
+as ivan rm -f /srv/myslebor/db1.sqlite 2>/dev/null && fail "a pupil deleted a bank"
+as ivan sh -c 'echo x > /srv/myslebor/new.sqlite' 2>/dev/null && fail "a pupil wrote into the school folder"
+[ "$kept" = "$(md5sum "$root/srv/myslebor/db1.sqlite")" ] || fail "a pupil changed a bank"
+for who in anna boris ivan; do
+  starts "$who"
+  record=/home/$who/.local/share/myslebor/results.sqlite
+  [ -f "$root$record" ] || fail "no record of games for $who"
+  [ "$(mode "$record")" = 600 ] && [ "$(mode "/home/$who/.local/share/myslebor")" = 700 ] \
+    || fail "$who's record is $(mode "$record") in a folder $(mode "/home/$who/.local/share/myslebor")"
+done
+as ivan cat /home/anna/.local/share/myslebor/results.sqlite >/dev/null 2>&1 && fail "a pupil read a teacher's record"
+as boris cat /home/anna/.local/share/myslebor/results.sqlite >/dev/null 2>&1 && fail "one teacher read another's record"
+rm "$root/etc/myslebor.conf"
+echo "school folder: two teachers saved and rebuilt in turn, a pupil read and was refused writing, every record private"
+
+sums_after=$(cd "$root/usr/share/myslebor" && find . -type f -exec md5sum {} + | sort)
+[ "$sums_before" = "$sums_after" ] || fail "the program wrote under /usr"
+in_root dpkg -i /tmp/myslebor.deb >/dev/null
+[ -f "$root/home/pupil/.local/share/myslebor/db/marker" ] || fail "reinstall lost the banks"
+as pupil myslebor-bank check >/dev/null
+in_root apt-get remove -y -q myslebor >/dev/null
+[ ! -e "$root/usr/bin/myslebor" ] || fail "removal left the program"
+[ -f "$root/home/pupil/.local/share/myslebor/db/db1.sqlite" ] || fail "removal took the user's banks"
+[ -f "$root/srv/myslebor/db1.sqlite" ] || fail "removal took the school's banks"
+echo "clean machine: installed, played as a pupil, a school folder shared by two teachers, reinstalled and removed with the banks kept"
+echo "package: $deb, $(du -k "$deb" | cut -f1) KiB"
