@@ -8,6 +8,7 @@
 #include "shell/tform1.h"
 #include "toolkit/services.h"
 #include "toolkit/singleinstance.h"
+#include "toolkit/speech.h"
 
 #include "startupprobe.h"
 
@@ -16,6 +17,8 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QProcessEnvironment>
+#include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 #include <cstring>
@@ -38,8 +41,8 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     startup::installProbe(); // only with MYSLEBOR_STARTUP_PROBE set: the start-up benchmark
 
-    // a second copy of the program brings the first to the front instead of covering it
-    toolkit::SingleInstance single(toolkit::SingleInstance::accountName());
+    // a second copy of the program in this session brings the first to the front instead of covering it
+    toolkit::SingleInstance single(toolkit::SingleInstance::sessionName(QProcessEnvironment::systemEnvironment()));
     if (single.otherRunning())
         return 0;
     QObject::connect(&single, &toolkit::SingleInstance::woken, [] {
@@ -84,6 +87,10 @@ int main(int argc, char *argv[])
     if (!problem.isEmpty())
         services.errorBox(Form1, problem);
     Form1->showScreen();
+    // The voice's engine and its dispatcher take seconds to start: they are
+    // started in the background once the first screen is up, so that the
+    // first press of a speaker speaks at once.
+    QTimer::singleShot(1500, qApp, [] { toolkit::voice().prepare(); });
     const int code = QApplication::exec();
     destroyScreens();
     return code;

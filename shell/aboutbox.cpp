@@ -99,16 +99,21 @@ void TAboutBox::build()
                               QStringLiteral("Название программы"));
     ProductName->move(z(88), z(16));
     ProductName->adjustSize();
-    Version = look::named(new QLabel(QStringLiteral("Версия 1.0"), Panel1), QStringLiteral("Version"),
-                          QStringLiteral("Версия"));
+    // the version of this build, the same that --version prints
+    const QString version = QStringLiteral("Версия " MYSLEBOR_VERSION);
+    Version = look::named(new QLabel(version, Panel1), QStringLiteral("Version"), version);
     Version->move(z(88), z(40));
     Version->adjustSize();
     // the licence, small, between the version and the description
-    Licence = look::named(new QLabel(QStringLiteral("Свободная программа: GPL 3+\nсправка, рисунки: CC BY-SA 4.0"), Panel1),
-                          QStringLiteral("Licence"), QStringLiteral("Лицензия"));
+    // a screen reader reads each label's text; what the label is goes in its description
+    const QString licence = QStringLiteral("Свободная программа: GPL 3+\nсправка, рисунки: CC BY-SA 4.0");
+    Licence = look::named(new QLabel(licence, Panel1), QStringLiteral("Licence"), QString(licence).replace(u'\n', u' '));
+    Licence->setAccessibleDescription(QStringLiteral("Лицензия"));
+    Version->setAccessibleDescription(QStringLiteral("Версия"));
     Licence->setGeometry(z(88), z(58), z(190), z(28));
-    Comments = look::named(new QLabel(QStringLiteral("Программа предназначена для развития логического мышления детей младшего и среднего возраста."), Panel1),
-                           QStringLiteral("Comments"), QStringLiteral("Описание"));
+    const QString comments = QStringLiteral("Программа предназначена для развития логического мышления детей младшего и среднего возраста.");
+    Comments = look::named(new QLabel(comments, Panel1), QStringLiteral("Comments"), comments);
+    Comments->setAccessibleDescription(QStringLiteral("Описание"));
     Comments->setGeometry(z(88), z(88), z(179), z(52));
     Comments->setWordWrap(true);
     // the description fills its four lines in the screen font's narrower size

@@ -19,7 +19,7 @@ public:
     QFrame *Panel1 = nullptr;       // raised inner, lowered outer bevel
     QLabel *Image2 = nullptr;       // the program's picture
     QLabel *ProductName = nullptr;  // "Мыслебор"
-    QLabel *Version = nullptr;      // "Версия 1.0"
+    QLabel *Version = nullptr;      // "Версия 1.1": the version of the build
     QLabel *Comments = nullptr;     // what the program is for
     QLabel *Licence = nullptr;      // the licences, small
     QPushButton *BitBtn1 = nullptr; // "OK", the default button

@@ -3,6 +3,7 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QProcessEnvironment>
 
 #include <unistd.h>
 
@@ -36,9 +37,22 @@ SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(p
 
 SingleInstance::~SingleInstance() = default;
 
-QString SingleInstance::accountName()
+QString SingleInstance::sessionName(const QProcessEnvironment &env)
 {
-    return QStringLiteral("myslebor-%1").arg(getuid());
+    // Two sessions of one account (a terminal server, two thin clients, a
+    // remote desktop beside the local one) each run their own copy: the login
+    // session and the display tell them apart. Characters a socket name
+    // cannot hold become '_'.
+    QString session = env.value(QStringLiteral("XDG_SESSION_ID"));
+    const QString display = env.value(QStringLiteral("WAYLAND_DISPLAY"), env.value(QStringLiteral("DISPLAY")));
+    QString key = QStringLiteral("myslebor-%1").arg(getuid());
+    for (const QString &part : {session, display})
+        if (!part.isEmpty())
+            key += u'-' + part;
+    for (QChar &c : key)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-' && c != u'.')
+            c = u'_';
+    return key.left(100);
 }
 
 } // namespace toolkit

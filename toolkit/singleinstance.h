@@ -2,24 +2,26 @@
 #pragma once
 
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QString>
 
 class QLocalServer;
 
 namespace toolkit {
 
-// One copy of the program per account: a second copy started by the same
-// user finds the first, asks it to come to the front, and ends.
+// One copy of the program per session: a second copy started in the same
+// login session on the same display finds the first, asks it to come to the
+// front, and ends; another session of the same account runs its own.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // name: the same for every copy of one account
+    // name: the same for every copy of one session
     explicit SingleInstance(const QString &name, QObject *parent = nullptr);
     ~SingleInstance() override;
     // another copy answered and was asked to come to the front
     bool otherRunning() const { return m_other; }
-    // the name for this account
-    static QString accountName();
+    // the name for this session: the account, the login session and the display
+    static QString sessionName(const QProcessEnvironment &env);
 
 signals:
     // a second copy asked this one to come to the front

@@ -202,15 +202,64 @@ const char *const kOrdinals[12][11] = {
     {"двенадцатая", "двенадцатый", "двенадцатое", "двенадцатого", "двенадцатому", "двенадцатом", "двенадцатую", "двенадцатых", "двенадцатыми", "двенадцатой", "двенадцатой"},
 };
 
-// "1" + "я" → "первая"; empty when the ending is not one we know
-QString ordinal(int n, const QString &ending)
+// the endings of a hard-stemmed ordinal ("пятая", "двадцатый"), in the order of kEndings
+const char *const kHardEndings[] = {"ая", "ый", "ое", "ого", "ому", "ом", "ую", "ых", "ыми", "ой", "ой"};
+// the same with a stressed ending ("сороковой": "ой" for the masculine)
+const char *const kStressedEndings[] = {"ая", "ой", "ое", "ого", "ому", "ом", "ую", "ых", "ыми", "ой", "ой"};
+// 13..19 and the tens: their ordinals' stems
+const char *const kTeenStems[] = {"тринадцат", "четырнадцат", "пятнадцат", "шестнадцат", "семнадцат", "восемнадцат", "девятнадцат"};
+const char *const kTensStems[] = {"десят", "двадцат", "тридцат", "сороков", "пятидесят", "шестидесят", "семидесят", "восьмидесят", "девяност"};
+const char *const kTensWords[] = {"десять", "двадцать", "тридцать", "сорок", "пятьдесят", "шестьдесят", "семьдесят", "восемьдесят", "девяносто"};
+
+int endingIndex(const QString &ending)
 {
-    if (n < 1 || n > 12)
-        return {};
     for (int i = 0; i < int(std::size(kEndings)); ++i)
         if (ending == QString::fromUtf8(kEndings[i]))
-            return QString::fromUtf8(kOrdinals[n - 1][i]);
-    return {};
+            return i;
+    return -1;
+}
+
+// "1" + "я" → "первая", "28" + "е" → "двадцать восьмое", "40" + "й" →
+// "сороковой"; empty beyond 100 or when the ending is not one we know
+QString ordinal(int n, const QString &ending)
+{
+    const int e = endingIndex(ending);
+    if (e < 0 || n < 1 || n > 100)
+        return {};
+    if (n <= 12)
+        return QString::fromUtf8(kOrdinals[n - 1][e]);
+    if (n < 20)
+        return QString::fromUtf8(kTeenStems[n - 13]) + QString::fromUtf8(kHardEndings[e]);
+    if (n == 100)
+        return QStringLiteral("сот") + QString::fromUtf8(kHardEndings[e]);
+    const int tens = n / 10, unit = n % 10;
+    if (unit == 0)
+        return QString::fromUtf8(kTensStems[tens - 1]) + QString::fromUtf8(tens == 4 ? kStressedEndings[e] : kHardEndings[e]);
+    return QString::fromUtf8(kTensWords[tens - 1]) + QLatin1Char(' ') + QString::fromUtf8(kOrdinals[unit - 1][e]);
+}
+
+// "1 градус", "3 градуса", "45 градусов"
+QString degrees(const QString &digits)
+{
+    const qint64 n = digits.toLongLong();
+    const int last = int(n % 10), lastTwo = int(n % 100);
+    const char *word = last == 1 && lastTwo != 11 ? "градус"
+        : last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? "градуса" : "градусов";
+    return digits + QLatin1Char(' ') + QString::fromUtf8(word);
+}
+
+// every match of re in s replaced by what make gives for it
+template<typename F>
+QString replaced(const QString &s, const QRegularExpression &re, F make)
+{
+    QString out;
+    qsizetype last = 0;
+    for (auto it = re.globalMatch(s); it.hasNext();) {
+        const auto m = it.next();
+        out += s.mid(last, m.capturedStart() - last) + make(m);
+        last = m.capturedEnd();
+    }
+    return out + s.mid(last);
 }
 
 QString cardinal(const QString &digits)
@@ -227,31 +276,30 @@ QString speechText(const QString &text)
     // sizes and products: "5 x 5" (a Latin or a Russian x) is a size, "6 × 7" a product
     static const QRegularExpression size(QStringLiteral("(\\d+)\\s*[xх]\\s*(\\d+)"));
     static const QRegularExpression product(QStringLiteral("(\\d+)\\s*×\\s*(\\d+)"));
-    for (const auto &[re, word] : {std::pair{&size, "на"}, std::pair{&product, "умножить на"}}) {
-        QString out;
-        qsizetype last = 0;
-        for (auto it = re->globalMatch(s); it.hasNext();) {
-            const auto m = it.next();
-            out += s.mid(last, m.capturedStart() - last) + cardinal(m.captured(1)) + QLatin1Char(' ') + QString::fromUtf8(word)
-                 + QLatin1Char(' ') + cardinal(m.captured(2));
-            last = m.capturedEnd();
-        }
-        s = out + s.mid(last);
-    }
-    // ordinals written with figures: "1-я", "2-й", "3-го", "5-м"
-    static const QRegularExpression ordinalRe(QStringLiteral("\\b(\\d{1,2})-(ми|ей|ой|го|му|я|й|е|м|ю|х)\\b"),
+    for (const auto &[re, word] : {std::pair{&size, "на"}, std::pair{&product, "умножить на"}})
+        s = replaced(s, *re, [word = word](const QRegularExpressionMatch &m) {
+            return cardinal(m.captured(1)) + QLatin1Char(' ') + QString::fromUtf8(word) + QLatin1Char(' ') + cardinal(m.captured(2));
+        });
+    // arithmetic between figures: the voice's own reading of the signs drops or
+    // garbles them ("3 + 4" heard as "три четыре"), so they are said in words
+    static const QRegularExpression plus(QStringLiteral("(\\d)\\s*\\+\\s*(?=\\d)"));
+    static const QRegularExpression minus(QStringLiteral("(\\d)(?:\\s+[-–]\\s+|\\s*−\\s*)(?=\\d)"));
+    static const QRegularExpression divided(QStringLiteral("(\\d)\\s*[:÷]\\s+(?=\\d)"));
+    static const QRegularExpression equals(QStringLiteral("(?<=\\d)\\s*=\\s*"));
+    s = replaced(s, plus, [](const QRegularExpressionMatch &m) { return m.captured(1) + QStringLiteral(" плюс "); });
+    s = replaced(s, minus, [](const QRegularExpressionMatch &m) { return m.captured(1) + QStringLiteral(" минус "); });
+    s = replaced(s, divided, [](const QRegularExpressionMatch &m) { return m.captured(1) + QStringLiteral(" разделить на "); });
+    s = replaced(s, equals, [](const QRegularExpressionMatch &) { return QStringLiteral(" равно "); });
+    // degrees: "45°" is "45 градусов"
+    static const QRegularExpression degree(QStringLiteral("(\\d+)\\s*°"));
+    s = replaced(s, degree, [](const QRegularExpressionMatch &m) { return degrees(m.captured(1)); });
+    // ordinals written with figures: "1-я", "2-й", "3-го", "5-м", "28-е"
+    static const QRegularExpression ordinalRe(QStringLiteral("\\b(\\d{1,3})-(ми|ей|ой|го|му|я|й|е|м|ю|х)\\b"),
                                               QRegularExpression::UseUnicodePropertiesOption);
-    {
-        QString out;
-        qsizetype last = 0;
-        for (auto it = ordinalRe.globalMatch(s); it.hasNext();) {
-            const auto m = it.next();
-            const QString word = ordinal(m.captured(1).toInt(), m.captured(2));
-            out += s.mid(last, m.capturedStart() - last) + (word.isEmpty() ? m.captured(0) : word);
-            last = m.capturedEnd();
-        }
-        s = out + s.mid(last);
-    }
+    s = replaced(s, ordinalRe, [](const QRegularExpressionMatch &m) {
+        const QString word = ordinal(m.captured(1).toInt(), m.captured(2));
+        return word.isEmpty() ? m.captured(0) : word;
+    });
     // the grid's signs, as a hint names them
     s.replace(QStringLiteral("«+»"), QStringLiteral("плюс"));
     s.replace(QStringLiteral("«-»"), QStringLiteral("минус"));

@@ -401,7 +401,12 @@ void TstShell::aboutBoxContentsAndEnter()
     trigger(Form1, "N6");
     QVERIFY(about->isVisible());
     QCOMPARE(about->ProductName->text(), QStringLiteral("Мыслебор"));
-    QCOMPARE(about->Version->text(), QStringLiteral("Версия 1.0"));
+    // the version --version prints (install_check ties it to the changelog), spoken as it is shown
+    QCOMPARE(about->Version->text(), QStringLiteral("Версия " MYSLEBOR_VERSION));
+    QCOMPARE(about->Version->accessibleName(), about->Version->text());
+    QCOMPARE(about->Comments->accessibleName(), about->Comments->text());
+    QCOMPARE(about->Licence->accessibleName(), QStringLiteral("Свободная программа: GPL 3+ справка, рисунки: CC BY-SA 4.0"));
+    QCOMPARE(about->Licence->accessibleDescription(), QStringLiteral("Лицензия"));
     QCOMPARE(about->Comments->text(), QStringLiteral("Программа предназначена для развития логического мышления детей младшего и среднего возраста."));
     QCOMPARE(about->Comments->geometry(), QRect(88, 88, 179, 52));
     QCOMPARE(about->BitBtn1->geometry(), QRect(112, 176, 75, 25));

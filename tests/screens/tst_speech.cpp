@@ -117,7 +117,18 @@ void TstSpeech::textsPreparedForSpeech_data()
     QTest::newRow("soft") << "3-й этаж, 3-я квартира" << "третий этаж, третья квартира.";
     QTest::newRow("genitive") << "после 10-го" << "после десятого.";
     QTest::newRow("dative") << "к 7-му дому" << "к седьмому дому.";
-    QTest::newRow("beyond the words kept") << "13-й" << "13-й.";
+    QTest::newRow("a teen") << "13-й" << "тринадцатый.";
+    QTest::newRow("tens and a unit") << "28-е число" << "двадцать восьмое число.";
+    QTest::newRow("round tens") << "на 40-м километре, 20-я страница" << "на сороковом километре, двадцатая страница.";
+    QTest::newRow("a hundredth") << "100-й день" << "сотый день.";
+    QTest::newRow("beyond the words kept") << "101-й" << "101-й.";
+    QTest::newRow("a sum") << "Что больше: 3 + 4 или 2 × 3?" << "Что больше: 3 плюс 4 или два умножить на три?";
+    QTest::newRow("a difference and equals") << "9 - 4 = ?" << "9 минус 4 равно ?";
+    QTest::newRow("the minus sign") << "10−3" << "10 минус 3.";
+    QTest::newRow("a division") << "12 : 4 = 3" << "12 разделить на 4 равно 3.";
+    QTest::newRow("a hyphen is no minus") << "5-7 лет" << "5-7 лет.";
+    QTest::newRow("degrees") << "Угол 45°, 1°, 22°, 12°" << "Угол 45 градусов, 1 градус, 22 градуса, 12 градусов.";
+    QTest::newRow("a time is no division") << "в 10:30" << "в 10:30.";
     QTest::newRow("number sign") << "вопрос № 5" << "вопрос номер 5.";
     QTest::newRow("lines as pauses") << "Какое слово лишнее?\r\nЯблоко\r\n\r\nГруша" << "Какое слово лишнее? Яблоко. Груша.";
     QTest::newRow("numbers left to the voice") << "Продолжи ряд: 2, 4, 6, 8, …" << "Продолжи ряд: 2, 4, 6, 8, …";
@@ -319,7 +330,7 @@ void TstSpeech::helpAndAboutRead()
     Form1->N6Click();
     auto *about = static_cast<TAboutBox *>(AboutBox);
     about->SpeakButton->click();
-    QVERIFY2(fake->voice.said.last().startsWith(QStringLiteral("Мыслебор. Версия 1.0. Программа предназначена")), qPrintable(fake->voice.said.last()));
+    QVERIFY2(fake->voice.said.last().startsWith(QStringLiteral("Мыслебор. Версия " MYSLEBOR_VERSION ". Программа предназначена")), qPrintable(fake->voice.said.last()));
     about->BitBtn1Click();
     QVERIFY(!fake->voice.speaking());
 }

@@ -9,6 +9,10 @@
 
 #include <QApplication>
 #include <QLocalServer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QStyle>
 #include <QLabel>
@@ -41,6 +45,9 @@ private slots:
     void boxesShowTheirTextAsItIs();
     void boxesAndMarkersGrowOnTallScreens();
     void secondCopyWakesTheFirst();
+    void oneCopyPerSession_data();
+    void oneCopyPerSession();
+    void twoSessionsOfOneAccountBothRun();
 };
 
 void TstWidgets::progressBarClamps()
@@ -332,6 +339,87 @@ void TstWidgets::secondCopyWakesTheFirst()
     }
     SingleInstance next(name + QStringLiteral("-gone"));
     QVERIFY(!next.otherRunning());
+}
+
+// the environment of a session: XDG_SESSION_ID, DISPLAY, WAYLAND_DISPLAY
+static QProcessEnvironment sessionEnv(const QStringList &values)
+{
+    QProcessEnvironment env;
+    const QStringList keys{QStringLiteral("XDG_SESSION_ID"), QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")};
+    for (int i = 0; i < keys.size(); ++i)
+        if (!values.value(i).isEmpty())
+            env.insert(keys[i], values[i]);
+    return env;
+}
+
+void TstWidgets::oneCopyPerSession_data()
+{
+    QTest::addColumn<QStringList>("one");
+    QTest::addColumn<QStringList>("other");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("the same session and display") << QStringList{"3", ":0", ""} << QStringList{"3", ":0", ""} << true;
+    QTest::newRow("a terminal server's two sessions") << QStringList{"3", ":10", ""} << QStringList{"4", ":11", ""} << false;
+    QTest::newRow("two displays, no session id") << QStringList{"", ":10", ""} << QStringList{"", ":11", ""} << false;
+    QTest::newRow("two sessions on one display name") << QStringList{"c2", ":0", ""} << QStringList{"c7", ":0", ""} << false;
+    QTest::newRow("wayland beside X") << QStringList{"5", ":0", "wayland-0"} << QStringList{"5", ":0", ""} << false;
+    QTest::newRow("nothing known: one per account") << QStringList{} << QStringList{} << true;
+    QTest::newRow("a remote display's host") << QStringList{"", "thin1:10.0", ""} << QStringList{"", "thin2:10.0", ""} << false;
+}
+
+void TstWidgets::oneCopyPerSession()
+{
+    QFETCH(QStringList, one);
+    QFETCH(QStringList, other);
+    QFETCH(bool, same);
+    const QString a = SingleInstance::sessionName(sessionEnv(one)), b = SingleInstance::sessionName(sessionEnv(other));
+    QCOMPARE(a == b, same);
+    for (const QString &name : {a, b}) {
+        QVERIFY2(name.startsWith(QStringLiteral("myslebor-")), qPrintable(name));
+        for (QChar c : name) // a socket's name: no folder separators, nothing a shell would read
+            QVERIFY2(c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.', qPrintable(name));
+    }
+}
+
+// Two copies of the real program under one account, on two displays: both
+// run; a third on the first display finds the first and ends.
+void TstWidgets::twoSessionsOfOneAccountBothRun()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString program = QStringLiteral(PROGRAM_DIR "myslebor");
+    auto start = [&](QProcess &p, const QString &session, const QString &display, bool fresh) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_SESSION_ID"), session);
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        p.setProcessEnvironment(env);
+        const QString name = SingleInstance::sessionName(env);
+        if (fresh) // a socket left by an earlier run that was killed
+            QLocalServer::removeServer(name);
+        p.start(program, {});
+        QVERIFY(p.waitForStarted());
+        // it listens once it has found no other copy
+        const QString socket = QDir(QDir::tempPath()).filePath(name);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket) || p.state() == QProcess::NotRunning, 20000);
+    };
+    QProcess first, second, third;
+    start(first, QStringLiteral("91"), QStringLiteral(":91"), true);
+    start(second, QStringLiteral("92"), QStringLiteral(":92"), true);
+    QCOMPARE(first.state(), QProcess::Running);
+    QCOMPARE(second.state(), QProcess::Running);
+    start(third, QStringLiteral("91"), QStringLiteral(":91"), false);
+    QVERIFY(third.waitForFinished(20000));
+    QCOMPARE(third.exitCode(), 0);
+    QCOMPARE(first.state(), QProcess::Running);
+    for (QProcess *p : {&first, &second}) {
+        p->terminate();
+        if (!p->waitForFinished(10000))
+            p->kill();
+    }
 }
 
 QTEST_MAIN(TstWidgets)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How soon a child hears the question after pressing the speaker:
-//   build/tools/bench-speech [RUNS]     (default 9)
+//   build/tools/bench-speech [RUNS] [--prepared]    (default 9)
+// --prepared: the engine is started in the background first, as the program
+// does once its first screen is up, and the first press comes 3 s later.
 // On a speech-dispatcher of its own without sound (see quiet-speech.h):
 // the first press (the engine and the dispatcher started, on the voice's own
 // thread) and then RUNS presses, each from the call to the moment speech
@@ -18,11 +20,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? atoi(argv[1]) : 9;
+    int runs = 9;
+    bool prepared = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--prepared") == 0)
+            prepared = true;
+        else
+            runs = std::max(1, atoi(argv[i]));
+    }
     QTemporaryDir home;
     if (const QString problem = quietSpeech(home.path()); !problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(problem));
@@ -66,10 +76,17 @@ int main(int argc, char *argv[])
         return code == 0 ? begun : -1;
     };
     qint64 waited = 0;
+    if (prepared) {
+        v.prepare();
+        QEventLoop idle; // the child looks at the first screen meanwhile
+        QTimer::singleShot(3000, &idle, &QEventLoop::quit);
+        idle.exec();
+    }
     const qint64 first = press(&waited);
     if (first < 0)
         return 1;
-    std::printf("first press: speech begins after %lld ms (the caller waited %lld µs)\n", first, waited);
+    std::printf("first press%s: speech begins after %lld ms (the caller waited %lld µs)\n", prepared ? " (engine started before)" : "",
+                first, waited);
     QList<qint64> times, waits;
     for (int i = 0; i < runs; ++i) {
         const qint64 ms = press(&waited);
