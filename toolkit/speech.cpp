@@ -202,14 +202,20 @@ const char *const kOrdinals[12][11] = {
     {"двенадцатая", "двенадцатый", "двенадцатое", "двенадцатого", "двенадцатому", "двенадцатом", "двенадцатую", "двенадцатых", "двенадцатыми", "двенадцатой", "двенадцатой"},
 };
 
-// the endings of a hard-stemmed ordinal ("пятая", "двадцатый"), in the order of kEndings
-const char *const kHardEndings[] = {"ая", "ый", "ое", "ого", "ому", "ом", "ую", "ых", "ыми", "ой", "ой"};
-// the same with a stressed ending ("сороковой": "ой" for the masculine)
-const char *const kStressedEndings[] = {"ая", "ой", "ое", "ого", "ому", "ом", "ую", "ых", "ыми", "ой", "ой"};
-// 13..19 and the tens: their ordinals' stems
-const char *const kTeenStems[] = {"тринадцат", "четырнадцат", "пятнадцат", "шестнадцат", "семнадцат", "восемнадцат", "девятнадцат"};
-const char *const kTensStems[] = {"десят", "двадцат", "тридцат", "сороков", "пятидесят", "шестидесят", "семидесят", "восьмидесят", "девяност"};
+// 13..19 and the tens, masculine; their other forms take the endings of
+// "пятый" ("двадцатая") or, for "сороковой", of "второй"
+const char *const kTeens[] = {"тринадцатый", "четырнадцатый", "пятнадцатый", "шестнадцатый", "семнадцатый", "восемнадцатый", "девятнадцатый"};
+const char *const kTens[] = {"десятый", "двадцатый", "тридцатый", "сороковой", "пятидесятый", "шестидесятый", "семидесятый", "восьмидесятый", "девяностый"};
 const char *const kTensWords[] = {"десять", "двадцать", "тридцать", "сорок", "пятьдесят", "шестьдесят", "семьдесят", "восемьдесят", "девяносто"};
+
+// a masculine ordinal in the form of ending e
+QString ordinalForm(const char *masculine, int e)
+{
+    const QString m = QString::fromUtf8(masculine);
+    const bool stressed = m.endsWith(QStringLiteral("ой"));
+    const QString model = QString::fromUtf8(kOrdinals[stressed ? 1 : 4][e]); // "второй", "пятый" in that form
+    return m.chopped(2) + model.mid(stressed ? 4 : 3);
+}
 
 int endingIndex(const QString &ending)
 {
@@ -229,12 +235,12 @@ QString ordinal(int n, const QString &ending)
     if (n <= 12)
         return QString::fromUtf8(kOrdinals[n - 1][e]);
     if (n < 20)
-        return QString::fromUtf8(kTeenStems[n - 13]) + QString::fromUtf8(kHardEndings[e]);
+        return ordinalForm(kTeens[n - 13], e);
     if (n == 100)
-        return QStringLiteral("сот") + QString::fromUtf8(kHardEndings[e]);
+        return ordinalForm("сотый", e);
     const int tens = n / 10, unit = n % 10;
     if (unit == 0)
-        return QString::fromUtf8(kTensStems[tens - 1]) + QString::fromUtf8(tens == 4 ? kStressedEndings[e] : kHardEndings[e]);
+        return ordinalForm(kTens[tens - 1], e);
     return QString::fromUtf8(kTensWords[tens - 1]) + QLatin1Char(' ') + QString::fromUtf8(kOrdinals[unit - 1][e]);
 }
 
