@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game.h"
+#include "scoring.h"
 
 #include "puzzle/key.h"
 #include "toolkit/error.h"
@@ -314,8 +315,7 @@ QStringList Game::gridKey(const Question &q)
 
 void Game::verdict(bool right)
 {
-    // a right answer after hints: the question's points halved for each, at least 1
-    const int points = right && m_hints > 0 ? std::max(1, m_question.points >> std::min(m_hints, 30)) : m_question.points;
+    const int points = right ? levelPoints(m_question.points, m_hints) : m_question.points;
     const int change = right ? points + m_rules.rightPerD * m_difficulty
                              : -points + m_rules.wrongPerD * m_difficulty;
     ++(right ? m_summary.right : m_summary.wrong);
@@ -488,6 +488,15 @@ GameSummary Game::summary() const
         s.answers.last().hints = m_hints;
         s.answers.last().seconds = qMax<qint64>(0, m_shownAt.secsTo(m_now()));
     }
+    return s;
+}
+
+GameSummary Game::leftSummary() const
+{
+    GameSummary s = summary();
+    s.end = GameEnd::Abandoned;
+    s.ended = m_now();
+    s.seconds = s.started.secsTo(s.ended);
     return s;
 }
 

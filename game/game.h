@@ -4,6 +4,7 @@
 #include "puzzle/gridmarks.h"
 #include "puzzle/hint.h"
 #include "rules.h"
+#include "summary.h"
 
 #include "question.h"
 
@@ -48,27 +49,6 @@ struct Missed {
     QString given; // the answer given, as the child saw it ("" for a grid or none)
 };
 
-// What became of one question asked.
-enum class Outcome {
-    Right,
-    Wrong,
-    Skipped,    // the skip button while it was open
-    TimedOut,
-    Unanswered, // open when the game ended or was left
-};
-
-// One question asked in a game, for the record of answers.
-struct AskedQuestion {
-    int number = 0;         // its number in the level's bank
-    QByteArray fingerprint; // of its text: a renumbered bank does not mix questions up
-    AnswerKind kind = AnswerKind::Choice;
-    Outcome outcome = Outcome::Unanswered;
-    qint64 seconds = 0;     // from its showing to its outcome
-    int hints = 0;
-    QString given;          // the variant's text, the typed text, or the grids' marks (see marksText)
-    bool operator==(const AskedQuestion &) const = default;
-};
-
 // the marks of a grid in a compact form: its rows top to bottom, joined by
 // "/", each cell "+", "-" or "." (empty) from the left
 QString marksText(const puzzle::GridMarks &m);
@@ -78,30 +58,6 @@ enum class Phase {
     Open,     // a question waits for its answer
     Pause,    // answered or timed out; the bar measures the pause
     Ended,    // the final message is up; only a new activation starts again
-};
-
-enum class GameEnd {
-    AllAsked,   // as many questions as were asked for
-    EndOfTable, // Level 1: after the question in the bank's last row
-    TimeOver,   // Прозорлин: the game's countdown ran out
-    Abandoned,  // the screen was activated again during the game
-    Refused,    // the bank could not give a question: the game stopped
-};
-
-struct GameSummary {
-    int level = 0;
-    int difficulty = 0; // 2 hardest .. -2 easiest, as chosen in the settings
-    qint64 asked = 0;   // questions shown
-    int right = 0;
-    int wrong = 0;
-    int skipped = 0;
-    int timedOut = 0;   // Прозорлин: the question open when the time ran out
-    int hints = 0;      // "Подсказка" pressed
-    int score = 0;
-    qint64 seconds = 0; // from the start to the end, by the clock
-    QDateTime started, ended;
-    GameEnd end = GameEnd::AllAsked;
-    QList<AskedQuestion> answers; // every question shown, in order
 };
 
 // How a line goes into the status memo.
@@ -175,6 +131,9 @@ public:
     bool timerRunning() const { return m_timer; }
     // the summary so far (whole once finished() was sent)
     GameSummary summary() const;
+    // The game left in the middle (its screen left, the program ending):
+    // over for the player and summed up as it stands now.
+    GameSummary leftSummary() const;
 
 signals:
     // a game began: the first question follows

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quizscreen.h"
 
-#include "record/results.h"
+#include "record/recorder.h"
 #include "bank/server.h"
 #include "bank/questions.h"
 #include "screen/forms.h"
@@ -35,8 +35,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QSysInfo>
-#include <QUuid>
 
 using toolkit::handle;
 
@@ -717,105 +715,16 @@ void QuizScreen::recordLeft()
     const game::Phase phase = m_game.phase();
     if (m_leftRecorded || (phase != game::Phase::Open && phase != game::Phase::Pause))
         return;
-    game::GameSummary s = m_game.summary();
-    s.end = game::GameEnd::Abandoned;
-    s.ended = toolkit::Services::get().now();
-    s.seconds = s.started.secsTo(s.ended);
-    record(s);
+    record(m_game.leftSummary());
     m_leftRecorded = true;
-}
-
-record::AnswerRecord levels::answerRecord(const game::AskedQuestion &a)
-{
-    record::AnswerRecord r;
-    r.number = a.number;
-    r.fingerprint = QString::fromLatin1(a.fingerprint);
-    switch (a.kind) {
-    case game::AnswerKind::Choice:
-        r.kind = QStringLiteral("choice");
-        break;
-    case game::AnswerKind::OneGrid:
-        r.kind = QStringLiteral("grid");
-        break;
-    case game::AnswerKind::TwoGrids:
-        r.kind = QStringLiteral("grids");
-        break;
-    case game::AnswerKind::Typed:
-        r.kind = QStringLiteral("typed");
-        break;
-    case game::AnswerKind::Unknown:
-        r.kind = QStringLiteral("other");
-        break;
-    }
-    switch (a.outcome) {
-    case game::Outcome::Right:
-        r.outcome = record::Outcome::Right;
-        break;
-    case game::Outcome::Wrong:
-        r.outcome = record::Outcome::Wrong;
-        break;
-    case game::Outcome::Skipped:
-        r.outcome = record::Outcome::Skipped;
-        break;
-    case game::Outcome::TimedOut:
-        r.outcome = record::Outcome::TimedOut;
-        break;
-    case game::Outcome::Unanswered:
-        r.outcome = record::Outcome::Unanswered;
-        break;
-    }
-    r.seconds = a.seconds;
-    r.hints = a.hints;
-    r.given = a.given;
-    return r;
 }
 
 void QuizScreen::record(const game::GameSummary &s)
 {
     if (m_leftRecorded)
         return; // recorded when its screen was left
-    record::GameRecord g;
-    switch (s.end) {
-    case game::GameEnd::AllAsked:
-        g.ending = record::Ending::AllAsked;
-        break;
-    case game::GameEnd::EndOfTable:
-        g.ending = record::Ending::EndOfTable;
-        break;
-    case game::GameEnd::TimeOver:
-        g.ending = record::Ending::TimeOver;
-        break;
-    case game::GameEnd::Abandoned:
-        g.ending = record::Ending::Abandoned;
-        break;
-    case game::GameEnd::Refused:
-        if (s.asked == 0)
-            return; // the bank could not be played: no game to record
-        g.ending = record::Ending::Abandoned; // cut off when the bank stopped giving questions
-        break;
-    }
-    g.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    g.started = s.started;
-    g.ended = s.ended;
-    g.player = m_player;
-    g.computer = QSysInfo::machineHostName();
-    g.level = s.level;
-    g.difficulty = s.difficulty;
-    g.asked = s.asked;
-    g.right = s.right;
-    g.wrong = s.wrong;
-    g.skipped = s.skipped;
-    g.timedOut = s.timedOut;
-    g.hints = s.hints;
-    g.score = s.score;
-    g.seconds = s.seconds;
-    for (const game::AskedQuestion &a : s.answers)
-        g.answers << levels::answerRecord(a);
     try {
-        record::ResultsFile file(toolkit::Services::get().resultsFile());
-        file.record(g);
-        // with a classroom server the game goes there too, or waits in the file
-        record::sendWhenServerSet(file, toolkit::Services::get().banksFolder());
+        record::Recorder(toolkit::Services::get().resultsFile(), toolkit::Services::get().banksFolder()).keep(s, m_player);
     } catch (const toolkit::Error &e) {
         // the game stays as it ended; the memo says what was not kept
         statusMemo->appendPlainText(e.text());

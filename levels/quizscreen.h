@@ -32,14 +32,6 @@ class RichView;
 class Timer;
 } // namespace toolkit
 
-namespace record {
-struct AnswerRecord;
-}
-namespace levels {
-// a question asked, as the record of games keeps it
-record::AnswerRecord answerRecord(const game::AskedQuestion &a);
-} // namespace levels
-
 // A quiz screen shows a game (levels::Game): the settings panel with the
 // level's help text, the question, the countdown bar, the status memo, the
 // score and the buttons. It passes clicks and timer ticks to the game and

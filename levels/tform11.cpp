@@ -2,12 +2,9 @@
 #include "tform11.h"
 #include "quizscreen.h"
 
-#include "bank/files.h"
-#include "game/names.h"
-#include "game/question.h"
 #include "puzzle/hint.h"
 #include "puzzle/key.h"
-#include "record/results.h"
+#include "record/recorder.h"
 #include "screen/picture.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/speech.h"
@@ -16,7 +13,6 @@
 #include "toolkit/services.h"
 
 #include <QFile>
-#include <QJsonArray>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,8 +21,6 @@
 #include <QRandomGenerator>
 #include <QShortcut>
 #include <QToolButton>
-#include <QSysInfo>
-#include <QUuid>
 
 using toolkit::handle;
 
@@ -36,18 +30,6 @@ std::function<quint32()> &seedSource()
 {
     static std::function<quint32()> seeds = [] { return QRandomGenerator::global()->generate(); };
     return seeds;
-}
-
-game::Grid gridOf(const QJsonObject &g)
-{
-    game::Grid out;
-    for (const QJsonValue &v : g[QStringLiteral("columns")].toArray())
-        out.columns << v.toString();
-    for (const QJsonValue &v : g[QStringLiteral("rows")].toArray())
-        out.rows << v.toString();
-    for (const QJsonValue &v : g[QStringLiteral("solution")].toArray())
-        out.solution << v.toInt();
-    return out;
 }
 
 // Enter on a grid answers, or brings the next puzzle
@@ -169,24 +151,20 @@ void TForm11::FormActivate()
     readScreenSize();
     layOut();
     m_player = toolkit::currentPlayer();
-    m_score = 0;
     StatusMemo->clear();
     QFile file(toolkit::programFile(QStringLiteral("themes.json")));
     if (!file.open(QIODevice::ReadOnly))
         throw toolkit::Error(QStringLiteral("Нет файла тем %1: тренировка невозможна").arg(file.fileName()));
     const QJsonObject themes = puzzle::readThemes(file.readAll(), file.fileName());
     // a returning player starts where they stopped, and sees no puzzle twice
-    int last = 0;
-    QSet<QByteArray> seen;
+    record::TrainingHistory history;
     try {
-        record::ResultsFile results(toolkit::Services::get().resultsFile());
-        last = results.lastTrainingStep(m_player);
-        seen = results.trainingSeen(m_player);
+        history = recorder().training(m_player);
     } catch (const toolkit::Error &e) {
         say(e.text());
     }
-    m_staircase = game::Staircase(qMax(0, last - 1));
-    m_supplier = std::make_unique<game::TrainingSupplier>(themes, seedSource(), seen);
+    m_session = game::TrainingSession(qMax(0, history.lastStep - 1));
+    m_supplier = std::make_unique<game::TrainingSupplier>(themes, seedSource(), history.seen);
     // the themes follow the child's age when it is given
     if (const int age = toolkit::playerAge())
         m_supplier->setThemes(puzzle::themesForAge(themes, age));
@@ -197,7 +175,7 @@ void TForm11::FormActivate()
 void TForm11::hideEvent(QHideEvent *event)
 {
     // the puzzle on the screen is left unanswered: nothing to record
-    m_open = false;
+    m_session.leave();
     if (!event->spontaneous() && toolkit::voice().speaking())
         toolkit::voice().stop();
     m_supplier.reset();
@@ -230,7 +208,7 @@ void TForm11::layOut()
     StoryMemo->setGeometry(m, storyTop + StoryCaption->height() + 2, w, int(t(0.2L)));
     const int gridsTop = StoryMemo->y() + StoryMemo->height() + int(t(0.02L));
     const int gridsHeight = int(t(0.3L));
-    const bool two = m_puzzle.puzzle.rows.size() == 2;
+    const bool two = m_session.puzzle().puzzle.rows.size() == 2;
     const int gridWidth = two ? (w - int(t(0.03L))) / 2 : w * 2 / 3;
     Grid1->setGeometry(m, gridsTop, gridWidth, gridsHeight);
     Grid2->setGeometry(m + w - gridWidth, gridsTop, gridWidth, gridsHeight);
@@ -264,13 +242,13 @@ void TForm11::showStep()
         pal.setColor(QPalette::Window, i < step() ? QColor(235, 200, 190) : i == step() ? look::maroon() : QColor(Qt::white));
         steps[i]->setPalette(pal);
     }
-    ScoreLabel->setText(QStringLiteral("Очки: %1").arg(m_score));
+    ScoreLabel->setText(QStringLiteral("Очки: %1").arg(score()));
 }
 
 void TForm11::nextPuzzle()
 {
     try {
-        m_puzzle = m_supplier->take(step());
+        m_session.start(m_supplier->take(step()), toolkit::Services::get().now());
     } catch (const toolkit::Error &e) {
         say(e.text());
         return;
@@ -282,29 +260,14 @@ void TForm11::nextPuzzle()
 
 void TForm11::putPuzzle()
 {
-    const QJsonObject &q = m_puzzle.question;
-    QList<QJsonObject> grids;
-    if (q.contains(QStringLiteral("grid1")))
-        grids << q[QStringLiteral("grid1")].toObject() << q[QStringLiteral("grid2")].toObject();
-    else
-        grids << q;
-    m_answer.clear();
     layOut(); // the grids' widths for one grid or two, before their cells are sized
-    for (int g = 0; g < grids.size(); ++g) {
-        const game::Grid grid = gridOf(grids[g]);
-        (g == 0 ? Grid1 : Grid2)->prepare(grid, LogicGrid::SizeRule::Inset);
-        QList<int> rows;
-        for (int s : grid.solution)
-            rows << s - 1;
-        m_answer << rows;
-    }
-    StoryMemo->setPlainText(m_puzzle.story.join(QLatin1Char('\n')));
+    const QList<game::Grid> &grids = m_session.grids();
+    for (int g = 0; g < grids.size(); ++g)
+        (g == 0 ? Grid1 : Grid2)->prepare(grids[g], LogicGrid::SizeRule::Inset);
+    StoryMemo->setPlainText(m_session.puzzle().story.join(QLatin1Char('\n')));
     if (readsAloud())
         toolkit::voice().say(toolkit::speechText(StoryMemo->toPlainText()));
     StatusMemo->clear();
-    m_open = true;
-    m_hints = 0;
-    m_started = toolkit::Services::get().now();
     HintButton->setEnabled(true);
     AnswerButton->setEnabled(true);
     WhyButton->setEnabled(false);
@@ -317,7 +280,7 @@ void TForm11::putPuzzle()
 QList<puzzle::GridMarks> TForm11::marks() const
 {
     QList<puzzle::GridMarks> out{Grid1->marks()};
-    if (m_answer.size() == 2)
+    if (m_session.solution().size() == 2)
         out << Grid2->marks();
     return out;
 }
@@ -334,135 +297,79 @@ void TForm11::say(const QString &text)
 
 void TForm11::HintClick()
 {
-    if (!m_open)
+    const std::optional<puzzle::Hint> h = m_session.hint(marks());
+    if (!h)
         return;
-    const puzzle::Hint h = puzzle::hint(m_puzzle.puzzle, m_answer, marks());
     for (LogicGrid *g : {Grid1, Grid2})
         g->clearFrames();
-    for (const puzzle::Cell &c : h.cells)
-        (c.grid == 0 ? Grid1 : Grid2)->frameCell(c.column, c.row, h.kind == puzzle::Hint::Kind::Mistake ? LogicGrid::Frame::Mistake
-                                                                                                       : LogicGrid::Frame::Hint);
-    if (h.kind != puzzle::Hint::Kind::Done)
-        ++m_hints;
-    say(h.text);
+    for (const puzzle::Cell &c : h->cells)
+        (c.grid == 0 ? Grid1 : Grid2)->frameCell(c.column, c.row, h->kind == puzzle::Hint::Kind::Mistake ? LogicGrid::Frame::Mistake
+                                                                                                        : LogicGrid::Frame::Hint);
+    say(h->text);
 }
 
 void TForm11::AnswerClick()
 {
-    if (!m_open)
+    if (!open())
         return;
     if (toolkit::voice().speaking())
         toolkit::voice().stop();
-    const QList<puzzle::GridMarks> given = marks();
-    for (int g = 0; g < given.size(); ++g)
-        if (const QString problem = given[g].onePlusProblem(); !problem.isEmpty()) {
-            say(given.size() == 2 ? QStringLiteral("Таблица %1: %2").arg(g + 1).arg(problem.left(1).toLower() + problem.mid(1)) : problem);
-            return;
-        }
-    bool right = true;
-    for (int g = 0; g < given.size(); ++g) {
-        QList<int> solution;
-        for (int r : m_answer[g])
-            solution << r + 1;
-        right = right && given[g].matches(solution);
-    }
-    m_open = false;
-    int points = 0;
-    if (right) {
-        points = m_puzzle.question[QStringLiteral("och")].toInt();
-        for (int i = 0; i < m_hints; ++i)
-            points = qMax(1, points / 2);
-        m_score += points;
-    }
-    recordPuzzle(right, points);
-    const int before = step();
-    const int after = m_staircase.answered(right, m_hints);
-    QString line = right ? QStringLiteral("Верно! +%1").arg(points) : QStringLiteral("Неверно.");
-    if (after > before)
-        line += QStringLiteral(" Следующая задача будет труднее.");
-    else if (after < before)
-        line += QStringLiteral(" Следующая задача будет полегче.");
-    if (!right)
-        line += QStringLiteral(" Нажмите «Почему?», чтобы увидеть решение.");
-    say(line);
+    const game::TrainingSession::Verdict v = m_session.answer(marks(), toolkit::Services::get().now());
+    if (!v.judged)
+        return say(v.line);
+    say(v.line);
+    recordPuzzle(); // after the verdict, so that a record not kept says so below it
     if (readsAloud())
-        toolkit::voice().say(toolkit::speechText(line));
+        toolkit::voice().say(toolkit::speechText(v.line));
     HintButton->setEnabled(false);
     AnswerButton->setEnabled(false);
     WhyButton->setEnabled(true);
     NextButton->setEnabled(true);
     NextButton->setFocus();
-    ScoreLabel->setText(QStringLiteral("Очки: %1").arg(m_score));
+    ScoreLabel->setText(QStringLiteral("Очки: %1").arg(score()));
 }
 
 void TForm11::WhyClick()
 {
-    if (m_open)
+    if (open())
         return;
     // the right marks on the grids, the cells the child marked otherwise framed in red
     const QList<puzzle::GridMarks> given = marks();
-    for (int g = 0; g < m_answer.size(); ++g) {
+    const puzzle::Assignment &answer = m_session.solution();
+    for (int g = 0; g < answer.size(); ++g) {
         LogicGrid *grid = g == 0 ? Grid1 : Grid2;
         grid->clearFrames();
-        const int n = int(m_answer[g].size());
+        const int n = int(answer[g].size());
         for (int c = 1; c <= n; ++c)
             for (int r = 1; r <= n; ++r) {
-                const bool plus = m_answer[g][c - 1] == r - 1;
+                const bool plus = answer[g][c - 1] == r - 1;
                 const puzzle::Sign had = given[g].at(c, r);
                 grid->setCell(c, r, plus ? QStringLiteral("+") : QStringLiteral("-"));
                 if (had != puzzle::Sign::Empty && (had == puzzle::Sign::Plus) != plus)
                     grid->frameCell(c, r, LogicGrid::Frame::Mistake);
             }
     }
-    say(puzzle::narrate(m_puzzle.puzzle, m_puzzle.reasoning).join(QLatin1Char('\n')));
+    say(puzzle::narrate(puzzle().puzzle, puzzle().reasoning).join(QLatin1Char('\n')));
     WhyButton->setEnabled(false);
     NextButton->setFocus();
 }
 
 void TForm11::NextClick()
 {
-    if (m_open || !m_supplier)
+    if (open() || !m_supplier)
         return;
     nextPuzzle();
 }
 
-void TForm11::recordPuzzle(bool right, int points)
+record::Recorder TForm11::recorder()
 {
-    record::GameRecord g;
-    g.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    g.started = m_started;
-    g.ended = toolkit::Services::get().now();
-    if (g.ended < g.started)
-        g.ended = g.started;
-    g.player = m_player;
-    g.computer = QSysInfo::machineHostName();
-    g.level = game::trainingLevel;
-    g.difficulty = step() + 1;
-    g.asked = 1;
-    g.right = right ? 1 : 0;
-    g.wrong = right ? 0 : 1;
-    g.hints = m_hints;
-    g.score = points;
-    g.seconds = g.started.secsTo(g.ended);
-    g.ending = record::Ending::AllAsked;
-    // the puzzle as one question asked: its step, what it was, the marks given
-    game::AskedQuestion a;
-    a.number = g.difficulty;
-    a.fingerprint = game::fingerprint(m_puzzle);
-    a.kind = m_answer.size() == 2 ? game::AnswerKind::TwoGrids : game::AnswerKind::OneGrid;
-    a.outcome = right ? game::Outcome::Right : game::Outcome::Wrong;
-    a.seconds = g.seconds;
-    a.hints = m_hints;
-    QStringList marks;
-    for (const puzzle::GridMarks &m : this->marks())
-        marks << game::marksText(m);
-    a.given = marks.join(QStringLiteral(" | "));
-    g.answers << levels::answerRecord(a);
+    return record::Recorder(toolkit::Services::get().resultsFile(), toolkit::Services::get().banksFolder());
+}
+
+void TForm11::recordPuzzle()
+{
     try {
-        record::ResultsFile file(toolkit::Services::get().resultsFile());
-        file.record(g);
-        file.noteTrainingSeen(m_player, game::fingerprint(m_puzzle));
-        record::sendWhenServerSet(file, toolkit::Services::get().banksFolder());
+        recorder().keepTraining(m_session.answered(), m_player, game::fingerprint(puzzle()));
     } catch (const toolkit::Error &e) {
         StatusMemo->appendPlainText(e.text());
     }

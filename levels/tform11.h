@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "game/trainingsession.h"
 #include "game/training.h"
 
 #include "screen/logicgrid.h"
 #include "screen/screen.h"
 
-#include <QDateTime>
-#include <QElapsedTimer>
 #include <QPointer>
 
 #include <array>
 #include <memory>
+
+namespace record {
+class Recorder;
+}
 
 class QLabel;
 class QPlainTextEdit;
@@ -47,10 +50,10 @@ public:
 
     // for tests: the seeds the puzzles are made from (by default random)
     static void setSeeds(std::function<quint32()> seeds);
-    const puzzle::Generated &puzzle() const { return m_puzzle; }
-    int step() const { return m_staircase.step(); }
-    int score() const { return m_score; }
-    bool open() const { return m_open; }
+    const puzzle::Generated &puzzle() const { return m_session.puzzle(); }
+    int step() const { return m_session.step(); }
+    int score() const { return m_session.score(); }
+    bool open() const { return m_session.open(); }
 
     void AnswerClick();
     void HintClick();
@@ -71,16 +74,11 @@ private:
     void say(const QString &text);
     // the player reads aloud (their «Читать вслух» on the levels' settings)
     bool readsAloud() const;
-    void recordPuzzle(bool right, int points);
+    void recordPuzzle();
+    static record::Recorder recorder();
 
     std::unique_ptr<game::TrainingSupplier> m_supplier;
-    game::Staircase m_staircase;
-    puzzle::Generated m_puzzle;
-    puzzle::Assignment m_answer;
+    game::TrainingSession m_session;
     QString m_player;
-    bool m_open = false;
-    int m_hints = 0;
-    int m_score = 0;
-    QDateTime m_started;
     QPointer<LogicGrid> m_lastGrid;
 };

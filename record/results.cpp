@@ -282,48 +282,65 @@ bool endingOf(const QString &code, Ending *e)
     return false;
 }
 
-QString outcomeText(Outcome o)
+QString outcomeText(game::Outcome o)
 {
     switch (o) {
-    case Outcome::Right:
+    case game::Outcome::Right:
         return QStringLiteral("верно");
-    case Outcome::Wrong:
+    case game::Outcome::Wrong:
         return QStringLiteral("неверно");
-    case Outcome::Skipped:
+    case game::Outcome::Skipped:
         return QStringLiteral("пропущен");
-    case Outcome::TimedOut:
+    case game::Outcome::TimedOut:
         return QStringLiteral("время вышло");
-    case Outcome::Unanswered:
+    case game::Outcome::Unanswered:
         return QStringLiteral("без ответа");
     }
     return {};
 }
 
-QString outcomeCode(Outcome o)
+QString outcomeCode(game::Outcome o)
 {
     switch (o) {
-    case Outcome::Right:
+    case game::Outcome::Right:
         return QStringLiteral("right");
-    case Outcome::Wrong:
+    case game::Outcome::Wrong:
         return QStringLiteral("wrong");
-    case Outcome::Skipped:
+    case game::Outcome::Skipped:
         return QStringLiteral("skipped");
-    case Outcome::TimedOut:
+    case game::Outcome::TimedOut:
         return QStringLiteral("time");
-    case Outcome::Unanswered:
+    case game::Outcome::Unanswered:
         return QStringLiteral("none");
     }
     return {};
 }
 
-bool outcomeOf(const QString &code, Outcome *o)
+bool outcomeOf(const QString &code, game::Outcome *o)
 {
-    for (Outcome x : {Outcome::Right, Outcome::Wrong, Outcome::Skipped, Outcome::TimedOut, Outcome::Unanswered})
+    for (game::Outcome x : {game::Outcome::Right, game::Outcome::Wrong, game::Outcome::Skipped, game::Outcome::TimedOut, game::Outcome::Unanswered})
         if (outcomeCode(x) == code) {
             *o = x;
             return true;
         }
     return false;
+}
+
+QString kindCode(game::AnswerKind kind)
+{
+    switch (kind) {
+    case game::AnswerKind::Choice:
+        return QStringLiteral("choice");
+    case game::AnswerKind::OneGrid:
+        return QStringLiteral("grid");
+    case game::AnswerKind::TwoGrids:
+        return QStringLiteral("grids");
+    case game::AnswerKind::Typed:
+        return QStringLiteral("typed");
+    case game::AnswerKind::Unknown:
+        return QStringLiteral("other");
+    }
+    return {};
 }
 
 QString kindText(const QString &code)

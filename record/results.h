@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "game/summary.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QSet>
@@ -22,15 +24,14 @@ QString endingText(Ending e);
 QString endingCode(Ending e);
 bool endingOf(const QString &code, Ending *e);
 
-// what became of one question asked
-enum class Outcome { Right, Wrong, Skipped, TimedOut, Unanswered };
-// in Russian, as the results screen shows it
-QString outcomeText(Outcome o);
+// what became of one question asked (game::Outcome), in Russian, as the results screen shows it
+QString outcomeText(game::Outcome o);
 // the stored code ("right", "wrong", "skipped", "time", "none") and back
-QString outcomeCode(Outcome o);
-bool outcomeOf(const QString &code, Outcome *o);
+QString outcomeCode(game::Outcome o);
+bool outcomeOf(const QString &code, game::Outcome *o);
 // a question's kind as stored ("choice", "grid", "grids", "typed", "other")
 // and in Russian
+QString kindCode(game::AnswerKind kind);
 QString kindText(const QString &code);
 
 // One question asked in a game, in the order asked.
@@ -38,7 +39,7 @@ struct AnswerRecord {
     int number = 0;      // the question's number in its level's bank
     QString fingerprint; // of its text (a renumbered bank does not mix questions up)
     QString kind;        // its kind's code
-    Outcome outcome = Outcome::Unanswered;
+    game::Outcome outcome = game::Outcome::Unanswered;
     qint64 seconds = 0;
     int hints = 0;
     QString given; // the variant's text, the typed text, or the grids' marks

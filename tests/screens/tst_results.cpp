@@ -68,8 +68,8 @@ record::GameRecord played(const QString &player, int level, int score, const QDa
     g.skipped = 1;
     g.score = score;
     g.seconds = 90;
-    g.answers = {{4, QStringLiteral("a1b2c3d4e5f6"), QStringLiteral("choice"), record::Outcome::Right, 12, 0, QStringLiteral("Москва")},
-                 {7, QStringLiteral("0f0f0f0f0f0f"), QStringLiteral("grid"), record::Outcome::Wrong, 40, 1, QStringLiteral("+-/-+")}};
+    g.answers = {{4, QStringLiteral("a1b2c3d4e5f6"), QStringLiteral("choice"), game::Outcome::Right, 12, 0, QStringLiteral("Москва")},
+                 {7, QStringLiteral("0f0f0f0f0f0f"), QStringLiteral("grid"), game::Outcome::Wrong, 40, 1, QStringLiteral("+-/-+")}};
     return g;
 }
 

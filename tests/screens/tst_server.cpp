@@ -961,9 +961,9 @@ void TstServer::answersGoWithTheirGame()
     g.right = 1;
     g.wrong = 1;
     g.seconds = 90;
-    g.answers = {{4, QStringLiteral("a1b2c3d4e5f6"), QStringLiteral("grid"), record::Outcome::Wrong, 40, 2, QStringLiteral("+-./-+-/..+")},
-                 {9, QStringLiteral("0f0f0f0f0f0f"), QStringLiteral("grid"), record::Outcome::Right, 30, 0, QStringLiteral("+--/-+-/--+")},
-                 {2, QStringLiteral("ffff00001111"), QStringLiteral("grid"), record::Outcome::Unanswered, 20, 0, QString()}};
+    g.answers = {{4, QStringLiteral("a1b2c3d4e5f6"), QStringLiteral("grid"), game::Outcome::Wrong, 40, 2, QStringLiteral("+-./-+-/..+")},
+                 {9, QStringLiteral("0f0f0f0f0f0f"), QStringLiteral("grid"), game::Outcome::Right, 30, 0, QStringLiteral("+--/-+-/--+")},
+                 {2, QStringLiteral("ffff00001111"), QStringLiteral("grid"), game::Outcome::Unanswered, 20, 0, QString()}};
     file.record(g);
     const QString pupil = server.connectionAs(QStringLiteral("pupil6"));
     QCOMPARE(file.sendPending(pupil), 1);

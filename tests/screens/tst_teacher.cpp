@@ -52,10 +52,10 @@ record::GameRecord played(const QString &player, int level, const QDateTime &whe
     g.difficulty = level == game::trainingLevel ? 1 : 0;
     g.asked = answers.size();
     for (const record::AnswerRecord &a : answers) {
-        g.right += a.outcome == record::Outcome::Right;
-        g.wrong += a.outcome == record::Outcome::Wrong;
-        g.skipped += a.outcome == record::Outcome::Skipped;
-        g.timedOut += a.outcome == record::Outcome::TimedOut;
+        g.right += a.outcome == game::Outcome::Right;
+        g.wrong += a.outcome == game::Outcome::Wrong;
+        g.skipped += a.outcome == game::Outcome::Skipped;
+        g.timedOut += a.outcome == game::Outcome::TimedOut;
         g.seconds += a.seconds;
     }
     g.ended = when.addSecs(g.seconds);
@@ -63,14 +63,14 @@ record::GameRecord played(const QString &player, int level, const QDateTime &whe
     return g;
 }
 
-record::AnswerRecord answer(int number, record::Outcome o, qint64 seconds = 10, const QString &given = {}, int hints = 0,
+record::AnswerRecord answer(int number, game::Outcome o, qint64 seconds = 10, const QString &given = {}, int hints = 0,
                             const QString &fingerprint = QStringLiteral("aaaaaaaaaaaa"))
 {
     return {number, fingerprint, QStringLiteral("grid"), o, seconds, hints, given};
 }
 
 // n answers of one outcome to one question
-QList<record::AnswerRecord> times(int n, int number, record::Outcome o, const QString &given = {})
+QList<record::AnswerRecord> times(int n, int number, game::Outcome o, const QString &given = {})
 {
     QList<record::AnswerRecord> out;
     for (int i = 0; i < n; ++i)
@@ -78,7 +78,7 @@ QList<record::AnswerRecord> times(int n, int number, record::Outcome o, const QS
     return out;
 }
 
-using O = record::Outcome;
+using O = game::Outcome;
 
 } // namespace
 

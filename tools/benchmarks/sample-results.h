@@ -72,22 +72,22 @@ inline QList<record::GameRecord> sampleGames(int count, quint32 seed = 7, int pl
             const double hardness = double((a.number * 37 + g.level * 11) % 100) / 100.0;
             const double p = std::clamp(skill + 0.55 - 1.1 * hardness, 0.03, 0.99);
             const double roll = random.generateDouble();
-            a.outcome = roll < p ? record::Outcome::Right
-                      : roll < p + (1 - p) * 0.7 ? record::Outcome::Wrong
-                      : roll < p + (1 - p) * 0.9 ? record::Outcome::Skipped
-                                                 : record::Outcome::TimedOut;
+            a.outcome = roll < p ? game::Outcome::Right
+                      : roll < p + (1 - p) * 0.7 ? game::Outcome::Wrong
+                      : roll < p + (1 - p) * 0.9 ? game::Outcome::Skipped
+                                                 : game::Outcome::TimedOut;
             a.seconds = 8 + random.bounded(50) + int(40 * hardness);
             a.hints = g.level >= 2 && random.bounded(4) == 0 ? 1 + random.bounded(2) : 0;
-            if (a.outcome == record::Outcome::Wrong)
+            if (a.outcome == game::Outcome::Wrong)
                 a.given = g.level == 1 || g.level == 4 ? QStringLiteral("вариант %1").arg(1 + random.bounded(3))
                                                        : QStringList{QStringLiteral("-+-/+--/--+"), QStringLiteral("+--/--+/-+-"),
                                                                      QStringLiteral("--+/-+-/+--")}[random.bounded(3)];
-            else if (a.outcome == record::Outcome::Right)
+            else if (a.outcome == game::Outcome::Right)
                 a.given = g.level == 1 || g.level == 4 ? QStringLiteral("верный вариант") : QStringLiteral("+--/-+-/--+");
-            g.right += a.outcome == record::Outcome::Right;
-            g.wrong += a.outcome == record::Outcome::Wrong;
-            g.skipped += a.outcome == record::Outcome::Skipped;
-            g.timedOut += a.outcome == record::Outcome::TimedOut;
+            g.right += a.outcome == game::Outcome::Right;
+            g.wrong += a.outcome == game::Outcome::Wrong;
+            g.skipped += a.outcome == game::Outcome::Skipped;
+            g.timedOut += a.outcome == game::Outcome::TimedOut;
             g.hints += a.hints;
             g.seconds += a.seconds;
             g.answers << a;

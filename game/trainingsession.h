@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "game.h"
+#include "question.h"
+#include "training.h"
+
+#include "puzzle/generator.h"
+#include "puzzle/gridmarks.h"
+#include "puzzle/hint.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace game {
+
+// A visit to «Тренировка», one puzzle at a time: the puzzle open, its hints,
+// how the child's marks are judged, the points it brings and the step the
+// staircase moves to. The screen shows it and passes the marks; tests drive
+// it with plain values.
+class TrainingSession {
+public:
+    // the staircase starts at this step (from 0)
+    explicit TrainingSession(int step = 0);
+
+    int step() const { return m_staircase.step(); }
+    // the points of this visit
+    int score() const { return m_score; }
+    // a puzzle waits for its answer
+    bool open() const { return m_open; }
+    int hints() const { return m_hints; }
+    const puzzle::Generated &puzzle() const { return m_puzzle; }
+    // per grid, per column, the row from 0 of its "+"
+    const puzzle::Assignment &solution() const { return m_solution; }
+    // the grids to mark, headings and solution (one or two)
+    const QList<Grid> &grids() const { return m_grids; }
+
+    // A new puzzle of the current step, shown at `now`.
+    void start(const puzzle::Generated &g, const QDateTime &now);
+    // The puzzle left unanswered: nothing to record.
+    void leave() { m_open = false; }
+
+    // What to do next with these marks; a hint is counted unless the
+    // puzzle is already solved. None when no puzzle is open.
+    std::optional<puzzle::Hint> hint(const QList<puzzle::GridMarks> &marks);
+
+    struct Verdict {
+        bool judged = false; // false: not answerable yet (see line), or no puzzle open
+        bool right = false;
+        int points = 0;      // what the answer brought
+        int stepBefore = 0, stepAfter = 0;
+        QString line;        // what the child reads
+    };
+    // Judges the marks given at `now`: a grid without one "+" in every row
+    // and column is refused with the reason and the puzzle stays open.
+    Verdict answer(const QList<puzzle::GridMarks> &marks, const QDateTime &now);
+
+    // The puzzle last answered as a game of one question, for the record
+    // of games: «Тренировка»'s level, its step (from 1) as the difficulty.
+    const GameSummary &answered() const { return m_answered; }
+
+private:
+    Staircase m_staircase;
+    puzzle::Generated m_puzzle;
+    QList<Grid> m_grids;
+    puzzle::Assignment m_solution;
+    bool m_open = false;
+    int m_hints = 0;
+    int m_score = 0;
+    QDateTime m_started;
+    GameSummary m_answered;
+};
+
+} // namespace game

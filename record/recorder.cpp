@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "recorder.h"
+
+#include <QSysInfo>
+#include <QUuid>
+
+namespace record {
+
+AnswerRecord answerRecord(const game::AskedQuestion &a)
+{
+    AnswerRecord r;
+    r.number = a.number;
+    r.fingerprint = QString::fromLatin1(a.fingerprint);
+    r.kind = kindCode(a.kind);
+    r.outcome = a.outcome;
+    r.seconds = a.seconds;
+    r.hints = a.hints;
+    r.given = a.given;
+    return r;
+}
+
+std::optional<GameRecord> gameRecord(const game::GameSummary &s, const QString &player, const QString &computer)
+{
+    GameRecord g;
+    switch (s.end) {
+    case game::GameEnd::AllAsked:
+        g.ending = Ending::AllAsked;
+        break;
+    case game::GameEnd::EndOfTable:
+        g.ending = Ending::EndOfTable;
+        break;
+    case game::GameEnd::TimeOver:
+        g.ending = Ending::TimeOver;
+        break;
+    case game::GameEnd::Abandoned:
+        g.ending = Ending::Abandoned;
+        break;
+    case game::GameEnd::Refused:
+        if (s.asked == 0)
+            return std::nullopt; // the bank could not be played: no game to record
+        g.ending = Ending::Abandoned; // cut off when the bank stopped giving questions
+        break;
+    }
+    g.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    g.started = s.started;
+    g.ended = s.ended < s.started ? s.started : s.ended;
+    g.player = player;
+    g.computer = computer;
+    g.level = s.level;
+    g.difficulty = s.difficulty;
+    g.asked = s.asked;
+    g.right = s.right;
+    g.wrong = s.wrong;
+    g.skipped = s.skipped;
+    g.timedOut = s.timedOut;
+    g.hints = s.hints;
+    g.score = s.score;
+    g.seconds = g.started.secsTo(g.ended);
+    for (const game::AskedQuestion &a : s.answers)
+        g.answers << answerRecord(a);
+    return g;
+}
+
+Recorder::Recorder(const QString &resultsFile, const QString &banksFolder) : m_results(resultsFile), m_banks(banksFolder) {}
+
+void Recorder::keep(const game::GameSummary &s, const QString &player)
+{
+    write(s, player, {});
+}
+
+void Recorder::keepTraining(const game::GameSummary &s, const QString &player, const QByteArray &fingerprint)
+{
+    write(s, player, fingerprint);
+}
+
+void Recorder::write(const game::GameSummary &s, const QString &player, const QByteArray &seen)
+{
+    const std::optional<GameRecord> g = gameRecord(s, player, QSysInfo::machineHostName());
+    if (!g)
+        return;
+    ResultsFile file(m_results);
+    file.record(*g);
+    if (!seen.isEmpty())
+        file.noteTrainingSeen(player, seen);
+    // with a classroom server the game goes there too, or waits in the file
+    sendWhenServerSet(file, m_banks);
+}
+
+TrainingHistory Recorder::training(const QString &player) const
+{
+    ResultsFile file(m_results);
+    return {file.lastTrainingStep(player), file.trainingSeen(player)};
+}
+
+} // namespace record

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "results.h"
+
+#include "game/summary.h"
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+// The one place a game becomes a record: a level's game, finished or left,
+// and a training puzzle answered, as the game summed them up. The record is
+// written into the results file and, with a classroom server set for the
+// banks folder, sent there (or left waiting in the file).
+namespace record {
+
+// A game's record, for this player on this computer, with an id of its own;
+// none for a game that never began (the bank refused its first question).
+// An end before the start (the clock put back) is taken as the start.
+std::optional<GameRecord> gameRecord(const game::GameSummary &s, const QString &player, const QString &computer);
+// one question asked as the record keeps it
+AnswerRecord answerRecord(const game::AskedQuestion &a);
+
+// What the record knows of a player's training.
+struct TrainingHistory {
+    int lastStep = 0;      // the step (from 1) of their last puzzle; 0 for none
+    QSet<QByteArray> seen; // the puzzles they have seen
+};
+
+class Recorder {
+public:
+    // the results file, and the banks folder whose server.conf may name a classroom server
+    Recorder(const QString &resultsFile, const QString &banksFolder);
+
+    // Keeps a level's game. An Error says what was not kept.
+    void keep(const game::GameSummary &s, const QString &player);
+    // Keeps a training puzzle and notes it seen by the player.
+    void keepTraining(const game::GameSummary &s, const QString &player, const QByteArray &fingerprint);
+    // An Error says why the file cannot be read.
+    TrainingHistory training(const QString &player) const;
+
+private:
+    void write(const game::GameSummary &s, const QString &player, const QByteArray &seen);
+    QString m_results, m_banks;
+};
+
+} // namespace record

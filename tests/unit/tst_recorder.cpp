@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The one way a game becomes a record: a level's game and a training
+// puzzle, as the game sums them up, turned into records, written and read
+// back.
+#include "game/names.h"
+#include "record/recorder.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QDateTime kStart(QDate(2026, 4, 6), QTime(9, 30));
+
+game::GameSummary summary(game::GameEnd end, qint64 asked)
+{
+    game::GameSummary s;
+    s.level = 2;
+    s.difficulty = -1;
+    s.asked = asked;
+    s.right = 1;
+    s.wrong = 1;
+    s.skipped = 1;
+    s.timedOut = 0;
+    s.hints = 2;
+    s.score = 17;
+    s.started = kStart;
+    s.ended = kStart.addSecs(200);
+    s.seconds = 200;
+    s.end = end;
+    s.answers = {{3, "0123456789ab", game::AnswerKind::OneGrid, game::Outcome::Right, 50, 2, QStringLiteral("+-/-+")},
+                 {8, "ba9876543210", game::AnswerKind::Choice, game::Outcome::Wrong, 20, 0, QStringLiteral("Москва")},
+                 {1, "ffffffffffff", game::AnswerKind::Typed, game::Outcome::Skipped, 5, 0, QString()}};
+    return s;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(game::GameEnd)
+Q_DECLARE_METATYPE(record::Ending)
+
+class TstRecorder : public QObject {
+    Q_OBJECT
+private slots:
+    void endings_data();
+    void endings();
+    void figuresAndAnswers();
+    void kinds();
+    void endBeforeStart();
+    void keptAndReadBack();
+    void training();
+};
+
+void TstRecorder::endings_data()
+{
+    QTest::addColumn<game::GameEnd>("end");
+    QTest::addColumn<qint64>("asked");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<record::Ending>("ending");
+    QTest::newRow("all asked") << game::GameEnd::AllAsked << qint64(3) << true << record::Ending::AllAsked;
+    QTest::newRow("end of table") << game::GameEnd::EndOfTable << qint64(3) << true << record::Ending::EndOfTable;
+    QTest::newRow("time over") << game::GameEnd::TimeOver << qint64(3) << true << record::Ending::TimeOver;
+    QTest::newRow("left") << game::GameEnd::Abandoned << qint64(3) << true << record::Ending::Abandoned;
+    QTest::newRow("bank stopped midway") << game::GameEnd::Refused << qint64(3) << true << record::Ending::Abandoned;
+    QTest::newRow("bank refused the first") << game::GameEnd::Refused << qint64(0) << false << record::Ending::Abandoned;
+}
+
+void TstRecorder::endings()
+{
+    QFETCH(game::GameEnd, end);
+    QFETCH(qint64, asked);
+    QFETCH(bool, kept);
+    QFETCH(record::Ending, ending);
+    const std::optional<record::GameRecord> g = record::gameRecord(summary(end, asked), QStringLiteral("Оля"), QStringLiteral("класс-3"));
+    QCOMPARE(bool(g), kept);
+    if (g)
+        QCOMPARE(g->ending, ending);
+}
+
+void TstRecorder::figuresAndAnswers()
+{
+    const game::GameSummary s = summary(game::GameEnd::AllAsked, 3);
+    const record::GameRecord g = *record::gameRecord(s, QStringLiteral("Оля"), QStringLiteral("класс-3"));
+    QCOMPARE(g.player, QStringLiteral("Оля"));
+    QCOMPARE(g.computer, QStringLiteral("класс-3"));
+    QCOMPARE(g.level, 2);
+    QCOMPARE(g.difficulty, -1);
+    QCOMPARE(g.asked, 3);
+    QCOMPARE(g.right, 1);
+    QCOMPARE(g.wrong, 1);
+    QCOMPARE(g.skipped, 1);
+    QCOMPARE(g.hints, 2);
+    QCOMPARE(g.score, 17);
+    QCOMPARE(g.started, kStart);
+    QCOMPARE(g.ended, kStart.addSecs(200));
+    QCOMPARE(g.seconds, 200);
+    QCOMPARE(g.answers.size(), 3);
+    const record::AnswerRecord want{3, QStringLiteral("0123456789ab"), QStringLiteral("grid"), game::Outcome::Right, 50, 2, QStringLiteral("+-/-+")};
+    QCOMPARE(g.answers.first(), want);
+    // every game its own id
+    QVERIFY(!g.id.isEmpty());
+    QVERIFY(record::gameRecord(s, g.player, g.computer)->id != g.id);
+}
+
+void TstRecorder::kinds()
+{
+    const QList<std::pair<game::AnswerKind, QString>> kinds{
+        {game::AnswerKind::Choice, QStringLiteral("choice")}, {game::AnswerKind::OneGrid, QStringLiteral("grid")},
+        {game::AnswerKind::TwoGrids, QStringLiteral("grids")}, {game::AnswerKind::Typed, QStringLiteral("typed")},
+        {game::AnswerKind::Unknown, QStringLiteral("other")}};
+    for (const auto &[kind, code] : kinds) {
+        game::AskedQuestion a;
+        a.kind = kind;
+        QCOMPARE(record::answerRecord(a).kind, code);
+        QVERIFY(record::kindText(code) != code); // each has its Russian name
+    }
+}
+
+// the clock put back during a game: it ends when it began, and took no time
+void TstRecorder::endBeforeStart()
+{
+    game::GameSummary s = summary(game::GameEnd::Abandoned, 3);
+    s.ended = kStart.addSecs(-3600);
+    s.seconds = -3600;
+    const record::GameRecord g = *record::gameRecord(s, QStringLiteral("Оля"), QString());
+    QCOMPARE(g.ended, kStart);
+    QCOMPARE(g.seconds, 0);
+}
+
+void TstRecorder::keptAndReadBack()
+{
+    QTemporaryDir dir;
+    const QString results = dir.filePath(QStringLiteral("results.sqlite"));
+    record::Recorder r(results, dir.path());
+    r.keep(summary(game::GameEnd::AllAsked, 3), QStringLiteral("Оля"));
+    r.keep(summary(game::GameEnd::Refused, 0), QStringLiteral("Оля")); // no game: nothing kept
+    record::ResultsFile file(results);
+    const QList<record::GameRecord> games = file.games({}, true);
+    QCOMPARE(games.size(), 1);
+    QCOMPARE(games.first().player, QStringLiteral("Оля"));
+    QCOMPARE(games.first().score, 17);
+    QCOMPARE(games.first().answers.size(), 3);
+    QCOMPARE(games.first().answers[1].given, QStringLiteral("Москва"));
+}
+
+void TstRecorder::training()
+{
+    QTemporaryDir dir;
+    const QString results = dir.filePath(QStringLiteral("results.sqlite"));
+    record::Recorder r(results, dir.path());
+    QCOMPARE(r.training(QStringLiteral("Петя")).lastStep, 0);
+    QVERIFY(r.training(QStringLiteral("Петя")).seen.isEmpty());
+    game::GameSummary s;
+    s.level = game::trainingLevel;
+    s.asked = 1;
+    for (int step : {4, 7}) {
+        s.started = s.ended = kStart.addSecs(60 * step); // the later puzzle last
+        s.difficulty = step;
+        r.keepTraining(s, QStringLiteral("Петя"), QByteArray::number(step).repeated(6));
+    }
+    const record::TrainingHistory h = r.training(QStringLiteral("Петя"));
+    QCOMPARE(h.lastStep, 7);
+    QCOMPARE(h.seen, (QSet<QByteArray>{"444444", "777777"}));
+    QVERIFY(r.training(QStringLiteral("Оля")).seen.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TstRecorder)
+#include "tst_recorder.moc"
