@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "abilities.h"
+#include "results.h"
+#include "bank/files.h"
+
+#include "toolkit/error.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace record {
+
+using toolkit::Error;
+
+namespace {
+
+// the model's tables; a file without them gains them when it is first opened for the model
+const char *const kAbilitySchema[] = {
+    // kind '' holds the player's overall ability, any other kind its own part
+    "CREATE TABLE IF NOT EXISTS learner_players ("
+    " player TEXT NOT NULL,"
+    " kind TEXT NOT NULL,"
+    " value REAL NOT NULL,"
+    " answers INTEGER NOT NULL,"
+    " PRIMARY KEY (player, kind)) WITHOUT ROWID",
+    "CREATE TABLE IF NOT EXISTS learner_questions ("
+    " question TEXT NOT NULL PRIMARY KEY,"
+    " value REAL NOT NULL,"
+    " answers INTEGER NOT NULL) WITHOUT ROWID",
+};
+
+Error failure(const ResultsFile &file, const QString &why)
+{
+    return Error(QStringLiteral("Файл результатов %1: %2").arg(QFileInfo(file.path()).fileName(), why));
+}
+
+Error sqlFailure(const ResultsFile &file, const QSqlError &e)
+{
+    return failure(file, bank::explainSqlError(e, file.path()));
+}
+
+// a stored value and count, or an error naming the row
+game::Rating ratingOf(const ResultsFile &file, const QSqlQuery &q, int valueColumn, const QString &where)
+{
+    bool valueOk = false, countOk = false;
+    const QVariant v = q.value(valueColumn);
+    const double value = v.toDouble(&valueOk);
+    const qlonglong answers = q.value(valueColumn + 1).toLongLong(&countOk);
+    // stored text that only looks like a number is damage too
+    if (v.typeId() == QMetaType::QString || !valueOk || !std::isfinite(value))
+        throw failure(file, QStringLiteral("в таблице %1 не число (%2)").arg(where, v.toString()));
+    if (!countOk || answers < 0)
+        throw failure(file, QStringLiteral("в таблице %1 неверное число ответов (%2)").arg(where, q.value(valueColumn + 1).toString()));
+    return {value, int(std::min<qlonglong>(answers, game::Learner::maxAnswers))};
+}
+
+} // namespace
+
+Abilities::Abilities(ResultsFile &file) : m_file(file)
+{
+    if (file.server())
+        return;
+    QSqlDatabase db = file.database();
+    const QStringList tables = db.tables();
+    if (tables.contains(QStringLiteral("learner_players")) && tables.contains(QStringLiteral("learner_questions")))
+        return;
+    QSqlQuery q(db);
+    if (!db.transaction())
+        throw sqlFailure(file, db.lastError());
+    for (const char *sql : kAbilitySchema)
+        if (!q.exec(QString::fromLatin1(sql))) {
+            const QSqlError e = q.lastError();
+            db.rollback();
+            throw sqlFailure(file, e);
+        }
+    if (!db.commit()) {
+        const QSqlError e = db.lastError();
+        db.rollback();
+        throw sqlFailure(file, e);
+    }
+}
+
+void Abilities::load(game::Learner &learner) const
+{
+    if (m_file.server())
+        return;
+    QSqlQuery q(m_file.database());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT player, kind, value, answers FROM learner_players ORDER BY player, kind")))
+        throw sqlFailure(m_file, q.lastError());
+    QHash<QString, QHash<QString, game::Rating>> players;
+    while (q.next()) {
+        const QString player = q.value(0).toString(), kind = q.value(1).toString();
+        players[player].insert(kind, ratingOf(m_file, q, 2, QStringLiteral("learner_players у игрока «%1»").arg(player)));
+    }
+    if (q.lastError().isValid())
+        throw sqlFailure(m_file, q.lastError());
+    for (auto it = players.cbegin(); it != players.cend(); ++it)
+        learner.setPlayerRatings(it.key(), it.value());
+    if (!q.exec(QStringLiteral("SELECT question, value, answers FROM learner_questions")))
+        throw sqlFailure(m_file, q.lastError());
+    while (q.next())
+        learner.setQuestion(q.value(0).toString(),
+                            ratingOf(m_file, q, 1, QStringLiteral("learner_questions у вопроса «%1»").arg(q.value(0).toString())));
+    if (q.lastError().isValid())
+        throw sqlFailure(m_file, q.lastError());
+}
+
+void Abilities::save(const game::Learner &learner, const QString &player, const QStringList &questions)
+{
+    store(learner, {player}, questions);
+}
+
+void Abilities::saveAll(const game::Learner &learner)
+{
+    store(learner, learner.players(), learner.questions().keys());
+}
+
+void Abilities::store(const game::Learner &learner, const QStringList &players, const QStringList &questions)
+{
+    if (m_file.server())
+        return;
+    QSqlDatabase db = m_file.database();
+    if (!db.transaction())
+        throw sqlFailure(m_file, db.lastError());
+    QSqlQuery q(db);
+    auto fail = [&](const QSqlError &e) {
+        db.rollback();
+        return sqlFailure(m_file, e);
+    };
+    if (!q.prepare(QStringLiteral("INSERT OR REPLACE INTO learner_players (player, kind, value, answers) VALUES (?, ?, ?, ?)")))
+        throw fail(q.lastError());
+    for (const QString &player : players) {
+        const QHash<QString, game::Rating> ratings = learner.playerRatings(player);
+        for (auto it = ratings.cbegin(); it != ratings.cend(); ++it) {
+            q.addBindValue(player);
+            q.addBindValue(it.key().isNull() ? QStringLiteral("") : it.key());
+            q.addBindValue(it.value().value);
+            q.addBindValue(it.value().answers);
+            if (!q.exec())
+                throw fail(q.lastError());
+        }
+    }
+    if (!q.prepare(QStringLiteral("INSERT OR REPLACE INTO learner_questions (question, value, answers) VALUES (?, ?, ?)")))
+        throw fail(q.lastError());
+    for (const QString &question : questions) {
+        if (!learner.knowsQuestion(question))
+            continue;
+        const game::Rating r = learner.questions().value(question);
+        q.addBindValue(question);
+        q.addBindValue(r.value);
+        q.addBindValue(r.answers);
+        if (!q.exec())
+            throw fail(q.lastError());
+    }
+    if (!db.commit())
+        throw fail(db.lastError());
+}
+
+} // namespace record

@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The measure of each child and question in results.sqlite: files of every
+// earlier version gain its tables and keep their games; what is kept is read
+// back as it was; a damaged value is refused with a message naming it.
+#include "record/abilities.h"
+#include "record/results.h"
+
+#include "toolkit/error.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TstAbilities : public QObject {
+    Q_OBJECT
+private slots:
+    void olderFilesGainTheTablesAndKeepEveryGame_data();
+    void olderFilesGainTheTablesAndKeepEveryGame();
+    void keptValuesReadBack();
+    void damagedValuesAreRefused_data();
+    void damagedValuesAreRefused();
+};
+
+namespace {
+
+// runs the statements on the file at path, outside the program's own code
+void runSql(const QString &path, const QStringList &statements)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const QString &sql : statements)
+            QVERIFY2(q.exec(sql), qPrintable(sql + QLatin1Char(' ') + q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+}
+
+record::GameRecord aGame(const QString &id, const QString &player, int level, int score)
+{
+    record::GameRecord g;
+    g.id = id;
+    g.started = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
+    g.ended = g.started.addSecs(300);
+    g.player = player;
+    g.computer = QStringLiteral("к");
+    g.level = level;
+    g.asked = 2;
+    g.right = 1;
+    g.wrong = 1;
+    g.score = score;
+    g.seconds = 300;
+    record::AnswerRecord a;
+    a.number = 4;
+    a.fingerprint = QStringLiteral("abc");
+    a.kind = QStringLiteral("choice");
+    a.outcome = record::Outcome::Right;
+    a.seconds = 20;
+    g.answers << a;
+    a.number = 7;
+    a.outcome = record::Outcome::Wrong;
+    g.answers << a;
+    return g;
+}
+
+const char *const kVersion1Games =
+    "CREATE TABLE games (id TEXT NOT NULL UNIQUE, started TEXT NOT NULL, ended TEXT NOT NULL, player TEXT NOT NULL,"
+    " computer TEXT NOT NULL, level INTEGER NOT NULL, difficulty INTEGER NOT NULL, asked INTEGER NOT NULL,"
+    " right_answers INTEGER NOT NULL, wrong_answers INTEGER NOT NULL, skipped INTEGER NOT NULL, timed_out INTEGER NOT NULL,"
+    " score INTEGER NOT NULL, seconds INTEGER NOT NULL, ending TEXT NOT NULL, sent INTEGER NOT NULL DEFAULT 0)";
+const char *const kVersion1Daily = "CREATE TABLE daily (player TEXT NOT NULL, level INTEGER NOT NULL, day TEXT NOT NULL,"
+                                   " games INTEGER NOT NULL, total INTEGER NOT NULL, PRIMARY KEY (player, level, day)) WITHOUT ROWID";
+
+} // namespace
+
+// A file of the first version (no hints, no answers), and one of today's
+// with games and answers: the model's tables added, every game and answer
+// kept, and new games still stored.
+void TstAbilities::olderFilesGainTheTablesAndKeepEveryGame_data()
+{
+    QTest::addColumn<bool>("first");
+    QTest::newRow("the first version") << true;
+    QTest::newRow("with answers") << false;
+}
+
+void TstAbilities::olderFilesGainTheTablesAndKeepEveryGame()
+{
+    QFETCH(bool, first);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("results.sqlite"));
+    QList<record::GameRecord> before;
+    if (first) {
+        runSql(path, {QString::fromLatin1(kVersion1Games), QString::fromLatin1(kVersion1Daily),
+                      QStringLiteral("INSERT INTO games VALUES ('old', '2026-11-01T10:00:00+03:00', '2026-11-01T10:05:00+03:00', 'Оля', 'к',"
+                                     " 2, 0, 3, 2, 1, 0, 0, 20, 300, 'all', 0)"),
+                      QStringLiteral("INSERT INTO games VALUES ('older', '2026-10-01T10:00:00+03:00', '2026-10-01T10:05:00+03:00', 'Петя', 'к',"
+                                     " 1, 1, 3, 1, 2, 0, 0, 10, 300, 'time', 1)"),
+                      QStringLiteral("PRAGMA user_version = 1")});
+    } else {
+        record::ResultsFile file(path);
+        file.record({aGame(QStringLiteral("a"), QStringLiteral("Оля"), 1, 10), aGame(QStringLiteral("b"), QStringLiteral("Петя"), 2, 30)});
+    }
+    {
+        record::ResultsFile file(path);
+        before = file.games({}, true);
+    }
+    QCOMPARE(before.size(), 2);
+    record::ResultsFile file(path);
+    record::Abilities abilities(file);
+    const QStringList tables = file.database().tables();
+    QVERIFY(tables.contains(QStringLiteral("learner_players")));
+    QVERIFY(tables.contains(QStringLiteral("learner_questions")));
+    QCOMPARE(file.games({}, true), before);
+    // the model starts empty, is kept, and games go on being stored beside it
+    game::Learner l;
+    abilities.load(l);
+    QVERIFY(l.players().isEmpty());
+    l.answered(QStringLiteral("Оля"), QStringLiteral("choice"), game::storedQuestion(1, 4, QStringLiteral("abc")), 1, 5);
+    abilities.save(l, QStringLiteral("Оля"), {game::storedQuestion(1, 4, QStringLiteral("abc"))});
+    file.record(aGame(QStringLiteral("new"), QStringLiteral("Оля"), 3, 5));
+    QCOMPARE(file.count(), 3);
+    // opened again: nothing to add, nothing lost
+    record::Abilities again(file);
+    game::Learner read;
+    again.load(read);
+    QCOMPARE(read.playerRatings(QStringLiteral("Оля")), l.playerRatings(QStringLiteral("Оля")));
+    QCOMPARE(file.games({}, true).mid(1), before);
+}
+
+// A class's values kept and read back into another model: the same
+// abilities, kinds, counts and difficulties; saving one player leaves the
+// others as they were.
+void TstAbilities::keptValuesReadBack()
+{
+    QTemporaryDir dir;
+    record::ResultsFile file(dir.filePath(QStringLiteral("results.sqlite")));
+    record::Abilities abilities(file);
+    game::Learner l;
+    l.startPlayer(QStringLiteral("Оля"), 8);
+    l.startPlayer(QStringLiteral("Петя"), 12);
+    const QStringList questions{game::gridQuestion(1, 4, puzzle::Grade::Easy), game::gridQuestion(2, 5, puzzle::Grade::Hard),
+                                game::generatedQuestion(QStringLiteral("sequence"), {{QStringLiteral("step"), 3}}, puzzle::Grade::Medium)};
+    const QStringList kinds{game::kOneGrid, game::kTwoGrids, QStringLiteral("sequence")};
+    for (int i = 0; i < 30; ++i)
+        for (const QString &p : {QStringLiteral("Оля"), QStringLiteral("Петя")})
+            l.answered(p, kinds[i % 3], questions[i % 3], (i * 7 + p.size()) % 3 ? 1 : 0.25, 10 + 20 * (i % 3));
+    abilities.saveAll(l);
+    game::Learner read;
+    abilities.load(read);
+    QCOMPARE(read.players().size(), 2);
+    for (const QString &p : {QStringLiteral("Оля"), QStringLiteral("Петя")}) {
+        QCOMPARE(read.playerRatings(p), l.playerRatings(p));
+        QCOMPARE(read.kinds(p), l.kinds(p));
+    }
+    QCOMPARE(read.questions(), l.questions());
+    // one more answer of Оля's, saved for her and its question alone
+    const game::Rating petya = l.playerRatings(QStringLiteral("Петя")).value(QString());
+    l.answered(QStringLiteral("Оля"), game::kOneGrid, questions[0], 0);
+    l.answered(QStringLiteral("Петя"), game::kOneGrid, questions[1], 0); // not saved
+    abilities.save(l, QStringLiteral("Оля"), {questions[0]});
+    game::Learner later;
+    abilities.load(later);
+    QCOMPARE(later.playerRatings(QStringLiteral("Оля")), l.playerRatings(QStringLiteral("Оля")));
+    QCOMPARE(later.playerRatings(QStringLiteral("Петя")).value(QString()), petya);
+    QCOMPARE(later.questions().value(questions[0]), l.questions().value(questions[0]));
+    QCOMPARE(later.questions().value(questions[1]), read.questions().value(questions[1]));
+}
+
+// Values spoiled outside the program: refused, and the message names the
+// file, the table and the row.
+void TstAbilities::damagedValuesAreRefused_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("text for an ability") << "INSERT INTO learner_players VALUES ('Оля', '', 'много', 3)" << "learner_players у игрока «Оля»";
+    QTest::newRow("negative answers") << "INSERT INTO learner_players VALUES ('Петя', 'grid', 0.5, -2)" << "learner_players у игрока «Петя»";
+    QTest::newRow("text for a difficulty") << "INSERT INTO learner_questions VALUES ('L1 2 ab', 'x', 3)" << "learner_questions у вопроса «L1 2 ab»";
+    QTest::newRow("text for answers") << "INSERT INTO learner_questions VALUES ('L1 3 ab', 0.5, 'три')" << "learner_questions у вопроса «L1 3 ab»";
+}
+
+void TstAbilities::damagedValuesAreRefused()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, named);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("results.sqlite"));
+    {
+        record::ResultsFile file(path);
+        record::Abilities abilities(file);
+    }
+    runSql(path, {sql});
+    record::ResultsFile file(path);
+    record::Abilities abilities(file);
+    game::Learner l;
+    try {
+        abilities.load(l);
+        QFAIL("a damaged value was read");
+    } catch (const toolkit::Error &e) {
+        QVERIFY2(e.text().contains(named), qPrintable(e.text()));
+        QVERIFY2(e.text().contains(QStringLiteral("results.sqlite")), qPrintable(e.text()));
+    }
+}
+
+QTEST_GUILESS_MAIN(TstAbilities)
+#include "tst_abilities.moc"
