@@ -5,6 +5,7 @@
 #include "game/limits.h"
 #include "toolkit/error.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace bank {
@@ -94,48 +95,76 @@ QString unescape(const QString &s)
     return out.trimmed();
 }
 
+// HTML as Moodle writes it ("[html]<p dir="ltr">Яблоко</p>") as the plain
+// text a child reads: paragraphs and line breaks as lines, tags gone,
+// character references decoded. A picture cannot come along: `why` says so.
+QString plainFromHtml(const QString &html, QString *why)
+{
+    static const QRegularExpression image(QStringLiteral("<img\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (image.match(html).hasMatch()) {
+        *why = QStringLiteral("в тексте картинка (<img>): картинки в банк не переносятся");
+        return {};
+    }
+    QString s = html;
+    static const QRegularExpression hidden(QStringLiteral("<(script|style)\\b.*?</\\1\\s*>"),
+                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    s.remove(hidden);
+    s.replace(QLatin1Char('\n'), QLatin1Char(' ')); // in HTML a line end is a space
+    static const QRegularExpression breaks(QStringLiteral("<br\\s*/?>|</?(p|div|li|ul|ol|h[1-6]|tr|table)\\b[^>]*>"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    s.replace(breaks, QStringLiteral("\n"));
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    s.remove(tag);
+    // character references
+    static const QRegularExpression reference(QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[a-zA-Z]+);"));
+    static const QHash<QString, QString> named{
+        {QStringLiteral("amp"), QStringLiteral("&")},   {QStringLiteral("lt"), QStringLiteral("<")},
+        {QStringLiteral("gt"), QStringLiteral(">")},    {QStringLiteral("quot"), QStringLiteral("\"")},
+        {QStringLiteral("apos"), QStringLiteral("'")},  {QStringLiteral("nbsp"), QStringLiteral(" ")},
+        {QStringLiteral("laquo"), QStringLiteral("«")}, {QStringLiteral("raquo"), QStringLiteral("»")},
+        {QStringLiteral("mdash"), QStringLiteral("—")}, {QStringLiteral("ndash"), QStringLiteral("–")},
+        {QStringLiteral("hellip"), QStringLiteral("…")}, {QStringLiteral("times"), QStringLiteral("×")},
+        {QStringLiteral("deg"), QStringLiteral("°")},   {QStringLiteral("minus"), QStringLiteral("−")},
+    };
+    QString out;
+    qsizetype last = 0;
+    for (auto it = reference.globalMatch(s); it.hasNext();) {
+        const auto m = it.next();
+        const QString r = m.captured(1);
+        QString c;
+        if (r.startsWith(u'#')) {
+            bool ok = false;
+            const uint code = r.startsWith(QLatin1String("#x"), Qt::CaseInsensitive) ? r.mid(2).toUInt(&ok, 16) : r.mid(1).toUInt(&ok);
+            if (ok && code >= 0x20 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF) && code != 0x7F)
+                c = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+        } else {
+            c = named.value(r);
+        }
+        out += s.mid(last, m.capturedStart() - last) + (c.isEmpty() && !r.startsWith(u'#') ? m.captured(0) : c);
+        last = m.capturedEnd();
+    }
+    s = out + s.mid(last);
+    // spaces within a line, no blank lines at the ends or twice
+    QStringList lines;
+    for (QString line : s.split(QLatin1Char('\n'))) {
+        line = line.simplified();
+        if (!line.isEmpty() || (!lines.isEmpty() && !lines.last().isEmpty()))
+            lines << line;
+    }
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
-QList<game::Question> questionsFromGift(int level, const QByteArray &gift, const QString &fileName)
-{
-    if (level != 1 && level != 4)
-        throw toolkit::Error(QStringLiteral("%1: в уровень %2 вопросы из GIFT не переносятся (там только задачи с таблицами)").arg(fileName).arg(level));
-    QString text = QString::fromUtf8(gift);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    if (text.contains(QChar::ReplacementCharacter))
-        throw toolkit::Error(QStringLiteral("%1: файл не в кодировке UTF-8").arg(fileName));
-    // questions are separated by blank lines; comments stay with the question below them
-    QList<Block> blocks;
-    Block current;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString line = QString(lines[i]).remove(QLatin1Char('\r'));
-        if (line.trimmed().isEmpty()) {
-            if (!current.body.isEmpty())
-                blocks << current;
-            current = Block();
-            continue;
-        }
-        if (line.trimmed().startsWith(QLatin1String("//"))) {
-            current.comments << line.trimmed().mid(2).trimmed();
-            continue;
-        }
-        if (current.body.isEmpty())
-            current.line = i + 1;
-        current.body += (current.body.isEmpty() ? QString() : QStringLiteral("\n")) + line;
-    }
-    if (!current.body.isEmpty())
-        blocks << current;
+namespace {
 
-    QList<game::Question> out;
-    for (const Block &b : blocks) {
-        auto fail = [&](const QString &why) {
-            return toolkit::Error(QStringLiteral("%1, строка %2: %3").arg(fileName).arg(b.line).arg(why));
-        };
+template<typename Fail>
+game::Question questionOfBlock(int level, const Block &b, Fail fail)
+{
+    {
         QString body = b.body.trimmed();
-        if (body.startsWith(QLatin1String("$CATEGORY:")))
-            continue; // Moodle's category line: nothing of a question
         // "::name::" first, if there is one
         if (body.startsWith(QLatin1String("::"))) {
             const qsizetype end = body.indexOf(QLatin1String("::"), 2);
@@ -151,10 +180,23 @@ QList<game::Question> questionsFromGift(int level, const QByteArray &gift, const
             throw fail(QStringLiteral("текст после ответов (вопрос с пропуском в тексте) не поддерживается"));
         game::Question q;
         QString questionText = body.left(open).trimmed();
+        bool html = false;
         for (const char *format : {"[moodle]", "[plain]", "[markdown]", "[html]"})
-            if (questionText.startsWith(QLatin1String(format)))
+            if (questionText.startsWith(QLatin1String(format))) {
                 questionText = questionText.mid(qstrlen(format));
-        q.text = unescape(questionText).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+                html = qstrcmp(format, "[html]") == 0;
+            }
+        // the text as a child reads it: HTML made plain, as are the answers of an HTML question
+        auto plain = [&](const QString &t) {
+            if (!html)
+                return t;
+            QString why;
+            const QString p = plainFromHtml(t, &why);
+            if (!why.isEmpty())
+                throw fail(why);
+            return p;
+        };
+        q.text = plain(unescape(questionText)).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
         if (q.text.isEmpty())
             throw fail(QStringLiteral("у вопроса нет текста"));
         const QString answers = body.mid(open + 1, close - open - 1).trimmed();
@@ -188,7 +230,7 @@ QList<game::Question> questionsFromGift(int level, const QByteArray &gift, const
                 throw fail(QStringLiteral("ответы с весом (%…%) не поддерживаются"));
             if (one.contains(QLatin1String("->")))
                 throw fail(QStringLiteral("вопрос на соответствие не поддерживается"));
-            given << QPair<bool, QString>{mark == QLatin1Char('='), unescape(one)};
+            given << QPair<bool, QString>{mark == QLatin1Char('='), plain(unescape(one)).replace(QLatin1Char('\n'), QLatin1Char(' '))};
             at = next;
         }
         // the points (and time) from our comment line, else the least
@@ -216,7 +258,10 @@ QList<game::Question> questionsFromGift(int level, const QByteArray &gift, const
             }
             texts << a;
         }
-        if (rights != texts.size() || level == 1) {
+        if (rights == texts.size() && level == 1)
+            throw fail(texts.size() == 1 ? QStringLiteral("вопрос с ответом словами (короткий ответ): в уровне 1 только вопросы с вариантами")
+                                         : QStringLiteral("у вопроса с вариантами должен быть ровно один верный ответ «=», а их %1").arg(rights));
+        if (rights != texts.size()) {
             // multiple choice: one right variant, the variants in the file's order
             if (rights != 1)
                 throw fail(QStringLiteral("у вопроса с вариантами должен быть ровно один верный ответ «=», а их %1").arg(rights));
@@ -231,17 +276,89 @@ QList<game::Question> questionsFromGift(int level, const QByteArray &gift, const
         } else {
             // only right answers: typed
             if (rights != 1)
-                throw fail(QStringLiteral("у вопроса с ответом словами должен быть ровно один ответ, а их %1").arg(rights));
+                throw fail(QStringLiteral("у вопроса с ответом словами в банке хранится один ответ, а их %1 (%2): оставьте один")
+                               .arg(rights)
+                               .arg(QStringLiteral("«") + texts.join(QStringLiteral("», «")) + QStringLiteral("»")));
             q.kind = game::AnswerKind::Typed;
             q.right = 0;
             q.answer = texts.first();
             q.kindCode = QString::fromLatin1(game::limits::kindText);
         }
-        out << q;
+        return q;
     }
-    if (out.isEmpty())
-        throw toolkit::Error(QStringLiteral("%1: в файле нет ни одного вопроса").arg(fileName));
-    return out;
 }
+
+} // namespace
+
+QList<game::Question> questionsFromGift(int level, const QByteArray &gift, const QString &fileName)
+{
+    const GiftFile file = readGift(level, gift, fileName);
+    if (!file.refused.isEmpty())
+        throw toolkit::Error(file.refused.size() == 1 ? file.refused.first()
+                                                      : QStringLiteral("вопросов, которые нельзя перенести: %1\n%2")
+                                                            .arg(file.refused.size())
+                                                            .arg(file.refused.join(QLatin1Char('\n'))));
+    return file.questions;
+}
+
+GiftFile readGift(int level, const QByteArray &gift, const QString &fileName)
+{
+    if (level != 1 && level != 4)
+        throw toolkit::Error(QStringLiteral("%1: в уровень %2 вопросы из GIFT не переносятся (там только задачи с таблицами)").arg(fileName).arg(level));
+    QString text = QString::fromUtf8(gift);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    if (text.contains(QChar::ReplacementCharacter))
+        throw toolkit::Error(QStringLiteral("%1: файл не в кодировке UTF-8").arg(fileName));
+    // line ends of every kind: CR LF, LF, and a lone CR (an old Mac's)
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (const qsizetype nul = text.indexOf(QChar(0)); nul >= 0)
+        throw toolkit::Error(QStringLiteral("%1, строка %2: в файле нулевой байт — это не текстовый файл GIFT")
+                                 .arg(fileName)
+                                 .arg(text.left(nul).count(QLatin1Char('\n')) + 1));
+    // questions are separated by blank lines; comments stay with the question
+    // below them, also across a blank line
+    QList<Block> blocks;
+    Block current;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (line.trimmed().isEmpty()) {
+            if (!current.body.isEmpty()) {
+                blocks << current;
+                current = Block();
+            }
+            continue;
+        }
+        if (line.trimmed().startsWith(QLatin1String("//"))) {
+            current.comments << line.trimmed().mid(2).trimmed();
+            continue;
+        }
+        if (current.body.isEmpty() && line.trimmed().startsWith(QLatin1String("$CATEGORY:")))
+            continue; // Moodle's category line: nothing of a question, which may follow at once
+        if (current.body.isEmpty())
+            current.line = i + 1;
+        current.body += (current.body.isEmpty() ? QString() : QStringLiteral("\n")) + line;
+    }
+    if (!current.body.isEmpty())
+        blocks << current;
+
+    GiftFile result;
+    for (const Block &b : blocks) {
+        auto fail = [&](const QString &why) {
+            return toolkit::Error(QStringLiteral("%1, строка %2: %3").arg(fileName).arg(b.line).arg(why));
+        };
+        try {
+            result.questions << questionOfBlock(level, b, fail);
+        } catch (const toolkit::Error &e) {
+            result.refused << e.text();
+        }
+    }
+    if (result.questions.isEmpty() && result.refused.isEmpty())
+        throw toolkit::Error(QStringLiteral("%1: в файле нет ни одного вопроса").arg(fileName));
+    return result;
+}
+
 
 } // namespace bank

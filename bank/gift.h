@@ -19,11 +19,23 @@ namespace bank {
 // in GIFT: it is left out, and `skipped` gets a line naming it.
 QByteArray giftOf(int level, const QList<game::Question> &questions, QStringList *skipped);
 
+// A GIFT file read: the questions a bank can hold, and for each one it
+// cannot, a line naming the file, the line and why.
+struct GiftFile {
+    QList<game::Question> questions;
+    QStringList refused;
+};
+
 // The questions of a GIFT file for a level (1: multiple choice only;
 // Прозорлин: multiple choice and short answer), checked as a bank would keep
-// them. Anything else (true/false, numbers, matching, weights, an answer
-// inside the text, an essay) raises an Error naming the file and the line;
-// so does a question a bank cannot hold.
+// them; text in Moodle's HTML format ("[html]") made plain. Anything else
+// (true/false, numbers, matching, weights, an answer inside the text, an
+// essay, a picture) is refused, each question with its line. A file that is
+// not text (not UTF-8, a NUL byte), of a level without such questions, or
+// without any question raises an Error.
+GiftFile readGift(int level, const QByteArray &gift, const QString &fileName);
+// The same, all or nothing: any refused question raises an Error naming
+// every one.
 QList<game::Question> questionsFromGift(int level, const QByteArray &gift, const QString &fileName);
 
 } // namespace bank

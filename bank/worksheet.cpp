@@ -40,7 +40,10 @@ QString plain(const QString &text)
 }
 
 // Pages filled top to bottom: a block goes on the page if it fits, else on
-// a new one (a block taller than a page starts a page and runs on).
+// a new one. Text is laid out line by line, so a paragraph taller than what
+// is left of a page runs on to the next, and a word wider than the line (a
+// long series of numbers) is broken where it must be rather than cut at the
+// margin.
 class Sheet {
 public:
     explicit Sheet(QPdfWriter &writer) : m_writer(writer), m_painter(&writer)
@@ -51,6 +54,8 @@ public:
     ~Sheet() { m_painter.end(); }
 
     double width() const { return m_width; }
+    double pageHeight() const { return m_height; }
+    double left() const { return m_height - m_y; }
     QPainter &painter() { return m_painter; }
 
     void newPage()
@@ -64,34 +69,55 @@ public:
         if (m_y > 0 && m_y + height > m_height)
             newPage();
     }
-    // text wrapped to the width, from the current line; the height it took
+    // text wrapped to the width, from the current line, running on to the
+    // next page where it must; the height it took
     double text(const QString &text, const QFont &f, double indent = 0)
     {
-        const QRectF box(indent, 0, m_width - indent, 1e9);
         m_painter.setFont(f);
         double used = 0;
-        for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
-            const QRectF need = m_painter.boundingRect(box, Qt::TextWordWrap, paragraph.isEmpty() ? QStringLiteral(" ") : paragraph);
-            room(need.height());
-            m_painter.drawText(QRectF(indent, m_y, m_width - indent, need.height()), Qt::TextWordWrap, paragraph);
-            m_y += need.height();
-            used += need.height();
+        for (const Line &line : lines(text, f, indent)) {
+            room(line.height);
+            m_painter.drawText(QRectF(indent, m_y, m_width - indent, line.height), Qt::AlignLeft | Qt::AlignTop, line.text);
+            m_y += line.height;
+            used += line.height;
         }
         return used;
     }
     double textHeight(const QString &text, const QFont &f, double indent = 0)
     {
-        m_painter.setFont(f);
         double h = 0;
-        for (const QString &paragraph : text.split(QLatin1Char('\n')))
-            h += m_painter.boundingRect(QRectF(indent, 0, m_width - indent, 1e9), Qt::TextWordWrap,
-                                        paragraph.isEmpty() ? QStringLiteral(" ") : paragraph).height();
+        for (const Line &line : lines(text, f, indent))
+            h += line.height;
         return h;
     }
     void skip(double height) { m_y += height; }
     double y() const { return m_y; }
 
 private:
+    struct Line {
+        QString text;
+        double height = 0;
+    };
+    // the lines a text takes at this width: paragraphs at its line ends,
+    // wrapped at word boundaries or, for a word wider than the line, anywhere
+    QList<Line> lines(const QString &text, const QFont &f, double indent)
+    {
+        QList<Line> out;
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+            QTextLayout layout(paragraph.isEmpty() ? QStringLiteral(" ") : paragraph, f, m_painter.device());
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+                l.setLineWidth(m_width - indent);
+                out << Line{paragraph.mid(l.textStart(), l.textLength()), l.height()};
+            }
+            layout.endLayout();
+        }
+        return out;
+    }
+
     QPdfWriter &m_writer;
     QPainter m_painter;
     double m_width = 0, m_height = 0, m_y = 0;
@@ -113,19 +139,32 @@ void variants(Sheet &s, const QStringList &items)
     }
 }
 
-// a grid drawn empty: the columns' headings across the top, the rows' down the left
-void grid(Sheet &s, const game::Grid &g)
+// a grid's measures on the sheet: the rows' headings, a cell, the columns' headings, the whole
+struct GridSize {
+    double rowHeading = 0, cell = 0, columnHeading = 0, height = 0;
+};
+
+GridSize gridSize(Sheet &s, const game::Grid &g, double largestCell = mm(22))
+{
+    const QFontMetricsF metrics(font(10), s.painter().device());
+    GridSize z;
+    for (const QString &r : g.rows)
+        z.rowHeading = qMax(z.rowHeading, metrics.horizontalAdvance(r));
+    z.rowHeading += mm(3);
+    z.cell = qBound(mm(9), (s.width() - z.rowHeading) / qMax<qsizetype>(1, g.columns.size()), qMax(mm(9), largestCell));
+    z.columnHeading = metrics.height() * 2 + mm(2);
+    z.height = z.columnHeading + z.cell * double(g.rows.size()) + mm(4);
+    return z;
+}
+
+// a grid drawn empty, never split between pages: the columns' headings
+// across the top, the rows' down the left
+void grid(Sheet &s, const game::Grid &g, double largestCell)
 {
     const QFont f = font(10);
     s.painter().setFont(f);
-    const QFontMetricsF metrics(f, s.painter().device());
-    double rowHeading = 0;
-    for (const QString &r : g.rows)
-        rowHeading = qMax(rowHeading, metrics.horizontalAdvance(r));
-    rowHeading += mm(3);
-    const double cell = qBound(mm(9), (s.width() - rowHeading) / qMax<qsizetype>(1, g.columns.size()), mm(22));
-    double columnHeading = metrics.height() * 2 + mm(2);
-    const double height = columnHeading + cell * double(g.rows.size()) + mm(4);
+    const GridSize z = gridSize(s, g, largestCell);
+    const double rowHeading = z.rowHeading, cell = z.cell, columnHeading = z.columnHeading, height = z.height;
     s.room(height);
     const double top = s.y();
     QPainter &p = s.painter();
@@ -157,7 +196,10 @@ QStringList worksheetKey(const game::Question &q)
         if (!cluesFit(q))
             return {puzzle::answerLine(p, game::storedAnswer(q))};
         const puzzle::Reasoning r = puzzle::reason(p);
+        // for the teacher the grade in words, without the solver's own figures
         QStringList lines = puzzle::keyLines(p, r);
+        if (!lines.isEmpty())
+            lines.first() = QStringLiteral("Сложность: %1").arg(puzzle::gradeName(r.grade));
         if (!r.solved)
             lines << puzzle::answerLine(p, game::storedAnswer(q));
         return lines;
@@ -185,8 +227,27 @@ QByteArray worksheetPdf(const QString &title, const QList<WorksheetItem> &items,
         s.skip(mm(5));
         for (int i = 0; i < items.size(); ++i) {
             const game::Question &q = items[i].question;
-            // the heading and the story's first lines stay together
-            s.room(s.textHeight(plain(q.text).section(QLatin1Char('\n'), 0, 1), font(14)) + mm(12));
+            // A puzzle's story and its grids stay on one page when a page can
+            // hold them; otherwise (and for other questions) the heading and
+            // the story's first lines stay together.
+            // The grids' cells are made smaller, down to a least size, where
+            // that keeps a puzzle on one page.
+            const bool puzzle = q.kind == game::AnswerKind::OneGrid || q.kind == game::AnswerKind::TwoGrids;
+            const bool two = q.kind == game::AnswerKind::TwoGrids;
+            const double heading = s.textHeight(QStringLiteral("1."), font(10, true)) + mm(1.5);
+            const double story = heading + s.textHeight(plain(q.text), font(14)) + mm(3) + (two ? mm(3) : 0);
+            double cell = mm(22), whole = story;
+            if (puzzle) {
+                const GridSize one = gridSize(s, q.grid1), other = gridSize(s, q.grid2);
+                const double fixed = one.columnHeading + mm(4) + (two ? other.columnHeading + mm(4) : 0);
+                const double rows = double(q.grid1.rows.size() + (two ? q.grid2.rows.size() : 0));
+                cell = qBound(mm(9), (s.pageHeight() - story - fixed) / qMax(1.0, rows), mm(22));
+                whole += gridSize(s, q.grid1, cell).height + (two ? gridSize(s, q.grid2, cell).height : 0);
+            }
+            if (puzzle && whole <= s.pageHeight())
+                s.room(whole);
+            else
+                s.room(s.textHeight(plain(q.text).section(QLatin1Char('\n'), 0, 1), font(14)) + mm(12));
             s.text(QStringLiteral("%1. %2, вопрос %3").arg(i + 1).arg(game::levelName(items[i].level)).arg(q.number), font(10, true));
             s.skip(mm(1.5));
             s.text(plain(q.text), font(14));
@@ -200,12 +261,12 @@ QByteArray worksheetPdf(const QString &title, const QList<WorksheetItem> &items,
                 s.text(QStringLiteral("Ответ: ______________________________"), font(13));
                 break;
             case game::AnswerKind::OneGrid:
-                grid(s, q.grid1);
+                grid(s, q.grid1, cell);
                 break;
             case game::AnswerKind::TwoGrids:
-                grid(s, q.grid1);
+                grid(s, q.grid1, cell);
                 s.skip(mm(3));
-                grid(s, q.grid2);
+                grid(s, q.grid2, cell);
                 break;
             case game::AnswerKind::Unknown:
                 break;
@@ -228,12 +289,21 @@ QByteArray worksheetPdf(const QString &title, const QList<WorksheetItem> &items,
                 }
                 s.skip(mm(2));
             }
+            // each solution after the one before, on one page when a page can hold it
             for (int i : puzzles) {
-                s.newPage();
-                s.text(QStringLiteral("Решение задачи %1 (%2, вопрос %3)").arg(i + 1).arg(game::levelName(items[i].level)).arg(items[i].question.number),
-                       font(14, true));
+                const QString title = QStringLiteral("Решение задачи %1 (%2, вопрос %3)")
+                                          .arg(i + 1)
+                                          .arg(game::levelName(items[i].level))
+                                          .arg(items[i].question.number);
+                const QStringList key = worksheetKey(items[i].question);
+                double whole = mm(8) + s.textHeight(title, font(14, true)) + mm(3);
+                for (const QString &line : key)
+                    whole += s.textHeight(line, font(11)) + mm(1.5);
+                s.skip(mm(8));
+                s.room(whole <= s.pageHeight() ? whole - mm(8) : s.textHeight(title, font(14, true)) + mm(20));
+                s.text(title, font(14, true));
                 s.skip(mm(3));
-                for (const QString &line : worksheetKey(items[i].question)) {
+                for (const QString &line : key) {
                     s.text(line, font(11));
                     s.skip(mm(1.5));
                 }

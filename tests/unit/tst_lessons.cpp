@@ -4,6 +4,7 @@
 #include "support/disk.h"
 
 #include "bank/gift.h"
+#include "game/names.h"
 #include "bank/questions.h"
 #include "bank/store.h"
 #include "toolkit/error.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,6 +81,9 @@ private slots:
 
     void worksheetHoldsTheQuestions();
     void worksheetKeyAsExplainTellsIt();
+    void worksheetNeverSplitsAPuzzle_data();
+    void worksheetNeverSplitsAPuzzle();
+    void worksheetPrintsEveryWord();
     void worksheetRefusals_data();
     void worksheetRefusals();
 
@@ -87,6 +92,9 @@ private slots:
     void giftEscapes_data();
     void giftEscapes();
     void giftFromMoodle();
+    void giftAsMoodleWritesIt_data();
+    void giftAsMoodleWritesIt();
+    void giftNamesEveryRefusedQuestion();
     void giftRefusals_data();
     void giftRefusals();
     void importAppendsWholeOrNothing();
@@ -157,8 +165,93 @@ void TstLessons::worksheetKeyAsExplainTellsIt()
     const qsizetype solution = text.indexOf(QStringLiteral("Решение задачи 3 (Прозорлин, вопрос 33)"));
     QVERIFY(solution > answers);
     QCOMPARE(text.mid(solution).count(QStringLiteral("Ответ:")), 1);
-    for (const QString &line : lines.mid(from))
+    // the grade in words for the teacher, without the solver's own figures
+    const QString grade = lines[from].section(QLatin1Char('('), 0, 0).trimmed();
+    QVERIFY2(text.indexOf(grade, solution) > 0, qPrintable(grade));
+    QVERIFY2(!text.contains(QStringLiteral("узлов")) && !text.contains(QStringLiteral("перебор:")), qPrintable(text.mid(solution, 300)));
+    for (const QString &line : lines.mid(from + 1))
         QVERIFY2(text.indexOf(simple(line), solution) > 0, qPrintable(line));
+}
+
+void TstLessons::worksheetNeverSplitsAPuzzle_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("Прозорлин 1-10") << QStringList{"4", "1-10"};
+    QTest::newRow("Level 2, all") << QStringList{"2", "1-55"};
+    QTest::newRow("Level 3, all") << QStringList{"3", "1-42"};
+}
+
+// Each puzzle's story and every heading of its grids stand on one page,
+// between its own heading and the next question's.
+void TstLessons::worksheetNeverSplitsAPuzzle()
+{
+    QFETCH(QStringList, args);
+    const int level = args[0].toInt();
+    const QList<game::Question> bank = readBank(QDir(db()).filePath(QStringLiteral("db%1.sqlite").arg(level)), level);
+    QStringList asked = args;
+    const int last = std::min<int>(args[1].section(QLatin1Char('-'), 1).toInt(), int(bank.size()));
+    asked[1] = QStringLiteral("1-%1").arg(last);
+    const QString pdf = m_dir.filePath(QStringLiteral("страницы.pdf"));
+    const auto said = runTool(QStringList{QStringLiteral("print")} + asked + QStringList{QStringLiteral("--out"), pdf, QStringLiteral("--db"), db()});
+    QVERIFY2(said.first == 0, qPrintable(said.second));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY(text.count(QLatin1Char('\f')) >= 2);
+    int puzzles = 0;
+    for (int n = 1; n <= last; ++n) {
+        const game::Question &q = bank[n - 1];
+        const QString name = game::levelName(level);
+        const qsizetype from = text.indexOf(QStringLiteral("%1. %2, вопрос %1").arg(n).arg(name));
+        QVERIFY2(from >= 0, qPrintable(QString::number(n)));
+        qsizetype to = text.indexOf(QStringLiteral("%1. %2, вопрос %1").arg(n + 1).arg(name), from);
+        if (to < 0)
+            to = text.size();
+        if (q.kind != game::AnswerKind::OneGrid && q.kind != game::AnswerKind::TwoGrids)
+            continue;
+        ++puzzles;
+        const QString item = text.mid(from, to - from);
+        const qsizetype pageEnd = item.indexOf(QLatin1Char('\f'));
+        const QString page = pageEnd < 0 ? item : item.left(pageEnd);
+        // the story's last words and every heading on the heading's page
+        const QString lastWords = simple(q.text).section(QLatin1Char(' '), -2);
+        QVERIFY2(simple(page).contains(lastWords), qPrintable(QStringLiteral("question %1: «%2» not on its page").arg(n).arg(lastWords)));
+        for (const QString &heading : q.grid1.columns + q.grid1.rows + (q.kind == game::AnswerKind::TwoGrids ? q.grid2.rows : QStringList()))
+            QVERIFY2(page.contains(heading.section(QLatin1Char(' '), 0, 0)),
+                     qPrintable(QStringLiteral("question %1: heading «%2» not on its page").arg(n).arg(heading)));
+    }
+    QVERIFY(puzzles > 0);
+}
+
+// A question of 500 words (taller than a page) and a series wider than the
+// line: every word and every figure printed.
+void TstLessons::worksheetPrintsEveryWord()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("long"));
+    QCOMPARE(runTool({QStringLiteral("build"), QStringLiteral(SOURCE_DIR "assets/bank"), folder}).first, 0);
+    QStringList words;
+    for (int i = 1; i <= 500; ++i)
+        words << QStringLiteral("слово%1").arg(i);
+    QStringList series;
+    for (int i = 1; i <= 150; ++i)
+        series << QString::number(i * 7);
+    const QString gift = m_dir.filePath(QStringLiteral("long.gift"));
+    QFile f(gift);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("%1? {=да ~нет}\n\nПродолжи ряд: %2 {=да ~нет}\n").arg(words.join(QLatin1Char(' ')), series.join(QLatin1Char(','))).toUtf8());
+    f.close();
+    const auto added = runTool({QStringLiteral("import-gift"), QStringLiteral("1"), gift, QStringLiteral("--db"), folder});
+    QVERIFY2(added.first == 0, qPrintable(added.second));
+    const int count = int(readBank(QDir(folder).filePath(QStringLiteral("db1.sqlite")), 1).size());
+    const QString pdf = m_dir.filePath(QStringLiteral("длинный.pdf"));
+    const auto said = runTool({QStringLiteral("print"), QStringLiteral("1"), QStringLiteral("%1-%2").arg(count - 1).arg(count),
+                               QStringLiteral("--out"), pdf, QStringLiteral("--db"), folder});
+    QVERIFY2(said.first == 0, qPrintable(said.second));
+    const QString text = pdfText(pdf);
+    for (const QString &w : words)
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(w), QRegularExpression::UseUnicodePropertiesOption)), qPrintable(w));
+    QVERIFY2(QString(text).remove(QLatin1Char(' ')).contains(series.join(QLatin1Char(','))), qPrintable(text.right(900)));
 }
 
 void TstLessons::worksheetRefusals_data()
@@ -291,6 +384,85 @@ void TstLessons::giftFromMoodle()
     QCOMPARE(q[1].answer, QStringLiteral("8"));
     const QList<game::Question> level1 = bank::questionsFromGift(1, gift.left(gift.indexOf("::Q2")), QStringLiteral("moodle.gift"));
     QCOMPARE(level1[0].time, 30);
+}
+
+// What Moodle and other editors write, read as a child should see it. Each
+// row: the level, the file, then the text, the variants (or the typed answer
+// as the only one) and the points of its one question.
+void TstLessons::giftAsMoodleWritesIt_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QByteArray>("gift");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("variants");
+    QTest::addColumn<int>("points");
+    QTest::newRow("a category and at once a question") << 4 << QByteArray("$CATEGORY: $course$/top/Логика\n::Q1::Что лишнее? {=ель ~кот ~пёс}\n")
+                                                       << "Что лишнее?" << QStringList{"ель", "кот", "пёс"} << 1;
+    QTest::newRow("the points, a blank line, the question") << 1 << QByteArray("// очки: 7, время: 40\n\nЧто? {=да ~нет}\n")
+                                                            << "Что?" << QStringList{"да", "нет"} << 7;
+    QTest::newRow("HTML as Moodle exports it")
+        << 1
+        << QByteArray("::Q5::[html]<p dir\\=\"ltr\" style\\=\"text-align\\: left;\">Какое слово <b>лишнее</b>?<br>Подумай.</p>{\n"
+                      "\t~<p dir\\=\"ltr\" style\\=\"text-align\\: left;\">Яблоко</p>\n\t=<p>Морковь &amp; лук</p>\n\t~Груша&nbsp;жёлтая\n}\n")
+        << "Какое слово лишнее?\r\nПодумай." << QStringList{"Яблоко", "Морковь & лук", "Груша жёлтая"} << 1;
+    QTest::newRow("HTML references by number") << 4 << QByteArray("[html]&#1071;&#x431;&#1083;&#1086;&#1082;&#1086; &laquo;красное&raquo;? {=да ~нет}")
+                                               << "Яблоко «красное»?" << QStringList{"да", "нет"} << 1;
+    QTest::newRow("a link to a file: its words stay")
+        << 4 << QByteArray("[html]<p>Прочитай <a href\\=\"@@PLUGINFILE@@/text.pdf\">рассказ</a>.</p>{=да ~нет}")
+        << "Прочитай рассказ." << QStringList{"да", "нет"} << 1;
+    QTest::newRow("a lone CR is a line end") << 4 << QByteArray("// очки: 3\rКакое\rслово? {=да ~нет}") << "Какое\r\nслово?"
+                                             << QStringList{"да", "нет"} << 3;
+    QTest::newRow("a short answer on Прозорлин") << 4 << QByteArray("::Q::Какой день после понедельника? {=Вторник}") << "Какой день после понедельника?"
+                                                << QStringList{"Вторник"} << 1;
+    QTest::newRow("tags in a plain question stay") << 4 << QByteArray("Что больше: 2 < 3? {=да ~нет}") << "Что больше: 2 < 3?"
+                                                  << QStringList{"да", "нет"} << 1;
+}
+
+void TstLessons::giftAsMoodleWritesIt()
+{
+    QFETCH(int, level);
+    QFETCH(QByteArray, gift);
+    QFETCH(QString, text);
+    QFETCH(QStringList, variants);
+    QFETCH(int, points);
+    const QList<game::Question> q = bank::questionsFromGift(level, gift, QStringLiteral("m.gift"));
+    QCOMPARE(q.size(), 1);
+    QCOMPARE(q[0].text, text);
+    QCOMPARE(q[0].kind == game::AnswerKind::Typed ? QStringList{q[0].answer} : q[0].variants, variants);
+    QCOMPARE(q[0].points, points);
+}
+
+// Every question a bank cannot hold is named with its line; the others can
+// still be had; a NUL byte refuses the file.
+void TstLessons::giftNamesEveryRefusedQuestion()
+{
+    const QByteArray gift = "Первый? {=да ~нет}\n\nВторой? {T}\n\nТретий? {=Вторник}\n\n"
+                            "[html]<p>Кто это? <img src\\=\"@@PLUGINFILE@@/cat.png\"></p>{=кот ~пёс}\n\nПятый? {~да =нет}\n";
+    const bank::GiftFile file = bank::readGift(1, gift, QStringLiteral("урок.gift"));
+    QCOMPARE(file.questions.size(), 2);
+    QCOMPARE(file.questions[1].text, QStringLiteral("Пятый?"));
+    QCOMPARE(file.refused.size(), 3);
+    QVERIFY2(file.refused[0].startsWith(QStringLiteral("урок.gift, строка 3: вопрос «верно/неверно»")), qPrintable(file.refused[0]));
+    QVERIFY2(file.refused[1].startsWith(QStringLiteral("урок.gift, строка 5: вопрос с ответом словами")), qPrintable(file.refused[1]));
+    QVERIFY2(file.refused[2].startsWith(QStringLiteral("урок.gift, строка 7: в тексте картинка")), qPrintable(file.refused[2]));
+    try {
+        bank::questionsFromGift(1, gift, QStringLiteral("урок.gift"));
+        QFAIL("accepted");
+    } catch (const toolkit::Error &e) {
+        for (const QString &line : file.refused)
+            QVERIFY2(e.text().contains(line), qPrintable(e.text()));
+        QVERIFY2(e.text().startsWith(QStringLiteral("вопросов, которые нельзя перенести: 3")), qPrintable(e.text()));
+    }
+    // two accepted short answers: the bank keeps one, the teacher is told which
+    const bank::GiftFile two = bank::readGift(4, "Сколько? {=8 =восемь}", QStringLiteral("t.gift"));
+    QVERIFY(two.questions.isEmpty());
+    QVERIFY2(two.refused.value(0).contains(QStringLiteral("хранится один ответ, а их 2 («8», «восемь»)")), qPrintable(two.refused.value(0)));
+    try {
+        bank::readGift(4, QByteArray("Что? {=да ~нет}\n\nВто\0рой? {=да ~нет}\n", 38), QStringLiteral("t.gift"));
+        QFAIL("a NUL byte accepted");
+    } catch (const toolkit::Error &e) {
+        QVERIFY2(e.text().startsWith(QStringLiteral("t.gift, строка 3: в файле нулевой байт")), qPrintable(e.text()));
+    }
 }
 
 void TstLessons::giftRefusals_data()
