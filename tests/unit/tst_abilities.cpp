@@ -57,11 +57,11 @@ record::GameRecord aGame(const QString &id, const QString &player, int level, in
     a.number = 4;
     a.fingerprint = QStringLiteral("abc");
     a.kind = QStringLiteral("choice");
-    a.outcome = record::Outcome::Right;
+    a.outcome = game::Outcome::Right;
     a.seconds = 20;
     g.answers << a;
     a.number = 7;
-    a.outcome = record::Outcome::Wrong;
+    a.outcome = game::Outcome::Wrong;
     g.answers << a;
     return g;
 }
