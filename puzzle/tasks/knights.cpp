@@ -142,11 +142,11 @@ bool reason(QList<std::optional<bool>> &known, const QList<Saying> &says, const 
                 if (value(says[s], s, t) == t[s])
                     fits << t;
             }
-            const QString words = QStringLiteral("слова %1 «%2»").arg(p[s].gen, wordsOf(says[s], s, p));
+            const auto words = [&] { return QStringLiteral("слова %1 «%2»").arg(p[s].gen, wordsOf(says[s], s, p)); };
             if (fits.isEmpty()) {
                 if (known[s])
                     lines << QStringLiteral("Но тогда %1 не могут быть %2, а ведь %3 — %4.")
-                                 .arg(words, *known[s] ? QStringLiteral("правдой") : QStringLiteral("ложью"), p[s].nom, type(*known[s]));
+                                 .arg(words(), *known[s] ? QStringLiteral("правдой") : QStringLiteral("ложью"), p[s].nom, type(*known[s]));
                 else
                     lines << QStringLiteral("Но тогда %1 не %2 бы сказать «%3»: так не скажет ни рыцарь, ни лжец.")
                                  .arg(p[s].nom, p[s].said(QStringLiteral("мог"), QStringLiteral("могла")), wordsOf(says[s], s, p));
@@ -175,7 +175,7 @@ bool reason(QList<std::optional<bool>> &known, const QList<Saying> &says, const 
             const QString found = parts.join(QStringLiteral(", а "));
             if (known[s] && !fixed.contains(s))
                 lines << QStringLiteral("Тогда %1 — %2, значит, %3.")
-                             .arg(words, *known[s] ? QStringLiteral("правда") : QStringLiteral("ложь"), found);
+                             .arg(words(), *known[s] ? QStringLiteral("правда") : QStringLiteral("ложь"), found);
             else
                 lines << QStringLiteral("Тогда из слов %1 «%2» выходит: %3.").arg(p[s].gen, wordsOf(says[s], s, p), found);
             changed = true;
@@ -187,9 +187,9 @@ bool reason(QList<std::optional<bool>> &known, const QList<Saying> &says, const 
 Task make(const TaskData &data, Grade grade, quint32 seed)
 {
     Dice dice(seed);
+    const int n = grade == Grade::Easy ? 2 : 3;
+    const QList<Person> p = pickPeople(data, n, dice);
     for (int attempt = 0; attempt < 3000; ++attempt) {
-        const int n = grade == Grade::Easy ? 2 : 3;
-        const QList<Person> p = pickPeople(data, n, dice);
         // who speaks: everyone (medium and hard with three), or only some
         QList<Saying> says;
         for (int s = 0; s < n; ++s) {

@@ -88,6 +88,7 @@ QString wordsOf(const QList<Person> &kids, const QList<Saying> &says, int i)
 Task make(const TaskData &data, Grade grade, quint32 seed)
 {
     Dice dice(seed);
+    const QList<Person> four = pickPeople(data, 4, dice);
     for (int attempt = 0; attempt < 500; ++attempt) {
         const int n = grade == Grade::Easy ? 3 : grade == Grade::Medium ? 3 + dice.pick(2) : 4;
         const bool meta = grade == Grade::Hard;
@@ -102,7 +103,7 @@ Task make(const TaskData &data, Grade grade, quint32 seed)
             rules << Rule{2, false, u"Известно, что двое из них сказали правду, а двое солгали.", u"правду сказали двое"};
         const Rule rule = dice.one(rules);
 
-        const QList<Person> kids = pickPeople(data, n, dice);
+        const QList<Person> kids = four.mid(0, n);
         QList<Saying> says;
         for (int i = 0; i < n; ++i) {
             const int r = dice.pick(10);
