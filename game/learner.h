@@ -56,16 +56,17 @@ QString gridQuestion(int grids, int size, puzzle::Grade grade);
 QString gridKind(int grids);
 
 // The settings of the model; the defaults are the ones the benchmark
-// (tools' bench-learner) measured best on a simulated class.
+// (tools/benchmarks/bench-learner) measured best on a simulated class.
 struct LearnerSettings {
     // the step of a player's values after n answers: a / (1 + b n), never
     // below floor (children keep learning: the estimate must keep up)
     double playerA = 1.0, playerB = 0.05, playerFloor = 0.1;
-    // the step of a question's difficulty after n answers (from every child)
-    double questionA = 1.0, questionB = 0.05, questionFloor = 0.02;
+    // the step of a question's difficulty after n answers (from every child;
+    // a question does not change, its difficulty settles)
+    double questionA = 1.0, questionB = 0.2, questionFloor = 0;
     // how much of a player's step goes to the overall ability and to the
     // kind's own part
-    double overallShare = 0.5, kindShare = 0.75;
+    double overallShare = 0.4, kindShare = 0.3;
     // a new player: ageSlope per year of age from the middle of the scale at ageMiddle
     double ageSlope = 0.3, ageMiddle = 10;
     // a new question from the solver's effort: effortSlope * ln(effort / effortMiddle) + effortShift

@@ -1,0 +1,447 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The measure of each child and question against today's staircase, on a
+// simulated class and on a real record of games:
+//   build/tools/bench-learner [CHILDREN] [ANSWERS] [--results FILE] [--set NAME=VALUE ...]
+//   build/tools/bench-learner --sample FILE   (writes a results file of sample games to replay)
+// CHILDREN (default 1000) simulated children of 7 to 13 with a known ability
+// per kind of grid (one table, two tables) that grows as they practise,
+// answering ANSWERS (default 60) training puzzles each by the logistic law
+// with noise. The puzzles are the training's steps; each step's real
+// difficulty strays from where the solver's median effort (measured on
+// generated puzzles) puts it. The same children play three times: with the
+// chooser (target 0.75, both kinds in turn), with today's staircase, and on
+// steps drawn at random (where prediction is not helped by the choice).
+// Printed: the share of right answers over a session, the RMSE of the
+// estimated ability after 20 and 50 answers, the ROC AUC of predicting the
+// next answer, and the cost of one update and one choice (medians).
+// With --results, the games of that results.sqlite are replayed in the order
+// played, each answer predicted before it is learned from, and the same
+// prediction figures printed. --set changes a setting of the model
+// (playerA, playerB, playerFloor, questionA, questionB, questionFloor,
+// overallShare, kindShare) to compare.
+#include "game/learner.h"
+#include "game/names.h"
+#include "game/training.h"
+#include "record/results.h"
+#include "sample-results.h"
+
+#include "toolkit/error.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+using game::Candidate;
+using game::Chooser;
+using game::Learner;
+
+// the area under the ROC curve of these predictions of these outcomes (ties: half)
+double auc(const QList<std::pair<double, bool>> &predictions)
+{
+    QList<std::pair<double, bool>> p = predictions;
+    std::sort(p.begin(), p.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    double rankSum = 0;
+    qint64 positives = 0;
+    for (qsizetype i = 0; i < p.size();) {
+        qsizetype j = i;
+        while (j < p.size() && p[j].first == p[i].first)
+            ++j;
+        const double rank = (i + 1 + j) / 2.0; // the mean rank of the tied, from 1
+        for (qsizetype k = i; k < j; ++k)
+            if (p[k].second) {
+                rankSum += rank;
+                ++positives;
+            }
+        i = j;
+    }
+    const qint64 negatives = p.size() - positives;
+    if (!positives || !negatives)
+        return 0.5;
+    return (rankSum - positives * (positives + 1) / 2.0) / (double(positives) * negatives);
+}
+
+// the root of the mean square error of the predictions (the Brier score's root)
+double predictionRmse(const QList<std::pair<double, bool>> &predictions)
+{
+    double sum = 0;
+    for (const auto &[p, right] : predictions)
+        sum += (p - right) * (p - right);
+    return predictions.isEmpty() ? 0 : std::sqrt(sum / predictions.size());
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[v.size() / 2];
+}
+
+double logit(double p)
+{
+    return std::log(p / (1 - p));
+}
+
+// The median effort the solver measures on puzzles of each training step.
+QList<int> stepEfforts(int puzzles)
+{
+    QFile f(QStringLiteral(SOURCE_DIR "assets/bank/themes.json"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw toolkit::Error(QStringLiteral("no themes file at %1").arg(f.fileName()));
+    const QJsonObject themes = QJsonDocument::fromJson(f.readAll()).object();
+    std::atomic<quint32> seed{4700};
+    game::TrainingSupplier supplier(themes, [&seed] { return seed++; });
+    QList<int> efforts;
+    for (int step = 0; step < game::trainingSteps().size(); ++step) {
+        QList<double> e;
+        for (int i = 0; i < puzzles; ++i) {
+            supplier.prepare({step});
+            e << supplier.take(step).reasoning.effort;
+        }
+        efforts << int(median(e));
+    }
+    return efforts;
+}
+
+// what a session of each arm is measured by
+struct Figures {
+    qint64 rightEarly = 0, askedEarly = 0; // the first ten answers
+    qint64 rightLater = 0, askedLater = 0; // after them
+    double squares20 = 0, squares50 = 0;
+    int counted20 = 0, counted50 = 0;
+    QList<std::pair<double, bool>> predictions;
+    QList<double> shareByTen; // the share of right answers in each ten answers
+    QList<qint64> rightByTen, askedByTen;
+    qint64 beyond = 0; // answers after ten on the hardest step, expected right more than 0.8 of the time
+
+    void answer(int n, double predicted, bool right)
+    {
+        (n < 10 ? rightEarly : rightLater) += right;
+        ++(n < 10 ? askedEarly : askedLater);
+        predictions << std::pair(predicted, right);
+        const int ten = n / 10;
+        while (rightByTen.size() <= ten) {
+            rightByTen << 0;
+            askedByTen << 0;
+        }
+        rightByTen[ten] += right;
+        ++askedByTen[ten];
+    }
+    void estimate(int n, double error)
+    {
+        if (n == 20) {
+            squares20 += error * error;
+            ++counted20;
+        } else if (n == 50) {
+            squares50 += error * error;
+            ++counted50;
+        }
+    }
+};
+
+struct Child {
+    int age = 10;
+    double ability[2];   // per kind (one table, two tables), at the start
+    double growth = 0;   // per answer
+    std::mt19937 random; // the child's own chance: the same in every arm
+};
+
+enum class Arm { Model, Staircase, AtRandom };
+
+struct Simulation {
+    QList<game::TrainingStep> steps;
+    QList<int> efforts;
+    QList<double> real; // each step's real difficulty
+    QList<Child> children;
+    int answers = 60;
+    game::LearnerSettings settings;
+
+    Figures run(Arm arm) const
+    {
+        Figures f;
+        Learner learner(settings);
+        QList<Chooser> choosers;
+        QList<game::Staircase> stairs;
+        QList<QList<bool>> recent; // the staircase's own: each child's last answers
+        QList<std::mt19937> random;
+        QList<Candidate> candidates;
+        for (int s = 0; s < steps.size(); ++s)
+            candidates << Candidate{game::gridQuestion(steps[s].grids, steps[s].size, steps[s].grade), game::gridKind(steps[s].grids),
+                                    efforts[s], true};
+        Learner priors(settings); // the scale the solver's effort puts the steps on
+        int hardest[2] = {0, 0};  // the hardest step of each kind, by the solver's effort
+        for (int s = 0; s < steps.size(); ++s)
+            if (efforts[s] >= efforts[hardest[steps[s].grids - 1]])
+                hardest[steps[s].grids - 1] = s;
+        for (int c = 0; c < children.size(); ++c) {
+            learner.startPlayer(QString::number(c), children[c].age);
+            choosers << Chooser(0.75);
+            stairs << game::Staircase(0);
+            recent << QList<bool>();
+            random << children[c].random;
+        }
+        std::uniform_real_distribution<double> uniform(0, 1);
+        std::normal_distribution<double> noise(0, 0.5);
+        // a class: every child answers once a round
+        for (int n = 0; n < answers; ++n)
+            for (int c = 0; c < children.size(); ++c) {
+                const Child &child = children[c];
+                std::mt19937 &r = random[c];
+                const QString name = QString::number(c);
+                int s = 0;
+                double predicted = 0.5;
+                if (arm == Arm::Staircase) {
+                    s = stairs[c].step();
+                    // the staircase predicts by the child's share of right answers lately
+                    const QList<bool> &last = recent[c];
+                    predicted = (std::count(last.cbegin(), last.cend(), true) + 0.707 * 2) / (last.size() + 2);
+                } else if (arm == Arm::Model) {
+                    s = choosers[c].choose(learner, name, candidates);
+                    choosers[c].asked(candidates[s]);
+                } else {
+                    s = int(uniform(r) * steps.size()) % steps.size();
+                }
+                const int kind = steps[s].grids - 1;
+                const double now = child.ability[kind] + child.growth * n;
+                const bool right = uniform(r) < game::logistic(now - real[s] + noise(r));
+                if (arm == Arm::Staircase) {
+                    stairs[c].answered(right, 0);
+                    recent[c] << right;
+                    if (recent[c].size() > 10)
+                        recent[c].removeFirst();
+                } else {
+                    predicted = learner.answered(name, candidates[s].kind, candidates[s].question, right ? 1 : 0, efforts[s]);
+                }
+                f.answer(n, predicted, right);
+                if (arm == Arm::Model && n >= 10 && s == hardest[kind] && predicted > 0.8)
+                    ++f.beyond;
+                // the estimates after this many answers, against the real abilities then
+                for (int k = 0; k < 2; ++k) {
+                    const double truth = child.ability[k] + child.growth * (n + 1);
+                    double estimate;
+                    if (arm == Arm::Staircase) {
+                        // where two up, one down settles: a right answer 0.707 of the time
+                        const int at = stairs[c].step();
+                        estimate = priors.startingDifficulty(efforts[at]) + logit(0.707);
+                    } else {
+                        estimate = learner.ability(name, k ? game::kTwoGrids : game::kOneGrid);
+                    }
+                    f.estimate(n + 1, estimate - truth);
+                }
+            }
+        return f;
+    }
+};
+
+void printSimulation(const Simulation &sim)
+{
+    struct Row {
+        const char *name;
+        Figures f;
+    };
+    const QList<Row> rows{{"model, chooser at 0.75", sim.run(Arm::Model)},
+                          {"today's staircase", sim.run(Arm::Staircase)},
+                          {"model, steps at random", sim.run(Arm::AtRandom)}};
+    std::printf("%lld children, %d answers each\n\n", qlonglong(sim.children.size()), sim.answers);
+    std::printf("| | right, answers 1-10 | right, after 10 | ability RMSE at 20 | at 50 | next answer AUC | prediction RMSE |\n"
+                "|---|---|---|---|---|---|---|\n");
+    for (const Row &r : rows)
+        std::printf("| %s | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f |\n", r.name, double(r.f.rightEarly) / std::max<qint64>(1, r.f.askedEarly),
+                    double(r.f.rightLater) / std::max<qint64>(1, r.f.askedLater), std::sqrt(r.f.squares20 / std::max(1, r.f.counted20)),
+                    std::sqrt(r.f.squares50 / std::max(1, r.f.counted50)), auc(r.f.predictions), predictionRmse(r.f.predictions));
+    std::printf("\nwith the chooser, answers after ten on the hardest step of their kind with an expected chance above 0.8 (nothing harder to give): %.3f\n",
+                double(rows[0].f.beyond) / std::max<qint64>(1, rows[0].f.askedLater));
+    std::printf("\nshare of right answers by tens of answers:\n| | ");
+    for (int t = 0; t < rows[0].f.askedByTen.size(); ++t)
+        std::printf("%d-%d | ", 10 * t + 1, 10 * t + 10);
+    std::printf("\n|---|");
+    for (int t = 0; t < rows[0].f.askedByTen.size(); ++t)
+        std::printf("---|");
+    std::printf("\n");
+    for (const Row &r : rows) {
+        std::printf("| %s | ", r.name);
+        for (int t = 0; t < r.f.askedByTen.size(); ++t)
+            std::printf("%.3f | ", double(r.f.rightByTen[t]) / std::max<qint64>(1, r.f.askedByTen[t]));
+        std::printf("\n");
+    }
+}
+
+// the cost of one update and of one choice, in a class of this many children
+void printCosts(const Simulation &sim)
+{
+    Learner learner(sim.settings);
+    QList<Candidate> steps, bank;
+    for (int s = 0; s < sim.steps.size(); ++s)
+        steps << Candidate{game::gridQuestion(sim.steps[s].grids, sim.steps[s].size, sim.steps[s].grade), game::gridKind(sim.steps[s].grids),
+                           sim.efforts[s], true};
+    // a bank of 2,000 stored questions of four kinds
+    const QStringList kinds{QStringLiteral("choice"), game::kOneGrid, game::kTwoGrids, QStringLiteral("typed")};
+    for (int i = 0; i < 2000; ++i)
+        bank << Candidate{game::storedQuestion(1 + i % 4, i + 1, QStringLiteral("%1").arg(i * 7919, 12, 16, QLatin1Char('0'))), kinds[i % 4],
+                          1 + i % 90, false};
+    for (int c = 0; c < sim.children.size(); ++c)
+        learner.startPlayer(QString::number(c), 7 + c % 7);
+    for (const Candidate &c : bank)
+        learner.startQuestion(c.question, c.effort);
+    QList<double> update, chooseStep, chooseBank;
+    std::mt19937 r(47);
+    volatile int sink = 0;
+    for (int batch = 0; batch < 51; ++batch) {
+        QList<QString> players;
+        for (int i = 0; i < 1000; ++i)
+            players << QString::number(r() % sim.children.size());
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 1000; ++i) {
+            const Candidate &c = bank[(batch * 1000 + i) % bank.size()];
+            learner.answered(players[i], c.kind, c.question, i % 4 ? 1 : 0, c.effort);
+        }
+        update << t.nsecsElapsed() / 1000.0 / 1000;
+        Chooser chooser;
+        t.restart();
+        for (int i = 0; i < 1000; ++i)
+            sink = sink + chooser.choose(learner, players[i], steps);
+        chooseStep << t.nsecsElapsed() / 1000.0 / 1000;
+        t.restart();
+        for (int i = 0; i < 50; ++i)
+            sink = sink + chooser.choose(learner, players[i], bank);
+        chooseBank << t.nsecsElapsed() / 1000.0 / 50;
+    }
+    std::printf("\ncost, median of 51 runs: one update %.2f µs; one choice among the %lld steps %.2f µs, among 2,000 stored questions %.1f µs\n",
+                median(update), qlonglong(steps.size()), median(chooseStep), median(chooseBank));
+}
+
+// The games of a results file replayed in the order played: each answer
+// predicted, then learned from.
+void replay(const QString &path, const game::LearnerSettings &settings, const QList<int> &efforts)
+{
+    record::ResultsFile file(path);
+    QList<record::GameRecord> games = file.games({}, true);
+    std::sort(games.begin(), games.end(), [](const auto &a, const auto &b) { return a.started < b.started; });
+    Learner learner(settings);
+    QList<std::pair<double, bool>> model, running;
+    QHash<QString, QList<bool>> recent;
+    qint64 right = 0;
+    for (const record::GameRecord &g : games)
+        for (const record::AnswerRecord &a : g.answers) {
+            if (a.outcome == game::Outcome::Unanswered)
+                continue;
+            QString question, kind = a.kind;
+            int effort = 0;
+            if (g.level == game::trainingLevel) {
+                const int s = std::clamp(g.difficulty - 1, 0, int(game::trainingSteps().size()) - 1);
+                const game::TrainingStep &step = game::trainingSteps()[s];
+                question = game::gridQuestion(step.grids, step.size, step.grade);
+                kind = game::gridKind(step.grids);
+                effort = efforts.value(s);
+            } else {
+                question = game::storedQuestion(g.level, a.number, a.fingerprint);
+            }
+            const bool ok = a.outcome == game::Outcome::Right;
+            const game::Result result = ok ? game::Result::Right
+                                           : a.outcome == game::Outcome::TimedOut ? game::Result::TimedOut
+                                           : a.outcome == game::Outcome::Skipped  ? game::Result::Skipped
+                                                                                    : game::Result::Wrong;
+            QList<bool> &last = recent[g.player];
+            running << std::pair((std::count(last.cbegin(), last.cend(), true) + 0.707 * 2) / (last.size() + 2), ok);
+            last << ok;
+            if (last.size() > 10)
+                last.removeFirst();
+            model << std::pair(learner.answered(g.player, kind, question, game::answerScore(result, a.hints), effort), ok);
+            right += ok;
+        }
+    std::printf("\n%s: %lld games, %lld answers of %lld players on %lld questions, %.3f of them right\n", qPrintable(path),
+                qlonglong(games.size()), qlonglong(model.size()), qlonglong(learner.players().size()), qlonglong(learner.questions().size()),
+                double(right) / std::max<qsizetype>(1, model.size()));
+    std::printf("| | next answer AUC | prediction RMSE |\n|---|---|---|\n");
+    std::printf("| model | %.3f | %.3f |\n", auc(model), predictionRmse(model));
+    std::printf("| the player's share of right answers lately | %.3f | %.3f |\n", auc(running), predictionRmse(running));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    Simulation sim;
+    int children = 1000;
+    QString results;
+    QList<int> numbers;
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args[0] == QLatin1String("--sample")) {
+        try {
+            if (QFile::exists(args[1]))
+                throw toolkit::Error(QStringLiteral("%1 is there already").arg(args[1]));
+            record::ResultsFile(args[1]).record(sampleGames(3000, 7, 30));
+        } catch (const toolkit::Error &e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.text()));
+            return 1;
+        }
+        return 0;
+    }
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--results") && i + 1 < args.size()) {
+            results = args[++i];
+        } else if (args[i] == QLatin1String("--set") && i + 1 < args.size()) {
+            const QStringList nv = args[++i].split(QLatin1Char('='));
+            const QHash<QString, double *> names{
+                {QStringLiteral("playerA"), &sim.settings.playerA},         {QStringLiteral("playerB"), &sim.settings.playerB},
+                {QStringLiteral("playerFloor"), &sim.settings.playerFloor}, {QStringLiteral("questionA"), &sim.settings.questionA},
+                {QStringLiteral("questionB"), &sim.settings.questionB},     {QStringLiteral("questionFloor"), &sim.settings.questionFloor},
+                {QStringLiteral("overallShare"), &sim.settings.overallShare}, {QStringLiteral("kindShare"), &sim.settings.kindShare}};
+            bool ok = false;
+            if (nv.size() != 2 || !names.contains(nv[0]) || (*names[nv[0]] = nv[1].toDouble(&ok), !ok)) {
+                std::fprintf(stderr, "unknown setting %s\n", qPrintable(args[i]));
+                return 2;
+            }
+        } else {
+            bool ok = false;
+            numbers << args[i].toInt(&ok);
+            if (!ok || numbers.last() < 1) {
+                std::fprintf(stderr, "usage: bench-learner [CHILDREN] [ANSWERS] [--results FILE] [--set NAME=VALUE ...]\n");
+                return 2;
+            }
+        }
+    }
+    children = numbers.value(0, 1000);
+    sim.answers = std::max(numbers.value(1, 60), 50);
+    try {
+        sim.steps = game::trainingSteps();
+        sim.efforts = stepEfforts(9);
+        std::printf("median effort of each step (9 puzzles):");
+        for (int e : sim.efforts)
+            std::printf(" %d", e);
+        std::printf("\n");
+        std::mt19937 r(2027);
+        std::normal_distribution<double> normal(0, 1);
+        std::uniform_real_distribution<double> uniform(0, 1);
+        const Learner scale(sim.settings);
+        for (int s = 0; s < sim.steps.size(); ++s)
+            sim.real << scale.startingDifficulty(sim.efforts[s]) + 0.5 * normal(r);
+        for (int c = 0; c < children; ++c) {
+            Child child;
+            child.age = 7 + int(uniform(r) * 7);
+            const double general = scale.startingAbility(child.age) + 0.8 * normal(r);
+            child.ability[0] = general + 0.3 * normal(r);
+            child.ability[1] = general + 0.3 * normal(r);
+            child.growth = 0.02 * uniform(r); // up to 1.2 on the scale in 60 answers
+            child.random.seed(r());
+            sim.children << child;
+        }
+        printSimulation(sim);
+        printCosts(sim);
+        if (!results.isEmpty())
+            replay(results, sim.settings, sim.efforts);
+    } catch (const toolkit::Error &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text()));
+        return 1;
+    }
+    return 0;
+}
