@@ -203,7 +203,7 @@ bool Game::isRight(const Answer &a) const
         return first && second;
     }
     case AnswerKind::Typed:
-        return a.typed == m_question.answer;
+        return m_forgivingTyped ? typedAnswerMatches(a.typed, m_question.answer) : a.typed == m_question.answer;
     case AnswerKind::Unknown:
         break;
     }

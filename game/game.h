@@ -84,6 +84,10 @@ public:
     // a difficulty text picked or typed; any other text changes nothing
     void setDifficultyText(const QString &text);
     void setTimed(bool on);
+    // A typed answer judged as the child may type it (letter case, «ё»,
+    // spaces, a final full stop forgiven: see typedAnswerMatches) instead of
+    // character for character. Off unless the player turns it on.
+    void setForgivingTyped(bool on) { m_forgivingTyped = on; }
 
     // Starts a game of `limit` questions (a negative limit ends it at once).
     // Returns why it cannot start (no game then), or an empty text.
@@ -181,6 +185,7 @@ private:
     bool m_timeLimited = true;
     int m_difficulty = 0;
     int m_chosenDifficulty = 0; // what the settings showed at start
+    bool m_forgivingTyped = false;
     bool m_closed = false;
     int m_hints = 0; // on the open question
     QDateTime m_shownAt; // when the open question was shown

@@ -107,9 +107,23 @@ QString difficultyText(int value)
     return difficultyName(value);
 }
 
-int gameSeconds(int difficulty)
+namespace {
+
+QString typedForm(const QString &text)
 {
-    return 180 - 30 * difficulty;
+    QString s = text.simplified().toLower();
+    s.replace(u'ё', u'е');
+    if (s.endsWith(u'.') && !s.endsWith(QStringLiteral("..")))
+        s.chop(1);
+    return s.trimmed();
+}
+
+} // namespace
+
+bool typedAnswerMatches(const QString &typed, const QString &stored)
+{
+    const QString t = typedForm(typed);
+    return !t.isEmpty() && t == typedForm(stored);
 }
 
 } // namespace game

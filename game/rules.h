@@ -57,9 +57,19 @@ bool difficultyOf(const QString &text, int *value);
 // the text of a difficulty value 2..-2
 QString difficultyText(int value);
 
-// Прозорлин's game length in seconds: 120 at the hardest, 240 at the easiest;
-// 100 until the player first picks a difficulty
-int gameSeconds(int difficulty);
-constexpr int kGameSecondsAtStart = 100;
+// A typed answer as a child may type the stored one: letters of either
+// case, «ё» as «е», spaces around and between words as one, and a full stop
+// at the end are all the same answer. (The levels compare character for
+// character unless the player asks for this.)
+bool typedAnswerMatches(const QString &typed, const QString &stored);
+
+// Прозорлин's game length in seconds: 120 at the hardest, 240 at the
+// easiest, 180 at «Средняя», which the box shows before the player first
+// touches it
+constexpr int gameSeconds(int difficulty)
+{
+    return 180 - 30 * difficulty;
+}
+constexpr int kGameSecondsAtStart = gameSeconds(0);
 
 } // namespace game

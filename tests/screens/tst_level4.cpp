@@ -278,7 +278,7 @@ void TstLevel4::sharedCountdown_data()
 {
     QTest::addColumn<QString>("difficulty"); // empty: the box never touched
     QTest::addColumn<int>("timeOutTick");
-    QTest::newRow("untouched") << "" << 101;
+    QTest::newRow("untouched: «Средняя» as the box shows") << "" << 181;
     QTest::newRow("Средняя") << "Средняя" << 181;
     QTest::newRow("Сложнейшая") << "Сложнейшая" << 121;
     QTest::newRow("Легчайшая") << "Легчайшая" << 241;

@@ -2,6 +2,7 @@
 // The game of each level on plain values: no widget, no table, no database.
 // Ticks are given by calling tick(); the clock is the test's.
 #include "game/game.h"
+#include "game/rules.h"
 #include "tests/support/gridrows.h"
 
 #include "toolkit/error.h"
@@ -138,6 +139,8 @@ int ticksUntil(Game &g, const std::function<bool()> &done, int limit = 1000)
 class TstGame : public QObject {
     Q_OBJECT
 private slots:
+    void typedAnswers_data();
+    void typedAnswers();
     void outcomes_data();
     void outcomes();
     void unjudgeable_data();
@@ -374,7 +377,7 @@ void TstGame::gameLength_data()
 {
     QTest::addColumn<QStringList>("picked");
     QTest::addColumn<int>("seconds");
-    QTest::newRow("never picked") << QStringList() << 100;
+    QTest::newRow("never picked: «Средняя», as the box shows") << QStringList() << 180;
     QTest::newRow("hardest") << QStringList{"Сложнейшая"} << 120;
     QTest::newRow("easiest") << QStringList{"Легчайшая"} << 240;
     QTest::newRow("a typed text changes nothing") << QStringList{"Сложная", "сложная"} << 150;
@@ -811,6 +814,46 @@ void TstGame::marksInShort()
     m.set(3, 1, Sign::Plus);
     QCOMPARE(game::marksText(m), QStringLiteral("..+/+-./..."));
     QCOMPARE(game::marksText(GridMarks(0)), QString());
+}
+
+void TstGame::typedAnswers_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("forgiven");
+    QTest::newRow("as stored") << "Сон" << "Сон" << true;
+    QTest::newRow("small letters") << "сон" << "Сон" << true;
+    QTest::newRow("capitals") << "СОН" << "Сон" << true;
+    QTest::newRow("a full stop") << "сон." << "Сон" << true;
+    QTest::newRow("a trailing space") << "6 " << "6" << true;
+    QTest::newRow("spaces around and between") << "  белый   медведь " << "Белый медведь" << true;
+    QTest::newRow("ё typed as е") << "еж" << "Ёж" << true;
+    QTest::newRow("ё typed where е is stored") << "ёлка" << "елка" << true;
+    QTest::newRow("another word") << "сок" << "Сон" << false;
+    QTest::newRow("a letter more") << "сонн" << "Сон" << false;
+    QTest::newRow("an ellipsis is not a full stop") << "сон..." << "Сон" << false;
+    QTest::newRow("nothing typed") << "   " << "" << false;
+    QTest::newRow("a number's sign") << "-6" << "6" << false;
+}
+
+// Forgiven when the player asks for it; otherwise character for character.
+void TstGame::typedAnswers()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(bool, forgiven);
+    QCOMPARE(game::typedAnswerMatches(typed, stored), forgiven);
+    for (const bool forgiving : {false, true}) {
+        Game g(4);
+        g.setForgivingTyped(forgiving);
+        Bank source(4, 1, AnswerKind::Typed);
+        source.questions[0].answer = stored;
+        QVERIFY(g.start(1, false, source).isEmpty());
+        Answer a;
+        a.typed = typed;
+        g.answer(a);
+        QCOMPARE(g.score() > 0, forgiving ? forgiven : typed == stored);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstGame)
