@@ -4,13 +4,15 @@
 //   build/tools/bench-learner [CHILDREN] [ANSWERS] [--results FILE] [--set NAME=VALUE ...]
 //   build/tools/bench-learner --sample FILE   (writes a results file of sample games to replay)
 // CHILDREN (default 1000) simulated children of 7 to 13 with a known ability
-// per kind of grid (one table, two tables) that grows as they practise,
-// answering ANSWERS (default 60) training puzzles each by the logistic law
-// with noise. The puzzles are the training's steps; each step's real
-// difficulty strays from where the solver's median effort (measured on
-// generated puzzles) puts it. The same children play three times: with the
-// chooser (target 0.75, both kinds in turn), with today's staircase, and on
-// steps drawn at random (where prediction is not helped by the choice).
+// per kind of task that grows as they practise, answering ANSWERS (default
+// 60, at least 50) questions each by the logistic law with noise. The
+// questions are classes: the training's steps, and each generated kind's
+// parameters and grade; each class's real difficulty strays from where the
+// solver's median effort (measured on generated puzzles and tasks) puts it.
+// On the grids the same children play three times: with the chooser (target
+// 0.75, one table and two in turn), with today's staircase, and on steps
+// drawn at random (where prediction is not helped by the choice); then with
+// every kind in turn, by the chooser and at random.
 // Printed: the share of right answers over a session, the RMSE of the
 // estimated ability after 20 and 50 answers, the ROC AUC of predicting the
 // next answer, and the cost of one update and one choice (medians).
@@ -22,6 +24,7 @@
 #include "game/learner.h"
 #include "game/names.h"
 #include "game/training.h"
+#include "puzzle/tasks/logickinds.h"
 #include "record/results.h"
 #include "sample-results.h"
 
@@ -31,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QMap>
 
 #include <algorithm>
 #include <atomic>
@@ -110,6 +114,37 @@ QList<int> stepEfforts(int puzzles)
     return efforts;
 }
 
+// Each generated kind's classes of questions (by the model's key: kind,
+// parameters, grade) with the median effort of `tasks` tasks of each grade.
+QMap<QString, QMap<QString, int>> generatedClasses(int tasks)
+{
+    puzzle::TaskData data;
+    for (auto [name, object] : {std::pair(QStringLiteral("themes.json"), &data.themes), std::pair(QStringLiteral("words.json"), &data.words)}) {
+        QFile f(QStringLiteral(SOURCE_DIR "assets/bank/") + name);
+        if (!f.open(QIODevice::ReadOnly))
+            throw toolkit::Error(QStringLiteral("no %1 at %2").arg(name, f.fileName()));
+        *object = QJsonDocument::fromJson(f.readAll()).object();
+    }
+    const QList<puzzle::TaskKind> kinds{puzzle::tasks::oddWordKind(), puzzle::tasks::orderingKind(), puzzle::tasks::truthKind(),
+                                        puzzle::tasks::knightsKind(), puzzle::tasks::movesKind(),    puzzle::tasks::analogyKind()};
+    QMap<QString, QMap<QString, int>> out;
+    for (const puzzle::TaskKind &kind : kinds) {
+        QHash<QString, QList<double>> efforts;
+        for (puzzle::Grade grade : {puzzle::Grade::Easy, puzzle::Grade::Medium, puzzle::Grade::Hard})
+            for (int i = 0; i < tasks; ++i) {
+                try {
+                    const puzzle::Task t = kind.make(data, grade, quint32(4700 + 31 * i));
+                    efforts[game::generatedQuestion(kind.id, t.params, t.grade)] << t.effort;
+                } catch (const toolkit::Error &) {
+                    // a grade the kind cannot make from this seed: the others stand
+                }
+            }
+        for (auto it = efforts.cbegin(); it != efforts.cend(); ++it)
+            out[kind.id].insert(it.key(), int(median(it.value())));
+    }
+    return out;
+}
+
 // what a session of each arm is measured by
 struct Figures {
     qint64 rightEarly = 0, askedEarly = 0; // the first ten answers
@@ -148,22 +183,32 @@ struct Figures {
 
 struct Child {
     int age = 10;
-    double ability[2];   // per kind (one table, two tables), at the start
-    double growth = 0;   // per answer
-    std::mt19937 random; // the child's own chance: the same in every arm
+    QList<double> ability; // per kind (of Simulation::kinds), at the start
+    double growth = 0;     // per answer
+    std::mt19937 random;   // the child's own chance: the same in every arm
+};
+
+// one class of questions: a training step, or a generated kind's parameters and grade
+struct Item {
+    Candidate candidate;
+    int kind = 0;     // in Simulation::kinds
+    int step = -1;    // the training step, for a grid
+    double real = 0;  // its real difficulty
 };
 
 enum class Arm { Model, Staircase, AtRandom };
 
 struct Simulation {
-    QList<game::TrainingStep> steps;
-    QList<int> efforts;
-    QList<double> real; // each step's real difficulty
+    QStringList kinds; // "grid", "grids", then the generated kinds
+    QList<Item> items;
+    QList<int> stepItems; // the item of each training step
+    QList<int> stepEfforts;
     QList<Child> children;
     int answers = 60;
     game::LearnerSettings settings;
 
-    Figures run(Arm arm) const
+    // The class answers `answers` questions each, of these kinds (by index).
+    Figures run(Arm arm, const QList<int> &kindsAsked) const
     {
         Figures f;
         Learner learner(settings);
@@ -171,15 +216,18 @@ struct Simulation {
         QList<game::Staircase> stairs;
         QList<QList<bool>> recent; // the staircase's own: each child's last answers
         QList<std::mt19937> random;
+        QList<int> offered; // the items of the kinds asked
         QList<Candidate> candidates;
-        for (int s = 0; s < steps.size(); ++s)
-            candidates << Candidate{game::gridQuestion(steps[s].grids, steps[s].size, steps[s].grade), game::gridKind(steps[s].grids),
-                                    efforts[s], true};
-        Learner priors(settings); // the scale the solver's effort puts the steps on
-        int hardest[2] = {0, 0};  // the hardest step of each kind, by the solver's effort
-        for (int s = 0; s < steps.size(); ++s)
-            if (efforts[s] >= efforts[hardest[steps[s].grids - 1]])
-                hardest[steps[s].grids - 1] = s;
+        for (int i = 0; i < items.size(); ++i)
+            if (kindsAsked.contains(items[i].kind)) {
+                offered << i;
+                candidates << items[i].candidate;
+            }
+        QHash<int, int> hardest; // the hardest item of each kind, by the solver's effort
+        for (int i : offered)
+            if (!hardest.contains(items[i].kind) || items[i].candidate.effort >= items[hardest[items[i].kind]].candidate.effort)
+                hardest.insert(items[i].kind, i);
+        const Learner priors(settings); // the scale the solver's effort puts the steps on
         for (int c = 0; c < children.size(); ++c) {
             learner.startPlayer(QString::number(c), children[c].age);
             choosers << Chooser(0.75);
@@ -195,43 +243,43 @@ struct Simulation {
                 const Child &child = children[c];
                 std::mt19937 &r = random[c];
                 const QString name = QString::number(c);
-                int s = 0;
+                int i = 0;
                 double predicted = 0.5;
                 if (arm == Arm::Staircase) {
-                    s = stairs[c].step();
+                    i = stepItems[stairs[c].step()];
                     // the staircase predicts by the child's share of right answers lately
                     const QList<bool> &last = recent[c];
                     predicted = (std::count(last.cbegin(), last.cend(), true) + 0.707 * 2) / (last.size() + 2);
                 } else if (arm == Arm::Model) {
-                    s = choosers[c].choose(learner, name, candidates);
-                    choosers[c].asked(candidates[s]);
+                    const int k = choosers[c].choose(learner, name, candidates);
+                    choosers[c].asked(candidates[k]);
+                    i = offered[k];
                 } else {
-                    s = int(uniform(r) * steps.size()) % steps.size();
+                    i = offered[int(uniform(r) * offered.size()) % offered.size()];
                 }
-                const int kind = steps[s].grids - 1;
-                const double now = child.ability[kind] + child.growth * n;
-                const bool right = uniform(r) < game::logistic(now - real[s] + noise(r));
+                const Item &item = items[i];
+                const double now = child.ability[item.kind] + child.growth * n;
+                const bool right = uniform(r) < game::logistic(now - item.real + noise(r));
                 if (arm == Arm::Staircase) {
                     stairs[c].answered(right, 0);
                     recent[c] << right;
                     if (recent[c].size() > 10)
                         recent[c].removeFirst();
                 } else {
-                    predicted = learner.answered(name, candidates[s].kind, candidates[s].question, right ? 1 : 0, efforts[s]);
+                    predicted = learner.answered(name, item.candidate.kind, item.candidate.question, right ? 1 : 0, item.candidate.effort);
                 }
                 f.answer(n, predicted, right);
-                if (arm == Arm::Model && n >= 10 && s == hardest[kind] && predicted > 0.8)
+                if (arm == Arm::Model && n >= 10 && i == hardest.value(item.kind) && predicted > 0.8)
                     ++f.beyond;
                 // the estimates after this many answers, against the real abilities then
-                for (int k = 0; k < 2; ++k) {
+                for (int k : kindsAsked) {
                     const double truth = child.ability[k] + child.growth * (n + 1);
                     double estimate;
                     if (arm == Arm::Staircase) {
                         // where two up, one down settles: a right answer 0.707 of the time
-                        const int at = stairs[c].step();
-                        estimate = priors.startingDifficulty(efforts[at]) + logit(0.707);
+                        estimate = priors.startingDifficulty(stepEfforts[stairs[c].step()]) + logit(0.707);
                     } else {
-                        estimate = learner.ability(name, k ? game::kTwoGrids : game::kOneGrid);
+                        estimate = learner.ability(name, kinds[k]);
                     }
                     f.estimate(n + 1, estimate - truth);
                 }
@@ -240,24 +288,21 @@ struct Simulation {
     }
 };
 
-void printSimulation(const Simulation &sim)
+struct Row {
+    const char *name;
+    Figures f;
+};
+
+void printRows(const QList<Row> &rows)
 {
-    struct Row {
-        const char *name;
-        Figures f;
-    };
-    const QList<Row> rows{{"model, chooser at 0.75", sim.run(Arm::Model)},
-                          {"today's staircase", sim.run(Arm::Staircase)},
-                          {"model, steps at random", sim.run(Arm::AtRandom)}};
-    std::printf("%lld children, %d answers each\n\n", qlonglong(sim.children.size()), sim.answers);
     std::printf("| | right, answers 1-10 | right, after 10 | ability RMSE at 20 | at 50 | next answer AUC | prediction RMSE |\n"
                 "|---|---|---|---|---|---|---|\n");
     for (const Row &r : rows)
         std::printf("| %s | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f |\n", r.name, double(r.f.rightEarly) / std::max<qint64>(1, r.f.askedEarly),
                     double(r.f.rightLater) / std::max<qint64>(1, r.f.askedLater), std::sqrt(r.f.squares20 / std::max(1, r.f.counted20)),
                     std::sqrt(r.f.squares50 / std::max(1, r.f.counted50)), auc(r.f.predictions), predictionRmse(r.f.predictions));
-    std::printf("\nwith the chooser, answers after ten on the hardest step of their kind with an expected chance above 0.8 (nothing harder to give): %.3f\n",
-                double(rows[0].f.beyond) / std::max<qint64>(1, rows[0].f.askedLater));
+    std::printf("\nwith the chooser, answers after ten on the hardest question of their kind with an expected chance above 0.8\n"
+                "(nothing harder to give): %.3f\n", double(rows[0].f.beyond) / std::max<qint64>(1, rows[0].f.askedLater));
     std::printf("\nshare of right answers by tens of answers:\n| | ");
     for (int t = 0; t < rows[0].f.askedByTen.size(); ++t)
         std::printf("%d-%d | ", 10 * t + 1, 10 * t + 10);
@@ -273,14 +318,30 @@ void printSimulation(const Simulation &sim)
     }
 }
 
+void printSimulation(const Simulation &sim)
+{
+    std::printf("%lld children, %d answers each\n\n", qlonglong(sim.children.size()), sim.answers);
+    std::printf("The training's grids (one table and two, in turn), against today's staircase:\n\n");
+    printRows({{"model, chooser at 0.75", sim.run(Arm::Model, {0, 1})},
+               {"today's staircase", sim.run(Arm::Staircase, {0, 1})},
+               {"model, steps at random", sim.run(Arm::AtRandom, {0, 1})}});
+    if (sim.kinds.size() > 2) {
+        QList<int> all;
+        for (int k = 0; k < sim.kinds.size(); ++k)
+            all << k;
+        std::printf("\nEvery kind in turn (%s; %lld classes of questions):\n\n", qPrintable(sim.kinds.join(QStringLiteral(", "))),
+                    qlonglong(sim.items.size()));
+        printRows({{"model, chooser at 0.75", sim.run(Arm::Model, all)}, {"model, questions at random", sim.run(Arm::AtRandom, all)}});
+    }
+}
+
 // the cost of one update and of one choice, in a class of this many children
 void printCosts(const Simulation &sim)
 {
     Learner learner(sim.settings);
     QList<Candidate> steps, bank;
-    for (int s = 0; s < sim.steps.size(); ++s)
-        steps << Candidate{game::gridQuestion(sim.steps[s].grids, sim.steps[s].size, sim.steps[s].grade), game::gridKind(sim.steps[s].grids),
-                           sim.efforts[s], true};
+    for (int i : sim.stepItems)
+        steps << sim.items[i].candidate;
     // a bank of 2,000 stored questions of four kinds
     const QStringList kinds{QStringLiteral("choice"), game::kOneGrid, game::kTwoGrids, QStringLiteral("typed")};
     for (int i = 0; i < 2000; ++i)
@@ -413,24 +474,52 @@ int main(int argc, char *argv[])
     children = numbers.value(0, 1000);
     sim.answers = std::max(numbers.value(1, 60), 50);
     try {
-        sim.steps = game::trainingSteps();
-        sim.efforts = stepEfforts(9);
+        const QList<game::TrainingStep> &steps = game::trainingSteps();
+        sim.stepEfforts = stepEfforts(9);
         std::printf("median effort of each step (9 puzzles):");
-        for (int e : sim.efforts)
+        for (int e : sim.stepEfforts)
             std::printf(" %d", e);
         std::printf("\n");
+        sim.kinds << game::kOneGrid << game::kTwoGrids;
+        for (int s = 0; s < steps.size(); ++s) {
+            sim.stepItems << int(sim.items.size());
+            sim.items << Item{{game::gridQuestion(steps[s].grids, steps[s].size, steps[s].grade), game::gridKind(steps[s].grids), sim.stepEfforts[s], true},
+                              steps[s].grids - 1, s, 0};
+        }
+        // the generated kinds: each class of their questions (parameters and grade) with its median effort
+        const QMap<QString, QMap<QString, int>> generated = generatedClasses(9);
+        for (auto kind = generated.cbegin(); kind != generated.cend(); ++kind) {
+            sim.kinds << kind.key();
+            for (auto c = kind->cbegin(); c != kind->cend(); ++c)
+                sim.items << Item{{c.key(), kind.key(), c.value(), true}, int(sim.kinds.size()) - 1, -1, 0};
+        }
         std::mt19937 r(2027);
         std::normal_distribution<double> normal(0, 1);
         std::uniform_real_distribution<double> uniform(0, 1);
         const Learner scale(sim.settings);
-        for (int s = 0; s < sim.steps.size(); ++s)
-            sim.real << scale.startingDifficulty(sim.efforts[s]) + 0.5 * normal(r);
+        // A kind's effort is its own measure, not the grids': each generated
+        // kind is as hard for children as the grids in the middle (its
+        // middle class as the grids' middle step), give or take a shift of
+        // its own; the solver's mapping does not know that shift, the model
+        // learns it from the class. Each class strays further on its own.
+        auto middle = [&](int kind) {
+            QList<double> d;
+            for (const Item &item : sim.items)
+                if (item.kind == kind || (kind < 2 && item.kind < 2))
+                    d << scale.startingDifficulty(item.candidate.effort);
+            return median(d);
+        };
+        QList<double> kindShift;
+        for (int k = 0; k < sim.kinds.size(); ++k)
+            kindShift << (k < 2 ? 0 : middle(0) - middle(k) + 0.7 * normal(r));
+        for (Item &item : sim.items)
+            item.real = scale.startingDifficulty(item.candidate.effort) + kindShift[item.kind] + 0.5 * normal(r);
         for (int c = 0; c < children; ++c) {
             Child child;
             child.age = 7 + int(uniform(r) * 7);
             const double general = scale.startingAbility(child.age) + 0.8 * normal(r);
-            child.ability[0] = general + 0.3 * normal(r);
-            child.ability[1] = general + 0.3 * normal(r);
+            for (int k = 0; k < sim.kinds.size(); ++k)
+                child.ability << general + 0.3 * normal(r);
             child.growth = 0.02 * uniform(r); // up to 1.2 on the scale in 60 answers
             child.random.seed(r());
             sim.children << child;
@@ -438,7 +527,7 @@ int main(int argc, char *argv[])
         printSimulation(sim);
         printCosts(sim);
         if (!results.isEmpty())
-            replay(results, sim.settings, sim.efforts);
+            replay(results, sim.settings, sim.stepEfforts);
     } catch (const toolkit::Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
         return 1;
