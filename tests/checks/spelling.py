@@ -46,7 +46,7 @@ def strings(value, where):
             yield from strings(v, f"{where}.{k}")
 
 
-for path in sorted((root / "assets/bank").glob("level*.json")) + [root / "assets/bank/words.json"]:
+for path in sorted((root / "assets/bank").glob("level*.json")) + [root / "assets/bank/words.json", root / "assets/bank/explanations.json"]:
     texts.extend(strings(json.loads(path.read_text(encoding="utf-8")), path.name))
 
 # the keys of the grid puzzles, as a teacher reads them aloud
