@@ -76,6 +76,18 @@ inline const std::vector<toolkit::UsageSection> &usage()
             "по-русски.",
             "English for this help (en_US.UTF-8 and any other en); Russian otherwise. The program itself speaks "
             "Russian."}}}},
+        {{"Примеры", "Examples"},
+         {},
+         {{{"myslebor"}, {"Запустить программу на весь экран.", "Start the program, full screen."}},
+          {{"myslebor-bank where"},
+           {"Где программа в этой учётной записи берёт справку, банки вопросов и настройки школы.",
+            "Where the program in this account finds its help, question banks and the school's settings."}},
+          {{"MYSLEBOR_CONFIG=/tmp/school.conf myslebor"},
+           {"Попробовать другой файл настроек школы, не меняя /etc/myslebor.conf (его пример с пояснениями: "
+            "/usr/share/doc/myslebor/examples/myslebor.conf).",
+            "Try another school settings file without changing /etc/myslebor.conf (a commented example: "
+            "/usr/share/doc/myslebor/examples/myslebor.conf)."}},
+          {{"LANG=en_US.UTF-8 myslebor --help"}, {"Эта справка по-английски.", "This help in English."}}}},
     };
     return sections;
 }

@@ -130,6 +130,34 @@ inline const std::vector<toolkit::UsageSection> &usage()
           {{"3"},
            {"import-mdb перенёс банки, но с перечисленными изъянами.",
             "import-mdb moved the banks, but with the defects listed."}}}},
+        {{"Примеры", "Examples"},
+         {},
+         {{{"myslebor-bank where"},
+           {"Какие папки использует программа в этой учётной записи.",
+            "Which folders the program uses in this account."}},
+          {{"myslebor-bank check"}, {"Проверить банки, с которыми играет программа.", "Check the banks the program plays."}},
+          {{"myslebor-bank init-folder /srv/myslebor --group teachers"},
+           {"Общая папка банков для учителей группы teachers (от имени root); затем строка «banks = /srv/myslebor» "
+            "в /etc/myslebor.conf.",
+            "A school-wide banks folder for the teachers of the group teachers (as root); then the line "
+            "\"banks = /srv/myslebor\" in /etc/myslebor.conf."}},
+          {{"myslebor-bank import-mdb /media/old/db --overwrite"},
+           {"Перенести банки старой программы для Windows в папку банков программы.",
+            "Move the banks of the old Windows program into the program's banks folder."}},
+          {{"myslebor-bank export /tmp/src"},
+           {"Выгрузить банки в исходные файлы JSON; после правки их собирает myslebor-bank build /tmp/src.",
+            "Write the banks out as JSON sources; after editing, myslebor-bank build /tmp/src builds them back."}},
+          {{"myslebor-bank explain 2 12"},
+           {"Решение задачи 12 второго уровня по шагам.", "The solution of puzzle 12 of level 2, step by step."}},
+          {{"myslebor-bank print 2 3 5 7-9 --out урок.pdf --key"},
+           {"Лист для урока с вопросами 3, 5, 7, 8 и 9 второго уровня, в конце ответы и решения.",
+            "A worksheet of questions 3, 5, 7, 8 and 9 of level 2, the answers and solutions at the end."}},
+          {{"myslebor-bank export-gift 1 уровень1.gift"},
+           {"Вопросы первого уровня в файл GIFT для Moodle.", "The questions of level 1 as a GIFT file for Moodle."}},
+          {{"myslebor-bank push /usr/share/myslebor/db \"host=school-server dbname=myslebor user=admin "
+            "sslmode=require\""},
+           {"Поставляемые банки на сервер класса; пароль администратора берётся из ~/.pgpass.",
+            "The shipped banks onto the classroom server; the administrator's password comes from ~/.pgpass."}}}},
     };
     return sections;
 }

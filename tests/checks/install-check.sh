@@ -22,7 +22,9 @@ for f in bin/myslebor bin/myslebor-bank \
          share/icons/hicolor/256x256/apps/myslebor.png \
          share/man/man1/myslebor.1.gz share/man/man1/myslebor-bank.1.gz \
          share/man/ru/man1/myslebor.1.gz share/man/ru/man1/myslebor-bank.1.gz \
-         share/doc/myslebor/copyright; do
+         share/doc/myslebor/copyright share/doc/myslebor/examples/myslebor.conf \
+         share/doc/myslebor/teacher/README.md share/doc/myslebor/teacher/editor.md \
+         share/doc/myslebor/technician/README.md share/doc/myslebor/technician/server.md; do
   [ -f "$root/$f" ] || fail "not installed: $f"
 done
 said=$(bash "$src/tools/release/validate-metadata.sh" "$root/share/applications/ru.myslebor.myslebor.desktop" \
@@ -75,5 +77,13 @@ mkdir -p "$work/school"
 echo "banks = $work/school" > "$work/school.conf"
 where=$(HOME="$home" MYSLEBOR_CONFIG="$work/school.conf" "$root/bin/myslebor-bank" where)
 echo "$where" | grep -q "$work/school/ (общая папка школы из $work/school.conf)" || fail "school folder: $where"
-echo "install: files, validators, AppStream with and without a home page, versions, banks built again the same, moved tree, first start, school folder"
+# the installed example, as shipped, names no folder; with its banks line
+# uncommented it names the school's
+example="$root/share/doc/myslebor/examples/myslebor.conf"
+where=$(HOME="$home" MYSLEBOR_CONFIG="$example" "$root/bin/myslebor-bank" where)
+echo "$where" | grep -q "$home/.local/share/myslebor/db/ (папка данных пользователя)" || fail "the example names a folder: $where"
+sed "s|^#banks = .*|banks = $work/school|" "$example" > "$work/example.conf"
+where=$(HOME="$home" MYSLEBOR_CONFIG="$work/example.conf" "$root/bin/myslebor-bank" where)
+echo "$where" | grep -q "$work/school/ (общая папка школы из $work/example.conf)" || fail "the example's banks line: $where"
+echo "install: files, validators, AppStream with and without a home page, versions, banks built again the same, moved tree, first start, school folder, the example settings"
 echo "1 passed, 0 failed"

@@ -3,7 +3,8 @@
 """The manual pages say what the programs' --help says, in both languages:
 every term of each program's help (commands, options, files, variables)
 stands as an entry of its page, English and Russian; the pages render
-without a warning; the help speaks the language the environment asks for,
+without a warning; each has its examples, command lines of the help's own
+commands; the help speaks the language the environment asks for,
 in lines that fit a terminal of 80 columns.
    manpages.py MYSLEBOR MYSLEBOR_BANK MAN_DIR"""
 import os
@@ -94,6 +95,54 @@ for name, wanted in must.items():
         for w in wanted:
             if not any(t.startswith(w) for t in listed):
                 problems.append(f"{os.path.join(sub, name)}: «{w}» is not an entry")
+
+# the examples: a section of each help, the same command lines in both
+# languages, each a command the help describes, under EXAMPLES in the pages
+def section(help_text, heading):
+    """The terms of the entries under a heading of the help."""
+    found, inside = [], False
+    for line in help_text.splitlines():
+        if re.match(r"^\S.*:$", line):
+            inside = line == heading + ":"
+        elif inside and re.match(r"^  \S", line):
+            found.append(line.strip())
+        elif inside and re.match(r"^    \S", line) and found:
+            found[-1] += " " + line.strip()
+    return found
+
+
+def page_section(page, heading):
+    """The terms of the .TP entries under a .SH heading of the page."""
+    found, inside = [], False
+    lines = open(page, encoding="utf-8").read().splitlines()
+    for i, line in enumerate(lines):
+        if line.startswith(".SH"):
+            inside = line == ".SH " + heading
+        elif inside and line == ".TP" and i + 1 < len(lines):
+            found.append(re.sub(r"\\f[BIR]", "", lines[i + 1]).replace("\\-", "-").replace("\\e", "\\"))
+    return found
+
+
+commands = terms(help_of(tool, LANGUAGE="en"))
+commands = {t.split()[0] for t in commands if re.match(r"^[a-z][a-z-]+( |$)", t)}
+for program in (myslebor, tool):
+    name = os.path.basename(program)
+    ru = section(help_of(program, LANGUAGE="ru"), "Примеры")
+    en = section(help_of(program, LANGUAGE="en"), "Examples")
+    if len(ru) < 3:
+        problems.append(f"{name} --help: {len(ru)} examples, not at least 3")
+    if ru != en:
+        problems.append(f"{name} --help: the examples differ between the languages: {ru} / {en}")
+    for example in ru:
+        words = example.split()
+        if "myslebor-bank" in words:
+            after = words[words.index("myslebor-bank") + 1:]
+            if not after or after[0] not in commands:
+                problems.append(f"{name} --help: the example «{example}» runs no command of myslebor-bank's help")
+    for sub, heading in (("", "EXAMPLES"), ("ru", "ПРИМЕРЫ")):
+        page = os.path.join(man_dir, sub, name + ".1")
+        if page_section(page, heading) != ru:
+            problems.append(f"{page}: the section {heading} is not the help's examples")
 
 # a command the help does not name is not run
 run = subprocess.run([tool, "no-such-command"], capture_output=True, text=True)

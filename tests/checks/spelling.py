@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Every Russian text a child or a teacher reads, through hunspell (ru_RU):
 the strings of the screens, messages and menus (C++ string literals), the
-help sources and the question banks; given the bank tool and a folder of
-built banks (spelling.py TOOL DB_DIR), also the key of every grid puzzle as
-`explain` tells it. Words in tests/checks/spelling-allow.txt (names,
+help sources, the teacher's and the technician's guides (docs/teacher,
+docs/technician), the example /etc/myslebor.conf and the question banks;
+given the bank tool and a folder of built banks (spelling.py TOOL DB_DIR),
+also the key of every grid puzzle as `explain` tells it. Words in tests/checks/spelling-allow.txt (names,
 abbreviations) pass. Prints each unknown word with where it stands."""
 import json
 import pathlib
@@ -30,7 +31,10 @@ for folder in ("toolkit", "puzzle", "bank", "record", "screen", "levels", "edito
                 text = m.group(1).replace("\\n", " ").replace('\\"', '"')
                 if cyrillic.search(text):
                     texts.append((f"{path.relative_to(root)}:{number}", text))
-for path in sorted((root / "assets/help/src").glob("*.txt")):
+# the help sources, the teacher's and the technician's guides, the example settings
+for path in sorted((root / "assets/help/src").glob("*.txt")) + sorted(
+        p for guide in ("teacher", "technician") for p in (root / "docs" / guide).glob("*.md")) + [
+        root / "assets/install/myslebor.conf"]:
     for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
         texts.append((f"{path.relative_to(root)}:{number}", line))
 
