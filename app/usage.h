@@ -16,13 +16,13 @@ inline const std::vector<toolkit::UsageSection> &usage()
           {"Мыслебор — тренажёр логического мышления для детей младшего и среднего школьного возраста. Главное меню "
            "ведёт к четырём уровням (вопросы с вариантами ответа, логические таблицы со знаками «+» и «-», две "
            "таблицы и «Прозорлин» под общим временем), к «Тренировке», к редактору вопросов и результатам для "
-           "учителя и к справке. Программа занимает весь экран; вторая копия в той же учётной записи выводит на "
-           "передний план первую.",
+           "учителя и к справке. Программа занимает весь экран; вторая копия, запущенная в том же сеансе на том же "
+           "экране, выводит на передний план первую.",
            "Мыслебор (myslebor) is a full-screen trainer of logical thinking for children of primary and middle "
            "school age, with a Russian interface. The main menu leads to four levels (multiple-choice questions, "
            "logic grids marked with \"+\" and \"-\", two grids, and Прозорлин under one countdown), to "
            "«Тренировка», to the question editor and the results for teachers, and to the help pages. A second "
-           "copy started in the same account brings the first to the front."}},
+           "copy started in the same login session on the same display brings the first to the front."}},
          {}},
         {{"Параметры", "Options"},
          {},
