@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTextToSpeech>
 #include <QThread>
+#include <QTimer>
 #include <QVoice>
 
 #include <iterator>
@@ -86,10 +87,28 @@ private:
     bool m_failed = false;
 };
 
+int &waitLimit()
+{
+    static int ms = 10000;
+    return ms;
+}
+
 class SystemVoice : public Voice {
 public:
     SystemVoice()
     {
+        // A dispatcher that never answers would keep the speaker pressed with
+        // nothing heard: after the wait limit the voice is given up, saying why.
+        m_watchdog.setSingleShot(true);
+        connect(&m_watchdog, &QTimer::timeout, this, [this] {
+            if (!m_present)
+                return;
+            m_present = false;
+            m_speaking = false;
+            emit speakingChanged(false);
+            emit lost(QStringLiteral("синтезатор речи не отвечает %1 с (speech-dispatcher завис?): чтение вслух выключено до перезапуска программы")
+                          .arg(qMax(1, waitLimit() / 1000)));
+        });
         // the engine's plugin and the dispatcher's program: looked for, not started
         m_present = QTextToSpeech::availableEngines().contains(QStringLiteral("speechd"))
             && !QStandardPaths::findExecutable(QStringLiteral("speech-dispatcher")).isEmpty();
@@ -108,6 +127,8 @@ public:
             return;
         engine();
         m_speaking = true; // until the engine says otherwise
+        if (!m_answered)
+            m_watchdog.start(waitLimit());
         QMetaObject::invokeMethod(m_engine, [e = m_engine.data(), text] { e->say(text); }, Qt::QueuedConnection);
     }
     void stop() override
@@ -141,11 +162,18 @@ private:
             m_thread->wait(2000);
         });
         connect(m_engine, &Engine::failed, this, [this](const QString &why) {
+            m_watchdog.stop();
+            if (!m_present)
+                return; // given up already
             m_present = false;
             m_speaking = false;
             emit lost(why);
         });
         connect(m_engine, &Engine::speaking, this, [this](bool on) {
+            m_watchdog.stop();
+            m_answered = true; // the engine answers: its own state says the rest
+            if (!m_present)
+                return;
             m_speaking = on;
             emit speakingChanged(on);
         });
@@ -154,6 +182,8 @@ private:
 
     bool m_present = false;
     bool m_speaking = false;
+    bool m_answered = false; // the engine has spoken once
+    QTimer m_watchdog;
     QThread *m_thread = nullptr;
     QPointer<Engine> m_engine;
 };
@@ -177,6 +207,11 @@ Voice &voice()
 void setVoice(Voice *v)
 {
     testVoice() = v;
+}
+
+void setVoiceWaitLimit(int ms)
+{
+    waitLimit() = qMax(1, ms);
 }
 
 namespace {

@@ -40,6 +40,9 @@ signals:
 Voice &voice();
 // a test's voice (nullptr: the system's again)
 void setVoice(Voice *v);
+// how long the system's voice waits for the engine to begin the first time
+// before it gives up with lost() (10 s; a test sets less)
+void setVoiceWaitLimit(int ms);
 
 // A text as a voice should read it: ordinals and sizes in words («1-я
 // таблица» → «первая таблица», «5 x 5» → «пять на пять», «6 × 7» → «шесть
