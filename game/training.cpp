@@ -11,26 +11,26 @@ using puzzle::Grade;
 
 const QList<TrainingStep> &trainingSteps()
 {
-    // median effort · median search nodes of generated puzzles
+    // grids, size, grade, the median effort; the median search nodes of generated puzzles
     static const QList<TrainingStep> steps{
-        {1, 3, Grade::Easy},   //  4 ·    8
-        {1, 4, Grade::Easy},   //  5 ·   18
-        {1, 5, Grade::Easy},   //  8 ·   36
-        {2, 3, Grade::Easy},   //  8 ·   19
-        {1, 3, Grade::Medium}, //  9 ·   12
-        {1, 3, Grade::Hard},   // 12 ·   15
-        {2, 4, Grade::Easy},   // 12 ·   37
-        {1, 4, Grade::Medium}, // 14 ·   35
-        {2, 5, Grade::Easy},   // 14 ·   90
-        {1, 4, Grade::Hard},   // 16 ·   46
-        {1, 5, Grade::Medium}, // 17 ·  115
-        {2, 3, Grade::Medium}, // 20 ·   26
-        {1, 5, Grade::Hard},   // 26 ·  165
-        {2, 4, Grade::Medium}, // 27 ·   82
-        {2, 3, Grade::Hard},   // 28 ·   47
-        {2, 5, Grade::Medium}, // 34 ·  221
-        {2, 4, Grade::Hard},   // 47 ·  220
-        {2, 5, Grade::Hard},   // 82 · 1220
+        {1, 3, Grade::Easy, 4},    //    8
+        {1, 4, Grade::Easy, 5},    //   18
+        {1, 5, Grade::Easy, 8},    //   36
+        {2, 3, Grade::Easy, 8},    //   19
+        {1, 3, Grade::Medium, 9},  //   12
+        {1, 3, Grade::Hard, 12},   //   15
+        {2, 4, Grade::Easy, 12},   //   37
+        {1, 4, Grade::Medium, 14}, //   35
+        {2, 5, Grade::Easy, 14},   //   90
+        {1, 4, Grade::Hard, 16},   //   46
+        {1, 5, Grade::Medium, 17}, //  115
+        {2, 3, Grade::Medium, 20}, //   26
+        {1, 5, Grade::Hard, 26},   //  165
+        {2, 4, Grade::Medium, 27}, //   82
+        {2, 3, Grade::Hard, 28},   //   47
+        {2, 5, Grade::Medium, 34}, //  221
+        {2, 4, Grade::Hard, 47},   //  220
+        {2, 5, Grade::Hard, 82},   // 1220
     };
     return steps;
 }

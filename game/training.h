@@ -26,6 +26,7 @@ struct TrainingStep {
     int grids = 1;
     int size = 3;
     puzzle::Grade grade = puzzle::Grade::Easy;
+    int effort = 0; // the median effort the solver measures on its puzzles
 };
 
 // The steps from a 3 x 3 «лёгкая» grid to two 5 x 5 «сложная» grids, in the

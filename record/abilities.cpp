@@ -2,6 +2,8 @@
 #include "abilities.h"
 #include "results.h"
 #include "bank/files.h"
+#include "game/names.h"
+#include "game/training.h"
 
 #include "toolkit/error.h"
 
@@ -10,6 +12,7 @@
 #include <QSqlQuery>
 
 #include <cmath>
+#include <limits>
 
 namespace record {
 
@@ -58,6 +61,50 @@ game::Rating ratingOf(const ResultsFile &file, const QSqlQuery &q, int valueColu
 }
 
 } // namespace
+
+ModelQuestion modelQuestion(const GameRecord &g, const AnswerRecord &a)
+{
+    if (g.level == game::trainingLevel) {
+        const QList<game::TrainingStep> &steps = game::trainingSteps();
+        if (g.difficulty < 1 || g.difficulty > steps.size())
+            return {};
+        const game::TrainingStep &s = steps[g.difficulty - 1];
+        return {game::gridQuestion(s.grids, s.size, s.grade), game::gridKind(s.grids), s.effort};
+    }
+    if (a.kind == QLatin1String("other") || a.kind.isEmpty())
+        return {};
+    return {game::storedQuestion(g.level, a.number, a.fingerprint), a.kind, 0};
+}
+
+double modelScore(const AnswerRecord &a)
+{
+    switch (a.outcome) {
+    case game::Outcome::Right:
+        return game::answerScore(game::Result::Right, a.hints);
+    case game::Outcome::Wrong:
+        return game::answerScore(game::Result::Wrong);
+    case game::Outcome::Skipped:
+        return game::answerScore(game::Result::Skipped);
+    case game::Outcome::TimedOut:
+        return game::answerScore(game::Result::TimedOut);
+    case game::Outcome::Unanswered:
+        break;
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+QList<std::pair<double, bool>> learnFrom(game::Learner &learner, const GameRecord &g)
+{
+    QList<std::pair<double, bool>> out;
+    for (const AnswerRecord &a : g.answers) {
+        const ModelQuestion q = modelQuestion(g, a);
+        const double score = modelScore(a);
+        if (q.question.isEmpty() || std::isnan(score))
+            continue;
+        out << std::pair(learner.answered(g.player, q.kind, q.question, score, q.effort), a.outcome == game::Outcome::Right);
+    }
+    return out;
+}
 
 Abilities::Abilities(ResultsFile &file) : m_file(file)
 {
@@ -117,6 +164,19 @@ void Abilities::save(const game::Learner &learner, const QString &player, const 
 void Abilities::saveAll(const game::Learner &learner)
 {
     store(learner, learner.players(), learner.questions().keys());
+}
+
+void Abilities::learn(const GameRecord &g)
+{
+    if (m_file.server())
+        return;
+    game::Learner learner;
+    load(learner);
+    learnFrom(learner, g);
+    QStringList questions;
+    for (const AnswerRecord &a : g.answers)
+        questions << modelQuestion(g, a).question;
+    store(learner, learner.knowsPlayer(g.player) ? QStringList{g.player} : QStringList{}, questions);
 }
 
 void Abilities::store(const game::Learner &learner, const QStringList &players, const QStringList &questions)

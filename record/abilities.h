@@ -3,12 +3,34 @@
 
 #include "game/learner.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 namespace record {
 
 class ResultsFile;
+struct AnswerRecord;
+struct GameRecord;
+
+// The question of the model an answer of a game was to: a level's stored
+// question by its level, number and text's fingerprint; a training puzzle by
+// its step's grids, size and grade, with the step's median effort. None (an
+// empty question) for a question of a kind the game does not know.
+struct ModelQuestion {
+    QString question, kind;
+    int effort = 0;
+};
+ModelQuestion modelQuestion(const GameRecord &g, const AnswerRecord &a);
+// What an answer counts for (game::answerScore: hints take off, a time-out or
+// a skip is wrong; the record keeps no time limit, so speed does not count);
+// not a number for a question left unanswered.
+double modelScore(const AnswerRecord &a);
+// Learns from the game's answers in the order asked; returns, for each answer
+// learned from, the chance the model expected and whether it was right.
+QList<std::pair<double, bool>> learnFrom(game::Learner &learner, const GameRecord &g);
 
 // The measure of each child and question kept in results.sqlite, in tables of
 // its own beside the games: each player's overall ability and the own part of
@@ -29,6 +51,9 @@ public:
     void save(const game::Learner &learner, const QString &player, const QStringList &questions);
     // every player's and every question's values, all or none
     void saveAll(const game::Learner &learner);
+    // The model learns from a game just recorded: its player's values and
+    // its questions' difficulties are kept again, all or none.
+    void learn(const GameRecord &g);
 
 private:
     void store(const game::Learner &learner, const QStringList &players, const QStringList &questions);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recorder.h"
+#include "abilities.h"
 
 #include <QSysInfo>
 #include <QUuid>
@@ -84,6 +85,8 @@ void Recorder::write(const game::GameSummary &s, const QString &player, const QB
         file.noteTrainingSeen(player, seen);
     // with a classroom server the game goes there too, or waits in the file
     sendWhenServerSet(file, m_banks);
+    // the measure of the child and of the questions learns from it
+    Abilities(file).learn(*g);
 }
 
 TrainingHistory Recorder::training(const QString &player) const

@@ -3,7 +3,11 @@
 // earlier version gain its tables and keep their games; what is kept is read
 // back as it was; a damaged value is refused with a message naming it.
 #include "record/abilities.h"
+#include "record/recorder.h"
 #include "record/results.h"
+
+#include "game/names.h"
+#include "game/training.h"
 
 #include "toolkit/error.h"
 
@@ -21,6 +25,8 @@ private slots:
     void keptValuesReadBack();
     void damagedValuesAreRefused_data();
     void damagedValuesAreRefused();
+    void recordedGamesTeachTheModel_data();
+    void recordedGamesTeachTheModel();
 };
 
 namespace {
@@ -202,6 +208,91 @@ void TstAbilities::damagedValuesAreRefused()
         QVERIFY2(e.text().contains(named), qPrintable(e.text()));
         QVERIFY2(e.text().contains(QStringLiteral("results.sqlite")), qPrintable(e.text()));
     }
+}
+
+// A game kept by the recorder: the model learns from each answer of it, as
+// it happened, and keeps the player's values and the questions' difficulties;
+// a question left unanswered, or of a kind the game does not know, teaches
+// nothing.
+void TstAbilities::recordedGamesTeachTheModel_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("difficulty");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("hints");
+    QTest::addColumn<QString>("question"); // the model's key of it; empty: not learned from
+    QTest::addColumn<int>("direction");    // of the ability in its kind
+    const QString grids44 = game::gridQuestion(2, 4, puzzle::Grade::Easy);
+    const QString stored = game::storedQuestion(1, 4, QStringLiteral("abc"));
+    QTest::newRow("level 1, right") << 1 << 0 << int(game::AnswerKind::Choice) << int(game::Outcome::Right) << 0 << stored << 1;
+    QTest::newRow("level 1, wrong") << 1 << 0 << int(game::AnswerKind::Choice) << int(game::Outcome::Wrong) << 0 << stored << -1;
+    QTest::newRow("level 1, timed out") << 1 << 0 << int(game::AnswerKind::Choice) << int(game::Outcome::TimedOut) << 0 << stored << -1;
+    QTest::newRow("level 1, skipped") << 1 << 0 << int(game::AnswerKind::Choice) << int(game::Outcome::Skipped) << 0 << stored << -1;
+    QTest::newRow("level 1, left open") << 1 << 0 << int(game::AnswerKind::Choice) << int(game::Outcome::Unanswered) << 0 << QString() << 0;
+    QTest::newRow("an unknown kind") << 4 << 0 << int(game::AnswerKind::Unknown) << int(game::Outcome::Skipped) << 0 << QString() << 0;
+    // step 7: two 4 x 4 grids, лёгкая, 12 of effort
+    QTest::newRow("training, right") << game::trainingLevel << 7 << int(game::AnswerKind::TwoGrids) << int(game::Outcome::Right) << 0 << grids44 << 1;
+    QTest::newRow("training, right with three hints")
+        << game::trainingLevel << 7 << int(game::AnswerKind::TwoGrids) << int(game::Outcome::Right) << 3 << grids44 << -1;
+}
+
+void TstAbilities::recordedGamesTeachTheModel()
+{
+    QFETCH(int, level);
+    QFETCH(int, difficulty);
+    QFETCH(int, kind);
+    QFETCH(int, outcome);
+    QFETCH(int, hints);
+    QFETCH(QString, question);
+    QFETCH(int, direction);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("results.sqlite"));
+    game::GameSummary s;
+    s.level = level;
+    s.difficulty = difficulty;
+    s.started = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
+    s.ended = s.started.addSecs(60);
+    s.seconds = 60;
+    game::AskedQuestion a;
+    a.number = 4;
+    a.fingerprint = "abc";
+    a.kind = game::AnswerKind(kind);
+    a.outcome = game::Outcome(outcome);
+    a.hints = hints;
+    a.seconds = 50;
+    s.answers << a;
+    s.asked = 1;
+    s.right = a.outcome == game::Outcome::Right;
+    s.wrong = a.outcome == game::Outcome::Wrong;
+    s.skipped = a.outcome == game::Outcome::Skipped;
+    s.timedOut = a.outcome == game::Outcome::TimedOut;
+    s.hints = hints;
+    record::Recorder(path, dir.path()).keep(s, QStringLiteral("Оля"));
+    record::ResultsFile file(path);
+    QCOMPARE(file.count(), 1);
+    game::Learner l;
+    record::Abilities(file).load(l);
+    if (question.isEmpty()) {
+        QVERIFY(l.questions().isEmpty());
+        QVERIFY(l.players().isEmpty());
+        return;
+    }
+    QCOMPARE(l.questions().keys(), QStringList{question});
+    QCOMPARE(l.questionAnswers(question), 1);
+    const game::Learner fresh;
+    const QString kindCode = record::answerRecord(a).kind;
+    QCOMPARE(l.answers(QStringLiteral("Оля"), kindCode), 1);
+    const double moved = l.ability(QStringLiteral("Оля"), kindCode) - fresh.startingAbility(0);
+    QCOMPARE(moved > 0 ? 1 : -1, direction);
+    // the question moved the other way from where its effort put it
+    const int effort = level == game::trainingLevel ? game::trainingSteps()[difficulty - 1].effort : 0;
+    QCOMPARE(l.difficulty(question) - fresh.startingDifficulty(effort) > 0 ? 1 : -1, -direction);
+    // the same answers kept again are another game: learned from again
+    record::Recorder(path, dir.path()).keep(s, QStringLiteral("Оля"));
+    game::Learner again;
+    record::Abilities(file).load(again);
+    QCOMPARE(again.questionAnswers(question), 2);
 }
 
 QTEST_GUILESS_MAIN(TstAbilities)

@@ -25,6 +25,7 @@
 #include "game/names.h"
 #include "game/training.h"
 #include "puzzle/tasks/logickinds.h"
+#include "record/abilities.h"
 #include "record/results.h"
 #include "sample-results.h"
 
@@ -381,7 +382,7 @@ void printCosts(const Simulation &sim)
 
 // The games of a results file replayed in the order played: each answer
 // predicted, then learned from.
-void replay(const QString &path, const game::LearnerSettings &settings, const QList<int> &efforts)
+void replay(const QString &path, const game::LearnerSettings &settings)
 {
     record::ResultsFile file(path);
     QList<record::GameRecord> games = file.games({}, true);
@@ -390,34 +391,21 @@ void replay(const QString &path, const game::LearnerSettings &settings, const QL
     QList<std::pair<double, bool>> model, running;
     QHash<QString, QList<bool>> recent;
     qint64 right = 0;
-    for (const record::GameRecord &g : games)
+    for (const record::GameRecord &g : games) {
+        // the baseline: the player's share of right answers lately, before each answer
         for (const record::AnswerRecord &a : g.answers) {
-            if (a.outcome == game::Outcome::Unanswered)
+            if (record::modelQuestion(g, a).question.isEmpty() || std::isnan(record::modelScore(a)))
                 continue;
-            QString question, kind = a.kind;
-            int effort = 0;
-            if (g.level == game::trainingLevel) {
-                const int s = std::clamp(g.difficulty - 1, 0, int(game::trainingSteps().size()) - 1);
-                const game::TrainingStep &step = game::trainingSteps()[s];
-                question = game::gridQuestion(step.grids, step.size, step.grade);
-                kind = game::gridKind(step.grids);
-                effort = efforts.value(s);
-            } else {
-                question = game::storedQuestion(g.level, a.number, a.fingerprint);
-            }
             const bool ok = a.outcome == game::Outcome::Right;
-            const game::Result result = ok ? game::Result::Right
-                                           : a.outcome == game::Outcome::TimedOut ? game::Result::TimedOut
-                                           : a.outcome == game::Outcome::Skipped  ? game::Result::Skipped
-                                                                                    : game::Result::Wrong;
             QList<bool> &last = recent[g.player];
             running << std::pair((std::count(last.cbegin(), last.cend(), true) + 0.707 * 2) / (last.size() + 2), ok);
             last << ok;
             if (last.size() > 10)
                 last.removeFirst();
-            model << std::pair(learner.answered(g.player, kind, question, game::answerScore(result, a.hints), effort), ok);
             right += ok;
         }
+        model << record::learnFrom(learner, g);
+    }
     std::printf("\n%s: %lld games, %lld answers of %lld players on %lld questions, %.3f of them right\n", qPrintable(path),
                 qlonglong(games.size()), qlonglong(model.size()), qlonglong(learner.players().size()), qlonglong(learner.questions().size()),
                 double(right) / std::max<qsizetype>(1, model.size()));
@@ -527,7 +515,7 @@ int main(int argc, char *argv[])
         printSimulation(sim);
         printCosts(sim);
         if (!results.isEmpty())
-            replay(results, sim.settings, sim.stepEfforts);
+            replay(results, sim.settings);
     } catch (const toolkit::Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
         return 1;
