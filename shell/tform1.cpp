@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include "screen/picture.h"
+#include "startpanel.h"
 
 #include "toolkit/dialogs.h"
 #include "toolkit/error.h"
@@ -35,6 +36,16 @@ void TForm1::FormCreate()
     }
 }
 
+void TForm1::createControls()
+{
+    Start = new StartPanel(this);
+}
+
+void TForm1::placeControls()
+{
+    Start->place(toolkit::Services::get().screenSize());
+}
+
 QString TForm1::banksNote;
 
 QStringList TForm1::welcomeLines()
@@ -57,6 +68,8 @@ QStringList TForm1::welcomeLines()
 
 void TForm1::FormActivate()
 {
+    if (Start) // the player may have changed on the results screen
+        Start->refresh();
     if (welcomeShown)
         return;
     toolkit::showMessage(this, welcomeLines().join(QLatin1Char('\n')));

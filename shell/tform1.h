@@ -3,6 +3,8 @@
 
 #include "screen/screen.h"
 
+class StartPanel;
+
 // The main window: the full-screen backdrop behind every other screen. It
 // picks its background by the screen resolution and greets the player once
 // per run.
@@ -15,6 +17,8 @@ public:
     void FormActivate() override;
 
     bool welcomeShown = false;
+    // a child's start: who plays, and large buttons for the levels and the training
+    StartPanel *Start = nullptr;
 
     // the lines of the welcome message: the fifth names the folder the banks come from
     static QStringList welcomeLines();
@@ -23,5 +27,7 @@ public:
 
 protected:
     bool isMainWindow() const override { return true; }
+    void createControls() override;
+    void placeControls() override;
     void closeEvent(QCloseEvent *event) override;
 };

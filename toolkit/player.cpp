@@ -13,6 +13,8 @@ namespace {
 
 
 const QString kKey = QStringLiteral("player/name");
+const QString kKnown = QStringLiteral("player/known");
+constexpr int kMostKnown = 40;
 
 // the player's choices under a group of their own; the name encoded, so that
 // no name can reach into another's group
@@ -51,8 +53,35 @@ bool setCurrentPlayer(const QString &name)
         return true;
     QSettings s(Services::get().settingsFile(), QSettings::IniFormat);
     s.setValue(kKey, trimmed);
+    QStringList known = s.value(kKnown).toStringList();
+    known.removeAll(trimmed);
+    known.prepend(trimmed);
+    s.setValue(kKnown, known.mid(0, kMostKnown));
     s.sync();
     return s.status() == QSettings::NoError;
+}
+
+QStringList knownPlayers()
+{
+    const QSettings s(Services::get().settingsFile(), QSettings::IniFormat);
+    QStringList known = s.value(kKnown).toStringList();
+    const QString current = currentPlayer();
+    known.removeAll(current);
+    known.prepend(current);
+    return known.mid(0, kMostKnown);
+}
+
+QString playerNameProblem(const QString &name)
+{
+    const QString n = name.normalized(QString::NormalizationForm_C).simplified();
+    if (n.isEmpty())
+        return QStringLiteral("Напиши своё имя.");
+    if (n.size() > 40)
+        return QStringLiteral("Имя длинное: не больше 40 букв.");
+    for (const QChar c : n)
+        if (!(c.isLetterOrNumber() || c == u' ' || c == u'-'))
+            return QStringLiteral("В имени могут быть только буквы, цифры, пробелы и дефис.");
+    return {};
 }
 
 bool playerChoice(const QString &key, bool fallback)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Who is playing: the name the next games are recorded under, kept in the
 // account's settings file between runs.
@@ -14,6 +15,11 @@ QString currentPlayer();
 // A new name for the next games (blanks trimmed); an empty name is ignored.
 // Returns false when the settings file could not be written.
 bool setCurrentPlayer(const QString &name);
+// the players who played on this account, the latest first (at most 40)
+QStringList knownPlayers();
+// What is wrong with a player's name, in words for a child; empty when it
+// is a name: letters, digits, spaces and hyphens, at most 40 characters.
+QString playerNameProblem(const QString &name);
 
 // A yes-or-no choice the current player made ("hints": the hint button
 // shown), kept per player in the same file; `fallback` until they make it.

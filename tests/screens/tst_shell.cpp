@@ -7,6 +7,8 @@
 #include "shell/helppage.h"
 #include "screen/screen.h"
 #include "shell/tform1.h"
+#include "shell/startpanel.h"
+#include "toolkit/player.h"
 #include "levels/tform2.h"
 #include "toolkit/activation.h"
 #include "toolkit/richview.h"
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 #include <memory>
 
@@ -59,6 +62,9 @@ HelpPage *page(Screen *s) { return qobject_cast<HelpPage *>(s); }
 class TstShell : public QObject {
     Q_OBJECT
 private slots:
+    void startPanelOpensWhatTheMenuOpens_data();
+    void startPanelOpensWhatTheMenuOpens();
+    void startPanelChoosesThePlayer();
     void init();
     void cleanup();
 
@@ -98,6 +104,92 @@ void TstShell::cleanup()
 {
     destroyScreens();
     fake.reset();
+}
+
+void TstShell::startPanelOpensWhatTheMenuOpens_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("Level 1") << "StartLevel1" << "Form2";
+    QTest::newRow("Level 2") << "StartLevel2" << "Form3";
+    QTest::newRow("Level 3") << "StartLevel3" << "Form4";
+    QTest::newRow("Прозорлин") << "StartLevel4" << "Form5";
+    QTest::newRow("the training") << "StartTraining" << "Form11";
+}
+
+// Each large button of the main window shows the screen its menu item
+// shows, by the mouse and by the keyboard; the menu stays as it is.
+void TstShell::startPanelOpensWhatTheMenuOpens()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, screen);
+    Form1->showScreen();
+    auto *main = static_cast<TForm1 *>(Form1);
+    QVERIFY(main->Start && main->Start->isVisible());
+    QCOMPARE(main->Start->Buttons.size(), 5);
+    auto *b = main->Start->findChild<QPushButton *>(button);
+    QVERIFY(b);
+    QVERIFY(!b->accessibleName().isEmpty());
+    QWidget *target = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == screen)
+            target = w;
+    QVERIFY2(target, qPrintable(screen));
+    QVERIFY(!target->isVisible());
+    b->setFocus();
+    QTest::keyClick(b, Qt::Key_Space);
+    QVERIFY(target->isVisible());
+    QVERIFY(Form1->isVisible()); // the main window stays behind, as with the menu
+    QCOMPARE(Form1->menuItem(QStringLiteral("N11"))->text(), QStringLiteral("Уровень 1"));
+}
+
+// «Кто играет?»: the players of this account and «Новый игрок…»; a new
+// name typed in the panel (no box over the screen) is the player of the
+// next games; a name that is no name is refused with the reason.
+void TstShell::startPanelChoosesThePlayer()
+{
+    QVERIFY(toolkit::setCurrentPlayer(QStringLiteral("Маша")));
+    QVERIFY(toolkit::setCurrentPlayer(QStringLiteral("Петя")));
+    Form1->showScreen();
+    StartPanel *start = static_cast<TForm1 *>(Form1)->Start;
+    QComboBox *box = start->PlayerBox;
+    QCOMPARE(box->itemText(0), QStringLiteral("Петя"));
+    QVERIFY(box->findText(QStringLiteral("Маша")) > 0);
+    QCOMPARE(box->itemText(box->count() - 1), StartPanel::newPlayerItem());
+    // another player of the list
+    box->setCurrentIndex(box->findText(QStringLiteral("Маша")));
+    emit box->activated(box->currentIndex());
+    QCOMPARE(toolkit::currentPlayer(), QStringLiteral("Маша"));
+    QCOMPARE(start->PlayerBox->itemText(0), QStringLiteral("Маша"));
+    // a new one, by the keyboard
+    box->setCurrentIndex(box->count() - 1);
+    emit box->activated(box->currentIndex());
+    QVERIFY(start->NewPlayerEdit->isVisible());
+    struct Case {
+        const char *typed;
+        const char *says;
+    };
+    for (const Case &c : {Case{"   ", "Напиши своё имя"}, Case{"Аня\u200bАня", "только буквы"}, Case{"Аня<b>", "только буквы"},
+                          Case{"\u202eянА", "только буквы"}}) {
+        start->NewPlayerEdit->setText(QString::fromUtf8(c.typed));
+        QTest::keyClick(start->NewPlayerEdit, Qt::Key_Return);
+        QVERIFY2(start->Advice->text().contains(QString::fromUtf8(c.says)), qPrintable(start->Advice->text()));
+        QCOMPARE(toolkit::currentPlayer(), QStringLiteral("Маша"));
+    }
+    // the box takes 40 letters; a longer name from elsewhere is refused
+    QCOMPARE(start->NewPlayerEdit->maxLength(), 40);
+    QVERIFY(toolkit::playerNameProblem(QString(41, u'а')).contains(QStringLiteral("не больше 40")));
+    QVERIFY(toolkit::playerNameProblem(QString(40, u'а')).isEmpty());
+    start->NewPlayerEdit->setText(QStringLiteral("  Аня   Петрова-Смирнова "));
+    QTest::keyClick(start->NewPlayerEdit, Qt::Key_Return);
+    QCOMPARE(toolkit::currentPlayer(), QStringLiteral("Аня Петрова-Смирнова"));
+    QVERIFY(!start->NewPlayerEdit->isVisible());
+    QCOMPARE(start->PlayerBox->currentText(), QStringLiteral("Аня Петрова-Смирнова"));
+    QVERIFY(start->Advice->text().contains(QStringLiteral("Аня Петрова-Смирнова")));
+    // a young player is pointed to the training
+    QVERIFY(toolkit::setPlayerAge(7));
+    start->refresh();
+    QVERIFY2(start->Advice->text().contains(QStringLiteral("«Тренировки»")), qPrintable(start->Advice->text()));
 }
 
 void TstShell::createsTenScreensOnlyMainShown()
