@@ -19,6 +19,12 @@ namespace checkers {
 
 namespace {
 
+QStringList fail(QString *error, const QString &what)
+{
+    *error = what;
+    return {};
+}
+
 QString lowerFirst(QString s)
 {
     if (!s.isEmpty())
@@ -26,17 +32,13 @@ QString lowerFirst(QString s)
     return s;
 }
 
-// the one right variant by the checker's own reckoning: `rights` holds the
-// indices (from 0) of every variant that is right
-QString judgeChoice(const puzzle::Task &t, const QList<int> &rights)
+// the texts of the variants at `rights` (indices from 0)
+QStringList judgeChoice(const puzzle::Task &t, const QList<int> &rights)
 {
-    if (rights.isEmpty())
-        return QStringLiteral("no variant is right");
-    if (rights.size() > 1)
-        return QStringLiteral("%1 variants are right").arg(rights.size());
-    if (rights.front() != t.right - 1)
-        return QStringLiteral("variant %1 is right, the task says %2").arg(rights.front() + 1).arg(t.right);
-    return {};
+    QStringList out;
+    for (int i : rights)
+        out << t.variants.value(i);
+    return out;
 }
 
 struct People {
@@ -54,7 +56,7 @@ struct People {
 
 } // namespace
 
-QString oddWord(const puzzle::Task &t, const puzzle::TaskData &data)
+QStringList oddWord(const puzzle::Task &t, const puzzle::TaskData &data, QString *error)
 {
     // every group a word is in: its own and those above it
     QHash<QString, QString> parent;
@@ -68,7 +70,7 @@ QString oddWord(const puzzle::Task &t, const puzzle::TaskData &data)
     for (const QString &v : t.variants) {
         const QString w = lowerFirst(v);
         if (!home.contains(w))
-            return QStringLiteral("«%1» is not in the words file").arg(w);
+            return fail(error, QStringLiteral("«%1» is not in the words file").arg(w));
         QSet<QString> groups;
         for (QString g = home.value(w); !g.isEmpty(); g = parent.value(g))
             groups.insert(g);
@@ -89,7 +91,7 @@ QString oddWord(const puzzle::Task &t, const puzzle::TaskData &data)
     return judgeChoice(t, rights);
 }
 
-QString ordering(const puzzle::Task &t, const puzzle::TaskData &data)
+QStringList ordering(const puzzle::Task &t, const puzzle::TaskData &data, QString *error)
 {
     const People people(data);
     static const QRegularExpression said(QStringLiteral("^(\\S+) (выше|ниже|старше|младше|бегает быстрее|бегает медленнее) (\\S+)\\.$"));
@@ -97,7 +99,7 @@ QString ordering(const puzzle::Task &t, const puzzle::TaskData &data)
     QList<int> kids;
     for (const QString &v : t.variants) {
         if (!people.byForm[0].contains(v))
-            return QStringLiteral("variant «%1» is no name").arg(v);
+            return fail(error, QStringLiteral("variant «%1» is no name").arg(v));
         kids << people.byForm[0].value(v);
     }
     QList<std::pair<int, int>> above; // (more, less)
@@ -107,11 +109,11 @@ QString ordering(const puzzle::Task &t, const puzzle::TaskData &data)
             continue;
         const int a = people.byForm[0].value(m.captured(1), -1), b = people.byForm[1].value(m.captured(3), -1);
         if (a < 0 || b < 0 || !kids.contains(a) || !kids.contains(b))
-            return QStringLiteral("«%1»: not two children of the story").arg(line);
+            return fail(error, QStringLiteral("«%1»: not two children of the story").arg(line));
         above << (more.contains(m.captured(2)) ? std::pair{a, b} : std::pair{b, a});
     }
     if (above.isEmpty())
-        return QStringLiteral("no comparison in the story");
+        return fail(error, QStringLiteral("no comparison in the story"));
     const QString q = t.story.last();
     int place; // from the most
     const int n = int(kids.size());
@@ -120,7 +122,7 @@ QString ordering(const puzzle::Task &t, const puzzle::TaskData &data)
     else if (q.contains(QStringLiteral("на втором месте")))
         place = q.contains(QStringLiteral("высокого")) || q.contains(QStringLiteral("старшего")) || q.contains(QStringLiteral("быстрого")) ? 1 : n - 2;
     else
-        return QStringLiteral("unknown question «%1»").arg(q);
+        return fail(error, QStringLiteral("unknown question «%1»").arg(q));
     QList<int> order = kids;
     std::sort(order.begin(), order.end());
     QSet<int> asked;
@@ -138,7 +140,7 @@ QString ordering(const puzzle::Task &t, const puzzle::TaskData &data)
     return judgeChoice(t, rights);
 }
 
-QString truth(const puzzle::Task &t, const puzzle::TaskData &data)
+QStringList truth(const puzzle::Task &t, const puzzle::TaskData &data, QString *error)
 {
     const People people(data);
     static const QRegularExpression said(QStringLiteral("^(\\S+) сказала?: «(.+)»\\.$"));
@@ -146,7 +148,7 @@ QString truth(const puzzle::Task &t, const puzzle::TaskData &data)
     for (const QString &v : t.variants)
         kids << people.byForm[0].value(v, -1);
     if (kids.contains(-1))
-        return QStringLiteral("a variant is no name");
+        return fail(error, QStringLiteral("a variant is no name"));
     const int n = int(kids.size());
     QList<int> speaker;
     QStringList words;
@@ -167,7 +169,7 @@ QString truth(const puzzle::Task &t, const puzzle::TaskData &data)
             truthful = n - 2;
     }
     if (truthful < 0 || speaker.size() != n || speaker.contains(-1))
-        return QStringLiteral("the story does not say who said what, or how many told the truth");
+        return fail(error, QStringLiteral("the story does not say who said what, or how many told the truth"));
     // whether child i's words are true when c did it
     std::function<bool(int, int, int)> holds = [&](int i, int c, int depth) -> bool {
         const QString w = words[i];
@@ -202,7 +204,7 @@ QString truth(const puzzle::Task &t, const puzzle::TaskData &data)
     return judgeChoice(t, rights);
 }
 
-QString knights(const puzzle::Task &t, const puzzle::TaskData &data)
+QStringList knights(const puzzle::Task &t, const puzzle::TaskData &data, QString *error)
 {
     const People people(data);
     static const QRegularExpression said(QStringLiteral("^(\\S+) сказала?: «(.+)»\\.$"));
@@ -215,7 +217,7 @@ QString knights(const puzzle::Task &t, const puzzle::TaskData &data)
         }
     const int n = int(kids.size());
     if (n < 2 || kids.contains(-1))
-        return QStringLiteral("no islanders speak");
+        return fail(error, QStringLiteral("no islanders speak"));
     const auto index = [&](const QString &name, int form) { return int(kids.indexOf(people.byForm[form].value(name, -1))); };
     // whether the words of islander i are true when `knight` says who is a knight
     const auto value = [&](int i, unsigned knight) -> int {
@@ -254,7 +256,7 @@ QString knights(const puzzle::Task &t, const puzzle::TaskData &data)
         for (int i = 0; i < n; ++i) {
             const int v = value(i, m);
             if (v < 0)
-                return QStringLiteral("unknown words «%1»").arg(words[i]);
+                return fail(error, QStringLiteral("unknown words «%1»").arg(words[i]));
             ok = ok && bool(v) == bool(m & (1u << i));
         }
         if (ok)
@@ -272,7 +274,7 @@ QString knights(const puzzle::Task &t, const puzzle::TaskData &data)
             for (const QString &name : QString(text).remove(QStringLiteral("Только ")).split(QRegularExpression(QStringLiteral(",? и |, ")))) {
                 const int j = index(name, 0);
                 if (j < 0)
-                    return QStringLiteral("variant «%1» names no islander").arg(text);
+                    return fail(error, QStringLiteral("variant «%1» names no islander").arg(text));
                 set |= 1u << j;
             }
         // a variant is right when it says the knights of every way that fits
@@ -280,7 +282,7 @@ QString knights(const puzzle::Task &t, const puzzle::TaskData &data)
             rights << v;
     }
     if (solutions.size() != 1)
-        return QStringLiteral("%1 ways fit the words").arg(solutions.size());
+        return fail(error, QStringLiteral("%1 ways fit the words").arg(solutions.size()));
     return judgeChoice(t, rights);
 }
 
@@ -332,7 +334,7 @@ std::vector<std::vector<int>> jugMoves(const std::vector<int> &s, const std::vec
 
 } // namespace
 
-QString moves(const puzzle::Task &t, const puzzle::TaskData &)
+QStringList moves(const puzzle::Task &t, const puzzle::TaskData &, QString *error)
 {
     const QString story = t.story.join(QLatin1Char(' '));
     int answer = -1;
@@ -382,10 +384,10 @@ QString moves(const puzzle::Task &t, const puzzle::TaskData &)
                         },
                         [grown](const auto &s) { return s[0] == grown && s[1] == 2; });
     } else {
-        return QStringLiteral("a story the checker does not know");
+        return fail(error, QStringLiteral("a story the checker does not know"));
     }
     if (answer < 0)
-        return QStringLiteral("no way at all");
+        return fail(error, QStringLiteral("no way at all"));
     // the way the explanation tells: every state one move from the one
     // before, as many moves as the answer
     static const QRegularExpression state(QStringLiteral("\\((\\d+(?: и \\d+)+)\\)"));
@@ -400,11 +402,11 @@ QString moves(const puzzle::Task &t, const puzzle::TaskData &)
         const std::vector<int> cap{m.captured(1).toInt(), m.captured(2).toInt()};
         states.prepend({0, 0});
         if (states.size() != answer + 1 || !states.last().contains(m.captured(3).toInt()))
-            return QStringLiteral("the explanation's way does not reach the goal in %1 moves").arg(answer);
+            return fail(error, QStringLiteral("the explanation's way does not reach the goal in %1 moves").arg(answer));
         for (int i = 1; i < states.size(); ++i) {
             const auto next = jugMoves(std::vector<int>(states[i - 1].begin(), states[i - 1].end()), cap, true);
             if (std::find(next.begin(), next.end(), std::vector<int>(states[i].begin(), states[i].end())) == next.end())
-                return QStringLiteral("the explanation's move %1 is no move").arg(i);
+                return fail(error, QStringLiteral("the explanation's move %1 is no move").arg(i));
         }
     } else if (story.contains(QStringLiteral("Крестьянину"))) {
         // the explanation's trips: what goes across and what comes back
@@ -419,22 +421,20 @@ QString moves(const puzzle::Task &t, const puzzle::TaskData &)
                 if (one.captured(2).trimmed() == names.captured(k))
                     moved |= 1 << k;
             if (one.captured(1).contains(QStringLiteral("один")) != (moved == 1))
-                return QStringLiteral("trip %1 is told wrong").arg(trips + 1);
+                return fail(error, QStringLiteral("trip %1 is told wrong").arg(trips + 1));
             here ^= moved;
             ++trips;
             const int f = here & 1, a = (here >> 1) & 1, b = (here >> 2) & 1, c = (here >> 3) & 1;
             if ((a == b && b != f) || (b == c && b != f))
-                return QStringLiteral("after trip %1 someone is eaten").arg(trips);
+                return fail(error, QStringLiteral("after trip %1 someone is eaten").arg(trips));
         }
         if (here != 0 || trips != answer)
-            return QStringLiteral("the explanation's %1 trips do not bring everyone across").arg(trips);
+            return fail(error, QStringLiteral("the explanation's %1 trips do not bring everyone across").arg(trips));
     }
-    if (t.typed != QString::number(answer))
-        return QStringLiteral("the fewest moves are %1, the task says %2").arg(answer).arg(t.typed);
-    return {};
+    return {QString::number(answer)};
 }
 
-QString analogy(const puzzle::Task &t, const puzzle::TaskData &data)
+QStringList analogy(const puzzle::Task &t, const puzzle::TaskData &data, QString *error)
 {
     static const QRegularExpression line(QStringLiteral("^(.+) : (.+) = (.+) : \\?$"));
     QString a, b, c;
@@ -445,7 +445,7 @@ QString analogy(const puzzle::Task &t, const puzzle::TaskData &data)
             c = m.captured(3);
         }
     if (a.isEmpty())
-        return QStringLiteral("no «a : b = c : ?» line");
+        return fail(error, QStringLiteral("no «a : b = c : ?» line"));
     // the relations that link a to b, and every word they link c to
     QSet<QString> fits;
     for (const QJsonValue &r : data.words[QStringLiteral("relations")].toArray()) {

@@ -31,7 +31,20 @@ TaskData readData()
     return d;
 }
 
-using Checker = QString (*)(const Task &, const TaskData &);
+using Checker = QStringList (*)(const Task &, const TaskData &, QString *);
+
+// what the checker finds wrong: an error, or right answers other than the task's
+QString judged(Checker check, const Task &t, const TaskData &data)
+{
+    QString error;
+    const QStringList right = check(t, data, &error);
+    if (!error.isEmpty())
+        return error;
+    const QString answer = t.answer == TaskAnswer::Choice ? t.variants.value(t.right - 1) : t.typed;
+    if (right != QStringList{answer})
+        return QStringLiteral("right by the checker: %1").arg(right.join(QStringLiteral(", ")));
+    return {};
+}
 
 struct Kind {
     TaskKind kind;
@@ -106,7 +119,7 @@ private slots:
             QCOMPARE(t.kind, k.kind.id);
             QCOMPARE(int(t.grade), grade);
             QCOMPARE(t.answer, k.kind.answer);
-            const QString fault = k.check(t, m_data);
+            const QString fault = judged(k.check, t, m_data);
             QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral("\n") + where));
             QString answer;
             if (t.answer == TaskAnswer::Choice) {
@@ -275,7 +288,7 @@ private slots:
                     t.right = t.right % int(t.variants.size()) + 1;
                 else
                     t.typed = QString::number(t.typed.toInt() + 1);
-                QVERIFY2(!k.check(t, m_data).isEmpty(), qPrintable(k.kind.id));
+                QVERIFY2(!judged(k.check, t, m_data).isEmpty(), qPrintable(k.kind.id));
             }
     }
 
