@@ -201,6 +201,39 @@ QStringList truth(const puzzle::Task &t, const puzzle::TaskData &data, QString *
         if (count == truthful)
             rights << c;
     }
+    // the explanation's cases: "Если вазу разбил Петя, то правду сказали
+    // Ваня и Коля, ..." says of each child who told the truth (or who lied)
+    static const QRegularExpression supposed(QStringLiteral("Если .* (\\S+), то (.+?)(, а по условию| — всё сходится)"));
+    QSet<int> tried;
+    for (const QString &sentence : t.explanation.split(QStringLiteral(". "))) {
+        const auto m = supposed.match(sentence);
+        if (!m.hasMatch())
+            continue;
+        const int c = int(kids.indexOf(people.byForm[0].value(m.captured(1), -1)));
+        if (c < 0)
+            return fail(error, QStringLiteral("the explanation supposes «%1», who is not in the story").arg(m.captured(1)));
+        tried.insert(c);
+        const QString clause = m.captured(2);
+        const bool liars = clause.contains(QStringLiteral("солгал"));
+        QSet<int> named;
+        if (clause.contains(QStringLiteral(" все")))
+            for (int i = 0; i < n; ++i)
+                named.insert(speaker[i]);
+        else if (!clause.contains(QStringLiteral("никто")))
+            for (const QString &w : clause.split(QRegularExpression(QStringLiteral("[ ,]+"))))
+                if (const int who = int(kids.indexOf(people.byForm[0].value(w, -1))); who >= 0)
+                    named.insert(who);
+        QSet<int> truly;
+        for (int i = 0; i < n; ++i)
+            if (holds(i, c, 0) != liars)
+                truly.insert(speaker[i]);
+        if (named != truly)
+            return fail(error, QStringLiteral("the explanation says wrongly who %1 if %2 did it").arg(liars ? "lied" : "told the truth", kids.size() > c ? m.captured(1) : QString()));
+        if (m.captured(3).contains(QStringLiteral("сходится")) != rights.contains(c))
+            return fail(error, QStringLiteral("the explanation's case «%1» ends wrongly").arg(m.captured(1)));
+    }
+    if (tried.size() != n)
+        return fail(error, QStringLiteral("the explanation tries %1 of %2 children").arg(tried.size()).arg(n));
     return judgeChoice(t, rights);
 }
 
@@ -283,6 +316,31 @@ QStringList knights(const puzzle::Task &t, const puzzle::TaskData &data, QString
     }
     if (solutions.size() != 1)
         return fail(error, QStringLiteral("%1 ways fit the words").arg(solutions.size()));
+    // the explanation: its supposition is wrong, and what it says after
+    // "Значит, ..." of who is who (outside the quoted words) is right
+    {
+        QString plain = t.explanation;
+        plain.remove(QRegularExpression(QStringLiteral("«[^»]*»")));
+        static const QRegularExpression claim(QStringLiteral("((?:[А-ЯЁ][а-яё]+(?:, | и )?)+) — (рыцар|лжец)"));
+        const qsizetype turn = plain.indexOf(QStringLiteral("Значит, "));
+        if (!plain.startsWith(QStringLiteral("Пусть ")) || turn < 0)
+            return fail(error, QStringLiteral("the explanation does not suppose and turn"));
+        for (auto m = claim.globalMatch(plain); m.hasNext();) {
+            const auto one = m.next();
+            const bool knight = one.captured(2) == QStringLiteral("рыцар");
+            const bool first = one.capturedStart() < 12; // the supposition
+            if (!first && one.capturedStart() < turn)
+                continue; // what follows from the wrong supposition
+            for (const QString &name : one.captured(1).split(QRegularExpression(QStringLiteral(", | и ")), Qt::SkipEmptyParts)) {
+                const int j = index(name, 0);
+                if (j < 0)
+                    continue;
+                const bool is = solutions.front() & (1u << j);
+                if (first ? is == knight : is != knight)
+                    return fail(error, QStringLiteral("the explanation says wrongly that %1 is a %2").arg(name, knight ? "knight" : "liar"));
+            }
+        }
+    }
     return judgeChoice(t, rights);
 }
 

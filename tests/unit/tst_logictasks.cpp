@@ -292,6 +292,35 @@ private slots:
             }
     }
 
+    // and an explanation that says something false on its way
+    void checkersRefuseWrongExplanations()
+    {
+        int caught = 0;
+        for (quint32 s = 1; s <= 30; ++s) {
+            // knights: the last type told turned round
+            Task k = tasks::knightsKind().make(m_data, Grade(s % 3), s);
+            const qsizetype at = std::max(k.explanation.lastIndexOf(QStringLiteral("— рыцарь")), k.explanation.lastIndexOf(QStringLiteral("— лжец")));
+            QVERIFY(at > 0);
+            k.explanation.replace(at, 8, k.explanation.mid(at, 8) == QStringLiteral("— рыцарь") ? QStringLiteral("— лжецъ") : QStringLiteral("— рыцарь"));
+            k.explanation.replace(QStringLiteral("лжецъ"), QStringLiteral("лжец"));
+            QVERIFY2(!judged(checkers::knights, k, m_data).isEmpty(), qPrintable(k.explanation));
+            // truth: the case that fits told of another child
+            Task t = tasks::truthKind().make(m_data, Grade(s % 3), s);
+            const QString culprit = t.variants[t.right - 1], other = t.variants[t.right % t.variants.size()];
+            QStringList said = t.explanation.split(QStringLiteral(". "));
+            for (QString &one : said)
+                if (one.contains(QStringLiteral("всё сходится")))
+                    one.replace(QLatin1Char(' ') + culprit + QLatin1Char(','), QLatin1Char(' ') + other + QLatin1Char(','));
+            t.explanation = said.join(QStringLiteral(". "));
+            QVERIFY2(!judged(checkers::truth, t, m_data).isEmpty(), qPrintable(t.explanation));
+            // moves: a state of the way changed
+            Task m = tasks::movesKind().make(m_data, Grade::Easy, s);
+            m.explanation.replace(QStringLiteral(" и "), QStringLiteral(" и 1"));
+            caught += !judged(checkers::moves, m, m_data).isEmpty();
+        }
+        QCOMPARE(caught, 30);
+    }
+
     void damagedWordsFile()
     {
         TaskData d = m_data;
