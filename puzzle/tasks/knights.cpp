@@ -196,14 +196,25 @@ Task make(const TaskData &data, Grade grade, quint32 seed)
             int other = dice.pick(n - 1);
             if (other >= s)
                 ++other;
+            // words about one other islander twice as often as words about all
             QList<Saying::Kind> kinds{Saying::Knight, Saying::Liar, Saying::BothKnights, Saying::BothLiars};
             if (n == 2)
                 kinds << Saying::Differ;
             if (n == 3)
-                kinds << Saying::CountOne << Saying::CountTwo << Saying::AllLiars << Saying::SomeLiar << Saying::AllKnights;
+                kinds << kinds << Saying::CountOne << Saying::CountTwo << Saying::AllLiars << Saying::SomeLiar << Saying::AllKnights;
             const Saying::Kind k = dice.one(kinds);
             says << Saying{k, k <= Saying::Differ ? other : -1};
         }
+        // no two islanders say the same words about all of them
+        bool again = false;
+        for (int a = 0; a < n; ++a)
+            for (int b = a + 1; b < n; ++b)
+                again = again || (says[a].about < 0 && says[a].kind == says[b].kind);
+        // "Среди нас есть лжец" makes a knight at once: not in every task
+        for (const Saying &w : std::as_const(says))
+            again = again || (w.kind == Saying::SomeLiar && dice.pick(3) != 0);
+        if (again)
+            continue;
         // exactly one way fits
         QList<unsigned> solutions;
         for (unsigned m = 0; m < (1u << n); ++m) {
