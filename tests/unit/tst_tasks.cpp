@@ -426,7 +426,7 @@ Checker judged(QString (*check)(const Task &, const puzzle::TaskData &))
 }
 
 // kind id -> its checker
-const QHash<QString, Checker> &checkers()
+const QHash<QString, Checker> &kindCheckers()
 {
     static const QHash<QString, Checker> table{
         {QStringLiteral("oddword"), judged(checkers::oddWord)},
@@ -501,10 +501,13 @@ bool same(const Task &a, const Task &b)
            && a.params == b.params && a.effort == b.effort;
 }
 
-// words hunspell does not know, less the project's allowed names
+// words hunspell does not know, less the project's allowed names and every
+// form of the themes file's names (which that file answers for)
 QStringList misspelled(const QSet<QString> &words)
 {
     QSet<QString> allowed;
+    for (const puzzle::Person &p : puzzle::peopleOf(data()))
+        allowed << p.nom << p.gen << p.dat << p.acc << p.ins << p.prep;
     QFile f(QStringLiteral(SOURCE_DIR "tests/checks/spelling-allow.txt"));
     if (f.open(QIODevice::ReadOnly))
         for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
@@ -565,7 +568,7 @@ void TstTasks::registry()
         QVERIFY2(k.age >= 6 && k.age <= 14, qPrintable(k.id));
         QVERIFY(bool(k.make));
         QCOMPARE(puzzle::taskKind(k.id), &k);
-        QVERIFY2(checkers().contains(k.id), qPrintable(QStringLiteral("no checker for ") + k.id));
+        QVERIFY2(kindCheckers().contains(k.id), qPrintable(QStringLiteral("no checker for ") + k.id));
     }
     QVERIFY(ids.size() >= 6);
     QCOMPARE(puzzle::taskKind(QStringLiteral("no such kind")), nullptr);
@@ -586,7 +589,7 @@ void TstTasks::generated()
     QFETCH(Grade, grade);
     const puzzle::TaskKind *k = puzzle::taskKind(kind);
     QVERIFY(k);
-    const Checker check = checkers().value(kind);
+    const Checker check = kindCheckers().value(kind);
     QVERIFY2(bool(check), "the kind has a checker");
     // fresh seeds each run; MYSLEBOR_TASK_SEED repeats a run that failed
     const quint32 base = qEnvironmentVariableIsSet("MYSLEBOR_TASK_SEED")
@@ -615,7 +618,7 @@ void TstTasks::generated()
         const QString params = QString::fromUtf8(QJsonDocument(t.params).toJson(QJsonDocument::Compact));
         QVERIFY2(!t.params.isEmpty(), qPrintable(where + QStringLiteral("no params")));
         gradeOfParams.insert(params, grade);
-        stories << t.story.join(QLatin1Char('\n'));
+        stories << t.story.join(QLatin1Char('\n')) + t.variants.join(QLatin1Char('\n'));
         addWords(&words, t);
     }
     // many different tasks, not a few again and again
