@@ -416,13 +416,10 @@ QStringList checkCounting(const Task &t, QString *error)
 }
 
 // a checker of the word and reasoning kinds (tests/support/logiccheckers),
-// which says what is wrong rather than what is right
-Checker judged(QString (*check)(const Task &, const puzzle::TaskData &))
+// which reads the words and themes files as well
+Checker judged(QStringList (*check)(const Task &, const puzzle::TaskData &, QString *))
 {
-    return [check](const Task &t, QString *error) {
-        *error = check(t, data());
-        return error->isEmpty() ? QStringList{answerOf(t)} : QStringList();
-    };
+    return [check](const Task &t, QString *error) { return check(t, data(), error); };
 }
 
 // kind id -> its checker
