@@ -27,6 +27,9 @@ public:
     explicit TrainingSession(int step = 0);
 
     int step() const { return m_staircase.step(); }
+    // The staircase goes on from this step (from 0): the next puzzle's step
+    // chosen otherwise (by the measure of the child).
+    void moveTo(int step) { m_staircase = Staircase(step); }
     // the points of this visit
     int score() const { return m_score; }
     // a puzzle waits for its answer

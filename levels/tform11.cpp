@@ -4,7 +4,9 @@
 
 #include "puzzle/hint.h"
 #include "puzzle/key.h"
+#include "record/abilities.h"
 #include "record/recorder.h"
+#include "record/results.h"
 #include "screen/picture.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/speech.h"
@@ -12,6 +14,7 @@
 #include "toolkit/player.h"
 #include "toolkit/services.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QHideEvent>
 #include <QKeyEvent>
@@ -81,6 +84,9 @@ void TForm11::createControls()
         steps[i]->setToolTip(game::stepWords(i));
     }
     ScoreLabel = look::caption(c, QStringLiteral("ScoreLabel"), QString());
+    ChooseBox = look::named(new QCheckBox(QStringLiteral("Подбирать задачи"), c), QStringLiteral("ChooseBox"), QStringLiteral("Подбирать задачи"));
+    ChooseBox->setToolTip(QStringLiteral("Задачи по твоим силам: примерно три из четырёх ты решишь"));
+    handle(ChooseBox, &QCheckBox::clicked, this, [this] { ChooseClick(); });
     StoryCaption = look::caption(c, QStringLiteral("StoryCaption"), QStringLiteral("Задача:"));
     StoryMemo = look::memo(c, QStringLiteral("StoryMemo"), QStringLiteral("Задача"));
     StoryMemo->setReadOnly(true);
@@ -164,6 +170,14 @@ void TForm11::FormActivate()
         say(e.text());
     }
     m_session = game::TrainingSession(qMax(0, history.lastStep - 1));
+    {
+        const QSignalBlocker quiet(ChooseBox);
+        ChooseBox->setChecked(toolkit::playerChoice(QStringLiteral("chooseTasks"), false));
+    }
+    m_chooser = game::Chooser();
+    m_chosen = chooseStep();
+    if (m_chosen >= 0)
+        m_session.moveTo(m_chosen);
     m_supplier = std::make_unique<game::TrainingSupplier>(themes, seedSource(), history.seen);
     // the themes follow the child's age when it is given
     if (const int age = toolkit::playerAge())
@@ -199,6 +213,9 @@ void TForm11::layOut()
     const int box = int(t(0.025L)), gap = qMax(2, int(t(0.005L)));
     for (int i = 0; i < int(steps.size()); ++i)
         steps[i]->setGeometry(m + i * (box + gap), row + int(t(0.05L)), box, box);
+    ChooseBox->setFont(reading);
+    ChooseBox->adjustSize();
+    ChooseBox->move(steps.back()->x() + box + int(t(0.03L)), steps.back()->y() + (box - ChooseBox->height()) / 2);
     const int storyTop = row + int(t(0.1L));
     StoryCaption->adjustSize();
     StoryCaption->move(m, storyTop);
@@ -236,7 +253,16 @@ void TForm11::layOut()
 void TForm11::showStep()
 {
     const int total = int(game::trainingSteps().size());
-    StepLabel->setText(QStringLiteral("Ступень %1 из %2: %3").arg(step() + 1).arg(total).arg(game::stepWords(step())));
+    if (ChooseBox->isChecked()) {
+        // the child's stars for the kind, and the puzzle
+        const int grids = game::trainingSteps().value(step()).grids;
+        const int n = stars(grids);
+        StepLabel->setText(QStringLiteral("%1 %2: %3")
+                               .arg(grids == 2 ? QStringLiteral("Две таблицы") : QStringLiteral("Одна таблица"),
+                                    QString(n, QChar(0x2605)) + QString(5 - n, QChar(0x2606)), game::stepWords(step())));
+    } else {
+        StepLabel->setText(QStringLiteral("Ступень %1 из %2: %3").arg(step() + 1).arg(total).arg(game::stepWords(step())));
+    }
     for (int i = 0; i < int(steps.size()); ++i) {
         QPalette pal = steps[i]->palette();
         pal.setColor(QPalette::Window, i < step() ? QColor(235, 200, 190) : i == step() ? look::maroon() : QColor(Qt::white));
@@ -247,15 +273,63 @@ void TForm11::showStep()
 
 void TForm11::nextPuzzle()
 {
+    if (m_chosen >= 0)
+        m_session.moveTo(m_chosen);
     try {
         m_session.start(m_supplier->take(step()), toolkit::Services::get().now());
     } catch (const toolkit::Error &e) {
         say(e.text());
         return;
     }
+    if (m_chosen >= 0)
+        m_chooser.asked({game::gridQuestion(game::trainingSteps()[step()].grids, game::trainingSteps()[step()].size,
+                                            game::trainingSteps()[step()].grade),
+                         game::gridKind(game::trainingSteps()[step()].grids), 0, true});
     // the next one made while the child solves this: whichever way the answer goes
     m_supplier->prepare({step(), step() + 1, step() - 1});
     putPuzzle();
+}
+
+int TForm11::chooseStep()
+{
+    if (!ChooseBox->isChecked())
+        return -1;
+    m_learner = game::Learner();
+    try {
+        record::ResultsFile file(toolkit::Services::get().resultsFile());
+        record::Abilities(file).load(m_learner);
+    } catch (const toolkit::Error &e) {
+        StatusMemo->appendPlainText(e.text());
+        return -1;
+    }
+    m_learner.startPlayer(m_player, toolkit::playerAge());
+    QList<game::Candidate> candidates;
+    for (const game::TrainingStep &s : game::trainingSteps())
+        candidates << game::Candidate{game::gridQuestion(s.grids, s.size, s.grade), game::gridKind(s.grids), s.effort, true};
+    return m_chooser.choose(m_learner, m_player, candidates);
+}
+
+int TForm11::stars(int grids) const
+{
+    // a star, and one more for each quarter of the kind's steps the child is right on at least three times in four
+    int all = 0, likely = 0;
+    for (const game::TrainingStep &s : game::trainingSteps())
+        if (s.grids == grids) {
+            ++all;
+            likely += m_learner.chance(m_player, game::gridKind(grids), game::gridQuestion(s.grids, s.size, s.grade), s.effort) >= 0.75;
+        }
+    return all ? 1 + 4 * likely / all : 1;
+}
+
+void TForm11::ChooseClick()
+{
+    if (!toolkit::setPlayerChoice(QStringLiteral("chooseTasks"), ChooseBox->isChecked()))
+        say(QStringLiteral("Выбор не сохранён: файл %1 не записывается.").arg(toolkit::Services::get().settingsFile()));
+    // the next puzzle's step: chosen, or the staircase's from the step shown
+    m_chosen = chooseStep();
+    if (m_supplier && m_chosen >= 0)
+        m_supplier->prepare({m_chosen});
+    showStep();
 }
 
 void TForm11::putPuzzle()
@@ -314,11 +388,19 @@ void TForm11::AnswerClick()
         return;
     if (toolkit::voice().speaking())
         toolkit::voice().stop();
-    const game::TrainingSession::Verdict v = m_session.answer(marks(), toolkit::Services::get().now());
+    game::TrainingSession::Verdict v = m_session.answer(marks(), toolkit::Services::get().now());
+    // with «Подбирать задачи» the staircase does not set the next step: nothing said of it
+    if (ChooseBox->isChecked())
+        for (const QString &next : {QStringLiteral(" Следующая задача будет труднее."), QStringLiteral(" Следующая задача будет полегче.")})
+            v.line.remove(next);
     if (!v.judged)
         return say(v.line);
     say(v.line);
     recordPuzzle(); // after the verdict, so that a record not kept says so below it
+    // with «Подбирать задачи», the next step from what the model has learned of this answer
+    m_chosen = chooseStep();
+    if (m_chosen >= 0)
+        m_supplier->prepare({m_chosen});
     if (readsAloud())
         toolkit::voice().say(toolkit::speechText(v.line));
     HintButton->setEnabled(false);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "game/learner.h"
 #include "game/trainingsession.h"
 #include "game/training.h"
 
@@ -16,6 +17,7 @@ namespace record {
 class Recorder;
 }
 
+class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -36,6 +38,10 @@ public:
     QLabel *StepLabel = nullptr;       // «Ступень 3 из 18: 4 x 4, лёгкая»
     std::array<QLabel *, 18> steps{}; // the staircase, the current step filled
     QLabel *ScoreLabel = nullptr;
+    // «Подбирать задачи»: off, the staircase; on, each puzzle's step chosen
+    // so that the child is right about three times in four (kept per player),
+    // and the title shows the child's stars for the kind
+    QCheckBox *ChooseBox = nullptr;
     QLabel *StoryCaption = nullptr;
     QPlainTextEdit *StoryMemo = nullptr;
     LogicGrid *Grid1 = nullptr, *Grid2 = nullptr;
@@ -56,6 +62,7 @@ public:
     bool open() const { return m_session.open(); }
 
     void AnswerClick();
+    void ChooseClick();
     void HintClick();
     void WhyClick();
     void NextClick();
@@ -76,9 +83,18 @@ private:
     bool readsAloud() const;
     void recordPuzzle();
     static record::Recorder recorder();
+    // «Подбирать задачи»: the model read again from the results file, and the
+    // step it chooses next; -1 when the box is off or the file cannot be read
+    int chooseStep();
+    // 1 to 5: how many of the kind's steps the child is likely to solve
+    int stars(int grids) const;
 
     std::unique_ptr<game::TrainingSupplier> m_supplier;
     game::TrainingSession m_session;
     QString m_player;
     QPointer<LogicGrid> m_lastGrid;
+    game::Learner m_learner;
+    game::Chooser m_chooser;
+    int m_chosen = -1; // the step chosen for the next puzzle
+
 };

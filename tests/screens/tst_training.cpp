@@ -9,12 +9,14 @@
 #include "game/training.h"
 #include "app/application.h"
 #include "game/names.h"
+#include "record/abilities.h"
 #include "record/results.h"
 #include "screen/forms.h"
 #include "toolkit/player.h"
 #include "toolkit/services.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
@@ -85,6 +87,7 @@ private slots:
     void fivePuzzlesByKeyboard();
     void themesFollowTheAge();
     void wrongAnswerStepsDownAndShowsWhy();
+    void choosingByTheModel();
 };
 
 void TstTraining::staircase_data()
@@ -333,6 +336,121 @@ void TstTraining::wrongAnswerStepsDownAndShowsWhy()
     t->NextClick();
     QVERIFY(t->open());
     QVERIFY(t->StepLabel->text().startsWith(QStringLiteral("Ступень 2 из 18")));
+    destroyScreens();
+}
+
+
+namespace {
+
+// a one-grid puzzle's columns' rows (from 1) of their "+"
+QList<int> solutionOf(const TForm11 *t)
+{
+    QList<int> solution;
+    for (const QJsonValue &v : t->puzzle().question[QStringLiteral("solution")].toArray())
+        solution << v.toInt();
+    return solution;
+}
+
+// the step of the steps of this many grids whose chance is nearest `target`, by the model in the results file
+int nearestStep(int grids, double target, double *chance)
+{
+    game::Learner l;
+    record::ResultsFile file(toolkit::Services::get().resultsFile());
+    record::Abilities(file).load(l);
+    int best = -1;
+    for (int s = 0; s < game::trainingSteps().size(); ++s) {
+        const game::TrainingStep &step = game::trainingSteps()[s];
+        if (step.grids != grids)
+            continue;
+        const double c = l.chance(toolkit::currentPlayer(), game::gridKind(grids), game::gridQuestion(step.grids, step.size, step.grade), step.effort);
+        if (best < 0 || std::abs(c - target) < std::abs(*chance - target)) {
+            best = s;
+            *chance = c;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+// «Подбирать задачи»: off at first, the staircase as before; on (and kept for
+// the player), each next puzzle is of the step the model expects the child to
+// solve about three times in four, one table and two in turn, the title
+// shows the child's stars for the kind, and each answer teaches the model
+// before the next step is chosen.
+void TstTraining::choosingByTheModel()
+{
+    FakeServices fake(QSize(1024, 768));
+    TForm11::setSeeds(seedsFrom({91}));
+    {
+        // an able player, as the model knows them
+        record::ResultsFile file(toolkit::Services::get().resultsFile());
+        game::Learner l;
+        l.setPlayerRatings(toolkit::currentPlayer(), {{QString(), {0.5, 40}}});
+        record::Abilities(file).saveAll(l);
+    }
+    createScreens();
+    Form1->showScreen();
+    Form1->N16Click();
+    auto *t = static_cast<TForm11 *>(Form11);
+    QVERIFY(!t->ChooseBox->isChecked());
+    QCOMPARE(t->step(), 0);
+    QVERIFY(t->StepLabel->text().startsWith(QStringLiteral("Ступень 1 из 18")));
+    t->ChooseBox->click();
+    QVERIFY(toolkit::playerChoice(QStringLiteral("chooseTasks"), false));
+    QVERIFY2(t->StepLabel->text().startsWith(QStringLiteral("Одна таблица ")), qPrintable(t->StepLabel->text()));
+    QVERIFY(t->StepLabel->text().contains(QChar(0x2605)));
+    // this puzzle right: the next one is the one-table step nearest three in four
+    const QList<int> first = solutionOf(t);
+    for (int c = 1; c <= first.size(); ++c) {
+        t->Grid1->selectCell(c, first[c - 1]);
+        t->Grid1->plus();
+    }
+    t->Grid1->fillEmpty(QStringLiteral("-"));
+    t->AnswerClick();
+    QVERIFY2(t->StatusMemo->toPlainText().startsWith(QStringLiteral("Верно!")), qPrintable(t->StatusMemo->toPlainText()));
+    QVERIFY(!t->StatusMemo->toPlainText().contains(QStringLiteral("Следующая задача будет")));
+    t->NextClick();
+    double chance = 0;
+    QCOMPARE(t->step(), nearestStep(1, 0.75, &chance));
+    QVERIFY2(t->step() > 1 && std::abs(chance - 0.75) < 0.1, qPrintable(QStringLiteral("step %1, %2").arg(t->step() + 1).arg(chance)));
+    QVERIFY(t->StepLabel->text().endsWith(game::stepWords(t->step())));
+    // wrong: the model learns it; then the two-table step nearest three in four by what it knows now
+    const int secondStep = t->step();
+    const QList<int> second = solutionOf(t);
+    const int n = int(second.size());
+    for (int c = 1; c <= n; ++c) {
+        t->Grid1->selectCell(c, second[c - 1] % n + 1);
+        t->Grid1->plus();
+    }
+    t->Grid1->fillEmpty(QStringLiteral("-"));
+    const double before = [] {
+        game::Learner l;
+        record::ResultsFile file(toolkit::Services::get().resultsFile());
+        record::Abilities(file).load(l);
+        return l.ability(toolkit::currentPlayer(), game::kOneGrid);
+    }();
+    t->AnswerClick();
+    QVERIFY(t->StatusMemo->toPlainText().startsWith(QStringLiteral("Неверно.")));
+    {
+        game::Learner l;
+        record::ResultsFile file(toolkit::Services::get().resultsFile());
+        record::Abilities(file).load(l);
+        QVERIFY(l.ability(toolkit::currentPlayer(), game::kOneGrid) < before);
+    }
+    t->NextClick();
+    QCOMPARE(t->step(), nearestStep(2, 0.75, &chance));
+    QVERIFY2(t->StepLabel->text().startsWith(QStringLiteral("Две таблицы ")), qPrintable(t->StepLabel->text()));
+    // every puzzle a row of the record, at the step it was given
+    const QList<record::GameRecord> games = record::ResultsFile(toolkit::Services::get().resultsFile()).games({QString(), game::trainingLevel});
+    QCOMPARE(games.size(), 2);
+    QCOMPARE(games.first().wrong, 1);
+    QCOMPARE(games.first().difficulty, secondStep + 1);
+    QCOMPARE(games.last().difficulty, 1);
+    // off again: the staircase goes on from the step shown
+    t->ChooseBox->click();
+    QVERIFY(!toolkit::playerChoice(QStringLiteral("chooseTasks"), true));
+    QVERIFY(t->StepLabel->text().startsWith(QStringLiteral("Ступень %1 из 18").arg(t->step() + 1)));
     destroyScreens();
 }
 

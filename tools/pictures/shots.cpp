@@ -9,7 +9,7 @@
 //   build/tools/shots WIDTHxHEIGHT editor[:level=..,kind=..,question=..,variant=..,pick=K,plus1=C.R,fillminus1,
 //                                         return,questions,open=ROW] OUT.png
 //   build/tools/shots WIDTHxHEIGHT results[:games=N,players=P,view=questions|players,level=L,row=R] OUT.png
-//   build/tools/shots WIDTHxHEIGHT training[:step=N,plus=C.R,hint,answer,why] OUT.png
+//   build/tools/shots WIDTHxHEIGHT training[:step=N,choose,plus=C.R,hint,answer,why] OUT.png
 // («Тренировка» from step N, puzzles from fixed seeds)
 // (the results screen over N sample games of P players in a file of its own,
 // the questions drawn from the program's banks; a view, a level, a row chosen)
@@ -185,6 +185,10 @@ int main(int argc, char *argv[])
             app.processEvents();
         }
     } else if (view.startsWith(QLatin1String("training"))) {
+        // «Подбирать задачи» ticked for a picture is kept in settings of its own
+        const QString settings = scratch.filePath(QStringLiteral("settings.ini"));
+        if (view.contains(QLatin1String("choose")))
+            s.settingsFile = [settings] { return settings; };
         // a returning player at step N: one game of that step in the record
         quint32 seed = 7;
         TForm11::setSeeds([seed]() mutable { return seed++; });
@@ -214,6 +218,8 @@ int main(int argc, char *argv[])
                 t->AnswerClick();
             else if (step == QLatin1String("why"))
                 t->WhyClick();
+            else if (step == QLatin1String("choose"))
+                t->ChooseBox->click(); // «Подбирать задачи»
             app.processEvents();
         }
     } else if (view.startsWith(QLatin1String("results"))) {
