@@ -24,7 +24,7 @@
 #include "game/learner.h"
 #include "game/names.h"
 #include "game/training.h"
-#include "puzzle/tasks/logickinds.h"
+#include "puzzle/tasks/task.h"
 #include "record/abilities.h"
 #include "record/results.h"
 #include "sample-results.h"
@@ -126,8 +126,7 @@ QMap<QString, QMap<QString, int>> generatedClasses(int tasks)
             throw toolkit::Error(QStringLiteral("no %1 at %2").arg(name, f.fileName()));
         *object = QJsonDocument::fromJson(f.readAll()).object();
     }
-    const QList<puzzle::TaskKind> kinds{puzzle::tasks::oddWordKind(), puzzle::tasks::orderingKind(), puzzle::tasks::truthKind(),
-                                        puzzle::tasks::knightsKind(), puzzle::tasks::movesKind(),    puzzle::tasks::analogyKind()};
+    const QList<puzzle::TaskKind> &kinds = puzzle::taskKinds();
     QMap<QString, QMap<QString, int>> out;
     for (const puzzle::TaskKind &kind : kinds) {
         QHash<QString, QList<double>> efforts;
