@@ -4,8 +4,11 @@
 #include "error.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,6 +22,41 @@ Error notWritten(const QString &path, const QString &why)
     return Error(QStringLiteral("Файл %1 не записан: %2").arg(path, why));
 }
 
+// Why a file could not be written, in Russian: the system's reasons a
+// school meets are said in words; where the system gives none («Unknown
+// error» after a write the disk could not hold), the free space of the
+// folder tells whether the disk is full.
+QString reason(const QFileDevice &f, const QString &path, qint64 size, int error = 0)
+{
+    // the system's own error, when Qt did not keep its words
+    if (error == ENOSPC || error == EFBIG)
+        return QStringLiteral("на диске не хватило места");
+    if (error == EDQUOT)
+        return QStringLiteral("превышена квота на диске");
+    const QString said = f.errorString();
+    static const std::pair<const char *, const char *> known[] = {
+        {"No space left on device", "на диске не хватило места"},
+        {"File too large", "на диске не хватило места (файл больше, чем разрешено записать)"},
+        {"Disk quota exceeded", "превышена квота на диске"},
+        {"Permission denied", "нет прав на запись в эту папку"},
+        {"Operation not permitted", "нет прав на запись в эту папку"},
+        {"Read-only file system", "диск открыт только для чтения"},
+        {"No such file or directory", "нет такой папки"},
+        {"File name too long", "слишком длинное имя файла"},
+        {"Input/output error", "ошибка чтения или записи на диске"},
+    };
+    for (const auto &[english, russian] : known)
+        if (said.contains(QLatin1String(english)))
+            return QString::fromUtf8(russian);
+    if (said.isEmpty() || said == QLatin1String("Unknown error")) {
+        const QStorageInfo disk(QFileInfo(path).absolutePath());
+        if (disk.isValid() && disk.bytesAvailable() < size + 64 * 1024)
+            return QStringLiteral("на диске не хватило места");
+        return QStringLiteral("ошибка записи на диск (система не назвала причину)");
+    }
+    return said;
+}
+
 } // namespace
 
 void saveFiles(const QList<std::pair<QString, QByteArray>> &files)
@@ -28,18 +66,22 @@ void saveFiles(const QList<std::pair<QString, QByteArray>> &files)
     for (const auto &[path, data] : files) {
         auto f = std::make_unique<QSaveFile>(path);
         if (!f->open(QIODevice::WriteOnly))
-            throw notWritten(path, f->errorString());
-        if (f->write(data) != data.size() || !f->flush())
+            throw notWritten(path, reason(*f, path, data.size()));
+        errno = 0;
+        if (f->write(data) != data.size() || !f->flush()) {
+            const int error = errno;
             throw notWritten(path, f->error() == QFileDevice::NoError ? QStringLiteral("на диске не хватило места")
-                                                                      : f->errorString());
+                                                                      : reason(*f, path, data.size(), error));
+        }
         QFile old(path);
         before.push_back(old.open(QIODevice::ReadOnly) ? std::optional<QByteArray>(old.readAll()) : std::nullopt);
         out.push_back(std::move(f));
     }
     for (size_t i = 0; i < out.size(); ++i) {
+        errno = 0;
         if (out[i]->commit())
             continue;
-        const QString why = out[i]->errorString();
+        const QString why = reason(*out[i], files[int(i)].first, files[int(i)].second.size(), errno);
         for (size_t j = i + 1; j < out.size(); ++j)
             out[j]->cancelWriting();
         QStringList unrestored;

@@ -98,6 +98,7 @@ private slots:
     void giftRefusals_data();
     void giftRefusals();
     void importAppendsWholeOrNothing();
+    void exportOnAFullDiskSaysWhy();
 
 private:
     QTemporaryDir m_dir;
@@ -532,6 +533,22 @@ void TstLessons::importAppendsWholeOrNothing()
     QCOMPARE(now.last().right, 2);
     // the bank plays: the tool's check finds it sound
     QCOMPARE(runTool({QStringLiteral("check"), folder}).first, 0);
+}
+
+// A disk that cannot hold the file: the tool says so in Russian and leaves
+// no file behind.
+void TstLessons::exportOnAFullDiskSaysWhy()
+{
+    const QString gift = m_dir.filePath(QStringLiteral("полный.gift"));
+    QProcess tool;
+    tool.setChildProcessModifier([] { FullDisk::limitChild(512); });
+    tool.start(toolPath(), {QStringLiteral("export-gift"), QStringLiteral("1"), gift, QStringLiteral("--db"), db()});
+    QVERIFY(tool.waitForFinished(60000));
+    const QString said = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
+    QCOMPARE(tool.exitCode(), 1);
+    QVERIFY2(said.contains(QStringLiteral("не записан: на диске не хватило места")), qPrintable(said));
+    QVERIFY2(!said.contains(QStringLiteral("Unknown error")) && !said.contains(QStringLiteral("too large")), qPrintable(said));
+    QVERIFY(!QFile::exists(gift));
 }
 
 QTEST_GUILESS_MAIN(TstLessons)
