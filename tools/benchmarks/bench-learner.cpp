@@ -36,6 +36,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QMap>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
@@ -411,6 +412,24 @@ void replay(const QString &path, const game::LearnerSettings &settings)
     std::printf("| | next answer AUC | prediction RMSE |\n|---|---|---|\n");
     std::printf("| model | %.3f | %.3f |\n", auc(model), predictionRmse(model));
     std::printf("| the player's share of right answers lately | %.3f | %.3f |\n", auc(running), predictionRmse(running));
+    if (games.isEmpty())
+        return;
+    // what the recorder adds to a game kept: the model read, taught by the game and kept, on a copy of the file
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("results.sqlite"));
+    if (!QFile::copy(path, copy))
+        throw toolkit::Error(QStringLiteral("cannot copy %1 to %2").arg(path, copy));
+    record::ResultsFile other(copy);
+    record::Abilities abilities(other);
+    abilities.saveAll(learner);
+    QList<double> costs;
+    for (int i = 0; i < 21; ++i) {
+        QElapsedTimer t;
+        t.start();
+        abilities.learn(games[games.size() - 1 - i % games.size()]);
+        costs << t.nsecsElapsed() / 1e6;
+    }
+    std::printf("\nthe model taught by one game as the recorder does it (read, learn, keep), median of 21: %.2f ms\n", median(costs));
 }
 
 } // namespace
