@@ -3,7 +3,8 @@
 // relations; the wrong variants are the same relation misapplied, another
 // relation of the third word, and a word of its group.
 #include "logickinds.h"
-#include "people.h"
+#include "dice.h"
+#include "words.h"
 
 #include "toolkit/error.h"
 
@@ -76,7 +77,7 @@ Task make(const TaskData &data, Grade grade, quint32 seed)
     }
     const int count = grade == Grade::Easy ? 3 : grade == Grade::Medium ? 4 : 5;
     for (int attempt = 0; attempt < 200; ++attempt) {
-        const Relation &r = all[dice.one(fit)];
+        const Relation &r = all[dice.pick(fit)];
         QList<Pair> pairs = r.pairs;
         dice.shuffle(pairs);
         const Pair &first = pairs[0], &second = pairs[1];

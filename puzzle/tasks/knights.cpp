@@ -3,7 +3,8 @@
 // three islanders speak; exactly one way of saying who is who fits their
 // words, and it is found by supposing one of them a knight.
 #include "logickinds.h"
-#include "people.h"
+#include "dice.h"
+#include "words.h"
 
 #include "toolkit/error.h"
 
@@ -12,6 +13,12 @@
 namespace puzzle::tasks {
 
 namespace {
+
+// the past tense that agrees with the child: said(p, "сказал", "сказала")
+QString said(const Person &p, const QString &he, const QString &she)
+{
+    return p.girl ? she : he;
+}
 
 struct Saying {
     enum Kind { Knight, Liar, BothKnights, BothLiars, Differ, CountOne, CountTwo, AllLiars, SomeLiar, AllKnights } kind;
@@ -64,7 +71,7 @@ QList<int> named(const Saying &w, int speaker, int n)
 QString wordsOf(const Saying &w, int speaker, const QList<Person> &p)
 {
     const int n = int(p.size());
-    const bool girls = w.about >= 0 && p[speaker].female && p[w.about].female;
+    const bool girls = w.about >= 0 && p[speaker].girl && p[w.about].girl;
     const QString both = girls ? QStringLiteral("обе") : QStringLiteral("оба");
     const QString we = n == 2 ? QStringLiteral("Мы ") + both : QStringLiteral("Мы с ") + (w.about >= 0 ? p[w.about].ins : QString()) + QLatin1Char(' ') + both;
     switch (w.kind) {
@@ -104,7 +111,7 @@ QString knightsText(unsigned set, const QList<Person> &p)
     QStringList who;
     bool girls = true;
     for (int i = 0; i < n; ++i) {
-        girls = girls && p[i].female;
+        girls = girls && p[i].girl;
         if (set & (1u << i))
             who << p[i].nom;
     }
@@ -114,7 +121,7 @@ QString knightsText(unsigned set, const QList<Person> &p)
         return n == 2 ? (girls ? QStringLiteral("Обе") : QStringLiteral("Оба")) : QStringLiteral("Все трое");
     if (who.size() == 1)
         return QStringLiteral("Только ") + who.front();
-    return joined(who);
+    return listed(who);
 }
 
 // Reasons as a child does from what is known: a saying whose words fit only
@@ -149,7 +156,7 @@ bool reason(QList<std::optional<bool>> &known, const QList<Saying> &says, const 
                                  .arg(words(), *known[s] ? QStringLiteral("правдой") : QStringLiteral("ложью"), p[s].nom, type(*known[s]));
                 else
                     lines << QStringLiteral("Но тогда %1 не %2 бы сказать «%3»: так не скажет ни рыцарь, ни лжец.")
-                                 .arg(p[s].nom, p[s].said(QStringLiteral("мог"), QStringLiteral("могла")), wordsOf(says[s], s, p));
+                                 .arg(p[s].nom, said(p[s], QStringLiteral("мог"), QStringLiteral("могла")), wordsOf(says[s], s, p));
                 return false;
             }
             QList<int> fixed;
@@ -169,9 +176,9 @@ bool reason(QList<std::optional<bool>> &known, const QList<Saying> &says, const 
             }
             QStringList parts;
             if (!knights.isEmpty())
-                parts << joined(knights) + (knights.size() == 1 ? QStringLiteral(" — рыцарь") : QStringLiteral(" — рыцари"));
+                parts << listed(knights) + (knights.size() == 1 ? QStringLiteral(" — рыцарь") : QStringLiteral(" — рыцари"));
             if (!liars.isEmpty())
-                parts << joined(liars) + (liars.size() == 1 ? QStringLiteral(" — лжец") : QStringLiteral(" — лжецы"));
+                parts << listed(liars) + (liars.size() == 1 ? QStringLiteral(" — лжец") : QStringLiteral(" — лжецы"));
             const QString found = parts.join(QStringLiteral(", а "));
             if (known[s] && !fixed.contains(s))
                 lines << QStringLiteral("Тогда %1 — %2, значит, %3.")
@@ -193,7 +200,7 @@ Task make(const TaskData &data, Grade grade, quint32 seed)
         // who speaks: everyone (medium and hard with three), or only some
         QList<Saying> says;
         for (int s = 0; s < n; ++s) {
-            int other = dice.pick(n - 1);
+            int other = dice.between(0, n - 2);
             if (other >= s)
                 ++other;
             // words about one other islander twice as often as words about all
@@ -202,7 +209,7 @@ Task make(const TaskData &data, Grade grade, quint32 seed)
                 kinds << Saying::Differ;
             if (n == 3)
                 kinds << kinds << Saying::CountOne << Saying::CountTwo << Saying::AllLiars << Saying::SomeLiar << Saying::AllKnights;
-            const Saying::Kind k = dice.one(kinds);
+            const Saying::Kind k = dice.pick(kinds);
             says << Saying{k, k <= Saying::Differ ? other : -1};
         }
         // no two islanders say the same words about all of them
@@ -212,7 +219,7 @@ Task make(const TaskData &data, Grade grade, quint32 seed)
                 again = again || (says[a].about < 0 && says[a].kind == says[b].kind);
         // "Среди нас есть лжец" makes a knight at once: not in every task
         for (const Saying &w : std::as_const(says))
-            again = again || (w.kind == Saying::SomeLiar && dice.pick(3) != 0);
+            again = again || (w.kind == Saying::SomeLiar && dice.between(0, 2) != 0);
         if (again)
             continue;
         // exactly one way fits
@@ -285,14 +292,14 @@ Task make(const TaskData &data, Grade grade, quint32 seed)
         for (const Person &x : p)
             names << x.nom;
         t.story << QStringLiteral("На острове живут рыцари и лжецы. Рыцари всегда говорят правду, а лжецы всегда лгут.")
-                << QStringLiteral("Путешественник встретил на острове %1.").arg(joined([&] {
+                << QStringLiteral("Путешественник встретил на острове %1.").arg(listed([&] {
                        QStringList acc;
                        for (const Person &x : p)
                            acc << x.acc;
                        return acc;
                    }()));
         for (int s = 0; s < n; ++s)
-            t.story << p[s].nom + QLatin1Char(' ') + p[s].said(QStringLiteral("сказал"), QStringLiteral("сказала")) + QStringLiteral(": «")
+            t.story << p[s].nom + QLatin1Char(' ') + said(p[s], QStringLiteral("сказал"), QStringLiteral("сказала")) + QStringLiteral(": «")
                            + wordsOf(says[s], s, p) + QStringLiteral("».");
         t.story << QStringLiteral("Кто из них рыцарь?");
         for (unsigned v : std::as_const(variants))
@@ -300,7 +307,7 @@ Task make(const TaskData &data, Grade grade, quint32 seed)
         t.right = int(variants.indexOf(answer)) + 1;
         const bool supposed = !(answer & (1u << bestKey));
         t.hint = QStringLiteral("Предположи, что %1 — %2. Тогда %3 слова — %4. Что из этого следует?")
-                     .arg(p[bestKey].nom, type(supposed), p[bestKey].female ? QStringLiteral("её") : QStringLiteral("его"),
+                     .arg(p[bestKey].nom, type(supposed), p[bestKey].girl ? QStringLiteral("её") : QStringLiteral("его"),
                           supposed ? QStringLiteral("правда") : QStringLiteral("ложь"));
         QString last = knightsText(answer, p);
         if (!names.contains(last.section(QLatin1Char(' '), 0, 0)))

@@ -4,7 +4,8 @@
 // children with a small boat. The fewest moves come from a breadth-first
 // search over the states; the explanation follows one shortest way.
 #include "logickinds.h"
-#include "people.h"
+#include "dice.h"
+#include "words.h"
 
 #include "toolkit/error.h"
 
@@ -17,6 +18,14 @@
 namespace puzzle::tasks {
 
 namespace {
+
+// the first letter in upper case
+QString capital(QString s)
+{
+    if (!s.isEmpty())
+        s[0] = s[0].toUpper();
+    return s;
+}
 
 using State = QList<int>;
 
@@ -131,9 +140,9 @@ Task twoJugs(Grade grade, Dice &dice)
     const int low = grade == Grade::Easy ? 2 : grade == Grade::Medium ? 4 : 6;
     const int high = grade == Grade::Easy ? 3 : grade == Grade::Medium ? 5 : 8;
     for (int attempt = 0; attempt < 2000; ++attempt) {
-        const int a = 2 + dice.pick(6);
-        const int b = a + 1 + dice.pick(std::max(1, 10 - a));
-        const int goal = 1 + dice.pick(b - 1);
+        const int a = 2 + dice.between(0, 5);
+        const int b = a + 1 + dice.between(0, std::max(1, 10 - a) - 1);
+        const int goal = 1 + dice.between(0, b - 2);
         if (goal == a || b > 11)
             continue;
         const State size{a, b};
@@ -175,7 +184,7 @@ Task shareOut(Dice &dice)
     };
     static const Set kSets[] = {{8, 5, 3}, {10, 7, 3}, {6, 5, 1}, {12, 7, 5}, {10, 6, 4}, {8, 7, 1}, {12, 8, 4}, {14, 9, 5}};
     for (int attempt = 0; attempt < 50; ++attempt) {
-        const Set &k = kSets[dice.pick(int(std::size(kSets)))];
+        const Set &k = kSets[dice.between(0, int(std::size(kSets)) - 1)];
         const State size{k.full, k.middle, k.small};
         const int half = k.full / 2;
         const QList<State> way = shortest(
@@ -221,7 +230,7 @@ Task farmer(Dice &dice)
         {{u"волк", u"коза", u"капуста"}, {u"волка", u"козу", u"капусту"}, {u"волк съест козу", u"коза съест капусту"}},
         {{u"лиса", u"гусь", u"мешок зерна"}, {u"лису", u"гуся", u"мешок зерна"}, {u"лиса съест гуся", u"гусь склюёт зерно"}},
     };
-    const Cast &c = kCasts[dice.pick(2)];
+    const Cast &c = kCasts[dice.between(0, 1)];
     const auto str = [](const char16_t *x) { return QString::fromUtf16(x); };
     // state: the side (0 here, 1 across) of the farmer and each of the
     // three; the one in the middle (the goat) may be left with neither
@@ -325,13 +334,13 @@ Task make(const TaskData &, Grade grade, quint32 seed)
 {
     Dice dice(seed);
     Task t;
-    const int which = dice.pick(4);
+    const int which = dice.between(0, 3);
     if (grade == Grade::Easy)
         t = twoJugs(grade, dice);
     else if (grade == Grade::Medium)
         t = which < 2 ? twoJugs(grade, dice) : which == 2 ? farmer(dice) : family(1);
     else
-        t = which < 2 ? twoJugs(grade, dice) : which == 2 ? shareOut(dice) : family(2 + dice.pick(2));
+        t = which < 2 ? twoJugs(grade, dice) : which == 2 ? shareOut(dice) : family(2 + dice.between(0, 1));
     t.kind = QStringLiteral("moves");
     t.grade = grade;
     t.answer = TaskAnswer::Typed;

@@ -2,7 +2,8 @@
 // The odd one out among words: three or four words of one group and one of
 // another, from the words file's tree of groups.
 #include "logickinds.h"
-#include "people.h"
+#include "dice.h"
+#include "words.h"
 
 #include "toolkit/error.h"
 
@@ -13,6 +14,14 @@
 namespace puzzle::tasks {
 
 namespace {
+
+// the first letter in upper case
+QString capital(QString s)
+{
+    if (!s.isEmpty())
+        s[0] = s[0].toUpper();
+    return s;
+}
 
 struct Group {
     QString id, name, one, parent;
@@ -115,8 +124,8 @@ Task make(const TaskData &data, Grade grade, quint32 seed)
             if (t.like == w.groups[i].id && !lookalike.contains(i))
                 lookalike << i;
     for (int attempt = 0; attempt < 200; ++attempt) {
-        const bool tryTricky = grade == Grade::Hard && !lookalike.isEmpty() && dice.coin();
-        const Group &group = w.groups[dice.one(tryTricky ? lookalike : leaves)];
+        const bool tryTricky = grade == Grade::Hard && !lookalike.isEmpty() && dice.chance(50);
+        const Group &group = w.groups[dice.pick(tryTricky ? lookalike : leaves)];
         // the odd word: from another branch (easy), a sister group (medium),
         // a word that looks like the group's when one exists (hard)
         QString odd, note;
@@ -127,7 +136,7 @@ Task make(const TaskData &data, Grade grade, quint32 seed)
                 if (t.like == group.id && w.groupOf.contains(t.word))
                     fits << t;
             if (!fits.isEmpty() && tryTricky) {
-                const Tricky &t = dice.one(fits);
+                const Tricky &t = dice.pick(fits);
                 odd = t.word;
                 note = t.note;
                 tricky = true;
@@ -144,7 +153,7 @@ Task make(const TaskData &data, Grade grade, quint32 seed)
             }
             if (pool.isEmpty())
                 continue;
-            odd = dice.one(pool);
+            odd = dice.pick(pool);
         }
         QStringList words = group.words;
         words.removeAll(odd);
@@ -168,7 +177,7 @@ Task make(const TaskData &data, Grade grade, quint32 seed)
         t.hint = same == 3 ? QStringLiteral("Три слова из четырёх называют похожие вещи. Что у них общего?")
                            : QStringLiteral("Четыре слова из пяти — из одной группы. Проверь каждое слово: не спеши.");
         QStringList lines;
-        lines << capital(joined(words)) + QStringLiteral(" — ") + group.name + QLatin1Char('.');
+        lines << capital(listed(words)) + QStringLiteral(" — ") + group.name + QLatin1Char('.');
         if (tricky)
             lines << note;
         else

@@ -3,7 +3,8 @@
 // in the line compared once ("Аня выше Коли", "Петя ниже Оли"); who is first,
 // last or second.
 #include "logickinds.h"
-#include "people.h"
+#include "dice.h"
+#include "words.h"
 
 #include <QJsonArray>
 
@@ -46,17 +47,17 @@ Task make(const TaskData &data, Grade grade, quint32 seed)
     Dice dice(seed);
     const int n = grade == Grade::Easy ? 3 : grade == Grade::Medium ? 4 : 5;
     const QList<Person> line = pickPeople(data, n, dice); // the line, from the most to the least
-    const Measure &m = kMeasures[dice.pick(3)];
+    const Measure &m = kMeasures[dice.between(0, 2)];
 
     QList<Fact> facts;
-    const bool easyLess = dice.coin();
+    const bool easyLess = dice.chance(50);
     for (int i = 0; i + 1 < n; ++i)
-        facts << Fact{i, i + 1, grade == Grade::Easy ? easyLess : dice.coin()};
+        facts << Fact{i, i + 1, grade == Grade::Easy ? easyLess : dice.chance(50)};
     bool extra = false;
     if (grade == Grade::Hard) {
         // a comparison the others already give: true, and one more to read
-        const int a = dice.pick(n - 2);
-        facts << Fact{a, a + 2 + dice.pick(n - a - 2), dice.coin()};
+        const int a = dice.between(0, n - 3);
+        facts << Fact{a, a + 2 + dice.between(0, n - a - 3), dice.chance(50)};
         extra = true;
     }
     if (grade != Grade::Easy) {
@@ -74,7 +75,7 @@ Task make(const TaskData &data, Grade grade, quint32 seed)
     }
 
     // what is asked: 0 the most, 1 the least, 2 second from the most, 3 second from the least
-    const int asked = grade == Grade::Easy ? dice.pick(2) : grade == Grade::Medium ? dice.pick(4) : 2 + dice.pick(2);
+    const int asked = grade == Grade::Easy ? dice.between(0, 1) : grade == Grade::Medium ? dice.between(0, 3) : 2 + dice.between(0, 1);
     const int answer = asked == 0 ? 0 : asked == 1 ? n - 1 : asked == 2 ? 1 : n - 2;
 
     QStringList names;
@@ -90,7 +91,7 @@ Task make(const TaskData &data, Grade grade, quint32 seed)
     t.kind = QStringLiteral("ordering");
     t.grade = grade;
     t.answer = TaskAnswer::Choice;
-    t.story << s(m.opening).arg(joined(shownNames));
+    t.story << s(m.opening).arg(listed(shownNames));
     QString firstLess;
     for (const Fact &f : std::as_const(facts)) {
         const QString said = f.saidAsLess ? line[f.lower].nom + QLatin1Char(' ') + s(m.less) + QLatin1Char(' ') + line[f.higher].gen

@@ -2,13 +2,20 @@
 // Truth and lies: one of the children did it, each says something, and we
 // know how many told the truth; only one of them fits.
 #include "logickinds.h"
-#include "people.h"
+#include "dice.h"
+#include "words.h"
 
 #include "toolkit/error.h"
 
 namespace puzzle::tasks {
 
 namespace {
+
+// the past tense that agrees with the child: said(p, "сказал", "сказала")
+QString said(const Person &p, const QString &he, const QString &she)
+{
+    return p.girl ? she : he;
+}
 
 struct Deed {
     const char16_t *opening; // what was found; %1: the children
@@ -90,7 +97,7 @@ Task make(const TaskData &data, Grade grade, quint32 seed)
     Dice dice(seed);
     const QList<Person> four = pickPeople(data, 4, dice);
     for (int attempt = 0; attempt < 500; ++attempt) {
-        const int n = grade == Grade::Easy ? 3 : grade == Grade::Medium ? 3 + dice.pick(2) : 4;
+        const int n = grade == Grade::Easy ? 3 : grade == Grade::Medium ? 3 + dice.between(0, 1) : 4;
         const bool meta = grade == Grade::Hard;
         QList<Rule> rules;
         if (grade == Grade::Easy || n == 4) {
@@ -101,13 +108,13 @@ Task make(const TaskData &data, Grade grade, quint32 seed)
             rules << Rule{1, true, u"Известно, что двое из них солгали.", u"солгали двое"};
         if (grade == Grade::Hard)
             rules << Rule{2, false, u"Известно, что двое из них сказали правду, а двое солгали.", u"правду сказали двое"};
-        const Rule rule = dice.one(rules);
+        const Rule rule = dice.pick(rules);
 
         const QList<Person> kids = four.mid(0, n);
         QList<Saying> says;
         for (int i = 0; i < n; ++i) {
-            const int r = dice.pick(10);
-            int other = dice.pick(n - 1);
+            const int r = dice.between(0, 9);
+            int other = dice.between(0, n - 2);
             if (other >= i)
                 ++other;
             if (r < 4)
@@ -121,11 +128,11 @@ Task make(const TaskData &data, Grade grade, quint32 seed)
         }
         if (meta) {
             // one child judges another's words
-            const int judge = dice.pick(n);
-            int judged = dice.pick(n - 1);
+            const int judge = dice.between(0, n - 1);
+            int judged = dice.between(0, n - 2);
             if (judged >= judge)
                 ++judged;
-            says[judge] = Saying{dice.coin() ? Saying::Lies : Saying::Truthful, judged};
+            says[judge] = Saying{dice.chance(50) ? Saying::Lies : Saying::Truthful, judged};
         }
         QList<int> fits;
         QList<QList<int>> truthful(n);
@@ -139,7 +146,7 @@ Task make(const TaskData &data, Grade grade, quint32 seed)
         if (fits.size() != 1)
             continue;
         const int culprit = fits.front();
-        const Deed &deed = kDeeds[dice.pick(int(std::size(kDeeds)))];
+        const Deed &deed = kDeeds[dice.between(0, int(std::size(kDeeds)) - 1)];
 
         Task t;
         t.kind = QStringLiteral("truth");
@@ -148,16 +155,16 @@ Task make(const TaskData &data, Grade grade, quint32 seed)
         QStringList names;
         for (const Person &p : kids)
             names << p.nom;
-        t.story << s(deed.opening).arg(joined(names));
+        t.story << s(deed.opening).arg(listed(names));
         for (int i = 0; i < n; ++i)
-            t.story << kids[i].nom + QLatin1Char(' ') + kids[i].said(QStringLiteral("сказал"), QStringLiteral("сказала")) + QStringLiteral(": «")
+            t.story << kids[i].nom + QLatin1Char(' ') + said(kids[i], QStringLiteral("сказал"), QStringLiteral("сказала")) + QStringLiteral(": «")
                            + wordsOf(kids, says, i) + QStringLiteral("».");
         t.story << s(rule.told) << s(deed.question);
         t.variants = names;
         t.right = culprit + 1;
 
         const auto did = [&](int c) {
-            return s(deed.object) + QLatin1Char(' ') + kids[c].said(s(deed.he), s(deed.she)) + QLatin1Char(' ') + kids[c].nom;
+            return s(deed.object) + QLatin1Char(' ') + said(kids[c], s(deed.he), s(deed.she)) + QLatin1Char(' ') + kids[c].nom;
         };
         // who told the truth (or who lied) if `c` did it
         const auto told = [&](int c) {
@@ -171,11 +178,11 @@ Task make(const TaskData &data, Grade grade, quint32 seed)
                 return (rule.byLiars ? QStringLiteral("солгали") : QStringLiteral("правду сказали")) + QStringLiteral(" все");
             if (who.size() == 1) {
                 int i = int(names.indexOf(who.front()));
-                return (rule.byLiars ? kids[i].said(QStringLiteral("солгал"), QStringLiteral("солгала"))
-                                     : QStringLiteral("правду ") + kids[i].said(QStringLiteral("сказал"), QStringLiteral("сказала")))
+                return (rule.byLiars ? said(kids[i], QStringLiteral("солгал"), QStringLiteral("солгала"))
+                                     : QStringLiteral("правду ") + said(kids[i], QStringLiteral("сказал"), QStringLiteral("сказала")))
                        + QStringLiteral(" только ") + who.front();
             }
-            return (rule.byLiars ? QStringLiteral("солгали ") : QStringLiteral("правду сказали ")) + joined(who);
+            return (rule.byLiars ? QStringLiteral("солгали ") : QStringLiteral("правду сказали ")) + listed(who);
         };
         t.hint = QStringLiteral("Предположи, что %1. Кто тогда %2?")
                      .arg(did(0), rule.byLiars ? QStringLiteral("солгал") : QStringLiteral("сказал правду"));
