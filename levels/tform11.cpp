@@ -4,9 +4,7 @@
 
 #include "puzzle/hint.h"
 #include "puzzle/key.h"
-#include "record/abilities.h"
 #include "record/recorder.h"
-#include "record/results.h"
 #include "screen/picture.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/speech.h"
@@ -296,8 +294,7 @@ int TForm11::chooseStep()
         return -1;
     m_learner = game::Learner();
     try {
-        record::ResultsFile file(toolkit::Services::get().resultsFile());
-        record::Abilities(file).load(m_learner);
+        m_learner = recorder().learner();
     } catch (const toolkit::Error &e) {
         StatusMemo->appendPlainText(e.text());
         return -1;

@@ -89,6 +89,14 @@ void Recorder::write(const game::GameSummary &s, const QString &player, const QB
     Abilities(file).learn(*g);
 }
 
+game::Learner Recorder::learner() const
+{
+    ResultsFile file(m_results);
+    game::Learner l;
+    Abilities(file).load(l);
+    return l;
+}
+
 TrainingHistory Recorder::training(const QString &player) const
 {
     ResultsFile file(m_results);

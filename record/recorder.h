@@ -3,6 +3,7 @@
 
 #include "results.h"
 
+#include "game/learner.h"
 #include "game/summary.h"
 
 #include <QByteArray>
@@ -14,7 +15,8 @@
 // The one place a game becomes a record: a level's game, finished or left,
 // and a training puzzle answered, as the game summed them up. The record is
 // written into the results file and, with a classroom server set for the
-// banks folder, sent there (or left waiting in the file).
+// banks folder, sent there (or left waiting in the file); then the measure
+// of the child and of the questions learns from it.
 namespace record {
 
 // A game's record, for this player on this computer, with an id of its own;
@@ -41,6 +43,9 @@ public:
     void keepTraining(const game::GameSummary &s, const QString &player, const QByteArray &fingerprint);
     // An Error says why the file cannot be read.
     TrainingHistory training(const QString &player) const;
+    // The measure of every child and question, as every game kept has taught
+    // it. An Error says why the file cannot be read.
+    game::Learner learner() const;
 
 private:
     void write(const game::GameSummary &s, const QString &player, const QByteArray &seen);
