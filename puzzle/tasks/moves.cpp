@@ -255,7 +255,7 @@ Task farmer(Dice &dice)
     const int m = int(way.size()) - 1;
     Task t;
     t.story << QStringLiteral("Крестьянину нужно перевезти через реку %1, %2 и %3.").arg(str(c.acc[0]), str(c.acc[1]), str(c.acc[2]))
-            << QStringLiteral("В лодке помещаются только он сам и ещё кто-то один.")
+            << QStringLiteral("В лодке с ним помещается только что-то одно: или %1, или %2, или %3.").arg(str(c.nom[0]), str(c.nom[1]), str(c.nom[2]))
             << QStringLiteral("Без крестьянина нельзя оставлять вместе %1 и %2: %3.").arg(str(c.acc[0]), str(c.acc[1]), str(c.eats[0]))
             << QStringLiteral("И нельзя оставлять %1 и %2: %3.").arg(str(c.acc[1]), str(c.acc[2]), str(c.eats[1]))
             << QStringLiteral("Каждый раз, когда лодка плывёт через реку, — одна переправа.")
