@@ -724,7 +724,7 @@ void QuizScreen::record(const game::GameSummary &s)
     if (m_leftRecorded)
         return; // recorded when its screen was left
     try {
-        record::Recorder(toolkit::Services::get().resultsFile(), toolkit::Services::get().banksFolder()).keep(s, m_player);
+        record::Recorder(toolkit::Services::get().resultsFile(), toolkit::Services::get().banksFolder(), toolkit::playerAge()).keep(s, m_player);
     } catch (const toolkit::Error &e) {
         // the game stays as it ended; the memo says what was not kept
         statusMemo->appendPlainText(e.text());

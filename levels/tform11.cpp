@@ -442,7 +442,7 @@ void TForm11::NextClick()
 
 record::Recorder TForm11::recorder()
 {
-    return record::Recorder(toolkit::Services::get().resultsFile(), toolkit::Services::get().banksFolder());
+    return record::Recorder(toolkit::Services::get().resultsFile(), toolkit::Services::get().banksFolder(), toolkit::playerAge());
 }
 
 void TForm11::recordPuzzle()

@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -166,12 +167,17 @@ void Abilities::saveAll(const game::Learner &learner)
     store(learner, learner.players(), learner.questions().keys());
 }
 
-void Abilities::learn(const GameRecord &g)
+void Abilities::learn(const GameRecord &g, int age)
 {
     if (m_file.server())
         return;
+    // a game with nothing to learn from (questions left open, kinds not known) changes nothing
+    if (std::none_of(g.answers.cbegin(), g.answers.cend(),
+                     [&g](const AnswerRecord &a) { return !modelQuestion(g, a).question.isEmpty() && !std::isnan(modelScore(a)); }))
+        return;
     game::Learner learner;
     load(learner);
+    learner.startPlayer(g.player, age);
     learnFrom(learner, g);
     QStringList questions;
     for (const AnswerRecord &a : g.answers)

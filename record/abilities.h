@@ -52,8 +52,9 @@ public:
     // every player's and every question's values, all or none
     void saveAll(const game::Learner &learner);
     // The model learns from a game just recorded: its player's values and
-    // its questions' difficulties are kept again, all or none.
-    void learn(const GameRecord &g);
+    // its questions' difficulties are kept again, all or none. A player the
+    // model does not know yet starts from this age (0: not given).
+    void learn(const GameRecord &g, int age = 0);
 
 private:
     void store(const game::Learner &learner, const QStringList &players, const QStringList &questions);

@@ -62,7 +62,10 @@ std::optional<GameRecord> gameRecord(const game::GameSummary &s, const QString &
     return g;
 }
 
-Recorder::Recorder(const QString &resultsFile, const QString &banksFolder) : m_results(resultsFile), m_banks(banksFolder) {}
+Recorder::Recorder(const QString &resultsFile, const QString &banksFolder, int age)
+    : m_results(resultsFile), m_banks(banksFolder), m_age(age)
+{
+}
 
 void Recorder::keep(const game::GameSummary &s, const QString &player)
 {
@@ -86,7 +89,7 @@ void Recorder::write(const game::GameSummary &s, const QString &player, const QB
     // with a classroom server the game goes there too, or waits in the file
     sendWhenServerSet(file, m_banks);
     // the measure of the child and of the questions learns from it
-    Abilities(file).learn(*g);
+    Abilities(file).learn(*g, m_age);
 }
 
 game::Learner Recorder::learner() const

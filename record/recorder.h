@@ -34,8 +34,10 @@ struct TrainingHistory {
 
 class Recorder {
 public:
-    // the results file, and the banks folder whose server.conf may name a classroom server
-    Recorder(const QString &resultsFile, const QString &banksFolder);
+    // the results file, and the banks folder whose server.conf may name a
+    // classroom server; the player's age (0: not given), where the measure
+    // starts a player it does not know yet
+    Recorder(const QString &resultsFile, const QString &banksFolder, int age = 0);
 
     // Keeps a level's game. An Error says what was not kept.
     void keep(const game::GameSummary &s, const QString &player);
@@ -50,6 +52,7 @@ public:
 private:
     void write(const game::GameSummary &s, const QString &player, const QByteArray &seen);
     QString m_results, m_banks;
+    int m_age = 0;
 };
 
 } // namespace record

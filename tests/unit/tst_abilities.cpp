@@ -27,6 +27,7 @@ private slots:
     void damagedValuesAreRefused();
     void recordedGamesTeachTheModel_data();
     void recordedGamesTeachTheModel();
+    void aNewPlayerStartsFromTheirAge();
 };
 
 namespace {
@@ -293,6 +294,36 @@ void TstAbilities::recordedGamesTeachTheModel()
     game::Learner again;
     record::Abilities(file).load(again);
     QCOMPARE(again.questionAnswers(question), 2);
+}
+
+// The first game of a player the model does not know: they start from the
+// age the recorder was given, without one from the class's mean.
+void TstAbilities::aNewPlayerStartsFromTheirAge()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("results.sqlite"));
+    game::GameSummary s;
+    s.level = 1;
+    s.started = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
+    s.ended = s.started.addSecs(60);
+    game::AskedQuestion a;
+    a.number = 1;
+    a.fingerprint = "abc";
+    a.outcome = game::Outcome::Right;
+    s.answers << a;
+    s.asked = s.right = 1;
+    record::Recorder(path, dir.path(), 14).keep(s, QStringLiteral("старший"));
+    record::Recorder(path, dir.path(), 7).keep(s, QStringLiteral("младший"));
+    record::Recorder(path, dir.path()).keep(s, QStringLiteral("без возраста"));
+    record::Recorder(path, dir.path(), 7).keep(s, QStringLiteral("старший")); // known already: the age is not read again
+    const game::Learner l = record::Recorder(path, dir.path()).learner();
+    const game::Learner fresh;
+    QVERIFY(l.ability(QStringLiteral("старший")) > fresh.startingAbility(14));
+    QVERIFY(l.ability(QStringLiteral("младший")) > fresh.startingAbility(7));
+    QVERIFY(l.ability(QStringLiteral("младший")) < fresh.startingAbility(10));
+    QVERIFY(l.ability(QStringLiteral("старший")) > l.ability(QStringLiteral("без возраста")));
+    QVERIFY(l.ability(QStringLiteral("без возраста")) > l.ability(QStringLiteral("младший")));
+    QCOMPARE(l.answers(QStringLiteral("старший")), 2);
 }
 
 QTEST_GUILESS_MAIN(TstAbilities)
