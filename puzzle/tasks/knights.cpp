@@ -183,6 +183,12 @@ bool reason(QList<std::optional<bool>> &known, const QList<Saying> &says, const 
             if (known[s] && !fixed.contains(s))
                 lines << QStringLiteral("Тогда %1 — %2, значит, %3.")
                              .arg(words(), *known[s] ? QStringLiteral("правда") : QStringLiteral("ложь"), found);
+            else if (fixed.contains(s))
+                // the speaker cannot be the other type: its words would then be true (a liar) or false (a knight)
+                lines << QStringLiteral("%1 не может быть %2: тогда %3 слова «%4» были бы %5. Значит, %6.")
+                             .arg(p[s].nom, *known[s] ? QStringLiteral("лжецом") : QStringLiteral("рыцарем"),
+                                  p[s].girl ? QStringLiteral("её") : QStringLiteral("его"), wordsOf(says[s], s, p),
+                                  *known[s] ? QStringLiteral("правдой") : QStringLiteral("ложью"), found);
             else
                 lines << QStringLiteral("Тогда из слов %1 «%2» выходит: %3.").arg(p[s].gen, wordsOf(says[s], s, p), found);
             changed = true;
@@ -258,14 +264,18 @@ Task make(const TaskData &data, Grade grade, quint32 seed)
                 all = all && k.has_value();
             if (!all)
                 continue;
-            if (best.isEmpty() || lines.size() < best.size()) {
+            if (best.isEmpty() || lines.join(QLatin1Char(' ')).size() < best.join(QLatin1Char(' ')).size()) {
                 best = lines;
                 bestKey = key;
             }
         }
-        // the steps of reasoning besides the supposition and its end
+        // the steps of reasoning besides the supposition and its end; with
+        // the answer at most six sentences
         const int steps = int(best.size()) - 2;
-        if (best.isEmpty() || best.size() > 5 || (grade == Grade::Medium && steps > 2) || (grade == Grade::Hard && steps < 3))
+        int sentences = 1;
+        for (const QString &line : std::as_const(best))
+            sentences += int(line.count(QStringLiteral(". "))) + 1;
+        if (best.isEmpty() || sentences > 6 || (grade == Grade::Medium && steps > 2) || (grade == Grade::Hard && steps < 3))
             continue;
 
         // the variants: the right one, taking every word at its face (all
