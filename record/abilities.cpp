@@ -175,14 +175,30 @@ void Abilities::learn(const GameRecord &g, int age)
     if (std::none_of(g.answers.cbegin(), g.answers.cend(),
                      [&g](const AnswerRecord &a) { return !modelQuestion(g, a).question.isEmpty() && !std::isnan(modelScore(a)); }))
         return;
-    game::Learner learner;
-    load(learner);
-    learner.startPlayer(g.player, age);
-    learnFrom(learner, g);
-    QStringList questions;
-    for (const AnswerRecord &a : g.answers)
-        questions << modelQuestion(g, a).question;
-    store(learner, learner.knowsPlayer(g.player) ? QStringList{g.player} : QStringList{}, questions);
+    // read, learnt from and written in one write transaction: a second copy
+    // of the program keeping a game meanwhile waits, and neither's lesson is lost
+    QSqlDatabase db = m_file.database();
+    QSqlQuery begin(db);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw sqlFailure(m_file, begin.lastError());
+    try {
+        game::Learner learner;
+        load(learner);
+        learner.startPlayer(g.player, age);
+        learnFrom(learner, g);
+        QStringList questions;
+        for (const AnswerRecord &a : g.answers)
+            questions << modelQuestion(g, a).question;
+        write(learner, {g.player}, questions);
+    } catch (const Error &) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit()) {
+        const QSqlError e = db.lastError();
+        db.rollback();
+        throw sqlFailure(m_file, e);
+    }
 }
 
 void Abilities::store(const game::Learner &learner, const QStringList &players, const QStringList &questions)
@@ -192,13 +208,24 @@ void Abilities::store(const game::Learner &learner, const QStringList &players, 
     QSqlDatabase db = m_file.database();
     if (!db.transaction())
         throw sqlFailure(m_file, db.lastError());
-    QSqlQuery q(db);
-    auto fail = [&](const QSqlError &e) {
+    try {
+        write(learner, players, questions);
+    } catch (const Error &) {
         db.rollback();
-        return sqlFailure(m_file, e);
-    };
+        throw;
+    }
+    if (!db.commit()) {
+        const QSqlError e = db.lastError();
+        db.rollback();
+        throw sqlFailure(m_file, e);
+    }
+}
+
+void Abilities::write(const game::Learner &learner, const QStringList &players, const QStringList &questions)
+{
+    QSqlQuery q(m_file.database());
     if (!q.prepare(QStringLiteral("INSERT OR REPLACE INTO learner_players (player, kind, value, answers) VALUES (?, ?, ?, ?)")))
-        throw fail(q.lastError());
+        throw sqlFailure(m_file, q.lastError());
     for (const QString &player : players) {
         const QHash<QString, game::Rating> ratings = learner.playerRatings(player);
         for (auto it = ratings.cbegin(); it != ratings.cend(); ++it) {
@@ -207,11 +234,11 @@ void Abilities::store(const game::Learner &learner, const QStringList &players, 
             q.addBindValue(it.value().value);
             q.addBindValue(it.value().answers);
             if (!q.exec())
-                throw fail(q.lastError());
+                throw sqlFailure(m_file, q.lastError());
         }
     }
     if (!q.prepare(QStringLiteral("INSERT OR REPLACE INTO learner_questions (question, value, answers) VALUES (?, ?, ?)")))
-        throw fail(q.lastError());
+        throw sqlFailure(m_file, q.lastError());
     for (const QString &question : questions) {
         if (!learner.knowsQuestion(question))
             continue;
@@ -220,10 +247,8 @@ void Abilities::store(const game::Learner &learner, const QStringList &players, 
         q.addBindValue(r.value);
         q.addBindValue(r.answers);
         if (!q.exec())
-            throw fail(q.lastError());
+            throw sqlFailure(m_file, q.lastError());
     }
-    if (!db.commit())
-        throw fail(db.lastError());
 }
 
 } // namespace record

@@ -57,7 +57,10 @@ public:
     void learn(const GameRecord &g, int age = 0);
 
 private:
+    // in one transaction
     void store(const game::Learner &learner, const QStringList &players, const QStringList &questions);
+    // inside the caller's transaction
+    void write(const game::Learner &learner, const QStringList &players, const QStringList &questions);
     ResultsFile &m_file;
 };
 
