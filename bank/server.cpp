@@ -11,9 +11,12 @@
 #include <QStringList>
 
 #include <QLibrary>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <libpq-fe.h>
+
+#include <type_traits>
 
 namespace bank {
 
@@ -27,6 +30,24 @@ struct Libpq {
     decltype(&PQconninfoParse) parse = nullptr;
     decltype(&PQconninfoFree) free = nullptr;
     decltype(&PQfreemem) freemem = nullptr;
+    decltype(&PQconnectdb) connectdb = nullptr;
+    decltype(&PQstatus) status = nullptr;
+    decltype(&PQerrorMessage) errorMessage = nullptr;
+    decltype(&PQfinish) finish = nullptr;
+    decltype(&PQexec) exec = nullptr;
+    decltype(&PQexecParams) execParams = nullptr;
+    decltype(&PQresultStatus) resultStatus = nullptr;
+    decltype(&PQresultErrorField) resultErrorField = nullptr;
+    decltype(&PQclear) clear = nullptr;
+    decltype(&PQntuples) ntuples = nullptr;
+    decltype(&PQnfields) nfields = nullptr;
+    decltype(&PQgetvalue) getvalue = nullptr;
+    decltype(&PQgetisnull) getisnull = nullptr;
+    bool complete() const
+    {
+        return parse && free && freemem && connectdb && status && errorMessage && finish && exec && execParams && resultStatus
+            && resultErrorField && clear && ntuples && nfields && getvalue && getisnull;
+    }
 };
 
 const Libpq &libpq()
@@ -38,10 +59,24 @@ const Libpq &libpq()
             l.parse = reinterpret_cast<decltype(&PQconninfoParse)>(pq.resolve("PQconninfoParse"));
             l.free = reinterpret_cast<decltype(&PQconninfoFree)>(pq.resolve("PQconninfoFree"));
             l.freemem = reinterpret_cast<decltype(&PQfreemem)>(pq.resolve("PQfreemem"));
+            const auto resolve = [&pq](auto &f, const char *name) { f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(pq.resolve(name)); };
+            resolve(l.connectdb, "PQconnectdb");
+            resolve(l.status, "PQstatus");
+            resolve(l.errorMessage, "PQerrorMessage");
+            resolve(l.finish, "PQfinish");
+            resolve(l.exec, "PQexec");
+            resolve(l.execParams, "PQexecParams");
+            resolve(l.resultStatus, "PQresultStatus");
+            resolve(l.resultErrorField, "PQresultErrorField");
+            resolve(l.clear, "PQclear");
+            resolve(l.ntuples, "PQntuples");
+            resolve(l.nfields, "PQnfields");
+            resolve(l.getvalue, "PQgetvalue");
+            resolve(l.getisnull, "PQgetisnull");
         }
         return l;
     }();
-    if (!lib.parse || !lib.free || !lib.freemem)
+    if (!lib.complete())
         throw Error(QStringLiteral("Нет библиотеки PostgreSQL libpq (пакет libpq5): банк на сервере недоступен"));
     return lib;
 }
@@ -134,8 +169,12 @@ QString conninfoForServer(const QString &connection)
     if (!timeout)
         parts << QStringLiteral("connect_timeout='5'");
     // no statement waits for ever: not on a lock another login holds, not on a server that hangs
-    sessionOptions = (QStringLiteral("-c lock_timeout=%1s -c statement_timeout=%2s ").arg(kLockSeconds).arg(kStatementSeconds)
-                      + sessionOptions).trimmed();
+    // (and a read-only default a login set for itself on the server is overruled)
+    sessionOptions = (QStringLiteral("-c lock_timeout=%1s -c statement_timeout=%2s -c default_transaction_read_only=off ")
+                          .arg(kLockSeconds)
+                          .arg(kStatementSeconds)
+                      + sessionOptions)
+                         .trimmed();
     sessionOptions.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
     parts << QStringLiteral("options='%1'").arg(sessionOptions);
     return parts.join(QLatin1Char(' '));
@@ -193,6 +232,113 @@ bool serverHasSchema(const QSqlDatabase &db, const QString &schema)
         throw Error(QStringLiteral("Банк вопросов на сервере не читается: %1")
                         .arg(explainServerError(q.lastError(), describeServer(db.connectOptions()))));
     return q.value(0).toInt() > 0;
+}
+
+ServerSession::ServerSession(const QString &connection) : m_server(describeServer(connection))
+{
+    const Libpq &pq = libpq();
+    // the values go as UTF-8 whatever encoding a login set for itself
+    const QByteArray conninfo = (conninfoForServer(connection) + QStringLiteral(" client_encoding='UTF8'")).toUtf8();
+    PGconn *c = pq.connectdb(conninfo.constData());
+    if (!c || pq.status(c) != CONNECTION_OK) {
+        const QString text = c ? QString::fromUtf8(pq.errorMessage(c)).trimmed() : QStringLiteral("нет памяти");
+        if (c)
+            pq.finish(c);
+        throw Error(QStringLiteral("Нет связи с сервером: %1")
+                        .arg(explainServerError(QSqlError(QString(), hideSecrets(text), QSqlError::ConnectionError), m_server)));
+    }
+    m_connection = c;
+}
+
+ServerSession::~ServerSession()
+{
+    if (m_connection)
+        libpq().finish(static_cast<PGconn *>(m_connection));
+}
+
+QList<QStringList> ServerSession::run(const QString &sql, const QStringList &values)
+{
+    const Libpq &pq = libpq();
+    auto *c = static_cast<PGconn *>(m_connection);
+    QList<QByteArray> bytes;
+    QList<const char *> pointers;
+    for (const QString &v : values) {
+        bytes << v.toUtf8();
+        pointers << (v.isNull() ? nullptr : bytes.last().constData());
+    }
+    const QByteArray statement = sql.toUtf8();
+    // the extended protocol even without values: one statement, unnamed
+    PGresult *r = pq.execParams(c, statement.constData(), int(pointers.size()), nullptr, pointers.constData(), nullptr, nullptr, 0);
+    const ExecStatusType status = r ? pq.resultStatus(r) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        const char *state = r ? pq.resultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        const char *primary = r ? pq.resultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        m_state = state ? QString::fromLatin1(state) : QStringLiteral("08006");
+        const QString text = primary ? QString::fromUtf8(primary) : QString::fromUtf8(pq.errorMessage(c)).trimmed();
+        if (r)
+            pq.clear(r);
+        throw Error(explainServerError(QSqlError(QString(), text, QSqlError::StatementError, m_state), m_server));
+    }
+    m_state.clear();
+    QList<QStringList> rows;
+    for (int i = 0, n = pq.ntuples(r), m = pq.nfields(r); i < n; ++i) {
+        QStringList row;
+        for (int j = 0; j < m; ++j)
+            row << (pq.getisnull(r, i, j) ? QString() : QString::fromUtf8(pq.getvalue(r, i, j)));
+        rows << row;
+    }
+    pq.clear(r);
+    return rows;
+}
+
+void ServerSession::begin()
+{
+    run(QStringLiteral("BEGIN READ WRITE"));
+    run(QStringLiteral("SELECT set_config('lock_timeout', $1, true), set_config('statement_timeout', $2, true)"),
+        {QStringLiteral("%1s").arg(kLockSeconds), QStringLiteral("%1s").arg(kStatementSeconds)});
+}
+
+void ServerSession::commit()
+{
+    run(QStringLiteral("COMMIT"));
+}
+
+void ServerSession::rollback()
+{
+    try {
+        run(QStringLiteral("ROLLBACK"));
+    } catch (const Error &) {
+    }
+}
+
+QStringList recordOnServer(const QString &connection, const QList<ServerGame> &games, QStringList *refused)
+{
+    QStringList confirmed;
+    if (games.isEmpty())
+        return confirmed;
+    ServerSession s(connection);
+    for (const ServerGame &g : games) {
+        const QString id = g.values.value(0);
+        try {
+            s.begin();
+            s.run(QStringLiteral("SELECT results.record_game($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16)"),
+                  g.values);
+            if (!g.answers.isEmpty())
+                s.run(QStringLiteral("SELECT results.record_answers($1, $2)"), {id, g.answers});
+            s.commit();
+            confirmed << id;
+        } catch (const Error &e) {
+            const QString state = s.lastState();
+            s.rollback();
+            // the server gone or missing what this program calls: nothing more goes
+            if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")) || state == QLatin1String("42883")
+                || state == QLatin1String("3F000") || state == QLatin1String("42P01") || state == QLatin1String("42703"))
+                throw;
+            if (refused)
+                *refused << QStringLiteral("игра %1: %2").arg(id, e.text());
+        }
+    }
+    return confirmed;
 }
 
 QString levelSchema(int level)

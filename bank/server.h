@@ -3,6 +3,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // The classroom's shared bank on a PostgreSQL server.
 //
@@ -42,6 +43,53 @@ QString describeServer(const QString &connection);
 QSqlDatabase openServerDatabase(const QString &name, const QString &connection);
 // whether the server has that schema; a failed read raises an Error
 bool serverHasSchema(const QSqlDatabase &db, const QString &schema);
+
+// A connection of the program's own to the server through libpq, for the
+// statements whose values nobody else may see: each value travels apart from
+// the statement (the server's list of sessions shows "$1"), no statement is
+// prepared by name and nothing is left in the session between transactions,
+// so that it works the same straight to the server and through a pooler.
+class ServerSession {
+public:
+    // connection as server.conf holds it; a server that does not answer
+    // raises an Error in Russian
+    explicit ServerSession(const QString &connection);
+    ~ServerSession();
+    ServerSession(const ServerSession &) = delete;
+    ServerSession &operator=(const ServerSession &) = delete;
+
+    // BEGIN READ WRITE with the timeouts the program relies on set for this
+    // transaction only (SET LOCAL): a default a login set for itself on the
+    // server changes nothing
+    void begin();
+    void commit();
+    void rollback();
+    // one statement, its values as $1, $2, ... (text; a null QString is
+    // NULL); its rows, each column as text
+    QList<QStringList> run(const QString &sql, const QStringList &values = {});
+    // the last statement's failure: its SQLSTATE ("22023") and the server's text
+    QString lastState() const { return m_state; }
+    // the server as a person reads it, for messages
+    QString server() const { return m_server; }
+
+private:
+    void *m_connection = nullptr; // PGconn
+    QString m_server, m_state;
+};
+
+// One game for results.record_game: its 16 values as text, in the
+// function's order (the id first), and its answers as the JSON list
+// results.record_answers takes (empty: none).
+struct ServerGame {
+    QStringList values;
+    QString answers;
+};
+// Each game in a transaction of its own. A game counts as sent only when
+// the server has stored it or confirmed that the row it holds under that id
+// is this game, from this login. Returns the ids so confirmed; each refused
+// game's id and reason go into *refused. A server that cannot be reached or
+// goes away raises an Error, nothing confirmed after it.
+QStringList recordOnServer(const QString &connection, const QList<ServerGame> &games, QStringList *refused);
 
 // The schema of a level on the server, and of the results.
 QString levelSchema(int level);

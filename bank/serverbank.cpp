@@ -14,13 +14,24 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QRegularExpression>
 
 namespace bank {
 
 using toolkit::Error;
 
 namespace {
+
+// games a minute one login may store; the characters of a game's answers
+// (as the list of record_answers) per question, and of one answer given
+constexpr int kGamesPerMinute = 20;
+constexpr int kAnswerBytes = 1200;
+constexpr int kAnswerGiven = 1000;
+// a login's temporary files (a sort too big for memory) at most
+constexpr int kTempFileMegabytes = 256;
 
 // An administrator's connection to the server, closed on leaving.
 class AdminConnection {
@@ -41,9 +52,31 @@ public:
     void run(const QString &sql)
     {
         QSqlQuery q(m_db);
-        if (!q.exec(sql))
+        if (!q.exec(sql)) {
+            m_state = q.lastError().nativeErrorCode();
             throw Error(explainServerError(q.lastError(), m_server));
+        }
     }
+    // the rows of a query, each column as text
+    QList<QStringList> rows(const QString &sql)
+    {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!q.exec(sql)) {
+            m_state = q.lastError().nativeErrorCode();
+            throw Error(explainServerError(q.lastError(), m_server));
+        }
+        QList<QStringList> out;
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.record().count(); ++i)
+                row << q.value(i).toString();
+            out << row;
+        }
+        return out;
+    }
+    // the SQLSTATE of the last statement that failed
+    QString lastState() const { return m_state; }
     QSqlDatabase &db() { return m_db; }
     QString server() const { return m_server; }
     // the statements whole or not at all
@@ -63,7 +96,7 @@ public:
     }
 
 private:
-    QString m_name, m_server;
+    QString m_name, m_server, m_state;
     QSqlDatabase m_db;
 };
 
@@ -94,42 +127,133 @@ QStringList turnSql(int level)
     };
 }
 
+// What the server takes of a game: names of letters, digits, spaces, hyphens
+// (and the dots and underscores of account names), never a control, zero-width
+// or bidirectional mark; a time in the ISO form the program writes.
+const char *const kNamePattern = "'^[0-9A-Za-z\\u00C0-\\u00D6\\u00D8-\\u00F6\\u00F8-\\u024F\\u0400-\\u052F ._-]{1,40}$'";
+const char *const kComputerPattern = "'^[0-9A-Za-z\\u00C0-\\u00D6\\u00D8-\\u00F6\\u00F8-\\u024F\\u0400-\\u052F ._-]{0,64}$'";
+const char *const kIdPattern = "'^[0-9A-Za-z\\u0400-\\u052F_-]{1,64}$'";
+const char *const kTimePattern = "'^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}(:[0-9]{2}(\\.[0-9]{1,6})?)?(Z|[+-][0-9]{2}(:[0-9]{2})?)?$'";
+
 QStringList resultsFunctionSql()
 {
     // The only way a login adds a game: every value checked, the game's own
-    // id its key (a game sent twice is stored once; a row no login can forge
-    // stands in its way), run with the rights of the schema's owner.
-    return {
-        QStringLiteral(
-            "ALTER TABLE results.games ADD COLUMN IF NOT EXISTS hints integer NOT NULL DEFAULT 0"),
-        QStringLiteral(
-            "CREATE OR REPLACE FUNCTION results.record_game(p_id text, p_started text, p_ended text, p_player text, p_computer text,"
-            " p_level integer, p_difficulty integer, p_asked integer, p_right integer, p_wrong integer, p_skipped integer,"
-            " p_timed_out integer, p_score integer, p_seconds integer, p_ending text, p_hints integer) RETURNS void"
-            " LANGUAGE plpgsql SECURITY DEFINER SET search_path = results, pg_catalog, pg_temp AS $f$"
-            " DECLARE started timestamptz; ended timestamptz;"
-            " BEGIN"
-            "  IF p_id IS NULL OR length(p_id) NOT BETWEEN 1 AND 64 OR p_id ~ '[[:cntrl:]]' THEN"
-            "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'результат игры: неверный номер игры'; END IF;"
-            "  BEGIN started := p_started::timestamptz; ended := p_ended::timestamptz;"
-            "  EXCEPTION WHEN others THEN"
-            "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'результат игры: начало или конец — не время'; END;"
-            "  IF started IS NULL OR ended IS NULL OR ended < started OR length(p_started) > 40 OR length(p_ended) > 40 THEN"
-            "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'результат игры: конец раньше начала'; END IF;"
-            "  IF p_player IS NULL OR length(p_player) NOT BETWEEN 1 AND 100 OR p_computer IS NULL OR length(p_computer) > 255 THEN"
-            "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'результат игры: имя игрока от 1 до 100 знаков, имя компьютера до 255'; END IF;"
-            "  IF NOT ((p_level BETWEEN 1 AND 4 AND p_difficulty BETWEEN -2 AND 2) OR (p_level = 5 AND p_difficulty BETWEEN 1 AND 18))"
-            "   OR p_asked NOT BETWEEN 0 AND 100000 OR p_right < 0 OR p_wrong < 0 OR p_skipped < 0 OR p_timed_out < 0"
-            "   OR p_right + p_wrong + p_skipped + p_timed_out > p_asked"
-            "   OR p_score NOT BETWEEN -100000000 AND 100000000 OR p_seconds NOT BETWEEN 0 AND 31622400"
-            "   OR p_ending NOT IN ('all', 'table', 'time', 'abandoned') OR p_hints NOT BETWEEN 0 AND 1000000 THEN"
-            "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'результат игры: значения вне допустимых'; END IF;"
-            "  INSERT INTO results.games (id, started, ended, player, computer, level, difficulty, asked, right_answers,"
-            "   wrong_answers, skipped, timed_out, score, seconds, ending, hints)"
-            "  VALUES (p_id, p_started, p_ended, p_player, p_computer, p_level, p_difficulty, p_asked, p_right, p_wrong,"
-            "   p_skipped, p_timed_out, p_score, p_seconds, p_ending, p_hints)"
-            "  ON CONFLICT (id) DO NOTHING;"
-            " END $f$"),
+    // id its key, bound to the login that stored it first; run with the
+    // rights of the schema's owner. A game sent again by its login is
+    // confirmed when the stored row is the same game, refused otherwise.
+    const QString recordGame = QStringLiteral(
+        "CREATE OR REPLACE FUNCTION results.record_game(p_id text, p_started text, p_ended text, p_player text, p_computer text,"
+        " p_level integer, p_difficulty integer, p_asked integer, p_right integer, p_wrong integer, p_skipped integer,"
+        " p_timed_out integer, p_score integer, p_seconds integer, p_ending text, p_hints integer) RETURNS void"
+        " LANGUAGE plpgsql SECURITY DEFINER SET search_path = results, pg_catalog, pg_temp AS $f$"
+        " DECLARE started timestamptz; ended timestamptz; old record; most bigint; recent bigint;"
+        " BEGIN"
+        "  IF p_id IS NULL OR p_id !~ %1 THEN"
+        "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'результат игры: неверный номер игры'; END IF;"
+        "  IF p_player IS NULL OR p_player !~ %2 OR p_player <> btrim(p_player) THEN"
+        "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'результат игры: имя игрока — до 40 букв, цифр, пробелов и дефисов'; END IF;"
+        "  IF p_computer IS NULL OR p_computer !~ %3 THEN"
+        "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'результат игры: имя компьютера — до 64 букв, цифр, точек и дефисов'; END IF;"
+        "  IF p_started IS NULL OR p_ended IS NULL OR p_started !~ %4 OR p_ended !~ %4 THEN"
+        "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'результат игры: начало или конец — не время'; END IF;"
+        "  BEGIN started := p_started::timestamptz; ended := p_ended::timestamptz;"
+        "  EXCEPTION WHEN others THEN"
+        "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'результат игры: начало или конец — не время'; END;"
+        "  IF ended < started THEN"
+        "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'результат игры: конец раньше начала'; END IF;"
+        // a game waits in its computer's file while the server is away, never longer than a school year and a bit
+        "  IF ended > now() + interval '1 day' OR started < now() - interval '366 days' THEN"
+        "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'результат игры: время игры далеко от часов сервера'; END IF;"
+        "  IF NOT ((p_level BETWEEN 1 AND 4 AND p_difficulty BETWEEN -2 AND 2) OR (p_level = 5 AND p_difficulty BETWEEN 1 AND 18))"
+        "   OR p_asked NOT BETWEEN 0 AND 1000 OR p_right < 0 OR p_wrong < 0 OR p_skipped < 0 OR p_timed_out < 0"
+        "   OR p_right + p_wrong + p_skipped + p_timed_out > p_asked"
+        "   OR p_seconds NOT BETWEEN 0 AND 31622400 OR p_seconds > extract(epoch FROM ended - started) + 60"
+        "   OR p_ending NOT IN ('all', 'table', 'time', 'abandoned') OR p_hints NOT BETWEEN 0 AND 100000 THEN"
+        "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'результат игры: значения вне допустимых'; END IF;"
+        // the most a question of the level gives, with the difficulty's bonus
+        "  most := CASE p_level WHEN 1 THEN (SELECT max(och) FROM level1.table1) WHEN 2 THEN (SELECT max(och) FROM level2.table1)"
+        "   WHEN 3 THEN (SELECT max(och) FROM level3.table1) WHEN 4 THEN (SELECT max(och) FROM level4.table1) END;"
+        "  most := coalesce(most, %5);"
+        "  IF (p_level = 5 AND p_score NOT BETWEEN 0 AND p_right::bigint * most)"
+        "   OR (p_level < 5 AND p_score NOT BETWEEN -(p_asked::bigint * (most + 40)) AND p_asked::bigint * (most + 40)) THEN"
+        "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = format('результат игры: %s очков — больше, чем дают вопросы игры', p_score); END IF;"
+        "  SELECT * INTO old FROM results.games WHERE id = p_id;"
+        "  IF FOUND THEN"
+        "   IF old.login <> session_user AND old.login <> '' THEN"
+        "    RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = format('результат игры: игра с этим номером уже записана входом %s', old.login); END IF;"
+        "   IF (old.started, old.ended, old.player, old.computer, old.level, old.difficulty, old.asked, old.right_answers,"
+        "    old.wrong_answers, old.skipped, old.timed_out, old.score, old.seconds, old.ending, old.hints)"
+        "    IS DISTINCT FROM (p_started, p_ended, p_player, p_computer, p_level, p_difficulty, p_asked, p_right, p_wrong,"
+        "    p_skipped, p_timed_out, p_score, p_seconds, p_ending, p_hints) THEN"
+        "    RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'результат игры: под этим номером записана другая игра'; END IF;"
+        "   RETURN;"
+        "  END IF;"
+        // a bounded number of games a minute from one login (the administrator's are not counted)
+        "  IF NOT (SELECT rolsuper FROM pg_roles WHERE rolname = session_user) THEN"
+        "   SELECT count(*) INTO recent FROM results.games WHERE login = session_user AND stored > now() - interval '1 minute';"
+        "   IF recent >= %6 THEN"
+        "    RAISE EXCEPTION USING ERRCODE = '54000', MESSAGE = 'результат игры: больше %6 игр в минуту с одного входа'; END IF;"
+        "  END IF;"
+        "  BEGIN"
+        "   INSERT INTO results.games (id, started, ended, player, computer, level, difficulty, asked, right_answers,"
+        "    wrong_answers, skipped, timed_out, score, seconds, ending, hints, login, stored)"
+        "   VALUES (p_id, p_started, p_ended, p_player, p_computer, p_level, p_difficulty, p_asked, p_right, p_wrong,"
+        "    p_skipped, p_timed_out, p_score, p_seconds, p_ending, p_hints, session_user, now());"
+        "  EXCEPTION WHEN unique_violation THEN"
+        "   RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'результат игры: игра с этим номером уже записана другим входом';"
+        "  END;"
+        " END $f$")
+                                    .arg(QLatin1String(kIdPattern), QLatin1String(kNamePattern), QLatin1String(kComputerPattern),
+                                         QLatin1String(kTimePattern))
+                                    .arg(game::limits::mostPoints)
+                                    .arg(kGamesPerMinute);
+    const QString recordAnswers = QStringLiteral(
+        "CREATE OR REPLACE FUNCTION results.record_answers(p_game text, p_answers text) RETURNS void"
+        " LANGUAGE plpgsql SECURITY DEFINER SET search_path = results, pg_catalog, pg_temp AS $f$"
+        " DECLARE g record; a record; n integer := 0; rows jsonb; stored jsonb;"
+        " BEGIN"
+        "  SELECT level, asked, login INTO g FROM results.games WHERE id = p_game;"
+        "  IF NOT FOUND THEN"
+        "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'ответы: такой игры на сервере нет'; END IF;"
+        "  IF g.login <> session_user AND NOT (SELECT rolsuper FROM pg_roles WHERE rolname = session_user) THEN"
+        "   RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'ответы: игру записал другой вход'; END IF;"
+        "  IF p_answers IS NULL OR length(p_answers) > 2 + g.asked * %1 THEN"
+        "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'ответы: больше, чем вопросов в игре'; END IF;"
+        "  BEGIN rows := p_answers::jsonb;"
+        "  EXCEPTION WHEN others THEN"
+        "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'ответы: не список'; END;"
+        "  IF jsonb_typeof(rows) <> 'array' OR jsonb_array_length(rows) > g.asked THEN"
+        "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'ответы: больше, чем вопросов в игре'; END IF;"
+        // a game sent again keeps its first answers, when they are the same
+        "  SELECT jsonb_agg(jsonb_build_object('number', number, 'fingerprint', fingerprint, 'kind', kind, 'outcome', outcome,"
+        "   'seconds', seconds, 'hints', hints, 'given', given) ORDER BY pos) INTO stored FROM results.answers WHERE game = p_game;"
+        "  IF stored IS NOT NULL THEN"
+        "   IF stored <> rows THEN"
+        "    RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'ответы: у игры записаны другие ответы'; END IF;"
+        "   RETURN;"
+        "  END IF;"
+        "  FOR a IN SELECT * FROM jsonb_to_recordset(rows) AS x(number integer, fingerprint text, kind text, outcome text,"
+        "   seconds integer, hints integer, given text) LOOP"
+        "   n := n + 1;"
+        "   IF a.number IS NULL OR a.number NOT BETWEEN 0 AND 1000000 OR a.fingerprint IS NULL"
+        "    OR length(a.fingerprint) NOT BETWEEN 1 AND 40 OR a.kind IS NULL OR a.kind NOT IN ('choice', 'grid', 'grids', 'typed', 'other')"
+        "    OR a.outcome IS NULL OR a.outcome NOT IN ('right', 'wrong', 'skipped', 'time', 'none')"
+        "    OR a.seconds IS NULL OR a.seconds NOT BETWEEN 0 AND 31622400 OR a.hints IS NULL OR a.hints NOT BETWEEN 0 AND 100000"
+        "    OR a.given IS NULL OR length(a.given) > %2 OR a.given ~ '[[:cntrl:]]' THEN"
+        "    RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = format('ответы: значения вне допустимых (ответ %s)', n); END IF;"
+        "   INSERT INTO results.answers (game, pos, level, number, fingerprint, kind, outcome, seconds, hints, given)"
+        "   VALUES (p_game, n, g.level, a.number, a.fingerprint, a.kind, a.outcome, a.seconds, a.hints, a.given);"
+        "  END LOOP;"
+        " END $f$")
+                                       .arg(kAnswerBytes)
+                                       .arg(kAnswerGiven);
+    QStringList sql{
+        QStringLiteral("ALTER TABLE results.games ADD COLUMN IF NOT EXISTS hints integer NOT NULL DEFAULT 0"),
+        // the login that stored the game (none for the games of an earlier version), and when
+        QStringLiteral("ALTER TABLE results.games ADD COLUMN IF NOT EXISTS login text NOT NULL DEFAULT ''"),
+        QStringLiteral("ALTER TABLE results.games ADD COLUMN IF NOT EXISTS stored timestamptz NOT NULL DEFAULT now()"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS games_login ON results.games (login, stored)"),
+        recordGame,
         // the form an earlier program calls: a game without hints
         QStringLiteral(
             "CREATE OR REPLACE FUNCTION results.record_game(p_id text, p_started text, p_ended text, p_player text, p_computer text,"
@@ -150,38 +274,27 @@ QStringList resultsFunctionSql()
             " outcome text NOT NULL, seconds integer NOT NULL, hints integer NOT NULL, given text NOT NULL,"
             " PRIMARY KEY (game, pos))"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS answers_question ON results.answers (level, number, fingerprint)"),
-        // The only way a login adds answers: to a game stored already and
-        // without answers yet (a game sent twice keeps its first), no more
-        // than it asked, every value checked.
-        QStringLiteral(
-            "CREATE OR REPLACE FUNCTION results.record_answers(p_game text, p_answers text) RETURNS void"
-            " LANGUAGE plpgsql SECURITY DEFINER SET search_path = results, pg_catalog, pg_temp AS $f$"
-            " DECLARE g record; a record; n integer := 0; rows jsonb;"
-            " BEGIN"
-            "  SELECT level, asked INTO g FROM results.games WHERE id = p_game;"
-            "  IF NOT FOUND THEN"
-            "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'ответы: такой игры на сервере нет'; END IF;"
-            "  IF EXISTS (SELECT FROM results.answers WHERE game = p_game) THEN RETURN; END IF;"
-            "  BEGIN rows := p_answers::jsonb;"
-            "  EXCEPTION WHEN others THEN"
-            "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'ответы: не список'; END;"
-            "  IF jsonb_typeof(rows) <> 'array' OR jsonb_array_length(rows) > g.asked THEN"
-            "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'ответы: больше, чем вопросов в игре'; END IF;"
-            "  FOR a IN SELECT * FROM jsonb_to_recordset(rows) AS x(number integer, fingerprint text, kind text, outcome text,"
-            "   seconds integer, hints integer, given text) LOOP"
-            "   n := n + 1;"
-            "   IF a.number IS NULL OR a.number NOT BETWEEN 0 AND 1000000 OR a.fingerprint IS NULL"
-            "    OR length(a.fingerprint) NOT BETWEEN 1 AND 40 OR a.kind IS NULL OR a.kind NOT IN ('choice', 'grid', 'grids', 'typed', 'other')"
-            "    OR a.outcome IS NULL OR a.outcome NOT IN ('right', 'wrong', 'skipped', 'time', 'none')"
-            "    OR a.seconds IS NULL OR a.seconds NOT BETWEEN 0 AND 31622400 OR a.hints IS NULL OR a.hints NOT BETWEEN 0 AND 1000000"
-            "    OR a.given IS NULL OR length(a.given) > 1000 THEN"
-            "    RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = format('ответы: значения вне допустимых (ответ %s)', n); END IF;"
-            "   INSERT INTO results.answers (game, pos, level, number, fingerprint, kind, outcome, seconds, hints, given)"
-            "   VALUES (p_game, n, g.level, a.number, a.fingerprint, a.kind, a.outcome, a.seconds, a.hints, a.given);"
-            "  END LOOP;"
-            " END $f$"),
+        // The only way a login adds answers: to a game of its own stored
+        // already, no more than it asked, every value checked.
+        recordAnswers,
         QStringLiteral("REVOKE ALL ON FUNCTION results.record_answers(text, text) FROM PUBLIC"),
     };
+    // Row-level security, for the schema's owner too: whoever may read reads
+    // every row (the teachers, by their grant), and every row added carries
+    // the login that added it, to games of its own.
+    for (const char *table : {"games", "answers"})
+        sql << QStringLiteral("ALTER TABLE results.%1 ENABLE ROW LEVEL SECURITY").arg(QLatin1String(table))
+            << QStringLiteral("ALTER TABLE results.%1 FORCE ROW LEVEL SECURITY").arg(QLatin1String(table))
+            << QStringLiteral("DROP POLICY IF EXISTS readable ON results.%1").arg(QLatin1String(table))
+            << QStringLiteral("CREATE POLICY readable ON results.%1 FOR SELECT USING (true)").arg(QLatin1String(table))
+            << QStringLiteral("DROP POLICY IF EXISTS added ON results.%1").arg(QLatin1String(table))
+            << QStringLiteral("DROP POLICY IF EXISTS own ON results.%1").arg(QLatin1String(table));
+    sql << QStringLiteral("CREATE POLICY added ON results.games FOR INSERT WITH CHECK (true)")
+        << QStringLiteral("CREATE POLICY own ON results.games AS RESTRICTIVE FOR INSERT WITH CHECK (login = session_user)")
+        << QStringLiteral("CREATE POLICY added ON results.answers FOR INSERT WITH CHECK (true)")
+        << QStringLiteral("CREATE POLICY own ON results.answers AS RESTRICTIVE FOR INSERT"
+                          " WITH CHECK (EXISTS (SELECT FROM results.games g WHERE g.id = game AND g.login = session_user))");
+    return sql;
 }
 
 // A question is checked whole when the transaction that writes it commits,
@@ -300,6 +413,69 @@ QStringList serverFunctionsSql()
     return sql;
 }
 
+// The defaults set on the server for the pupils' and teachers' logins
+// (ALTER ROLE ... SET): login, database (empty: every one), setting, value,
+// and whether the login itself may set it (else only the administrator).
+const char *const kLoginSettingsSql =
+    "SELECT r.rolname, coalesce(d.datname, ''), split_part(c.setting, '=', 1), substr(c.setting, strpos(c.setting, '=') + 1),"
+    " coalesce((SELECT p.context = 'user' FROM pg_catalog.pg_settings p WHERE p.name = lower(split_part(c.setting, '=', 1))), true)"
+    " FROM pg_catalog.pg_db_role_setting s JOIN pg_catalog.pg_roles r ON r.oid = s.setrole"
+    " LEFT JOIN pg_catalog.pg_database d ON d.oid = s.setdatabase"
+    " CROSS JOIN LATERAL unnest(s.setconfig) AS c(setting)"
+    " JOIN pg_catalog.pg_roles g ON g.rolname = 'myslebor_pupils'"
+    " WHERE pg_catalog.pg_has_role(r.oid, g.oid, 'MEMBER') AND NOT r.rolsuper"
+    " AND (s.setdatabase = 0 OR d.datname = current_database())"
+    " ORDER BY 1, 2, 3";
+
+// every default a login set for itself (the administrator's limits stay)
+void clearLoginSettings(AdminConnection &admin)
+{
+    for (const QStringList &row : admin.rows(QString::fromLatin1(kLoginSettingsSql))) {
+        if (row[4] != QLatin1String("true"))
+            continue;
+        admin.run(QStringLiteral("ALTER ROLE %1%2 RESET %3")
+                      .arg(quoted(row[0]), row[1].isEmpty() ? QString() : QStringLiteral(" IN DATABASE ") + quoted(row[1]), quoted(row[2])));
+    }
+}
+
+// the sessions that hold the bank's tables, as the administrator reads them
+QString holders(AdminConnection &admin)
+{
+    QStringList out;
+    const QList<QStringList> rows = admin.rows(QStringLiteral(
+        "SELECT DISTINCT a.pid, a.usename, coalesce(host(a.client_addr), 'этот компьютер'), coalesce(to_char(a.xact_start, 'HH24:MI:SS'), ''),"
+        " coalesce(a.state, '') FROM pg_catalog.pg_locks l JOIN pg_catalog.pg_stat_activity a ON a.pid = l.pid"
+        " JOIN pg_catalog.pg_class c ON c.oid = l.relation JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+        " WHERE l.granted AND l.database = (SELECT oid FROM pg_catalog.pg_database WHERE datname = current_database())"
+        " AND n.nspname IN ('results', 'level1', 'level2', 'level3', 'level4') AND a.pid <> pg_backend_pid() ORDER BY 1"));
+    for (const QStringList &r : rows)
+        out << QStringLiteral("сеанс %1 (вход %2, с %3, транзакция открыта с %4, %5)").arg(r[0], r[1], r[2], r[3], r[4]);
+    return out.isEmpty() ? QStringLiteral("его держит другой сеанс") : QStringLiteral("его держат ") + out.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+bool validRoomName(const QString &room)
+{
+    static const QRegularExpression name(QStringLiteral("^[a-z][a-z0-9_]{0,40}$"));
+    return name.match(room).hasMatch();
+}
+
+QStringList loginSettings(const QString &connection)
+{
+    AdminConnection admin(connection);
+    QStringList out;
+    for (const QStringList &row : admin.rows(QString::fromLatin1(kLoginSettingsSql))) {
+        const QString where = row[1].isEmpty() ? QString() : QStringLiteral(" в базе %1").arg(row[1]);
+        out << (row[4] == QLatin1String("true")
+                    ? QStringLiteral("вход %1%2: задано %3 = %4 (вход задал сам; убирает команда upgrade-server)")
+                    : QStringLiteral("вход %1%2: ограничение администратора %3 = %4"))
+                   .arg(row[0], where, row[2], row[3]);
+    }
+    return out;
+}
+
+namespace {
 } // namespace
 
 QString initServer(const QString &connection)
@@ -347,49 +523,65 @@ QString initServer(const QString &connection)
     return databaseName(admin);
 }
 
-QString upgradeServer(const QString &connection)
+QString upgradeServer(const QString &connection, int attempts)
 {
     AdminConnection admin(connection);
     if (!serverHasSchema(admin.db(), QLatin1String(kResultsSchema)))
         throw Error(QStringLiteral("На сервере %1 нет банка вопросов: его создаёт команда «myslebor-bank init-server»").arg(admin.server()));
-    admin.inTransaction([&] {
-        for (const QString &sql : serverFunctionsSql())
-            admin.run(sql);
-        for (int level = 2; level <= 4; ++level)
-            admin.run(clueTableSql(level));
-        // «Тренировка»: level 5, its step as the difficulty
-        admin.run(QStringLiteral("ALTER TABLE results.games DROP CONSTRAINT IF EXISTS games_level_check,"
-                                 " DROP CONSTRAINT IF EXISTS games_difficulty_check,"
-                                 " ADD CONSTRAINT games_level_check CHECK (level BETWEEN 1 AND 5),"
-                                 " ADD CONSTRAINT games_difficulty_check CHECK (difficulty BETWEEN -2 AND 18)"));
-        QSqlQuery pupils(admin.db());
-        if (pupils.exec(QStringLiteral("SELECT FROM pg_roles WHERE rolname = 'myslebor_pupils'")) && pupils.next())
-        {
-            for (int level = 2; level <= 4; ++level)
-                admin.run(QStringLiteral("GRANT SELECT ON %1.clues TO myslebor_pupils").arg(levelSchema(level)));
-            admin.run(QStringLiteral("GRANT EXECUTE ON FUNCTION results.record_game(text, text, text, text, text, integer, integer,"
-                                     " integer, integer, integer, integer, integer, integer, integer, text, integer) TO myslebor_pupils"));
-            admin.run(QStringLiteral("GRANT EXECUTE ON FUNCTION results.record_answers(text, text) TO myslebor_pupils"));
+    for (int attempt = 1;; ++attempt) {
+        try {
+            admin.inTransaction([&] {
+                admin.run(QStringLiteral("SET LOCAL lock_timeout = '%1s'").arg(kLockSeconds));
+                for (const QString &sql : serverFunctionsSql())
+                    admin.run(sql);
+                for (int level = 2; level <= 4; ++level)
+                    admin.run(clueTableSql(level));
+                // «Тренировка»: level 5, its step as the difficulty
+                admin.run(QStringLiteral("ALTER TABLE results.games DROP CONSTRAINT IF EXISTS games_level_check,"
+                                         " DROP CONSTRAINT IF EXISTS games_difficulty_check,"
+                                         " ADD CONSTRAINT games_level_check CHECK (level BETWEEN 1 AND 5),"
+                                         " ADD CONSTRAINT games_difficulty_check CHECK (difficulty BETWEEN -2 AND 18)"));
+                QSqlQuery pupils(admin.db());
+                if (pupils.exec(QStringLiteral("SELECT FROM pg_roles WHERE rolname = 'myslebor_pupils'")) && pupils.next())
+                {
+                    for (int level = 2; level <= 4; ++level)
+                        admin.run(QStringLiteral("GRANT SELECT ON %1.clues TO myslebor_pupils").arg(levelSchema(level)));
+                    admin.run(QStringLiteral("GRANT EXECUTE ON FUNCTION results.record_game(text, text, text, text, text, integer, integer,"
+                                             " integer, integer, integer, integer, integer, integer, integer, text, integer) TO myslebor_pupils"));
+                    admin.run(QStringLiteral("GRANT EXECUTE ON FUNCTION results.record_answers(text, text) TO myslebor_pupils"));
+                }
+                // teachers of an older server could only add questions: now they correct and delete them too
+                QSqlQuery role(admin.db());
+                if (role.exec(QStringLiteral("SELECT FROM pg_roles WHERE rolname = 'myslebor_teachers'")) && role.next()) {
+                    admin.run(QStringLiteral("GRANT SELECT ON results.answers TO myslebor_teachers"));
+                    for (int level = 1; level <= 4; ++level)
+                        admin.run(QStringLiteral("GRANT INSERT, DELETE ON ALL TABLES IN SCHEMA %1 TO myslebor_teachers; "
+                                                 "REVOKE INSERT, DELETE ON %1.turn FROM myslebor_teachers")
+                                      .arg(levelSchema(level)));
+                }
+                clearLoginSettings(admin);
+            });
+            break;
+        } catch (const Error &) {
+            if (admin.lastState() != QLatin1String("55P03"))
+                throw;
+            if (attempt >= attempts)
+                throw Error(QStringLiteral("Банк на сервере %1 занят, ничего не изменено: %2. Когда они закончат, выполните команду ещё раз "
+                                           "(или закончите их: SELECT pg_terminate_backend(номер))")
+                                .arg(admin.server(), holders(admin)));
         }
-        // teachers of an older server could only add questions: now they correct and delete them too
-        QSqlQuery role(admin.db());
-        if (role.exec(QStringLiteral("SELECT FROM pg_roles WHERE rolname = 'myslebor_teachers'")) && role.next()) {
-            admin.run(QStringLiteral("GRANT SELECT ON results.answers TO myslebor_teachers"));
-            for (int level = 1; level <= 4; ++level)
-                admin.run(QStringLiteral("GRANT INSERT, DELETE ON ALL TABLES IN SCHEMA %1 TO myslebor_teachers; "
-                                         "REVOKE INSERT, DELETE ON %1.turn FROM myslebor_teachers")
-                              .arg(levelSchema(level)));
-        }
-    });
+    }
     return databaseName(admin);
 }
 
-QString rolesSql(const QString &database)
+QString rolesSql(const QString &database, const QString &room, int computers)
 {
     QStringList sql;
     sql << QStringLiteral("-- pupils: read the banks, add their results")
         << QStringLiteral("CREATE ROLE myslebor_pupils NOLOGIN;")
-        << QStringLiteral("GRANT CONNECT ON DATABASE %1 TO myslebor_pupils;").arg(quoted(database));
+        << QStringLiteral("GRANT CONNECT ON DATABASE %1 TO myslebor_pupils;").arg(quoted(database))
+        << QStringLiteral("-- no temporary tables on the server (they would fill its disk): only the administrator keeps them")
+        << QStringLiteral("REVOKE TEMPORARY ON DATABASE %1 FROM PUBLIC;").arg(quoted(database));
     for (int level = 1; level <= 4; ++level)
         sql << QStringLiteral("GRANT USAGE ON SCHEMA %1 TO myslebor_pupils;").arg(levelSchema(level))
             << QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO myslebor_pupils;").arg(levelSchema(level));
@@ -411,9 +603,19 @@ QString rolesSql(const QString &database)
     sql << QStringLiteral("GRANT SELECT ON results.games TO myslebor_teachers;")
         << QStringLiteral("GRANT SELECT ON results.answers TO myslebor_teachers;")
         << QString()
-        << QStringLiteral("-- one login per computer room (or per person), each with its password:")
-        << QStringLiteral("-- CREATE ROLE class5 LOGIN IN ROLE myslebor_pupils;  \\password class5")
-        << QStringLiteral("-- CREATE ROLE teacher LOGIN IN ROLE myslebor_teachers;  \\password teacher");
+        << QStringLiteral("-- one login per computer and per teacher, never one shared by a room: a login sees and ends only its own")
+        << QStringLiteral("-- sessions, holds at most %1 connections, and its temporary files are bounded (only the administrator").arg(kLoginConnections)
+        << QStringLiteral("-- may change that); each signs in by its certificate (tools/classroom-certs.sh) or its password (\\password NAME)");
+    for (int i = 1; i <= computers; ++i) {
+        const QString login = QStringLiteral("%1_%2").arg(room).arg(i, 2, 10, QLatin1Char('0'));
+        sql << QStringLiteral("CREATE ROLE %1 LOGIN CONNECTION LIMIT %2 IN ROLE myslebor_pupils;").arg(login).arg(kLoginConnections)
+            << QStringLiteral("ALTER ROLE %1 SET temp_file_limit = '%2MB';").arg(login).arg(kTempFileMegabytes);
+    }
+    if (computers == 0)
+        sql << QStringLiteral("-- CREATE ROLE class5_01 LOGIN CONNECTION LIMIT %1 IN ROLE myslebor_pupils;").arg(kLoginConnections)
+            << QStringLiteral("-- ALTER ROLE class5_01 SET temp_file_limit = '%1MB';").arg(kTempFileMegabytes);
+    sql << QStringLiteral("-- CREATE ROLE teacher_ivanova LOGIN CONNECTION LIMIT %1 IN ROLE myslebor_teachers;").arg(kLoginConnections)
+        << QStringLiteral("-- ALTER ROLE teacher_ivanova SET temp_file_limit = '%1MB';").arg(kTempFileMegabytes);
     return sql.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

@@ -16,16 +16,29 @@ namespace bank {
 QString initServer(const QString &connection);
 
 // A server made by an earlier version brought up to this one's: the function
-// every game is added through (as the schema's owner). Then the roles' SQL
-// is run again.
+// every game is added through (as the schema's owner), and every default a
+// pupils' or teachers' login set for itself on the server cleared (the
+// administrator's limits stay). Then the roles' SQL is run again.
+// A session that holds the tables (a transaction left open) is waited for,
+// a few seconds at a time, attempts times; then the Error names the sessions.
 // Returns the database's name, as the roles' SQL needs it.
-QString upgradeServer(const QString &connection);
+QString upgradeServer(const QString &connection, int attempts = 6);
 
 // The SQL an administrator runs for the two roles: myslebor_pupils may read
 // the banks and add results (through results.record_game only);
-// myslebor_teachers may also append questions and
-// read every result.
-QString rolesSql(const QString &database);
+// myslebor_teachers may also append questions and read every result. With
+// computers, the logins of a room: ROOM_01 .. ROOM_NN, one per computer,
+// each with a few connections and bounded temporary files.
+QString rolesSql(const QString &database, const QString &room = QString(), int computers = 0);
+// how many connections a login of a computer or a teacher may hold at once
+// (the program holds one per level opened, one for the editor, one to send)
+constexpr int kLoginConnections = 8;
+// whether a room's name makes login names (small Latin letters, digits, "_")
+bool validRoomName(const QString &room);
+
+// The defaults pupils' and teachers' logins set for themselves on the server
+// (ALTER ROLE ... SET), one line each, naming the login and the setting.
+QStringList loginSettings(const QString &connection);
 
 // The four banks of a folder to the server. A level that holds questions on
 // the server is refused unless overwrite. Returns one line per level.

@@ -550,6 +550,35 @@ qint64 ResultsFile::pendingCount() const
     return q.value(0).toLongLong();
 }
 
+// The games to the server, each through the function that checks it, its
+// values as parameters apart from the statement; the ids the server confirmed.
+QStringList sendToServer(const QString &connection, const QList<GameRecord> &games, QStringList *refused)
+{
+    QList<bank::ServerGame> out;
+    for (const GameRecord &g : games) {
+        bank::ServerGame s;
+        // a computer without a name is stored with an empty one, never lost to its NOT NULL
+        s.values = {g.id, stamp(g.started), stamp(g.ended), g.player, g.computer.isNull() ? QStringLiteral("") : g.computer,
+                    QString::number(g.level), QString::number(g.difficulty), QString::number(g.asked), QString::number(g.right),
+                    QString::number(g.wrong), QString::number(g.skipped), QString::number(g.timedOut), QString::number(g.score),
+                    QString::number(g.seconds), endingCode(g.ending), QString::number(g.hints)};
+        // the answers as one list: the server's function checks and stores them whole, once
+        QJsonArray rows;
+        for (const AnswerRecord &a : g.answers)
+            rows << QJsonObject{{QStringLiteral("number"), a.number},
+                                {QStringLiteral("fingerprint"), a.fingerprint},
+                                {QStringLiteral("kind"), a.kind},
+                                {QStringLiteral("outcome"), outcomeCode(a.outcome)},
+                                {QStringLiteral("seconds"), a.seconds},
+                                {QStringLiteral("hints"), a.hints},
+                                {QStringLiteral("given"), a.given.left(kGivenMax)}};
+        if (!rows.isEmpty())
+            s.answers = QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
+        out << s;
+    }
+    return bank::recordOnServer(connection, out, refused);
+}
+
 int ResultsFile::sendPending(const QString &connection)
 {
     if (m_server)
@@ -565,14 +594,16 @@ int ResultsFile::sendPending(const QString &connection)
     if (send.isEmpty())
         return 0;
     // first the server, then the mark: a game sent but not yet marked is
-    // sent again and ignored there, never stored twice
-    ResultsFile::onServer(connection)->record(send);
+    // sent again and confirmed there, never stored twice; a game the server
+    // refused (its id taken by another login, a value out of range) waits
+    QStringList refused;
+    const QStringList confirmed = sendToServer(connection, send, &refused);
     if (!m_db.transaction())
         throw Error(explainSqlError(m_db.lastError(), m_path));
     QSqlQuery mark(m_db);
     mark.prepare(QStringLiteral("UPDATE games SET sent = 1 WHERE id = ?"));
-    for (const GameRecord &g : send) {
-        mark.addBindValue(g.id);
+    for (const QString &id : confirmed) {
+        mark.addBindValue(id);
         if (!mark.exec()) {
             const QString why = explainSqlError(mark.lastError(), m_path);
             m_db.rollback();
@@ -581,7 +612,9 @@ int ResultsFile::sendPending(const QString &connection)
     }
     if (!m_db.commit())
         throw Error(explainSqlError(m_db.lastError(), m_path));
-    return int(send.size());
+    if (!refused.isEmpty())
+        throw Error(QStringLiteral("Сервер %1 не принял игр: %2 (%3)").arg(describeServer(connection)).arg(refused.size()).arg(refused.join(QStringLiteral("; "))));
+    return int(confirmed.size());
 }
 
 ResultsFile::~ResultsFile()
@@ -606,23 +639,25 @@ void ResultsFile::record(const QList<GameRecord> &games)
         if (!why.isEmpty())
             throw Error(QStringLiteral("Результат игры не сохранён в %1: %2").arg(fileName(m_path), why));
     }
+    if (m_server) {
+        QStringList refused;
+        sendToServer(m_db.connectOptions(), games, &refused);
+        if (!refused.isEmpty())
+            throw Error(QStringLiteral("Результат игры не сохранён в %1: %2").arg(m_path, refused.join(QStringLiteral("; "))));
+        return;
+    }
     if (!m_db.transaction())
         throw fail(m_db.lastError());
     QSqlQuery day(m_db), answer(m_db);
-    answer.prepare(m_server ? QStringLiteral("SELECT results.record_answers(:game, :answers)")
-                            : QStringLiteral("INSERT INTO answers (game, pos, level, number, fingerprint, kind, outcome, seconds, hints, given)"
-                                             " VALUES (:game, :pos, :level, :number, :fingerprint, :kind, :outcome, :seconds, :hints, :given)"));
-    if (!m_server)
-        day.prepare(QStringLiteral("INSERT INTO daily (player, level, day, games, total) VALUES (:player, :level, :day, 1, :score)"
-                                   " ON CONFLICT (player, level, day) DO UPDATE SET games = games + 1, total = total + excluded.total"));
-    // the same game twice is stored once; on the server through the function
-    // that checks every value, the only way a login may add a game there
-    q.prepare(m_server ? QStringLiteral("SELECT results.record_game(:id, :started, :ended, :player, :computer, :level, :difficulty, :asked,"
-                                        " :right, :wrong, :skipped, :timedOut, :score, :seconds, :ending, :hints)")
-                       : QStringLiteral("INSERT OR IGNORE INTO games (id, started, ended, player, computer, level, difficulty, asked,"
-                                        " right_answers, wrong_answers, skipped, timed_out, score, seconds, ending, hints)"
-                                        " VALUES (:id, :started, :ended, :player, :computer, :level, :difficulty, :asked, :right, :wrong,"
-                                        " :skipped, :timedOut, :score, :seconds, :ending, :hints)"));
+    answer.prepare(QStringLiteral("INSERT INTO answers (game, pos, level, number, fingerprint, kind, outcome, seconds, hints, given)"
+                                  " VALUES (:game, :pos, :level, :number, :fingerprint, :kind, :outcome, :seconds, :hints, :given)"));
+    day.prepare(QStringLiteral("INSERT INTO daily (player, level, day, games, total) VALUES (:player, :level, :day, 1, :score)"
+                               " ON CONFLICT (player, level, day) DO UPDATE SET games = games + 1, total = total + excluded.total"));
+    // the same game twice is stored once
+    q.prepare(QStringLiteral("INSERT OR IGNORE INTO games (id, started, ended, player, computer, level, difficulty, asked,"
+                             " right_answers, wrong_answers, skipped, timed_out, score, seconds, ending, hints)"
+                             " VALUES (:id, :started, :ended, :player, :computer, :level, :difficulty, :asked, :right, :wrong,"
+                             " :skipped, :timedOut, :score, :seconds, :ending, :hints)"));
     for (const GameRecord &g : games) {
         q.bindValue(QStringLiteral(":id"), g.id);
         q.bindValue(QStringLiteral(":started"), stamp(g.started));
@@ -643,25 +678,6 @@ void ResultsFile::record(const QList<GameRecord> &games)
         q.bindValue(QStringLiteral(":hints"), g.hints);
         if (!q.exec())
             throw fail(q.lastError());
-        if (m_server) {
-            // the answers as one list: the server's function checks and stores them whole, once
-            if (g.answers.isEmpty())
-                continue;
-            QJsonArray rows;
-            for (const AnswerRecord &a : g.answers)
-                rows << QJsonObject{{QStringLiteral("number"), a.number},
-                                    {QStringLiteral("fingerprint"), a.fingerprint},
-                                    {QStringLiteral("kind"), a.kind},
-                                    {QStringLiteral("outcome"), outcomeCode(a.outcome)},
-                                    {QStringLiteral("seconds"), a.seconds},
-                                    {QStringLiteral("hints"), a.hints},
-                                    {QStringLiteral("given"), a.given.left(kGivenMax)}};
-            answer.bindValue(QStringLiteral(":game"), g.id);
-            answer.bindValue(QStringLiteral(":answers"), QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
-            if (!answer.exec())
-                throw fail(answer.lastError());
-            continue;
-        }
         if (q.numRowsAffected() != 1)
             continue; // stored already
         const QVariant no = q.lastInsertId(); // the game's no

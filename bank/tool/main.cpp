@@ -284,6 +284,17 @@ int checkServer(const QString &connection)
         err() << e.text() << "\n";
         return 1;
     }
+    // the defaults logins set for themselves on the server (read by anyone who may connect)
+    try {
+        for (const QString &line : bank::loginSettings(connection)) {
+            if (line.contains(QStringLiteral("upgrade-server")))
+                defects << line;
+            else
+                notes << line;
+        }
+    } catch (const toolkit::Error &e) {
+        notes << e.text();
+    }
     for (const QString &n : notes)
         out() << "  замечание: " << n << "\n";
     if (defects.isEmpty()) {
@@ -604,19 +615,28 @@ int main(int argc, char *argv[])
         return checkServer(args[0]);
     if (command == QLatin1String("check") && args.size() <= 1)
         return check(args.isEmpty() ? defaultBanks() : args[0]);
-    if (command == QLatin1String("upgrade-server") && args.size() == 1)
+    if (command == QLatin1String("upgrade-server") || command == QLatin1String("init-server"))
         return serverCommand([&] {
-            const QString database = bank::upgradeServer(args[0]);
-            out() << "Банк вопросов на сервере " << bank::describeServer(args[0]) << " обновлён.\n"
-                  << "Выполните SQL ролей ещё раз (от имени администратора сервера, например в psql):\n\n"
-                  << bank::rolesSql(database);
-        });
-    if (command == QLatin1String("init-server") && args.size() == 1)
-        return serverCommand([&] {
-            const QString database = bank::initServer(args[0]);
-            out() << "Банк вопросов создан на сервере " << bank::describeServer(args[0]) << ".\n"
-                  << "Роли для учеников и учителей (выполните от имени администратора сервера, например в psql):\n\n"
-                  << bank::rolesSql(database);
+            // the room's logins: --room NAME --computers N
+            QString room = QStringLiteral("class");
+            int computers = 0;
+            for (qsizetype at; (at = args.indexOf(QLatin1String("--room"))) >= 0 && at + 1 < args.size(); args.remove(at, 2))
+                room = args[at + 1];
+            for (qsizetype at; (at = args.indexOf(QLatin1String("--computers"))) >= 0 && at + 1 < args.size(); args.remove(at, 2))
+                computers = args[at + 1].toInt();
+            if (args.size() != 1 || args[0].startsWith(QLatin1String("--")) || computers < 0 || computers > 99 || !bank::validRoomName(room))
+                throw toolkit::Error(QStringLiteral("Ожидается: %1 CONNINFO [--room ИМЯ] [--computers N]; ИМЯ — строчные латинские буквы, "
+                                                    "цифры и «_», N — от 1 до 99")
+                                         .arg(command));
+            const bool init = command == QLatin1String("init-server");
+            const QString database = init ? bank::initServer(args[0]) : bank::upgradeServer(args[0]);
+            if (init)
+                out() << "Банк вопросов создан на сервере " << bank::describeServer(args[0]) << ".\n"
+                      << "Роли для учеников и учителей (выполните от имени администратора сервера, например в psql):\n\n";
+            else
+                out() << "Банк вопросов на сервере " << bank::describeServer(args[0]) << " обновлён.\n"
+                      << "Выполните SQL ролей ещё раз (от имени администратора сервера, например в psql):\n\n";
+            out() << bank::rolesSql(database, room, computers);
         });
     if (command == QLatin1String("push") || command == QLatin1String("pull")) {
         const bool overwrite = flag("--overwrite");

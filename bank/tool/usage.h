@@ -80,12 +80,17 @@ inline const std::vector<toolkit::UsageSection> &usage()
            "берётся из файла паролей libpq (~/.pgpass), не из командной строки.",
            "CONNINFO: a libpq connection string (\"host=... dbname=... user=...\" or postgresql://...). The "
            "password comes from libpq's password file (~/.pgpass), never from the command line."}},
-         {{{"init-server CONNINFO"},
-           {"Создаёт банк на сервере и печатает SQL ролей учеников и учителей.",
-            "Creates the bank on the server and prints the SQL of the pupils' and teachers' roles."}},
-          {{"upgrade-server CONNINFO"},
-           {"Обновляет банк на сервере, созданный прежней версией, и печатает SQL ролей.",
-            "Upgrades a bank on the server made by an earlier version and prints the SQL of the roles."}},
+         {{{"init-server CONNINFO [--room NAME --computers N]"},
+           {"Создаёт банк на сервере и печатает SQL ролей учеников и учителей; с --computers ещё по входу на каждый "
+            "компьютер класса: NAME_01 .. NAME_N.",
+            "Creates the bank on the server and prints the SQL of the pupils' and teachers' roles; with --computers "
+            "also a login for each computer of the room: NAME_01 .. NAME_N."}},
+          {{"upgrade-server CONNINFO [--room NAME --computers N]"},
+           {"Обновляет банк на сервере, созданный прежней версией, убирает настройки, которые входы учеников "
+            "задали себе сами, и печатает SQL ролей; ждёт, пока другие сеансы отпустят банк, и называет их.",
+            "Upgrades a bank on the server made by an earlier version, clears the defaults pupils' logins set for "
+            "themselves, and prints the SQL of the roles; waits for other sessions to let the bank go, and names "
+            "them."}},
           {{"push DB_DIR CONNINFO [--overwrite]"},
            {"Банки из папки на сервер, каждый уровень целиком или никак; уровень, у которого на сервере уже "
             "есть вопросы, заменяется только с --overwrite.",
@@ -96,8 +101,10 @@ inline const std::vector<toolkit::UsageSection> &usage()
             "Brings the server's banks back into files of the folder; a file already there is replaced only "
             "with --overwrite."}},
           {{"check CONNINFO"},
-           {"Проверяет банки на сервере так же, как check проверяет файлы.",
-            "Checks the banks on the server as check checks files."}}},
+           {"Проверяет банки на сервере так же, как check проверяет файлы, и называет настройки, которые входы "
+            "учеников задали себе на сервере.",
+            "Checks the banks on the server as check checks files, and names the defaults pupils' logins set for "
+            "themselves on the server."}}},
          true},
         {{"Параметры", "Options"},
          {},
