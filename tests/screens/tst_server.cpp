@@ -85,14 +85,22 @@ int serverCount(const QString &connection, int level)
     return bank::questionCount(b);
 }
 
-// A cluster of the test's own, for stopping and starting it under a game.
+// A cluster of the test's own, for stopping and starting it under a game, on
+// a port of its own beside the shared cluster's (developers who test at once
+// each have theirs)
+QString privatePort()
+{
+    return QString::number(qEnvironmentVariableIntValue("MYSLEBOR_TEST_PG_PORT") > 0 ? qEnvironmentVariableIntValue("MYSLEBOR_TEST_PG_PORT") + 1000
+                                                                                      : 55433);
+}
+
 class PrivateCluster {
 public:
     PrivateCluster()
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("MYSLEBOR_TEST_PG_PORT"), QStringLiteral("55433"));
+        env.insert(QStringLiteral("MYSLEBOR_TEST_PG_PORT"), privatePort());
         p.setProcessEnvironment(env);
         p.start(QStringLiteral("bash"), {QStringLiteral(SOURCE_DIR "tools/pg-cluster.sh"), QStringLiteral("start")});
         p.waitForFinished(60000);
@@ -105,7 +113,7 @@ public:
     bool control(const char *what, const QStringList &more = {}) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("MYSLEBOR_TEST_PG_PORT"), QStringLiteral("55433"));
+        env.insert(QStringLiteral("MYSLEBOR_TEST_PG_PORT"), privatePort());
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(QStringLiteral("bash"), QStringList{QStringLiteral(SOURCE_DIR "tools/pg-cluster.sh"), QString::fromLatin1(what), folder} + more);
@@ -1023,9 +1031,9 @@ void TstServer::roomLoginByCertificate()
              0);
     QVERIFY(cluster.control("tls", {certs.path(), QStringLiteral("class5")}));
     auto room = [&](const char *cert) {
-        return QStringLiteral("host=localhost hostaddr=127.0.0.1 port=55433 dbname=room user=class5 sslmode=verify-full "
+        return QStringLiteral("host=localhost hostaddr=127.0.0.1 port=%3 dbname=room user=class5 sslmode=verify-full "
                               "sslrootcert=%1/ca.crt sslcert=%1/%2.crt sslkey=%1/%2.key")
-            .arg(certs.path(), QString::fromLatin1(cert));
+            .arg(certs.path(), QString::fromLatin1(cert), privatePort());
     };
     // the room's computers play; a pupil changes the login's password
     openScreens(room("class5"));
