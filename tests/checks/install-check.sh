@@ -16,7 +16,7 @@ root="$work/stage/usr"
 for f in bin/myslebor bin/myslebor-bank \
          share/myslebor/help/rules.rtf share/myslebor/help/help1lev.rtf share/myslebor/fon1024.jpg \
          share/myslebor/fon800.jpg share/myslebor/fon.jpg \
-         share/myslebor/db/db1.sqlite share/myslebor/db/db4.sqlite \
+         share/myslebor/db/db1.sqlite share/myslebor/db/db4.sqlite share/myslebor/classroom-certs.sh \
          share/applications/ru.myslebor.myslebor.desktop share/metainfo/ru.myslebor.myslebor.metainfo.xml \
          share/icons/hicolor/scalable/apps/myslebor.svg share/icons/hicolor/16x16/apps/myslebor.png \
          share/icons/hicolor/256x256/apps/myslebor.png \

@@ -1009,10 +1009,11 @@ void TstServer::answersGoWithTheirGame()
     QCOMPARE(teacher->answerCount(), 4);
 }
 
-// The computer room's recipe: the pupils' login signs in by a certificate
-// (tools/classroom/classroom-certs.sh, "cert" in pg_hba.conf), so a pupil who changes
-// that login's password outside the program locks nobody out; without the
-// certificate the login is refused.
+// The computer room's recipe: each computer's login signs in by its own
+// certificate (tools/classroom/classroom-certs.sh --room, "cert" in
+// pg_hba.conf for the pupils' role), so a pupil who changes that login's
+// password outside the program locks nobody out; without its certificate the
+// login is refused.
 void TstServer::roomLoginByCertificate()
 {
     PrivateCluster cluster;
@@ -1021,39 +1022,40 @@ void TstServer::roomLoginByCertificate()
     const QString admin = cluster.base + QStringLiteral(" dbname=room");
     bank::initServer(admin);
     bank::pushBanks(programBanks(), admin, false);
-    for (const QString &statement : bank::rolesSql(QStringLiteral("room")).split(QLatin1Char('\n')))
+    // the roles and certificates of a room of two computers, each made in one run
+    for (const QString &statement : bank::rolesSql(QStringLiteral("room"), QStringLiteral("class5"), 2).split(QLatin1Char('\n')))
         if (!statement.isEmpty() && !statement.startsWith(QLatin1String("--")))
             QVERIFY2(adminSqlOn(cluster.base, QStringLiteral("room"), statement), qPrintable(statement));
-    QVERIFY(adminSqlOn(cluster.base, QStringLiteral("room"), QStringLiteral("CREATE ROLE class5 LOGIN IN ROLE myslebor_pupils")));
     QTemporaryDir certs;
     QCOMPARE(QProcess::execute(QStringLiteral("bash"), {QStringLiteral(SOURCE_DIR "tools/classroom/classroom-certs.sh"), certs.path(),
-                                                          QStringLiteral("localhost"), QStringLiteral("class5"), QStringLiteral("class6")}),
+                                                          QStringLiteral("localhost"), QStringLiteral("--room"), QStringLiteral("class5"),
+                                                          QStringLiteral("2")}),
              0);
-    QVERIFY(cluster.control("tls", {certs.path(), QStringLiteral("class5")}));
+    QVERIFY(cluster.control("tls", {certs.path(), QStringLiteral("+myslebor_pupils")}));
     auto room = [&](const char *cert) {
-        return QStringLiteral("host=localhost hostaddr=127.0.0.1 port=%3 dbname=room user=class5 sslmode=verify-full "
+        return QStringLiteral("host=localhost hostaddr=127.0.0.1 port=%3 dbname=room user=class5_01 sslmode=verify-full "
                               "sslrootcert=%1/ca.crt sslcert=%1/%2.crt sslkey=%1/%2.key")
             .arg(certs.path(), QString::fromLatin1(cert), privatePort());
     };
     // the room's computers play; a pupil changes the login's password
-    openScreens(room("class5"));
+    openScreens(room("class5_01"));
     Form1->N21Click();
     QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
     {
         QSqlDatabase pupil = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("locker"));
-        pupil.setConnectOptions(room("class5"));
+        pupil.setConnectOptions(room("class5_01"));
         QVERIFY2(pupil.open(), qPrintable(pupil.lastError().text()));
-        QVERIFY(QSqlQuery(pupil).exec(QStringLiteral("ALTER ROLE class5 PASSWORD 'locked-out'")));
+        QVERIFY(QSqlQuery(pupil).exec(QStringLiteral("ALTER ROLE class5_01 PASSWORD 'locked-out'")));
         pupil.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("locker"));
     cleanup();
-    openScreens(room("class5"));
+    openScreens(room("class5_01"));
     Form1->N21Click();
     QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
     cleanup();
-    // another login's certificate does not open this login
-    openScreens(room("class6"));
+    // another computer's certificate does not open this computer's login
+    openScreens(room("class5_02"));
     Form1->N21Click();
     QCOMPARE(fake->errors.size(), 1);
     cleanup();
