@@ -29,6 +29,15 @@ for f in bin/myslebor bin/myslebor-bank \
 done
 said=$(bash "$src/tools/release/validate-metadata.sh" "$root/share/applications/ru.myslebor.myslebor.desktop" \
         "$root/share/metainfo/ru.myslebor.myslebor.metainfo.xml") || fail "$said"
+# the id and the launcher before 1.1 are followed to the new ones: software
+# centres by AppStream, pinned launchers by the desktop entry
+python3 - "$root/share/metainfo/ru.myslebor.myslebor.metainfo.xml" <<'PY' || fail "AppStream does not provide the old id ru.myslebor.Myslebor"
+import sys, xml.etree.ElementTree as E
+c = E.parse(sys.argv[1]).getroot()
+sys.exit(0 if [i.text for i in c.findall("provides/id")] == ["ru.myslebor.Myslebor"] else 1)
+PY
+grep -qx 'X-Flatpak-RenamedFrom=ru.myslebor.Myslebor.desktop;' "$root/share/applications/ru.myslebor.myslebor.desktop" \
+  || fail "the menu entry does not name the launcher it replaces"
 grep -q "<url\|<screenshot" "$root/share/metainfo/ru.myslebor.myslebor.metainfo.xml" && fail "a web address named without a home page"
 # with a home page: its address, the help's and the screenshots beside it
 cmake -DTEMPLATE="$src/assets/install/ru.myslebor.myslebor.metainfo.xml.in" -DOUTPUT="$work/linked.metainfo.xml" \

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Every file of the source says its licence: code, scripts and build files
-in an SPDX line near their top, the rest through REUSE.toml; every licence
-named has its text in LICENSES/. Prints each file that does not and exits 1."""
+"""Every file of the source says its copyright and licence: code, scripts and
+build files in an SPDX line near their top, every other file by a stanza of
+.reuse/dep5 of its own (not only the catch-all one, which gives every file
+its copyright); every licence named has its text in LICENSES/; the package's
+debian/copyright says what .reuse/dep5 says; and Debian's own `reuse lint`
+passes. Prints each problem and exits 1."""
 import fnmatch
 import pathlib
 import re
+import shutil
 import subprocess
 import sys
-import tomllib
 
 root = pathlib.Path(__file__).resolve().parents[2]
 spdx = re.compile(r"SPDX-License-Identifier:\s*([A-Za-z0-9.+\- ()]+?)\s*(?:-->|\*/)?\s*$")
@@ -18,23 +21,48 @@ try:
 except (OSError, subprocess.CalledProcessError):
     files = [str(p.relative_to(root)) for p in root.rglob("*")
              if p.is_file() and not any(part.startswith(("build", ".git")) for part in p.relative_to(root).parts)]
-annotations = tomllib.loads((root / "REUSE.toml").read_text(encoding="utf-8"))["annotations"]
 licences = {p.stem for p in (root / "LICENSES").glob("*.txt")}
 problems, named = [], set()
 
 
+def stanzas(path):
+    """The Files stanzas of a machine-readable copyright file: (patterns, copyright, licence)."""
+    out = []
+    for block in re.split(r"\n\s*\n", path.read_text(encoding="utf-8")):
+        fields, key = {}, None
+        for line in block.splitlines():
+            if line.startswith((" ", "\t")) and key:
+                fields[key] += " " + line.strip()
+            elif ":" in line:
+                key, value = line.split(":", 1)
+                fields[key] = value.strip()
+        if "Files" in fields:
+            out.append((tuple(fields["Files"].split()), fields.get("Copyright"), fields.get("License")))
+    return out
+
+
+dep5 = stanzas(root / ".reuse/dep5")
+if (root / "REUSE.toml").exists():
+    problems.append("REUSE.toml: Debian's reuse reads .reuse/dep5 only, and later ones refuse both; say it there")
+if stanzas(root / "debian/copyright") != dep5:
+    problems.append("debian/copyright: its Files stanzas are not those of .reuse/dep5")
+if not dep5 or dep5[0][0] != ("*",) or not dep5[0][1]:
+    problems.append(".reuse/dep5: its first stanza must give every file (Files: *) its copyright")
+
+
 def covered(path):
-    for a in annotations:
-        for pattern in a["path"]:
-            if fnmatch.fnmatch(path, pattern.replace("**", "*")):
-                return a["SPDX-License-Identifier"]
-    return None
+    """The licence of the last stanza other than the catch-all one that names the path (as dep5 reads)."""
+    found = None
+    for patterns, _, licence in dep5[1:]:
+        if any(fnmatch.fnmatchcase(path, p) for p in patterns):
+            found = licence
+    return found
 
 
 for path in files:
     p = root / path
     header = None
-    if p.suffix in code or p.name == "CMakeLists.txt" or path in (".ci/run", "REUSE.toml") or p.parent.name == "startup":
+    if p.suffix in code or p.name == "CMakeLists.txt" or path in (".ci/run", ".gitignore") or p.parent.name == "startup":
         for line in p.read_text(encoding="utf-8").splitlines()[:5]:
             m = spdx.search(line)
             if m:
@@ -42,13 +70,21 @@ for path in files:
         if header is None:
             problems.append(f"{path}: no SPDX-License-Identifier line in its first five lines")
             continue
-    else:
+    elif path != ".reuse/dep5":
         header = covered(path)
         if header is None:
-            problems.append(f"{path}: not covered by REUSE.toml")
+            problems.append(f"{path}: no stanza of .reuse/dep5 names it")
             continue
-    named.update(re.split(r"\s+(?:AND|OR|WITH)\s+", header))
+    if header:
+        named.update(re.split(r"\s+(?:AND|OR|WITH)\s+", header))
+named.update(licence for _, _, licence in dep5)
 for licence in sorted(named - licences):
     problems.append(f"LICENSES/{licence}.txt is missing")
-print("\n".join(problems) or f"every file says its licence ({len(files)} files; {', '.join(sorted(named))})")
+if shutil.which("reuse") is None:
+    problems.append("reuse is not installed (tools/setup.sh installs it)")
+else:
+    lint = subprocess.run(["reuse", "--root", str(root), "lint"], capture_output=True, text=True)
+    if lint.returncode != 0:
+        problems.append("reuse lint fails:\n" + lint.stdout[-3000:] + lint.stderr[-1000:])
+print("\n".join(problems) or f"every file says its copyright and licence, reuse lint passes ({len(files)} files; {', '.join(sorted(named))})")
 sys.exit(1 if problems else 0)

@@ -144,6 +144,25 @@ for program in (myslebor, tool):
         if page_section(page, heading) != ru:
             problems.append(f"{page}: the section {heading} is not the help's examples")
 
+# each page's date is the newest release's, by debian/changelog, in its language
+changelog = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "debian", "changelog")
+released = subprocess.run(["dpkg-parsechangelog", "-l", changelog, "-S", "Date"], capture_output=True, text=True).stdout
+day = re.search(r"\d+ (\w{3}) (\d{4})", released)
+if not day:
+    problems.append(f"debian/changelog: no date in {released!r}")
+else:
+    month = "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec".split().index(day.group(1))
+    names = {"": "January February March April May June July August September October November December",
+             "ru": "Январь Февраль Март Апрель Май Июнь Июль Август Сентябрь Октябрь Ноябрь Декабрь"}
+    for sub, months in names.items():
+        for name in ("myslebor.1", "myslebor-bank.1"):
+            page = os.path.join(man_dir, sub, name)
+            head = next((l for l in open(page, encoding="utf-8") if l.startswith(".TH ")), "")
+            dated = f"{months.split()[month]} {day.group(2)}"
+            th = re.match(r'\.TH \S+ 1 "([^"]*)"', head)
+            if not th or th.group(1) != dated:
+                problems.append(f"{page}: dated {head.strip()!r}, the changelog says {dated}")
+
 # a command the help does not name is not run
 run = subprocess.run([tool, "no-such-command"], capture_output=True, text=True)
 if run.returncode != 2 or "Использование:" not in run.stderr:

@@ -1,12 +1,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A manual page from a program's --help (cmake -P):
 #   -DPROGRAM=exe -DLANGUAGE=ru|en -DTEMPLATE=page.1.in -DOUTPUT=page.1
-#   -DSYNOPSIS=heading -DDESCRIPTION=heading -DVERSION=1.1
+#   -DSYNOPSIS=heading -DDESCRIPTION=heading -DVERSION=1.1 -DMONTH=1 -DYEAR=2027
 # The help's lines (toolkit/usage.h): "Usage: ..." first, then running text
 # (the description); a heading after an empty line ends with a colon; a term
 # stands two spaces in (continued four in), its text six in. The template
-# holds the page's head and name (@VERSION@ the program's version), @HELP@
-# where the help goes, and what follows it.
+# holds the page's head and name (@VERSION@ the program's version, @DATE@ the
+# release's month and year in the page's language), @HELP@ where the help
+# goes, and what follows it.
 cmake_policy(VERSION 3.22)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env LANGUAGE=${LANGUAGE} LC_ALL=C.UTF-8 ${PROGRAM} --help
                 OUTPUT_VARIABLE help RESULT_VARIABLE failed)
@@ -99,7 +100,16 @@ foreach(line IN LISTS lines)
 endforeach()
 flush_term()
 
+if(LANGUAGE STREQUAL "ru")
+  set(months Январь Февраль Март Апрель Май Июнь Июль Август Сентябрь Октябрь Ноябрь Декабрь)
+else()
+  set(months January February March April May June July August September October November December)
+endif()
+math(EXPR month_index "${MONTH} - 1")
+list(GET months ${month_index} month_name)
+
 file(READ ${TEMPLATE} template)
 string(REPLACE "@HELP@\n" "${page}" template "${template}")
 string(REPLACE "@VERSION@" "${VERSION}" template "${template}")
+string(REPLACE "@DATE@" "${month_name} ${YEAR}" template "${template}")
 file(WRITE ${OUTPUT} "${template}")
