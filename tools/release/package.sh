@@ -4,8 +4,10 @@
 # debian/) in a clean copy of the tracked files as they stand, then checks
 # it: hardening-check on both programs, lintian on the whole upload.
 #   bash tools/release/package.sh [OUT_DIR]      (default: build-package/)
-# The build time is the last commit's (SOURCE_DATE_EPOCH), so two runs on
-# one commit give the same package bit for bit, in any folder.
+# The build time (SOURCE_DATE_EPOCH) is the date of the newest entry of
+# debian/changelog, as a plain dpkg-buildpackage takes it: this script and
+# dpkg-buildpackage in a checkout of the same sources give the same package
+# bit for bit, in any folder, also one whose path holds a space.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=$(realpath -m "${1:-build-package}")
@@ -20,7 +22,7 @@ for p in dpkg-dev debhelper lintian devscripts fakeroot git; do dpkg -s "$p" >/d
 dpkg-checkbuilddeps >/dev/null 2>&1 || apt build-dep ./
 
 version=$(dpkg-parsechangelog -S Version)
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -S Timestamp)}
 # the tracked files with their uncommitted changes (a file git does not
 # track is not in the package)
 snapshot=$(git stash create)
