@@ -5,6 +5,7 @@
 #include "screen/screen.h"
 
 #include "bank/locations.h"
+#include "bank/upgrade.h"
 #include "shell/tform1.h"
 #include "toolkit/services.h"
 #include "toolkit/singleinstance.h"
@@ -78,6 +79,9 @@ int main(int argc, char *argv[])
         TForm1::banksNote = QStringLiteral("Папка db рядом с программой открыта только для чтения, поэтому банки вопросов "
                                            "скопированы в папку пользователя.");
     }
+    // the first start of a new version brings the banks up to its shipped ones
+    if (problem.isEmpty())
+        TForm1::upgradeNote = bank::upgradeAtStart(banks, data, QStringLiteral(MYSLEBOR_VERSION));
     toolkit::Services &services = toolkit::Services::get();
     services.programFolder = [folder = data.folder] { return folder; };
     services.banksFolder = [folder = banks.folder] { return folder; };

@@ -97,6 +97,17 @@ void removeCluesFrom(Connection &c, int number)
     run(c, q, QStringLiteral("Условия задач не удаляются"));
 }
 
+void replaceClues(Connection &c, int number, const QJsonArray &clues)
+{
+    if (keepsClues(c.level()) && hasTable(c)) {
+        QSqlQuery q(c.database());
+        q.prepare(QStringLiteral("DELETE FROM clues WHERE nom = ?"));
+        q.addBindValue(number);
+        run(c, q, QStringLiteral("Условия задачи %1 не заменяются").arg(number));
+    }
+    writeClues(c, number, clues);
+}
+
 bool cluesFit(const game::Question &q)
 {
     if (q.clues.isEmpty() || (q.kind != game::AnswerKind::OneGrid && q.kind != game::AnswerKind::TwoGrids))

@@ -27,6 +27,9 @@ void writeClues(Connection &c, int number, const QJsonArray &clues);
 // Inside the caller's unit of work: the clue lists of that question number
 // and after removed.
 void removeCluesFrom(Connection &c, int number);
+// Inside the caller's unit of work: the question's clue list replaced by
+// this one (an empty list leaves it none).
+void replaceClues(Connection &c, int number, const QJsonArray &clues);
 
 // The clues are this very puzzle's: every clue is understood, names
 // headings of the grids, and together they give exactly the stored answer.

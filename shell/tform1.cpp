@@ -47,6 +47,7 @@ void TForm1::placeControls()
 }
 
 QString TForm1::banksNote;
+QString TForm1::upgradeNote;
 
 QStringList TForm1::welcomeLines()
 {
@@ -63,6 +64,8 @@ QStringList TForm1::welcomeLines()
         lines << QStringLiteral("Базы вопросов программа берёт из папки %1").arg(QDir::toNativeSeparators(banks));
     if (!banksNote.isEmpty())
         lines << banksNote;
+    if (!upgradeNote.isEmpty())
+        lines << upgradeNote;
     return lines;
 }
 

@@ -24,6 +24,8 @@ public:
     static QStringList welcomeLines();
     // said after them when the banks are not where they would be (set at start)
     static QString banksNote;
+    // said last: what the start of a new version added to the banks
+    static QString upgradeNote;
 
 protected:
     bool isMainWindow() const override { return true; }

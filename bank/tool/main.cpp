@@ -20,7 +20,9 @@
 #include "bank/source.h"
 #include "bank/gift.h"
 #include "bank/worksheet.h"
+#include "update.h"
 #include "usage.h"
+#include "bank/upgrade.h"
 
 #include "toolkit/error.h"
 #include "toolkit/savefile.h"
@@ -96,7 +98,7 @@ QString dbFile(const QString &dir, int level)
 // Builds every level into temporary files first; only when all succeed are
 // they moved into place, so a bad source writes nothing. Every target is
 // checked before any is replaced.
-int build(const QString &src, const QString &dbDir, bool keepExisting)
+int build(const QString &src, const QString &dbDir, bool keepExisting, bool shipped)
 {
     QDir().mkpath(dbDir);
     QList<int> levels;
@@ -127,6 +129,8 @@ int build(const QString &src, const QString &dbDir, bool keepExisting)
                 clues = c.readAll();
             }
             bank::buildFromSource(f.readAll(), path, level, temp, clues, cluePath);
+            if (shipped)
+                bank::recordAsShipped(temp, level, QStringLiteral(MYSLEBOR_VERSION));
         }
         for (int i = 0; i < levels.size(); ++i) {
             const QString target = dbFile(dbDir, levels[i]);
@@ -605,9 +609,10 @@ int main(int argc, char *argv[])
     auto flag = [&args](const char *name) { return args.removeAll(QLatin1String(name)) > 0; };
     if (command == QLatin1String("build")) {
         const bool keep = flag("--keep-existing");
+        const bool shipped = flag("--shipped");
         if (args.size() < 1 || args.size() > 2)
             return usage();
-        return build(args[0], args.size() == 2 ? args[1] : defaultBanks(), keep);
+        return build(args[0], args.size() == 2 ? args[1] : defaultBanks(), keep, shipped);
     }
     if (command == QLatin1String("export") && (args.size() == 1 || args.size() == 2))
         return exportBanks(args.size() == 2 ? args[0] : defaultBanks(), args.last());
@@ -666,6 +671,9 @@ int main(int argc, char *argv[])
         return initFolder(args);
     if (command == QLatin1String("export-gift"))
         return exportGift(args);
+    if (command == QLatin1String("update") && args.size() <= 1)
+        return banktool::update(args, bank::shippedBanks(bank::dataFolder(QCoreApplication::applicationDirPath())).folder,
+                                args.isEmpty() ? defaultBanks() : QString());
     if (command == QLatin1String("import-gift"))
         return importGift(args);
     return usage();

@@ -22,11 +22,24 @@ inline const std::vector<toolkit::UsageSection> &usage()
          {}},
         {{"Команды", "Commands"},
          {},
-         {{{"build SRC_DIR [DB_DIR] [--keep-existing]"},
+         {{{"build SRC_DIR [DB_DIR] [--keep-existing] [--shipped]"},
            {"Записывает банки из исходных файлов JSON (level1.json .. level4.json и clues/). Ошибка в источнике не "
-            "записывает ничего и называет файл и место; с --keep-existing банк, который уже есть, остаётся как был.",
+            "записывает ничего и называет файл и место; с --keep-existing банк, который уже есть, остаётся как был; "
+            "с --shipped банки записываются как поставляемые с этой версией (так их собирает пакет).",
             "Writes the banks from the JSON sources (level1.json .. level4.json and clues/). A bad source writes "
-            "nothing and names the file and the place; with --keep-existing a bank already there is kept."}},
+            "nothing and names the file and the place; with --keep-existing a bank already there is kept; with "
+            "--shipped the banks are marked as those this version ships (as the package builds them)."}},
+          {{"update [DB_DIR|CONNINFO]"},
+           {"Обновляет банки, сделанные прежней версией, по банкам этой версии, все вместе или никак: добавляет "
+            "поставляемые вопросы, которых в банке нет, и даёт поставляемым задачам их подсказки и решения по "
+            "шагам. Вопросы учителя и изменённые учителем не трогает, удалённые не возвращает. Программа делает это "
+            "сама при первом запуске новой версии там, где может писать в банки; для общей папки школы и сервера "
+            "(от имени владельца схемы) это команда администратора.",
+            "Brings banks made by an earlier version up to this version's, all of them or none: appends the "
+            "shipped questions a bank lacks and gives the shipped puzzles their hints and step-by-step solutions. "
+            "A teacher's own and changed questions are never touched, deleted ones do not come back. The program "
+            "does it itself on the first start of a new version where it can write the banks; for a school-wide "
+            "folder and the server (as the schema's owner) it is the administrator's command."}},
           {{"export [DB_DIR] OUT_DIR"},
            {"Записывает банки обратно в исходные файлы JSON.", "Writes the banks back as JSON sources."}},
           {{"check [DB_DIR]"},

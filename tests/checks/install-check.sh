@@ -55,7 +55,7 @@ grep -q "<release version=\"$version\" date=\"$(date -u -d "$(dpkg-parsechangelo
 
 # the shipped banks are the same bytes when built again (a package built
 # twice is the same package)
-"$root/bin/myslebor-bank" build "$src/assets/bank" "$work/again" >/dev/null 2>&1 || fail "the banks could not be built again"
+"$root/bin/myslebor-bank" build "$src/assets/bank" "$work/again" --shipped >/dev/null 2>&1 || fail "the banks could not be built again"
 for n in 1 2 3 4; do
   cmp -s "$work/again/db$n.sqlite" "$root/share/myslebor/db/db$n.sqlite" || fail "db$n.sqlite built again is not the same file"
 done
@@ -81,6 +81,28 @@ for n in 1 2 3 4; do
 done
 HOME="$home" MYSLEBOR_CONFIG="$work/none.conf" "$root/bin/myslebor-bank" check >/dev/null 2>&1 || fail "user banks unsound"
 
+# a user of the first release: the first start of this one brings in the new
+# questions and gives the old puzzles their steps; the bank tool does the same
+# for a folder, and a second time finds nothing to do
+old="$work/old-home"
+mkdir -p "$old/.local/share/myslebor/db"
+for n in 1 2 3 4; do
+  gzip -dc "$src/tests/fixtures/shipped/1.0-1/db$n.sqlite.gz" >"$old/.local/share/myslebor/db/db$n.sqlite"
+done
+HOME="$old" MYSLEBOR_CONFIG="$work/none.conf" "$root/bin/myslebor-bank" explain 2 55 >/dev/null 2>&1 && fail "the first release's bank has 55 puzzles"
+HOME="$old" MYSLEBOR_CONFIG="$work/none.conf" XDG_RUNTIME_DIR="$rt" QT_QPA_PLATFORM=offscreen \
+  MYSLEBOR_STARTUP_PROBE="$work/probe-old" "$root/bin/myslebor" 2>/dev/null || fail "the program did not start on old banks"
+for puzzle in "2 1" "2 55" "3 30" "4 42"; do
+  said=$(HOME="$old" MYSLEBOR_CONFIG="$work/none.conf" "$root/bin/myslebor-bank" explain $puzzle 2>&1) \
+    || fail "after the first start, explain $puzzle: $said"
+done
+mkdir -p "$work/old-folder"
+for n in 1 2 3 4; do gzip -dc "$src/tests/fixtures/shipped/1.0-1/db$n.sqlite.gz" >"$work/old-folder/db$n.sqlite"; done
+said=$("$root/bin/myslebor-bank" update "$work/old-folder" 2>&1) || fail "update: $said"
+grep -q "В банки добавлены новые вопросы: уровень 2 — 30, уровень 3 — 15, Прозорлин — 10." <<<"$said" || fail "update said: $said"
+said=$("$root/bin/myslebor-bank" update "$work/old-folder" 2>&1) || fail "update again: $said"
+[ "$(grep -c 'добавлено вопросов: 0, обновлено: 0' <<<"$said")" = 4 ] || fail "update again said: $said"
+
 # a school-wide folder named in the configuration file
 mkdir -p "$work/school"
 echo "banks = $work/school" > "$work/school.conf"
@@ -94,5 +116,5 @@ echo "$where" | grep -q "$home/.local/share/myslebor/db/ (папка данны�
 sed "s|^#banks = .*|banks = $work/school|" "$example" > "$work/example.conf"
 where=$(HOME="$home" MYSLEBOR_CONFIG="$work/example.conf" "$root/bin/myslebor-bank" where)
 echo "$where" | grep -q "$work/school/ (общая папка школы из $work/example.conf)" || fail "the example's banks line: $where"
-echo "install: files, validators, AppStream with and without a home page, versions, banks built again the same, moved tree, first start, school folder, the example settings"
+echo "install: files, validators, AppStream with and without a home page, versions, banks built again the same, moved tree, first start, the first release's banks brought up by the first start and by update, school folder, the example settings"
 echo "1 passed, 0 failed"

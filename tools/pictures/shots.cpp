@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders a screen of the program to a PNG, for looking at layouts:
-//   build/tools/shots WIDTHxHEIGHT main|help7|help8|help9|about OUT.png
+//   build/tools/shots WIDTHxHEIGHT main|help7|help8|help9|about|welcome OUT.png
+// (welcome: the box of a first start that brought a first-release bank up)
 //   build/tools/shots WIDTHxHEIGHT level1..level4[:STEP,STEP...] OUT.png
 // Steps play a game on the level's screen: fixed (fixed order), count=N,
 // start, choose=K (variant from 0), answer, skip, tickN (N timer ticks),
@@ -28,6 +29,8 @@
 #include "bank/questions.h"
 #include "bank/schema.h"
 #include "bank/store.h"
+#include "bank/upgrade.h"
+#include "shell/tform1.h"
 #include "game/names.h"
 #include "toolkit/player.h"
 #include "toolkit/services.h"
@@ -36,6 +39,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -240,6 +245,27 @@ int main(int argc, char *argv[])
     target->resize(screen);
     app.processEvents();
     target->render(&p);
+    if (view == QLatin1String("welcome")) {
+        // the banks of the first release brought up as the program's first start does
+        for (int level = 1; level <= 4; ++level) {
+            QProcess gzip;
+            gzip.setStandardOutputFile(scratch.filePath(bank::bankDef(level).file));
+            gzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), QStringLiteral(FIXTURES_DIR "shipped/1.0-1/") + bank::bankDef(level).file + QStringLiteral(".gz")});
+            gzip.waitForFinished();
+        }
+        TForm1::upgradeNote = bank::upgradeFolder(scratch.path(), QStringLiteral(SHIPPED_DB_DIR), QStringLiteral(MYSLEBOR_VERSION)).welcomeLine();
+        s.banksFolder = [] { return QStringLiteral("/home/anna/.local/share/myslebor/db/"); };
+        // the box as the program shows it (toolkit's platformMessageBox), shown without waiting
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Мыслебор"), TForm1::welcomeLines().join(QLatin1Char('\n')),
+                        QMessageBox::Ok, Form1);
+        box.setTextFormat(Qt::PlainText);
+        box.show();
+        app.processEvents();
+        box.adjustSize();
+        app.processEvents();
+        const QPoint at((screen.width() - box.width()) / 2, (screen.height() - box.height()) / 2);
+        box.render(&p, at);
+    }
     if (view == QLatin1String("about")) {
         static_cast<Screen *>(Form1)->N6Click();
         app.processEvents();

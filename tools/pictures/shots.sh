@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Renders screens to PNG files at a given screen size, headless:
-#   bash tools/pictures/shots.sh 1024x768 main|help7|help8|help9|about OUT.png
+#   bash tools/pictures/shots.sh 1024x768 main|help7|help8|help9|about|welcome OUT.png
 # SCALE=2 bash tools/pictures/shots.sh 1920x1080 ...   a high-density screen: 1920 x 1080
 # device pixels at a scale factor of 2 (960 x 540 logical pixels)
 set -euo pipefail
