@@ -5,6 +5,7 @@
 #include "game/limits.h"
 #include "questions.h"
 #include "cluetable.h"
+#include "shipped.h"
 #include "schema.h"
 #include "server.h"
 #include "store.h"
@@ -648,6 +649,7 @@ QStringList pushBanks(const QString &dbDir, const QString &connection, bool over
                     if (!q.exec(QStringLiteral("DELETE FROM %1").arg(quoted(t.name))))
                         throw Error(c.explain(q.lastError()));
                 removeCluesFrom(c, 1);
+                forgetShippedRecord(c); // which shipped questions it was given no longer holds
             }
             const int count = questionCount(local);
             for (int n = 1; n <= count; ++n)

@@ -83,7 +83,6 @@ ShippedRecord readShippedRecord(Connection &c)
     ShippedRecord record;
     if (!hasTable(c, QStringLiteral("shipped")) || !hasTable(c, QStringLiteral("shipped_version")))
         return record;
-    record.present = true;
     const QString what = QStringLiteral("Сведения о поставленных вопросах не читаются");
     QSqlQuery q(c.database());
     q.setForwardOnly(true);
@@ -93,8 +92,11 @@ ShippedRecord readShippedRecord(Connection &c)
         record.entries << ShippedEntry{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()};
     q.prepare(QStringLiteral("SELECT version FROM shipped_version"));
     run(c, q, what);
-    if (q.next())
-        record.version = q.value(0).toString();
+    // a record forgotten (its tables emptied) is none
+    record.present = q.next();
+    record.version = record.present ? q.value(0).toString() : QString();
+    if (!record.present)
+        record.entries.clear();
     return record;
 }
 
@@ -102,11 +104,19 @@ void writeShippedRecord(Connection &c, const QList<ShippedEntry> &entries, const
 {
     const QString what = QStringLiteral("Сведения о поставленных вопросах не сохраняются");
     QSqlQuery q(c.database());
+    const bool made = !hasTable(c, QStringLiteral("shipped")) || !hasTable(c, QStringLiteral("shipped_version"));
     if (!hasTable(c, QStringLiteral("shipped")))
         runText(c, QStringLiteral("CREATE TABLE shipped (question INTEGER NOT NULL UNIQUE, fingerprint TEXT NOT NULL, "
                                   "version TEXT NOT NULL)"), what);
     if (!hasTable(c, QStringLiteral("shipped_version")))
         runText(c, QStringLiteral("CREATE TABLE shipped_version (version TEXT NOT NULL)"), what);
+    if (made && c.onServer()) {
+        // the teachers replace a level's questions (push --overwrite), and the record with them
+        QSqlQuery role(c.database());
+        role.setForwardOnly(true);
+        if (role.exec(QStringLiteral("SELECT FROM pg_roles WHERE rolname = 'myslebor_teachers'")) && role.next())
+            runText(c, QStringLiteral("GRANT SELECT, INSERT, DELETE ON shipped, shipped_version TO myslebor_teachers"), what);
+    }
     q.prepare(QStringLiteral("DELETE FROM shipped"));
     run(c, q, what);
     q.prepare(QStringLiteral("DELETE FROM shipped_version"));
@@ -123,6 +133,14 @@ void writeShippedRecord(Connection &c, const QList<ShippedEntry> &entries, const
     q.prepare(QStringLiteral("INSERT INTO shipped_version (version) VALUES (?)"));
     q.addBindValue(version);
     run(c, q, what);
+}
+
+void forgetShippedRecord(Connection &c)
+{
+    const QString what = QStringLiteral("Сведения о поставленных вопросах не удаляются");
+    for (const QString &table : {QStringLiteral("shipped"), QStringLiteral("shipped_version")})
+        if (hasTable(c, table))
+            runText(c, QStringLiteral("DELETE FROM %1").arg(table), what);
 }
 
 } // namespace bank

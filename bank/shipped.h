@@ -43,7 +43,8 @@ struct ShippedEntry {
 };
 
 // The record of a bank: its entries by shipped number, and the release it
-// was last brought up to (empty when it has no record).
+// was last brought up to (not present, and empty, when it has none or it was
+// forgotten).
 struct ShippedRecord {
     bool present = false;
     QList<ShippedEntry> entries;
@@ -55,5 +56,9 @@ ShippedRecord readShippedRecord(Connection &c);
 // tables made when the bank has none; on the server that takes the schema's
 // owner).
 void writeShippedRecord(Connection &c, const QList<ShippedEntry> &entries, const QString &version);
+
+// Inside the caller's unit of work: the record forgotten, because the
+// bank's questions were all replaced by others (push --overwrite).
+void forgetShippedRecord(Connection &c);
 
 } // namespace bank

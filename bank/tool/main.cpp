@@ -645,6 +645,9 @@ int main(int argc, char *argv[])
         });
     if (command == QLatin1String("push") || command == QLatin1String("pull")) {
         const bool overwrite = flag("--overwrite");
+        // push CONNINFO: the banks folder the program uses (root's own is filled from the shipped banks)
+        if (command == QLatin1String("push") && args.size() == 1 && isServer(args[0]))
+            args.prepend(defaultBanks());
         if (args.size() != 2)
             return usage();
         const auto move = command == QLatin1String("push") ? &bank::pushBanks : &bank::pullBanks;

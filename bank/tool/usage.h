@@ -104,11 +104,13 @@ inline const std::vector<toolkit::UsageSection> &usage()
             "Upgrades a bank on the server made by an earlier version, clears the defaults pupils' logins set for "
             "themselves, and prints the SQL of the roles; waits for other sessions to let the bank go, and names "
             "them."}},
-          {{"push DB_DIR CONNINFO [--overwrite]"},
+          {{"push [DB_DIR] CONNINFO [--overwrite]"},
            {"Банки из папки на сервер, каждый уровень целиком или никак; уровень, у которого на сервере уже "
-            "есть вопросы, заменяется только с --overwrite.",
+            "есть вопросы, заменяется только с --overwrite. Без DB_DIR — папка банков программы (у root — его "
+            "собственная, заполненная поставляемыми банками).",
             "Copies the banks of a folder to the server, each level whole or not at all; a level with questions "
-            "on the server is replaced only with --overwrite."}},
+            "on the server is replaced only with --overwrite. Without DB_DIR: the program's banks folder (root's "
+            "own, filled from the shipped banks)."}},
           {{"pull CONNINFO DB_DIR [--overwrite]"},
            {"Банки с сервера в файлы папки; файл, который уже есть, заменяется только с --overwrite.",
             "Brings the server's banks back into files of the folder; a file already there is replaced only "

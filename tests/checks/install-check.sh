@@ -27,6 +27,7 @@ for f in bin/myslebor bin/myslebor-bank \
          share/doc/myslebor/technician/README.md share/doc/myslebor/technician/server.md; do
   [ -f "$root/$f" ] || fail "not installed: $f"
 done
+[ -x "$root/share/myslebor/classroom-certs.sh" ] || fail "classroom-certs.sh is installed without its execute bit"
 said=$(bash "$src/tools/release/validate-metadata.sh" "$root/share/applications/ru.myslebor.myslebor.desktop" \
         "$root/share/metainfo/ru.myslebor.myslebor.metainfo.xml") || fail "$said"
 # the id and the launcher before 1.1 are followed to the new ones: software

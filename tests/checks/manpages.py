@@ -83,7 +83,7 @@ for program in (myslebor, tool):
 
 # what the technician missed in the pages of an earlier version
 must = {
-    "myslebor-bank.1": ["explain LEVEL NUMBER", "generate --level", "init-server CONNINFO", "push DB_DIR CONNINFO",
+    "myslebor-bank.1": ["explain LEVEL NUMBER", "generate --level", "init-server CONNINFO", "push [DB_DIR] CONNINFO",
                         "pull CONNINFO DB_DIR", "check CONNINFO", "init-folder FOLDER --group GROUP",
                         "print LEVEL", "export-gift LEVEL FILE", "import-gift LEVEL FILE", "where"],
     "myslebor.1": ["results.sqlite", "server.conf", "~/.config/myslebor/myslebor.conf", "/etc/myslebor.conf",

@@ -2,6 +2,7 @@
 // Banks made by each earlier release (tests/fixtures/shipped/, made by
 // tools/release/shipped-banks.sh with that release's own tool) brought up to
 // the banks this build ships.
+#include "bank/integrity.h"
 #include "bank/locations.h"
 #include "bank/questions.h"
 #include "bank/schema.h"
@@ -281,6 +282,14 @@ private slots:
 
     // A fault in one level's bank (rows of a question missing) leaves every
     // bank exactly as it was, also those written before it.
+    void soundAfterwards()
+    {
+        const QString folder = unpack(releaseNames().first(), fresh());
+        bank::upgradeFolder(folder, shippedDir, version);
+        for (int level = 1; level <= 4; ++level)
+            QCOMPARE(bank::checkBankFile(QDir(folder).filePath(bank::bankDef(level).file), level), QStringList());
+    }
+
     void faultLeavesEveryBank()
     {
         const QString folder = unpack(releaseNames().first(), fresh());
@@ -373,6 +382,40 @@ private slots:
             QCOMPARE(questionsOf(b), shippedQuestions(level));
         }
         QCOMPARE(bank::upgradeServerBanks(db.connection(), shippedDir, version).added(), 0);
+        QCOMPARE(bank::checkServer(db.connection()), QStringList());
+    }
+
+    // The bank tool on the server: push without a folder takes the
+    // program's banks (said on stderr), update brings the first release's
+    // banks up there and says so.
+    void toolOnServer()
+    {
+        const TestDatabase db;
+        QProcess tool;
+        tool.start(QStringLiteral(PROGRAM_DIR "myslebor-bank"), {QStringLiteral("push"), db.connection()});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+        QVERIFY2(QString::fromUtf8(tool.readAllStandardError()).contains(QStringLiteral("Папка банков: " PROGRAM_DIR "db/")),
+                 "push without a folder names the program's banks folder");
+        bank::BankTables pushed(QStringLiteral("pushed"), 2);
+        pushed.openServer(db.connection());
+        QCOMPARE(bank::questionCount(pushed), int(questionsIn(QStringLiteral(PROGRAM_DIR "db"), 2).size()));
+        pushed.close();
+        // brought up once, then replaced by the first release's banks: the record goes with the old questions
+        bank::upgradeServerBanks(db.connection(), shippedDir, version);
+        tool.start(QStringLiteral(PROGRAM_DIR "myslebor-bank"), {QStringLiteral("push"), unpack(releaseNames().first(), fresh()), db.connection(), QStringLiteral("--overwrite")});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+        tool.start(QStringLiteral(PROGRAM_DIR "myslebor-bank"), {QStringLiteral("update"), db.connection()});
+        QVERIFY(tool.waitForFinished(60000));
+        const QString said = QString::fromUtf8(tool.readAllStandardOutput());
+        QCOMPARE(tool.exitCode(), 0);
+        QVERIFY2(said.contains(QStringLiteral("В банки добавлены новые вопросы: уровень 2 — 30, уровень 3 — 15, Прозорлин — 10.")), qPrintable(said));
+        for (int level = 1; level <= 4; ++level) {
+            bank::BankTables b(QStringLiteral("server-look"), level);
+            b.openServer(db.connection());
+            QCOMPARE(questionsOf(b), shippedQuestions(level));
+        }
     }
 };
 
