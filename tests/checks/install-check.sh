@@ -67,7 +67,8 @@ root="$work/moved/usr"
 home="$work/home"
 mkdir -p "$home"
 "$root/bin/myslebor" --version | grep -q "^myslebor " || fail "myslebor --version"
-"$root/bin/myslebor-bank" --help | grep -q "^  check CONNINFO" || fail "myslebor-bank --help"
+help=$("$root/bin/myslebor-bank" --help)
+grep -q "^  check CONNINFO" <<<"$help" || fail "myslebor-bank --help"
 where=$(HOME="$home" MYSLEBOR_CONFIG="$work/none.conf" "$root/bin/myslebor-bank" where)
 echo "$where" | grep -q "$root/share/myslebor/ (папка данных установленной программы)" || fail "data folder: $where"
 echo "$where" | grep -q "$home/.local/share/myslebor/db/ (папка данных пользователя)" || fail "banks folder: $where"
