@@ -136,8 +136,21 @@ for who in anna boris ivan; do
 done
 as ivan cat /home/anna/.local/share/myslebor/results.sqlite >/dev/null 2>&1 && fail "a pupil read a teacher's record"
 as boris cat /home/anna/.local/share/myslebor/results.sqlite >/dev/null 2>&1 && fail "one teacher read another's record"
+# the school folder of the first release after an upgrade: a pupil's start
+# leaves it as it is, the first teacher's start brings it up, group and mode kept
+for n in 1 2 3 4; do gzip -dc tests/fixtures/shipped/1.0-1/db$n.sqlite.gz > "$root/srv/myslebor/db$n.sqlite"; done
+old=$(md5sum "$root/srv/myslebor/db2.sqlite")
+as ivan myslebor-bank explain 2 55 >/dev/null 2>&1 && fail "the first release's school bank has 55 puzzles"
+starts ivan
+[ "$old" = "$(md5sum "$root/srv/myslebor/db2.sqlite")" ] || fail "a pupil's start changed the school's banks"
+starts anna
+as ivan myslebor-bank explain 2 55 >/dev/null 2>&1 || fail "the first teacher's start did not bring the school's banks up"
+for n in 1 2 3 4; do
+  f=/srv/myslebor/db$n.sqlite
+  [ "$(in_root stat -c '%G %a' "$f")" = "teachers 664" ] || fail "after the upgrade $f is $(in_root stat -c '%G %a' "$f")"
+done
 rm "$root/etc/myslebor.conf"
-echo "school folder: two teachers saved and rebuilt in turn, a pupil read and was refused writing, every record private"
+echo "school folder: two teachers saved and rebuilt in turn, a pupil read and was refused writing, every record private, the first release's banks brought up by a teacher's start and not by a pupil's"
 
 # --- the classroom server, as docs/technician/server.md says, step by step,
 # on this root (it is school-server, its class network 127.0.0.1/32). Where
