@@ -36,7 +36,7 @@ int clueDeciding(const Puzzle &p, const Cell &wrong)
 // the words of a step, for the memo
 QString told(const Puzzle &p, const Step &s)
 {
-    if (s.strategy == QStringLiteral("проба"))
+    if (s.strategy == Strategy::Trial)
         return trialWords(p, s);
     QList<Cell> plus, minus;
     for (const Cell &c : s.cells)
@@ -48,12 +48,12 @@ QString told(const Puzzle &p, const Step &s)
         parts << QStringLiteral("ставим «-» ") + cellList(p, minus);
     const QString what = parts.join(QStringLiteral(", а "));
     const QString clue = s.clue >= 0 && s.clue < p.clues.size() ? wordsOf(p.clues[s.clue]) : QString();
-    if (s.strategy == QStringLiteral("единственная клетка")) {
+    if (s.strategy == Strategy::OnlyCell) {
         QString reason = s.reason;
         reason[0] = reason[0].toUpper();
         return QStringLiteral("%1: %2.").arg(reason, what);
     }
-    if (s.strategy == QStringLiteral("связь двух таблиц"))
+    if (s.strategy == Strategy::AcrossGrids)
         return QStringLiteral("Из условия «%1» и того, что уже отмечено в другой таблице, %2.").arg(clue, what);
     return QStringLiteral("Из условия «%1» %2.").arg(clue, what);
 }

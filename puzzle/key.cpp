@@ -30,12 +30,12 @@ QStringList narrate(const Puzzle &p, const Reasoning &r)
         const QString clue = s.clue >= 0 && s.clue < p.clues.size() ? wordsOf(p.clues[s.clue]) : s.reason;
         const QStringList plus = cells(s.marks, QStringLiteral("+ ")), minus = cells(s.marks, QStringLiteral("- "));
         QString line;
-        if (s.strategy == QStringLiteral("проба")) {
+        if (s.strategy == Strategy::Trial) {
             line = trialWords(p, s);
         } else {
-            const QString from = s.strategy == QStringLiteral("единственная клетка")
+            const QString from = s.strategy == Strategy::OnlyCell
                 ? capitalised(s.reason) + QStringLiteral(": ")
-                : s.strategy == QStringLiteral("связь двух таблиц")
+                : s.strategy == Strategy::AcrossGrids
                 ? QStringLiteral("Из условия «%1» и уже отмеченного в другой таблице ").arg(clue)
                 : QStringLiteral("Из условия «%1» ").arg(clue);
             QStringList parts;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <numeric>
 
 namespace puzzle {
@@ -155,7 +156,7 @@ private:
         return changed;
     }
 
-    bool commit(bool changed, const QString &strategy, const QString &reason, Grade level, int clue = -1, int weight = 1)
+    bool commit(bool changed, Strategy strategy, const QString &reason, Grade level, int clue = -1, int weight = 1)
     {
         if (changed) {
             grade = std::max(grade, level);
@@ -181,7 +182,7 @@ private:
             m_used[i] = true;
             const Entity &col = a.column ? a : b, &row = a.column ? b : a;
             const bool changed = clue.kind == ClueKind::Is ? plus(row.g, col.c, row.r) : minus(row.g, col.c, row.r);
-            if (commit(changed, QStringLiteral("подсказка"), describe(clue), Grade::Easy, i) || contradiction)
+            if (commit(changed, Strategy::Clue, describe(clue), Grade::Easy, i) || contradiction)
                 return true;
         }
         return false;
@@ -196,13 +197,13 @@ private:
                     int c = 0;
                     while (!m_cand[g][c][i])
                         ++c;
-                    if (commit(plus(g, c, i), QStringLiteral("единственная клетка"),
+                    if (commit(plus(g, c, i), Strategy::OnlyCell,
                                QStringLiteral("в строке «%1» осталась одна свободная клетка").arg(m_p.rows[g][i]), Grade::Easy))
                         return true;
                 }
                 if (rowsOf(g, i) == 1) {
                     const int r = int(m_cand[g][i].indexOf(true));
-                    if (commit(plus(g, i, r), QStringLiteral("единственная клетка"),
+                    if (commit(plus(g, i, r), Strategy::OnlyCell,
                                QStringLiteral("в столбце «%1» осталась одна свободная клетка").arg(m_p.columns[i]), Grade::Easy))
                         return true;
                 }
@@ -270,7 +271,7 @@ private:
             const QList<QPair<int, int>> pa = pairs(a, g), pb = pairs(b, g);
             bool changed = prune(a, pa, pb, g, clue, true);
             changed = prune(b, pairs(b, g), pairs(a, g), g, clue, false) || changed;
-            if (commit(changed, QStringLiteral("сравнение"), describe(clue), acrossGrids ? Grade::Hard : Grade::Medium, i,
+            if (commit(changed, Strategy::Comparison, describe(clue), acrossGrids ? Grade::Hard : Grade::Medium, i,
                        acrossGrids ? 4 : 3)
                 || contradiction)
                 return true;
@@ -302,7 +303,7 @@ private:
                         changed = minus(a.g, c, a.r) || changed;
                 }
             }
-            if (commit(changed, QStringLiteral("связь двух таблиц"), describe(clue), Grade::Hard, i, 3) || contradiction)
+            if (commit(changed, Strategy::AcrossGrids, describe(clue), Grade::Hard, i, 3) || contradiction)
                 return true;
         }
         return false;
@@ -428,7 +429,7 @@ private:
                             changed = minus(g, e.c, r) || changed;
                 }
             }
-            if (commit(changed, QStringLiteral("условие"), describe(clue), across ? Grade::Hard : Grade::Medium, i, across ? 4 : 3)
+            if (commit(changed, Strategy::Condition, describe(clue), across ? Grade::Hard : Grade::Medium, i, across ? 4 : 3)
                 || contradiction)
                 return true;
         }
@@ -454,7 +455,7 @@ private:
                     if (!copy.contradiction && !(copy.solved() && !satisfies(m_p, copy.result())))
                         continue;
                     if (!record)
-                        return commit(minus(g, c, r), QStringLiteral("проба"), QString(), Grade::Hard, -1, 5) || true;
+                        return commit(minus(g, c, r), Strategy::Trial, QString(), Grade::Hard, -1, 5) || true;
                     // the same again, told: the chain of steps and what breaks
                     Solver told(*this);
                     told.record = true;
@@ -464,7 +465,7 @@ private:
                     told.m_cells.clear();
                     while (!told.contradiction && !told.solved() && told.step(false)) {
                     }
-                    if (!commit(minus(g, c, r), QStringLiteral("проба"),
+                    if (!commit(minus(g, c, r), Strategy::Trial,
                                 QStringLiteral("если поставить «+» в клетку %1, подсказки противоречат друг другу").arg(cell(g, c, r)),
                                 Grade::Hard, -1, 5 + int(told.steps.size())))
                         continue;
@@ -491,6 +492,14 @@ private:
 };
 
 } // namespace
+
+QString strategyName(Strategy s)
+{
+    // the names, in the order of the enum
+    static const char *const names[] = {"подсказка", "единственная клетка", "сравнение", "связь двух таблиц", "условие", "проба"};
+    static_assert(std::size(names) == int(Strategy::Trial) + 1);
+    return QString::fromUtf8(names[int(s)]);
+}
 
 QString gradeName(Grade g)
 {
@@ -553,9 +562,9 @@ QString effortWords(const Reasoning &r)
 {
     int comparisons = 0, trials = 0;
     for (const Step &s : r.steps) {
-        comparisons += s.strategy == QStringLiteral("сравнение") || s.strategy == QStringLiteral("условие")
-            || s.strategy == QStringLiteral("связь двух таблиц");
-        trials += s.strategy == QStringLiteral("проба");
+        comparisons += s.strategy == Strategy::Comparison || s.strategy == Strategy::Condition
+            || s.strategy == Strategy::AcrossGrids;
+        trials += s.strategy == Strategy::Trial;
     }
     return QStringLiteral("шагов: %1, сравнений: %2, проб: %3, трудность: %4, перебор: %5 узлов")
         .arg(stepsOf(r)).arg(comparisons).arg(trials).arg(r.effort).arg(r.nodes);

@@ -19,6 +19,18 @@ enum class Grade {
 // "лёгкая", "средняя", "сложная", "перебор"
 QString gradeName(Grade g);
 
+// A way of reasoning a step takes; strategyName gives its Russian name.
+enum class Strategy {
+    Clue,        // подсказка: what a clue says outright
+    OnlyCell,    // единственная клетка: the only free cell of a row or column
+    Comparison,  // сравнение: a comparison within one grid or across two
+    AcrossGrids, // связь двух таблиц: a clue joined with what the other grid holds
+    Condition,   // условие: a clue of three headings (either, one-other, between)
+    Trial,       // проба: a "+" supposed, and the contradiction it meets
+};
+// "подсказка", "единственная клетка", "сравнение", "связь двух таблиц", "условие", "проба"
+QString strategyName(Strategy s);
+
 // A cell of a grid: the grid from 0, the column and the row from 1, as on
 // the screen, and the mark it gets.
 struct Cell {
@@ -32,7 +44,7 @@ struct Cell {
 // A step inside a trial: what a clue (or the only free cell) gives once a
 // "+" is supposed.
 struct Link {
-    QString strategy;
+    Strategy strategy = Strategy::Clue;
     QString reason;
     QList<Cell> cells;
     int clue = -1;
@@ -44,7 +56,7 @@ struct Link {
 // keeps the chain of steps that met the contradiction and the contradiction
 // itself in words (and its clue, when a clue is what breaks).
 struct Step {
-    QString strategy;
+    Strategy strategy = Strategy::Clue;
     QString reason;
     QStringList marks;
     QList<Cell> cells;

@@ -463,7 +463,7 @@ void TstQuestions::reasoningAgreesWithTheChecker()
                 QCOMPARE(r.result, stored(p));
                 QVERIFY(!r.steps.isEmpty());
                 for (const puzzle::Step &s : r.steps)
-                    QVERIFY2(!s.marks.isEmpty(), qPrintable(s.strategy + QLatin1String(": ") + s.reason));
+                    QVERIFY2(!s.marks.isEmpty(), qPrintable(puzzle::strategyName(s.strategy) + QLatin1String(": ") + s.reason));
             } else {
                 QCOMPARE(r.grade, puzzle::Grade::TrialAndError);
             }
@@ -536,7 +536,7 @@ void TstQuestions::reasoningGrades()
         QVERIFY(puzzle::satisfies(p, r.result));
     QStringList used;
     for (const puzzle::Step &s : r.steps)
-        used << s.strategy;
+        used << puzzle::strategyName(s.strategy);
     if (!strategies.isEmpty())
         QCOMPARE(used.join(QLatin1Char(',')), strategies);
 }

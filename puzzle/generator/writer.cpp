@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "writer.h"
+
+#include <QMap>
+
+#include <algorithm>
+
+namespace puzzle::generator {
+
+Generated Writer::write(const Puzzle &p, const Words &w, const Assignment &answer)
+{
+    const Teller teller(p, w, answer);
+    const int clueCount = int(p.clues.size());
+    Generated out;
+    out.story << teller.pattern(0, "opening");
+    for (int g = 1; g < w.themes.size(); ++g)
+        out.story.last() += QLatin1Char(' ') + teller.pattern(g, "also");
+    QStringList said(p.clues.size()); // the sentence that tells each clue
+    const auto gridOf = [&](const QString &h) {
+        const Entity e = entityOf(p, h);
+        return e.column ? -1 : e.g;
+    };
+    const auto rowOf = [&](const QString &h) { return entityOf(p, h).r; };
+    // What one person (or the one who has a thing) does not have is said
+    // once, and so is what several people do not have: the largest
+    // group first, a tie either way; each sentence where its first
+    // clue stands.
+    QMap<int, QString> told; // by the place of its first clue
+    for (;;) {
+        QList<int> best;
+        bool bestIsPerson = true;
+        for (int i = 0; i < clueCount; ++i) {
+            const Clue &c = p.clues[i];
+            if (!said[i].isEmpty() || c.kind != ClueKind::Not)
+                continue;
+            QList<int> person, thing;
+            for (int j = 0; j < clueCount; ++j) {
+                const Clue &x = p.clues[j];
+                if (!said[j].isEmpty() || x.kind != ClueKind::Not)
+                    continue;
+                if (x.a == c.a && gridOf(x.b) == gridOf(c.b))
+                    person << j;
+                if (x.b == c.b && gridOf(x.a) < 0 && gridOf(c.a) < 0)
+                    thing << j;
+            }
+            if (person.size() > best.size()) {
+                best = person;
+                bestIsPerson = true;
+            }
+            if (thing.size() > best.size() || (thing.size() >= 2 && thing.size() == best.size() && pick(m_random, 2) == 0)) {
+                best = thing;
+                bestIsPerson = false;
+            }
+        }
+        if (best.size() < 2)
+            break;
+        const Clue &first = p.clues[best.first()];
+        const int grid = gridOf(first.b);
+        QString sentence;
+        if (bestIsPerson) {
+            std::sort(best.begin(), best.end(), [&](int x, int y) { return rowOf(p.clues[x].b) < rowOf(p.clues[y].b); });
+            QList<QJsonObject> things;
+            for (int j : best)
+                things << w.things[grid][rowOf(p.clues[j].b)];
+            sentence = teller.say(grid, "not_many", {teller.who(first.a)}, things);
+        } else {
+            std::sort(best.begin(), best.end(), [&](int x, int y) { return p.columns.indexOf(p.clues[x].a) < p.columns.indexOf(p.clues[y].a); });
+            QList<Who> people;
+            for (int j : best)
+                people << teller.who(p.clues[j].a);
+            sentence = teller.say(grid, "none", people, {w.things[grid][rowOf(first.b)]});
+        }
+        for (int j : best)
+            said[j] = sentence;
+        told[*std::min_element(best.begin(), best.end())] = sentence;
+    }
+    for (int i = 0; i < clueCount; ++i)
+        if (said[i].isEmpty()) {
+            said[i] = teller.sentence(p.clues[i], pick(m_random, 2) == 0, pick(m_random, 2) == 0);
+            told[i] = said[i];
+        }
+    const QStringList sentences = told.values();
+    // sentences gathered into lines as long as the question box's
+    QString line;
+    for (const QString &text : sentences) {
+        if (!line.isEmpty() && line.size() + 1 + text.size() > lineWidth(m_r.level)) {
+            out.story << line;
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + text;
+    }
+    if (!line.isEmpty())
+        out.story << line;
+    out.story << (w.themes.size() == 2 ? teller.pattern(0, "question") + QLatin1Char(' ') + teller.pattern(1, "question_also")
+                                       : teller.pattern(0, "question"));
+
+    auto grid = [&](int g) {
+        QJsonArray solution;
+        for (int c = 0; c < p.columns.size(); ++c)
+            solution << answer[g][c] + 1;
+        return QJsonObject{{QStringLiteral("columns"), QJsonArray::fromStringList(p.columns)},
+                           {QStringLiteral("rows"), QJsonArray::fromStringList(p.rows[g])},
+                           {QStringLiteral("solution"), solution}};
+    };
+    const int grade = int(m_r.difficulty); // the grade it is kept for
+    QJsonObject q;
+    if (m_r.level == 3) {
+        q[QStringLiteral("grid1")] = grid(0);
+        q[QStringLiteral("grid2")] = grid(1);
+    } else {
+        q = grid(0);
+    }
+    if (m_r.level == 4)
+        q[QStringLiteral("kind")] = QStringLiteral("#table");
+    else
+        q[QStringLiteral("vrem")] = 60 * m_r.size * int(p.rows.size()) + 30 * grade;
+    q[QStringLiteral("och")] = 5 * m_r.size + 5 * grade;
+    q[QStringLiteral("vopr")] = QJsonArray::fromStringList(out.story);
+    out.question = q;
+    out.puzzle = p;
+    for (int i = 0; i < clueCount; ++i) {
+        out.puzzle.clues[i].says = said[i];
+        out.clues << clueToJson(out.puzzle.clues[i]);
+    }
+    for (const Theme &t : w.themes)
+        out.themes << t.name;
+    return out;
+}
+
+} // namespace puzzle::generator
