@@ -17,7 +17,7 @@ struct Said {
 };
 
 struct UsageEntry {
-    Said term; // as typed: "build SRC_DIR [DB_DIR] [--keep-existing]"
+    Said term; // as typed: "build SRC_DIR [--db DB_DIR] [--keep-existing]"
     Said text;
 };
 

@@ -1,26 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "update.h"
 
+#include "commands.h"
+
+#include "bank/locations.h"
 #include "bank/server.h"
 #include "bank/upgrade.h"
 
 #include "toolkit/error.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 
 namespace banktool {
-
-namespace {
-
-bool isServer(const QString &arg)
-{
-    return !QFileInfo(arg).isDir()
-        && (arg.contains(QLatin1Char('=')) || arg.startsWith(QLatin1String("postgresql://")) || arg.startsWith(QLatin1String("postgres://")));
-}
-
-} // namespace
 
 int update(const QStringList &args, const QString &shippedFolder, const QString &defaultFolder)
 {
@@ -54,6 +48,17 @@ int update(const QStringList &args, const QString &shippedFolder, const QString 
         err << "Ничего не изменено. " << e.text() << "\n";
         return 1;
     }
+}
+
+// update [--db DB_DIR | CONNINFO]; older: update [DB_DIR]
+int updateBanks(Arguments &a)
+{
+    const QString db = a.option("--db", QStringLiteral("После --db нужна папка банков"));
+    if (a.size() > (db.isEmpty() ? 1 : 0))
+        return mistyped();
+    const QStringList args = db.isEmpty() ? a.words() : QStringList{db};
+    return update(args, bank::shippedBanks(bank::dataFolder(QCoreApplication::applicationDirPath())).folder,
+                  args.isEmpty() ? defaultBanks() : QString());
 }
 
 } // namespace banktool

@@ -14,22 +14,24 @@ inline const std::vector<toolkit::UsageSection> &usage()
         {{""},
          {{"Использование: myslebor-bank КОМАНДА [АРГУМЕНТЫ]", "Usage: myslebor-bank COMMAND [ARGUMENTS]"},
           {"Собирает, проверяет, выгружает и переносит банки вопросов программы «Мыслебор»: четыре файла SQLite db1.sqlite .. "
-           "db4.sqlite, по одному на уровень. Без DB_DIR команда работает с папкой банков, которую использует сама "
-           "программа, и называет её.",
+           "db4.sqlite, по одному на уровень. Папку банков любая команда принимает как --db DB_DIR (прежняя запись "
+           "без --db, как build SRC_DIR DB_DIR, тоже понимается); без неё команда работает с папкой банков, "
+           "которую использует сама программа, и называет её.",
            "Builds, checks, exports and moves the question banks of Мыслебор (myslebor): four SQLite files, "
-           "db1.sqlite .. db4.sqlite, one for each level. Without DB_DIR a command works on the banks folder the "
-           "program itself uses and says which it is."}},
+           "db1.sqlite .. db4.sqlite, one for each level. Every command takes the banks folder as --db DB_DIR (the "
+           "older form without --db, such as build SRC_DIR DB_DIR, is still understood); without it a command "
+           "works on the banks folder the program itself uses and says which it is."}},
          {}},
         {{"Команды", "Commands"},
          {},
-         {{{"build SRC_DIR [DB_DIR] [--keep-existing] [--shipped]"},
+         {{{"build SRC_DIR [--db DB_DIR] [--keep-existing] [--shipped]"},
            {"Записывает банки из исходных файлов JSON (level1.json .. level4.json и clues/). Ошибка в источнике не "
             "записывает ничего и называет файл и место; с --keep-existing банк, который уже есть, остаётся как был; "
             "с --shipped банки записываются как поставляемые с этой версией (так их собирает пакет).",
             "Writes the banks from the JSON sources (level1.json .. level4.json and clues/). A bad source writes "
             "nothing and names the file and the place; with --keep-existing a bank already there is kept; with "
             "--shipped the banks are marked as those this version ships (as the package builds them)."}},
-          {{"update [DB_DIR|CONNINFO]"},
+          {{"update [--db DB_DIR | CONNINFO]"},
            {"Обновляет банки, сделанные прежней версией, по банкам этой версии, все вместе или никак: добавляет "
             "поставляемые вопросы, которых в банке нет, и даёт поставляемым задачам их подсказки и решения по "
             "шагам. Вопросы учителя и изменённые учителем не трогает, удалённые не возвращает. Программа делает это "
@@ -40,14 +42,14 @@ inline const std::vector<toolkit::UsageSection> &usage()
             "A teacher's own and changed questions are never touched, deleted ones do not come back. The program "
             "does it itself on the first start of a new version where it can write the banks; for a school-wide "
             "folder and the server (as the schema's owner) it is the administrator's command."}},
-          {{"export [DB_DIR] OUT_DIR"},
+          {{"export OUT_DIR [--db DB_DIR]"},
            {"Записывает банки обратно в исходные файлы JSON.", "Writes the banks back as JSON sources."}},
-          {{"check [DB_DIR]"},
+          {{"check [--db DB_DIR]"},
            {"Проверяет каждый банк (проверка целостности SQLite, затем правила, которые нужны игре) и называет "
             "каждый изъян.",
             "Checks each bank (SQLite's own integrity check, then the rules the game needs) and names every "
             "defect."}},
-          {{"import-mdb OLD_DIR [DB_DIR] [--overwrite]"},
+          {{"import-mdb OLD_DIR [--db DB_DIR] [--overwrite]"},
            {"Переносит банки Access старой программы для Windows (db1.mdb .. db4.mdb); банк, который уже есть, "
             "заменяется только с --overwrite.",
             "Moves the Access banks of the old Windows program (db1.mdb .. db4.mdb) into banks; a bank already "
@@ -64,7 +66,7 @@ inline const std::vector<toolkit::UsageSection> &usage()
             "A school-wide banks folder (as root): the folder of the teachers' group with the setgid bit, filled "
             "with each shipped bank it lacks. Only the group's teachers write the banks, pupils read them. Then "
             "the line \"banks = FOLDER\" in /etc/myslebor.conf."}},
-          {{"explain LEVEL NUMBER [DB_DIR]"},
+          {{"explain LEVEL NUMBER [--db DB_DIR]"},
            {"Решение задачи с таблицей (уровни 2, 3 и 4) по шагам, как его рассказывает «Почему?».",
             "The solution of a grid puzzle (levels 2, 3 and 4) step by step, as «Почему?» tells it."}},
           {{"generate --level 2|3|4 --size N --count K --difficulty лёгкая|средняя|сложная [--seed S] "

@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "connection.h"
+
+#include "files.h"
+#include "server.h"
+
+#include "toolkit/error.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace bank {
+
+using toolkit::Error;
+
+namespace {
+
+QString fileName(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+Connection::Connection(const QString &componentName) : m_name(componentName)
+{
+    static QAtomicInt counter;
+    m_sqlName = QStringLiteral("%1#%2").arg(componentName).arg(counter.fetchAndAddRelaxed(1));
+}
+
+Connection::~Connection()
+{
+    disconnect();
+    m_db = QSqlDatabase();
+    if (QSqlDatabase::contains(m_sqlName))
+        QSqlDatabase::removeDatabase(m_sqlName);
+}
+
+void Connection::connect(const QString &path, int level)
+{
+    disconnect();
+    m_failure.clear();
+    ++m_generation;
+    m_server = false;
+    bankDef(level); // the level must exist
+    if (!QFile::exists(path))
+        throw Error(QStringLiteral("Не найден файл базы данных %1").arg(fileName(path)));
+    m_level = level;
+    m_path = path;
+    // a connection that went to the server before is made anew for the file
+    if (QSqlDatabase::contains(m_sqlName) && QSqlDatabase::database(m_sqlName, false).driverName() != QLatin1String("QSQLITE")) {
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_sqlName);
+    }
+    if (!QSqlDatabase::contains(m_sqlName))
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_sqlName);
+    else
+        m_db = QSqlDatabase::database(m_sqlName, false);
+    m_db.setDatabaseName(path);
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!m_db.open())
+        throw Error(QStringLiteral("Не удаётся открыть базу данных: %1").arg(explainSqlError(m_db.lastError(), path)));
+    QSqlQuery probe(m_db);
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        const QString why = explainSqlError(probe.lastError(), path);
+        probe = QSqlQuery();
+        m_db.close();
+        throw Error(QStringLiteral("Не удаётся прочитать базу данных: %1").arg(why));
+    }
+}
+
+bool Connection::reusable(const QString &connection, int level)
+{
+    if (!m_server || m_level != level || !m_db.isValid() || !m_db.isOpen() || m_conninfo != conninfoForServer(connection))
+        return false;
+    QSqlQuery alive(m_db);
+    return alive.exec(QStringLiteral("SELECT 1"));
+}
+
+void Connection::connectServer(const QString &connection, int level)
+{
+    bankDef(level);
+    const QString conninfo = conninfoForServer(connection);
+    disconnect();
+    m_failure.clear();
+    ++m_generation;
+    m_level = level;
+    m_server = true;
+    m_conninfo = conninfo;
+    m_path = describeServer(connection);
+    m_db = QSqlDatabase();
+    if (QSqlDatabase::contains(m_sqlName))
+        QSqlDatabase::removeDatabase(m_sqlName);
+    m_db = openServerDatabase(m_sqlName, connection);
+    try {
+        if (!serverHasSchema(m_db, levelSchema(level)))
+            throw Error(QStringLiteral("На сервере %1 нет банка вопросов уровня %2: его создаёт команда «myslebor-bank init-server»")
+                            .arg(m_path).arg(level));
+    } catch (...) {
+        m_db.close();
+        throw;
+    }
+    // the level's tables are found by their own names within its schema
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SET search_path TO %1").arg(levelSchema(level)))) {
+        const QString why = explain(q.lastError());
+        q = QSqlQuery();
+        m_db.close();
+        throw Error(QStringLiteral("Банк вопросов на сервере не читается: %1").arg(why));
+    }
+    q = QSqlQuery();
+    loadColumns();
+    snapshot();
+}
+
+void Connection::loadColumns()
+{
+    m_columns.clear();
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT c.relname, a.attname FROM pg_catalog.pg_attribute a"
+                             " JOIN pg_catalog.pg_class c ON c.oid = a.attrelid"
+                             " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+                             " WHERE n.nspname = ? AND c.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped"));
+    q.addBindValue(levelSchema(m_level));
+    if (!q.exec())
+        throw Error(QStringLiteral("Банк вопросов на сервере не читается: %1").arg(explain(q.lastError())));
+    while (q.next())
+        m_columns[q.value(0).toString()] << q.value(1).toString();
+}
+
+// every table's last row now, in one statement: one moment for all of them
+void Connection::snapshot()
+{
+    m_bounds.clear();
+    QStringList parts;
+    for (const TableDef &t : def().tables)
+        if (m_columns.contains(t.name)) // names from the schema only
+            parts << QStringLiteral("SELECT '%1', coalesce(max(pos), 0) FROM \"%1\"").arg(t.name);
+    if (parts.isEmpty())
+        return;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.exec(parts.join(QStringLiteral(" UNION ALL "))))
+        throw Error(QStringLiteral("Банк вопросов на сервере не читается: %1").arg(explain(q.lastError())));
+    while (q.next())
+        m_bounds[q.value(0).toString()] = q.value(1).toLongLong();
+}
+
+QString Connection::where() const
+{
+    return m_server ? QStringLiteral("базе данных на сервере %1").arg(m_path) : QStringLiteral("файле %1").arg(fileName(m_path));
+}
+
+QString Connection::explain(const QSqlError &error) const
+{
+    if (!m_server)
+        return explainSqlError(error, m_path);
+    return explainServerError(error, m_path);
+}
+
+void Connection::disconnect()
+{
+    if (m_db.isValid() && m_db.isOpen())
+        m_db.close();
+}
+
+// A write transaction from its first statement (BEGIN IMMEDIATE): what is
+// read inside it, such as the last question number, cannot change before
+// the commit.
+void Connection::begin()
+{
+    if (!connected())
+        throw Error(m_failure.isEmpty() ? QStringLiteral("банк вопросов не открыт")
+                                        : QStringLiteral("банк вопросов не открыт: %1").arg(m_failure));
+    if (m_server) {
+        // Writers of a level take turns (readers go on): the number read
+        // inside the unit is the one it writes. The turn is a row only the
+        // teachers' function may lock, held to the end of the transaction.
+        QSqlQuery q(m_db);
+        if (!m_db.transaction())
+            throw Error(QStringLiteral("Не удаётся начать запись: %1").arg(explain(m_db.lastError())));
+        if (!q.exec(QStringLiteral("SELECT %1.take_turn()").arg(levelSchema(m_level)))) {
+            const QString why = explain(q.lastError());
+            m_db.rollback();
+            throw Error(QStringLiteral("Не удаётся начать запись: %1").arg(why));
+        }
+        return;
+    }
+    if (!QFile::exists(m_path))
+        throw Error(QStringLiteral("файл %1 удалён или перемещён, пока программа с ним работала").arg(fileName(m_path)));
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw Error(QStringLiteral("Не удаётся начать запись: %1").arg(explainSqlError(q.lastError(), m_path)));
+}
+
+void Connection::commit()
+{
+    if (m_server) {
+        if (!m_db.commit())
+            throw Error(QStringLiteral("Не удаётся сохранить запись: %1").arg(explain(m_db.lastError())));
+        return;
+    }
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("COMMIT")))
+        throw Error(QStringLiteral("Не удаётся сохранить запись: %1").arg(explainSqlError(q.lastError(), m_path)));
+}
+
+void Connection::rollback()
+{
+    if (m_server) {
+        m_db.rollback();
+        return;
+    }
+    QSqlQuery q(m_db);
+    q.exec(QStringLiteral("ROLLBACK"));
+}
+
+void Connection::requireUniqueNumbers()
+{
+    if (m_server)
+        return; // the server's schema has the unique constraint from the start
+    const TableDef &t = def().tables.front();
+    QSqlQuery q(m_db);
+    // names come from the schema only
+    if (q.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"%1_number_unique\" ON \"%1\" (\"%2\")").arg(t.name, t.numberField)))
+        return;
+    // only a broken constraint means repeated numbers; a read-only file or a full disk is said as such
+    const QSqlError e = q.lastError();
+    if ((e.nativeErrorCode().toInt() & 0xff) == 19) // SQLITE_CONSTRAINT
+        throw Error(QStringLiteral("в %1 номера вопросов повторяются: %2").arg(t.name, explainSqlError(e, m_path)));
+    throw Error(QStringLiteral("Не удаётся записать: %1").arg(explainSqlError(e, m_path)));
+}
+
+} // namespace bank

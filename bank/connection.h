@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "schema.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+
+// A connection to one level's bank: its file, or its schema on the shared
+// server; units of work on it. All SQL of the program lives in bank/.
+namespace bank {
+
+class Connection {
+public:
+    explicit Connection(const QString &componentName); // "ADOConnection1"
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    QString name() const { return m_name; }
+
+    // Opens the bank file of a level. A missing file raises an error naming it.
+    void connect(const QString &path, int level);
+    // Opens a level's bank on the shared server (see server.h), afresh: an
+    // error says in Russian what is wrong (no answer, a refused password, no schema).
+    void connectServer(const QString &connection, int level);
+    // this level's connection to that server is open and answers, so it can be kept
+    bool reusable(const QString &connection, int level);
+    // a kept connection's snapshot of the tables taken anew
+    void renew() { snapshot(); }
+    bool onServer() const { return m_server; }
+    // the column that keeps a table's row order: SQLite's rowid, the server's pos
+    QString orderColumn() const { return m_server ? QStringLiteral("pos") : QStringLiteral("rowid"); }
+    // a failed statement's error in the words a teacher reads
+    QString explain(const QSqlError &error) const;
+    // where the bank is, for messages: "файле …" or "базе данных на сервере …"
+    QString where() const;
+    // Server: the columns of each table of the level and the snapshot of each
+    // table's last row, read once per activation in two queries; the tables
+    // take them from here instead of asking one by one.
+    QStringList columnsOf(const QString &table) const { return m_columns.value(table); }
+    qint64 boundOf(const QString &table) const { return m_bounds.value(table); }
+    // a new number each time the connection is made afresh: statements
+    // prepared on an older one are prepared again
+    int generation() const { return m_generation; }
+    void disconnect();
+    bool connected() const { return m_db.isValid() && m_db.isOpen(); }
+    // Closed after a failed opening: why, for a unit of work asked of it later.
+    void failed(const QString &why)
+    {
+        disconnect();
+        m_failure = why;
+    }
+    int level() const { return m_level; }
+    QString path() const { return m_path; }
+    const BankDef &def() const { return bankDef(m_level); }
+    QSqlDatabase database() const { return m_db; }
+
+    // One unit of work: stored whole or not at all. begin() takes the write
+    // lock at once, so what is read inside the unit is what it writes over.
+    void begin();
+    void commit();
+    void rollback();
+    // Makes a repeated question number in table1 impossible (an index on an
+    // older bank that lacks it); raises an error if the bank already has one.
+    void requireUniqueNumbers();
+
+private:
+    QString m_name;
+    QString m_sqlName;
+    QString m_path; // the file, or the server as described to a person
+    int m_level = 1;
+    bool m_server = false;
+    QString m_conninfo;
+    QString m_failure; // why the last opening failed, until one succeeds
+    int m_generation = 0;
+    QHash<QString, QStringList> m_columns;
+    QHash<QString, qint64> m_bounds;
+    QSqlDatabase m_db;
+    void loadColumns();
+    void snapshot();
+};
+
+} // namespace bank
