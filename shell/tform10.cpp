@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tform10.h"
-#include "screen/picture.h"
 
+#include "playersview.h"
+#include "questionsview.h"
+#include "resultscells.h"
+
+#include "bank/server.h"
 #include "game/names.h"
 #include "record/results.h"
-#include "record/stats.h"
-#include "bank/questions.h"
-#include "bank/schema.h"
-#include "bank/store.h"
-#include "bank/server.h"
+#include "screen/picture.h"
 #include "toolkit/chart.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/error.h"
@@ -27,72 +27,10 @@
 #include <QSpinBox>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTableView>
 
 using toolkit::handle;
-
-namespace {
-
-const QColor kLevelColours[5] = {QColor(31, 119, 180), QColor(44, 160, 44), QColor(255, 127, 14), QColor(148, 103, 189),
-                                 QColor(214, 39, 40)};
-
-// a row a teacher should look at: too hard (or a player who needs help), too easy
-const QColor kTroubleRow(255, 226, 220);
-const QColor kEasyRow(226, 244, 226);
-
-// the role a view sorts by: a number where the text is a figure
-constexpr int kSortRole = Qt::UserRole;
-// where a question row keeps its level and its number in today's bank (0: gone)
-constexpr int kLevelRole = Qt::UserRole + 1;
-constexpr int kNumberRole = Qt::UserRole + 2;
-
-QStandardItem *cell(const QString &text, const QVariant &sortBy = {}, bool right = false)
-{
-    auto *item = new QStandardItem(text);
-    item->setEditable(false);
-    item->setData(sortBy.isValid() ? sortBy : QVariant(text), kSortRole);
-    if (right)
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
-}
-
-// a share as a percentage; near the marks' bounds (30 %, 95 %) with a tenth,
-// so that 95,4 % marked too easy never reads as 95 %
-QString percent(double share)
-{
-    if (share < 0)
-        return QStringLiteral("—");
-    const int whole = qRound(100 * share);
-    if ((whole == 30 || whole == 95) && qRound(1000 * share) != 10 * whole)
-        return QStringLiteral("%1 %").arg(QLocale(QLocale::Russian).toString(100 * share, 'f', 1));
-    return QStringLiteral("%1 %").arg(whole);
-}
-
-QString firstLine(const QString &text)
-{
-    const QString line = text.section(QLatin1Char('\n'), 0, 0).trimmed();
-    return line.size() > 80 ? line.left(79) + QStringLiteral("…") : line;
-}
-
-QTableView *tableView(QWidget *parent, const QString &name, const QString &accessible, QAbstractItemModel *model)
-{
-    auto *view = look::named(new QTableView(parent), name, accessible);
-    view->setModel(model);
-    // in the order the figures come (by number, by name) until a heading is clicked
-    view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    view->setSortingEnabled(true);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->verticalHeader()->hide();
-    view->horizontalHeader()->setHighlightSections(false);
-    view->hide();
-    return view;
-}
-
-} // namespace
 
 TForm10::TForm10(QWidget *parent) : Screen(QStringLiteral("Form10"), QStringLiteral("N4"), parent, true)
 {
@@ -158,23 +96,13 @@ void TForm10::createControls()
     ViewTabs->setExpanding(false);
     ViewTabs->setDrawBase(false);
 
-    m_questions = new QStandardItemModel(this);
-    m_questions->setSortRole(kSortRole);
-    QuestionsGrid = tableView(c, QStringLiteral("QuestionsGrid"), QStringLiteral("Вопросы уровня"), m_questions);
-    QuestionsNote = look::caption(c, QStringLiteral("QuestionsNote"), QString());
-    QuestionsNote->setWordWrap(true);
-    QuestionsNote->hide();
-    OpenQuestionButton = look::named(new QPushButton(QStringLiteral("Открыть в редакторе"), c), QStringLiteral("OpenQuestionButton"),
-                                     QStringLiteral("Открыть вопрос в редакторе"));
-    OpenQuestionButton->setToolTip(QStringLiteral("Выбранный вопрос в «Заполнении БД», в банке его уровня (или двойной щелчок по строке)"));
-    OpenQuestionButton->hide();
-
-    m_players = new QStandardItemModel(this);
-    m_players->setSortRole(kSortRole);
-    PlayersGrid = tableView(c, QStringLiteral("PlayersGrid"), QStringLiteral("Ученики"), m_players);
-    PlayersChart = look::named(new toolkit::LineChart(c), QStringLiteral("PlayersChart"), QStringLiteral("Доля верных ответов по дням"));
-    PlayersChart->setEmptyText(QStringLiteral("За последние 30 дней игр нет."));
-    PlayersChart->hide();
+    m_questionsView = std::make_unique<QuestionsView>(c);
+    QuestionsGrid = m_questionsView->grid;
+    QuestionsNote = m_questionsView->note;
+    OpenQuestionButton = m_questionsView->openButton;
+    m_playersView = std::make_unique<PlayersView>(c);
+    PlayersGrid = m_playersView->grid;
+    PlayersChart = m_playersView->chart;
 
     handle(ViewTabs, &QTabBar::currentChanged, this, [this] { ViewChange(); });
     handle(OpenQuestionButton, &QPushButton::clicked, this, [this] { OpenQuestionClick(); });
@@ -185,6 +113,16 @@ void TForm10::createControls()
     handle(PlayerFilter, &QComboBox::currentIndexChanged, this, [this] { filterChange(); });
     handle(LevelFilter, &QComboBox::currentIndexChanged, this, [this] { filterChange(); });
     handle(ExportButton, &QPushButton::clicked, this, [this] { ExportButtonClick(); });
+}
+
+QStandardItemModel *TForm10::questionsModel() const
+{
+    return m_questionsView->model;
+}
+
+QStandardItemModel *TForm10::playersModel() const
+{
+    return m_playersView->model;
 }
 
 TForm10::~TForm10()
@@ -260,10 +198,8 @@ void TForm10::ViewChange()
     const int view = ViewTabs->currentIndex();
     for (QWidget *w : QWidgetList{ResultsGrid, ResultsChart})
         w->setVisible(view == Games);
-    for (QWidget *w : QWidgetList{QuestionsGrid, QuestionsNote, OpenQuestionButton})
-        w->setVisible(view == Questions);
-    for (QWidget *w : QWidgetList{PlayersGrid, PlayersChart})
-        w->setVisible(view == Players);
+    m_questionsView->setVisible(view == Questions);
+    m_playersView->setVisible(view == Players);
     showGames();
 }
 
@@ -273,19 +209,15 @@ void TForm10::showGames()
         return;
     // the other views are read only while they are shown
     if (ViewTabs->currentIndex() == Questions)
-        return showQuestions();
+        return m_questionsView->show(*shown(), filter());
     if (ViewTabs->currentIndex() == Players)
-        return showPlayers();
+        return m_playersView->show(*shown(), filter(), toolkit::Services::get().now());
     const record::ResultsFilter f = filter();
     m_model->show(*shown(), f); // in the order the header shows: the view passes every sort on
     placeColumns();
     ResultsGrid->resizeColumnsToContents();
 
-    QList<toolkit::LineChart::Series> lines(game::trainingLevel);
-    for (int level = 1; level <= game::trainingLevel; ++level) {
-        lines[level - 1].name = game::levelName(level);
-        lines[level - 1].color = kLevelColours[level - 1];
-    }
+    QList<toolkit::LineChart::Series> lines = results::levelLines();
     // one player's games each, or with every player the class's mean of each day:
     // a line never joins one child's game to another's
     const bool everyone = f.player.isEmpty();
@@ -312,200 +244,20 @@ void TForm10::placeColumns()
             h->moveSection(at, visual);
 }
 
-void TForm10::showQuestions()
-{
-    const record::ResultsFilter f = filter();
-    // the order the teacher chose, kept over the filling
-    const int sorted = QuestionsGrid->horizontalHeader()->sortIndicatorSection();
-    const Qt::SortOrder order = QuestionsGrid->horizontalHeader()->sortIndicatorOrder();
-    m_questions->clear();
-    m_questions->setHorizontalHeaderLabels({QStringLiteral("№"), QStringLiteral("Вопрос"), QStringLiteral("Верно"), QStringLiteral("Отметка"),
-                                            QStringLiteral("Задан"), QStringLiteral("Время, с"), QStringLiteral("Подсказок"),
-                                            QStringLiteral("Частый ошибочный ответ"), QStringLiteral("Вид")});
-    m_questions->horizontalHeaderItem(4)->setToolTip(QStringLiteral("Сколько раз вопрос был задан"));
-    m_questions->horizontalHeaderItem(2)->setToolTip(QStringLiteral("Доля верных ответов из всех раз, когда вопрос был задан"));
-    m_questions->horizontalHeaderItem(5)->setToolTip(QStringLiteral("Медиана времени ответа (верного или неверного), секунд"));
-    m_questions->horizontalHeaderItem(6)->setToolTip(QStringLiteral("Подсказок в среднем на одну попытку"));
-    m_questions->horizontalHeaderItem(7)->setToolTip(QStringLiteral("Неверный ответ, который дают чаще других, и сколько раз его дали"));
-    OpenQuestionButton->setEnabled(false);
-    if (f.level < 1 || f.level > 4) {
-        QuestionsNote->setText(f.level == game::trainingLevel
-                                   ? QStringLiteral("Задачи «Тренировки» каждый раз новые; как идут дела у каждого, видно в «Учениках».")
-                                   : QStringLiteral("Выберите уровень вверху: вопросы у каждого уровня свои."));
-        return;
-    }
-    const QList<record::QuestionStats> stats = record::questionStats(*shown(), f);
-    // today's bank of the level: each question's text, and where a changed or moved one stands now
-    QHash<int, QString> textOf;      // by number
-    QHash<QString, int> numberOf;    // by the fingerprint of the text
-    QString unread;
-    try {
-        bank::BankTables b(QStringLiteral("results-bank"), f.level);
-        QString server;
-        server = bank::serverConnection(toolkit::Services::get().banksFolder());
-        if (server.isEmpty())
-            b.open(toolkit::Services::get().banksFolder() + bank::bankDef(f.level).file);
-        else
-            b.openServer(server);
-        const int count = bank::questionCount(b);
-        for (int n = 1; n <= count; ++n) {
-            const game::Question q = bank::readQuestion(b, n);
-            textOf.insert(q.number, QString(q.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-            numberOf.insert(QString::fromLatin1(game::textFingerprint(q.text)), q.number);
-        }
-        b.close();
-    } catch (const toolkit::Error &e) {
-        unread = e.text();
-    }
-    int hard = 0, easy = 0;
-    for (const record::QuestionStats &q : stats) {
-        const int now = numberOf.value(q.fingerprint, 0);
-        QString text = now ? firstLine(textOf.value(now)) : QStringLiteral("(в банке уже нет вопроса с этим текстом)");
-        if (now && now != q.number)
-            text = QStringLiteral("(теперь № %1) ").arg(now) + text;
-        const record::QuestionFlag flag = record::flagOf(q);
-        hard += flag == record::QuestionFlag::TooHard;
-        easy += flag == record::QuestionFlag::TooEasy;
-        const QString wrong = q.commonWrongCount > 0 ? QStringLiteral("%1 (%2)").arg(q.commonWrong.isEmpty() ? QStringLiteral("—") : q.commonWrong).arg(q.commonWrongCount)
-                                                     : QString();
-        QList<QStandardItem *> row{
-            cell(QString::number(q.number), q.number, true),
-            cell(text),
-            cell(percent(q.rightShare()), q.rightShare(), true),
-            cell(record::flagText(flag), int(flag)),
-            cell(QString::number(q.asked), q.asked, true),
-            cell(QLocale(QLocale::Russian).toString(q.medianSeconds, 'f', q.medianSeconds == qRound(q.medianSeconds) ? 0 : 1), q.medianSeconds, true),
-            cell(QLocale(QLocale::Russian).toString(q.hintsPerAttempt, 'f', 1), q.hintsPerAttempt, true),
-            cell(wrong, q.commonWrongCount),
-            cell(record::kindText(q.kind)),
-        };
-        row[1]->setToolTip(now ? textOf.value(now) : QString());
-        row[0]->setData(f.level, kLevelRole);
-        row[0]->setData(now, kNumberRole);
-        if (flag != record::QuestionFlag::None)
-            for (QStandardItem *item : row)
-                item->setBackground(flag == record::QuestionFlag::TooHard ? kTroubleRow : kEasyRow);
-        m_questions->appendRow(row);
-    }
-    QStringList note;
-    if (stats.isEmpty())
-        note << QStringLiteral("На вопросы этого уровня ещё не отвечали (ответы записываются с этой версии программы).");
-    else
-        note << QStringLiteral("Слишком трудных: %1, слишком лёгких: %2. «Слишком трудный» — меньше 30 % верных, «слишком лёгкий» — больше 95 %, "
-                               "из 10 попыток и больше. Двойной щелчок открывает вопрос в редакторе.").arg(hard).arg(easy);
-    if (!unread.isEmpty())
-        note << QStringLiteral("Тексты вопросов не прочитаны: %1").arg(unread);
-    QuestionsNote->setText(note.join(QLatin1Char(' ')));
-    // the figures as wide as they are, the text and the wrong answer sharing what is left
-    // the kind only where the level's questions differ in it
-    QuestionsGrid->setColumnHidden(8, f.level != 4);
-    QuestionsGrid->resizeColumnsToContents();
-    QuestionsGrid->horizontalHeader()->setStretchLastSection(true);
-    int figures = 0;
-    for (int c = 0; c < m_questions->columnCount(); ++c)
-        if (c != 1 && c != 7 && !QuestionsGrid->isColumnHidden(c))
-            figures += QuestionsGrid->columnWidth(c);
-    const int rest = qMax(QuestionsGrid->viewport()->width() - figures, QuestionsGrid->width() / 3);
-    QuestionsGrid->setColumnWidth(1, qMin(QuestionsGrid->columnWidth(1), rest * 2 / 3));
-    QuestionsGrid->setColumnWidth(7, qMin(QuestionsGrid->columnWidth(7), rest - QuestionsGrid->columnWidth(1)));
-    if (sorted >= 0 && sorted < m_questions->columnCount())
-        QuestionsGrid->sortByColumn(sorted, order);
-    OpenQuestionButton->setEnabled(m_questions->rowCount() > 0);
-    if (m_questions->rowCount() > 0)
-        QuestionsGrid->selectRow(0);
-}
 
 void TForm10::OpenQuestionClick()
 {
-    const QModelIndex at = QuestionsGrid->currentIndex();
-    if (!at.isValid())
-        return;
-    const QStandardItem *first = m_questions->item(at.row(), 0);
-    const int level = first->data(kLevelRole).toInt(), number = first->data(kNumberRole).toInt();
-    if (number == 0) {
-        QuestionsNote->setText(QStringLiteral("Вопроса с этим текстом в банке уже нет: его изменили или удалили."));
-        return;
-    }
-    openInEditor(level, number);
+    int level = 0, number = 0;
+    if (m_questionsView->chosen(&level, &number))
+        openInEditor(level, number);
 }
 
-void TForm10::showPlayers()
-{
-    const record::ResultsFilter f = filter();
-    const QDateTime now = toolkit::Services::get().now();
-    const QString chosen = PlayersGrid->currentIndex().isValid() ? m_players->item(PlayersGrid->currentIndex().row(), 0)->text() : QString();
-    const int sorted = PlayersGrid->horizontalHeader()->sortIndicatorSection();
-    const Qt::SortOrder order = PlayersGrid->horizontalHeader()->sortIndicatorOrder();
-    m_players->clear();
-    m_players->setHorizontalHeaderLabels({QStringLiteral("Игрок"), QStringLiteral("Внимание"), QStringLiteral("Верно, 7 дн."),
-                                          QStringLiteral("Изменение"), QStringLiteral("Верно, 30 дн."), QStringLiteral("Игр, 7 дн."),
-                                          QStringLiteral("Игр, 30 дн."), QStringLiteral("Чаще ошибается"), QStringLiteral("Чаще играет"),
-                                          QStringLiteral("Последняя игра")});
-    m_players->horizontalHeaderItem(2)->setToolTip(QStringLiteral("Доля верных ответов за последние 7 дней"));
-    m_players->horizontalHeaderItem(3)->setToolTip(QStringLiteral("Доля верных за 7 дней против 23 дней до них, в процентных пунктах"));
-    m_players->horizontalHeaderItem(4)->setToolTip(QStringLiteral("Доля верных ответов за последние 30 дней"));
-    m_players->horizontalHeaderItem(7)->setToolTip(QStringLiteral("Вопросы, на которые ученик чаще всего отвечал неверно или не успевал ответить за 30 дней: уровень, номер, сколько раз"));
-    for (const record::PlayerStats &p : record::playerStats(*shown(), f, now)) {
-        const double trend = p.trend();
-        QString trendText = QStringLiteral("—");
-        if (p.asked7 >= 5 && p.askedBefore >= 5)
-            trendText = trend >= 5 ? QStringLiteral("▲ +%1").arg(qRound(trend)) : trend <= -5 ? QStringLiteral("▼ %1").arg(qRound(trend)) : QStringLiteral("≈ %1").arg(qRound(trend));
-        QStringList missed;
-        for (const record::PlayerStats::Missed &m : p.missedMost)
-            missed << QStringLiteral("уровень %1, № %2 (%3)").arg(m.level).arg(m.number).arg(m.times);
-        const QStringList marks = record::playerMarks(p, now);
-        QList<QStandardItem *> row{
-            cell(p.player),
-            cell(marks.join(QStringLiteral("; ")), int(marks.size())),
-            cell(percent(p.share7()), p.share7(), true),
-            cell(trendText, p.asked7 >= 5 && p.askedBefore >= 5 ? trend : 0.0, true),
-            cell(percent(p.share30()), p.share30(), true),
-            cell(QString::number(p.games7), p.games7, true),
-            cell(QString::number(p.games30), p.games30, true),
-            cell(missed.join(QStringLiteral("; "))),
-            cell(game::levelName(p.favouriteLevel), p.favouriteLevel),
-            cell(p.lastPlayed.toString(QStringLiteral("dd.MM.yyyy")), p.lastPlayed),
-        };
-        if (!marks.isEmpty())
-            for (QStandardItem *item : row)
-                item->setBackground(kTroubleRow);
-        m_players->appendRow(row);
-    }
-    PlayersGrid->resizeColumnsToContents();
-    if (sorted >= 0 && sorted < m_players->columnCount())
-        PlayersGrid->sortByColumn(sorted, order);
-    // the player chosen before, or the one the filter names
-    const QString keep = f.player.isNull() ? chosen : f.player;
-    for (int r = 0; r < m_players->rowCount(); ++r)
-        if (m_players->item(r, 0)->text() == keep)
-            PlayersGrid->selectRow(r);
-    showPlayerChart();
-}
 
 void TForm10::PlayerRowChange()
 {
-    showPlayerChart();
+    m_playersView->showChart(*shown(), filter(), toolkit::Services::get().now());
 }
 
-void TForm10::showPlayerChart()
-{
-    record::ResultsFilter f = filter();
-    const QModelIndex at = PlayersGrid->currentIndex();
-    if (at.isValid())
-        f.player = m_players->item(at.row(), 0)->text();
-    QList<toolkit::LineChart::Series> lines(game::trainingLevel);
-    for (int level = 1; level <= game::trainingLevel; ++level) {
-        lines[level - 1].name = game::levelName(level);
-        lines[level - 1].color = kLevelColours[level - 1];
-    }
-    for (const record::ScorePoint &p : record::rightShareByDay(*shown(), f, toolkit::Services::get().now()))
-        if (p.level >= 1 && p.level <= game::trainingLevel)
-            lines[p.level - 1].points << toolkit::LineChart::Point{p.when, p.score};
-    lines.removeIf([](const toolkit::LineChart::Series &s) { return s.points.isEmpty(); });
-    PlayersChart->setTitles(QStringLiteral("Верных ответов, %"),
-                            QStringLiteral("%1: последние 30 дней").arg(f.player.isNull() ? QStringLiteral("Весь класс") : f.player));
-    PlayersChart->setSeries(lines);
-}
 
 void TForm10::filterChange()
 {
@@ -607,19 +359,10 @@ void TForm10::layOut()
     const int chartTop = ResultsGrid->y() + ResultsGrid->height() + int(t(0.02L));
     ResultsChart->setGeometry(m, chartTop, w, bottom - chartTop);
 
-    for (QWidget *x : QWidgetList{QuestionsGrid, PlayersGrid}) {
-        x->setFont(small);
-        static_cast<QTableView *>(x)->verticalHeader()->setDefaultSectionSize(QFontMetrics(small).height() + 6);
-    }
-    QuestionsNote->setFont(small);
+    m_questionsView->layOut(m, gridTop, w, bottom, small, int(t(0.02L)), int(t(0.01L)));
+    PlayersGrid->setFont(small);
+    PlayersGrid->verticalHeader()->setDefaultSectionSize(QFontMetrics(small).height() + 6);
     PlayersChart->setFont(small);
-    OpenQuestionButton->adjustSize();
-    // the note in two lines beside the button, the table above them
-    const int noteHeight = qMax(OpenQuestionButton->height(), 2 * QFontMetrics(small).lineSpacing() + 4);
-    const int noteTop = bottom - noteHeight;
-    OpenQuestionButton->move(m + w - OpenQuestionButton->width(), noteTop + (noteHeight - OpenQuestionButton->height()) / 2);
-    QuestionsNote->setGeometry(m, noteTop, w - OpenQuestionButton->width() - int(t(0.02L)), noteHeight);
-    QuestionsGrid->setGeometry(m, gridTop, w, noteTop - int(t(0.01L)) - gridTop);
     PlayersGrid->setGeometry(ResultsGrid->geometry());
     PlayersChart->setGeometry(ResultsChart->geometry());
 }

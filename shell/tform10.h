@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class PlayersView;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -14,6 +15,7 @@ class QSpinBox;
 class QStandardItemModel;
 class QTabBar;
 class QTableView;
+class QuestionsView;
 
 namespace record {
 class ResultsFile;
@@ -67,8 +69,8 @@ public:
     QPushButton *OpenQuestionButton = nullptr;
     QTableView *PlayersGrid = nullptr;
     toolkit::LineChart *PlayersChart = nullptr;
-    QStandardItemModel *questionsModel() const { return m_questions; }
-    QStandardItemModel *playersModel() const { return m_players; }
+    QStandardItemModel *questionsModel() const;
+    QStandardItemModel *playersModel() const;
     record::ResultsModel *model() const { return m_model; }
 
 protected:
@@ -79,16 +81,13 @@ private:
     void fillPlayers();
     void showGames();
     void placeColumns();
-    void showQuestions();
-    void showPlayers();
-    void showPlayerChart();
     record::ResultsFilter filter() const;
 
     std::unique_ptr<record::ResultsFile> m_file;   // this account's results.sqlite
     std::unique_ptr<record::ResultsFile> m_server; // the class's, when this login may read them
     record::ResultsFile *shown() const { return m_server ? m_server.get() : m_file.get(); }
     record::ResultsModel *m_model = nullptr;
-    QStandardItemModel *m_questions = nullptr;
-    QStandardItemModel *m_players = nullptr;
+    std::unique_ptr<QuestionsView> m_questionsView; // «Вопросы»
+    std::unique_ptr<PlayersView> m_playersView;     // «Ученики»
     bool m_filling = false;
 };

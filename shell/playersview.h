@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "record/results.h"
+
+#include <QDateTime>
+
+class QStandardItemModel;
+class QTableView;
+class QWidget;
+namespace toolkit {
+class LineChart;
+}
+
+// «Ученики» of the results screen: each player's last weeks (the share
+// right over 7 and 30 days and its change, the games, the questions missed
+// most), those who need help marked, and the chosen player's share right by
+// day in a chart.
+class PlayersView {
+public:
+    // its controls on `parent`, hidden
+    explicit PlayersView(QWidget *parent);
+
+    // the players of these games up to `now`; the one chosen before (or the filter's) chosen again
+    void show(const record::ResultsFile &games, const record::ResultsFilter &f, const QDateTime &now);
+    // the chart of the chosen player (of the whole class when none is)
+    void showChart(const record::ResultsFile &games, record::ResultsFilter f, const QDateTime &now);
+    void setVisible(bool on);
+
+    QTableView *grid = nullptr;
+    toolkit::LineChart *chart = nullptr;
+    QStandardItemModel *model = nullptr;
+};

@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "questionsview.h"
+
+#include "resultscells.h"
+
+#include "bank/questions.h"
+#include "bank/schema.h"
+#include "bank/server.h"
+#include "bank/store.h"
+#include "game/names.h"
+#include "record/stats.h"
+#include "screen/screen.h"
+#include "toolkit/error.h"
+#include "toolkit/services.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+using results::cell;
+using results::percent;
+
+namespace {
+
+// where a question row keeps its level and its number in today's bank (0: gone)
+constexpr int kLevelRole = Qt::UserRole + 1;
+constexpr int kNumberRole = Qt::UserRole + 2;
+
+QString firstLine(const QString &text)
+{
+    const QString line = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    return line.size() > 80 ? line.left(79) + QStringLiteral("…") : line;
+}
+
+} // namespace
+
+QuestionsView::QuestionsView(QWidget *parent)
+{
+    model = new QStandardItemModel(parent);
+    model->setSortRole(results::kSortRole);
+    grid = results::tableView(parent, QStringLiteral("QuestionsGrid"), QStringLiteral("Вопросы уровня"), model);
+    note = look::caption(parent, QStringLiteral("QuestionsNote"), QString());
+    note->setWordWrap(true);
+    note->hide();
+    openButton = look::named(new QPushButton(QStringLiteral("Открыть в редакторе"), parent), QStringLiteral("OpenQuestionButton"),
+                             QStringLiteral("Открыть вопрос в редакторе"));
+    openButton->setToolTip(QStringLiteral("Выбранный вопрос в «Заполнении БД», в банке его уровня (или двойной щелчок по строке)"));
+    openButton->hide();
+}
+
+void QuestionsView::setVisible(bool on)
+{
+    for (QWidget *w : QWidgetList{grid, note, openButton})
+        w->setVisible(on);
+}
+
+void QuestionsView::show(const record::ResultsFile &games, const record::ResultsFilter &f)
+{
+    // the order the teacher chose, kept over the filling
+    const int sorted = grid->horizontalHeader()->sortIndicatorSection();
+    const Qt::SortOrder order = grid->horizontalHeader()->sortIndicatorOrder();
+    model->clear();
+    model->setHorizontalHeaderLabels({QStringLiteral("№"), QStringLiteral("Вопрос"), QStringLiteral("Верно"), QStringLiteral("Отметка"),
+                                            QStringLiteral("Задан"), QStringLiteral("Время, с"), QStringLiteral("Подсказок"),
+                                            QStringLiteral("Частый ошибочный ответ"), QStringLiteral("Вид")});
+    model->horizontalHeaderItem(4)->setToolTip(QStringLiteral("Сколько раз вопрос был задан"));
+    model->horizontalHeaderItem(2)->setToolTip(QStringLiteral("Доля верных ответов из всех раз, когда вопрос был задан"));
+    model->horizontalHeaderItem(5)->setToolTip(QStringLiteral("Медиана времени ответа (верного или неверного), секунд"));
+    model->horizontalHeaderItem(6)->setToolTip(QStringLiteral("Подсказок в среднем на одну попытку"));
+    model->horizontalHeaderItem(7)->setToolTip(QStringLiteral("Неверный ответ, который дают чаще других, и сколько раз его дали"));
+    openButton->setEnabled(false);
+    if (f.level < 1 || f.level > 4) {
+        note->setText(f.level == game::trainingLevel
+                                   ? QStringLiteral("Задачи «Тренировки» каждый раз новые; как идут дела у каждого, видно в «Учениках».")
+                                   : QStringLiteral("Выберите уровень вверху: вопросы у каждого уровня свои."));
+        return;
+    }
+    const QList<record::QuestionStats> stats = record::questionStats(games, f);
+    // today's bank of the level: each question's text, and where a changed or moved one stands now
+    QHash<int, QString> textOf;      // by number
+    QHash<QString, int> numberOf;    // by the fingerprint of the text
+    QString unread;
+    try {
+        bank::BankTables b(QStringLiteral("results-bank"), f.level);
+        QString server;
+        server = bank::serverConnection(toolkit::Services::get().banksFolder());
+        if (server.isEmpty())
+            b.open(toolkit::Services::get().banksFolder() + bank::bankDef(f.level).file);
+        else
+            b.openServer(server);
+        const int count = bank::questionCount(b);
+        for (int n = 1; n <= count; ++n) {
+            const game::Question q = bank::readQuestion(b, n);
+            textOf.insert(q.number, QString(q.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            numberOf.insert(QString::fromLatin1(game::textFingerprint(q.text)), q.number);
+        }
+        b.close();
+    } catch (const toolkit::Error &e) {
+        unread = e.text();
+    }
+    int hard = 0, easy = 0;
+    for (const record::QuestionStats &q : stats) {
+        const int now = numberOf.value(q.fingerprint, 0);
+        QString text = now ? firstLine(textOf.value(now)) : QStringLiteral("(в банке уже нет вопроса с этим текстом)");
+        if (now && now != q.number)
+            text = QStringLiteral("(теперь № %1) ").arg(now) + text;
+        const record::QuestionFlag flag = record::flagOf(q);
+        hard += flag == record::QuestionFlag::TooHard;
+        easy += flag == record::QuestionFlag::TooEasy;
+        const QString wrong = q.commonWrongCount > 0 ? QStringLiteral("%1 (%2)").arg(q.commonWrong.isEmpty() ? QStringLiteral("—") : q.commonWrong).arg(q.commonWrongCount)
+                                                     : QString();
+        QList<QStandardItem *> row{
+            cell(QString::number(q.number), q.number, true),
+            cell(text),
+            cell(percent(q.rightShare()), q.rightShare(), true),
+            cell(record::flagText(flag), int(flag)),
+            cell(QString::number(q.asked), q.asked, true),
+            cell(QLocale(QLocale::Russian).toString(q.medianSeconds, 'f', q.medianSeconds == qRound(q.medianSeconds) ? 0 : 1), q.medianSeconds, true),
+            cell(QLocale(QLocale::Russian).toString(q.hintsPerAttempt, 'f', 1), q.hintsPerAttempt, true),
+            cell(wrong, q.commonWrongCount),
+            cell(record::kindText(q.kind)),
+        };
+        row[1]->setToolTip(now ? textOf.value(now) : QString());
+        row[0]->setData(f.level, kLevelRole);
+        row[0]->setData(now, kNumberRole);
+        if (flag != record::QuestionFlag::None)
+            for (QStandardItem *item : row)
+                item->setBackground(flag == record::QuestionFlag::TooHard ? results::kTroubleRow : results::kEasyRow);
+        model->appendRow(row);
+    }
+    QStringList said;
+    if (stats.isEmpty())
+        said << QStringLiteral("На вопросы этого уровня ещё не отвечали (ответы записываются с этой версии программы).");
+    else
+        said << QStringLiteral("Слишком трудных: %1, слишком лёгких: %2. «Слишком трудный» — меньше 30 % верных, «слишком лёгкий» — больше 95 %, "
+                               "из 10 попыток и больше. Двойной щелчок открывает вопрос в редакторе.").arg(hard).arg(easy);
+    if (!unread.isEmpty())
+        said << QStringLiteral("Тексты вопросов не прочитаны: %1").arg(unread);
+    note->setText(said.join(QLatin1Char(' ')));
+    // the figures as wide as they are, the text and the wrong answer sharing what is left
+    // the kind only where the level's questions differ in it
+    grid->setColumnHidden(8, f.level != 4);
+    grid->resizeColumnsToContents();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    int figures = 0;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (c != 1 && c != 7 && !grid->isColumnHidden(c))
+            figures += grid->columnWidth(c);
+    const int rest = qMax(grid->viewport()->width() - figures, grid->width() / 3);
+    grid->setColumnWidth(1, qMin(grid->columnWidth(1), rest * 2 / 3));
+    grid->setColumnWidth(7, qMin(grid->columnWidth(7), rest - grid->columnWidth(1)));
+    if (sorted >= 0 && sorted < model->columnCount())
+        grid->sortByColumn(sorted, order);
+    openButton->setEnabled(model->rowCount() > 0);
+    if (model->rowCount() > 0)
+        grid->selectRow(0);
+}
+
+bool QuestionsView::chosen(int *level, int *number)
+{
+    const QModelIndex at = grid->currentIndex();
+    if (!at.isValid())
+        return false;
+    const QStandardItem *first = model->item(at.row(), 0);
+    *level = first->data(kLevelRole).toInt();
+    *number = first->data(kNumberRole).toInt();
+    if (*number == 0) {
+        note->setText(QStringLiteral("Вопроса с этим текстом в банке уже нет: его изменили или удалили."));
+        return false;
+    }
+    return true;
+}
+
+void QuestionsView::layOut(int left, int top, int width, int bottom, const QFont &font, int besideButton, int aboveNote)
+{
+    grid->setFont(font);
+    grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
+    note->setFont(font);
+    openButton->adjustSize();
+    // the note in two lines beside the button, the table above them
+    const int noteHeight = qMax(openButton->height(), 2 * QFontMetrics(font).lineSpacing() + 4);
+    const int noteTop = bottom - noteHeight;
+    openButton->move(left + width - openButton->width(), noteTop + (noteHeight - openButton->height()) / 2);
+    note->setGeometry(left, noteTop, width - openButton->width() - besideButton, noteHeight);
+    grid->setGeometry(left, top, width, noteTop - aboveNote - top);
+}
