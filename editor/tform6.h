@@ -78,35 +78,37 @@ public:
     QCheckBox *PrintKeyBox = nullptr;
     QPushButton *SaveChangesButton = nullptr; // beside "Вопросы банка" while a stored question is open
 
-    QLabel *Label1 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QLabel *Label9 = nullptr;
-    QComboBox *ComboBox2 = nullptr;
-    QLabel *Label2 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QPushButton *BitBtn1 = nullptr;
-    QLabel *Label4 = nullptr;
-    toolkit::RadioGroup *RadioGroup1 = nullptr;
-    QLabel *Label8 = nullptr;
-    QLineEdit *Edit4 = nullptr;
-    QPushButton *BitBtn10 = nullptr;
+    QLabel *Label1 = nullptr;                   // "Выберите уровень:"
+    QComboBox *ComboBox1 = nullptr;             // the level whose bank is edited
+    QLabel *Label9 = nullptr;                   // "Выберите тип ответа на вопрос:"
+    QComboBox *ComboBox2 = nullptr;             // the answer kind (Прозорлин's questions)
+    QLabel *Label2 = nullptr;                   // "Вопрос:"
+    QPlainTextEdit *Memo1 = nullptr;            // the question's text
+    QLabel *Label3 = nullptr;                   // "Добавить вариант ответа:"
+    QLineEdit *Edit1 = nullptr;                 // a new variant
+    QPushButton *BitBtn1 = nullptr;             // "Добавить": the variant added
+    QLabel *Label4 = nullptr;                   // "Выберите правильный вариант ответа:"
+    toolkit::RadioGroup *RadioGroup1 = nullptr; // the variants, the right one chosen
+    QLabel *Label8 = nullptr;                   // "Введите количество ячеек таблицы (от 2 до 5):"
+    QLineEdit *Edit4 = nullptr;                 // the grid's size
+    QPushButton *BitBtn10 = nullptr;            // "Принять": the grids made of that size
     QPushButton *InventButton = nullptr; // "Придумать задачу", right of the level box
-    LogicGrid *StringGrid1 = nullptr;
+    LogicGrid *StringGrid1 = nullptr;    // the first grid: its headings and its answer
+    // its "+", "-", "Очистить ячейку", "Очистить всё", the empty cells filled with "+", with "-"
     QPushButton *BitBtn9 = nullptr, *BitBtn6 = nullptr, *BitBtn5 = nullptr, *BitBtn4 = nullptr, *BitBtn7 = nullptr, *BitBtn8 = nullptr;
-    LogicGrid *StringGrid2 = nullptr;
+    LogicGrid *StringGrid2 = nullptr;    // the second grid (Level 3)
+    // the same for the second grid
     QPushButton *BitBtn12 = nullptr, *BitBtn13 = nullptr, *BitBtn14 = nullptr, *BitBtn15 = nullptr, *BitBtn16 = nullptr, *BitBtn11 = nullptr;
-    QLabel *Label10 = nullptr;
-    QLineEdit *Edit5 = nullptr;
-    QLabel *Label6 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QLabel *Label7 = nullptr;
-    QLineEdit *Edit3 = nullptr;
-    QPushButton *BitBtn2 = nullptr;
-    QPushButton *BitBtn3 = nullptr;
-    QLabel *Label5 = nullptr;
-    QPlainTextEdit *Memo2 = nullptr;
+    QLabel *Label10 = nullptr;           // "Наберите правильный вариант ответа …"
+    QLineEdit *Edit5 = nullptr;          // a typed answer's right text
+    QLabel *Label6 = nullptr;            // "Время для решения:"
+    QLineEdit *Edit2 = nullptr;          // the time, seconds
+    QLabel *Label7 = nullptr;            // "Очки за правильный ответ:"
+    QLineEdit *Edit3 = nullptr;          // the points
+    QPushButton *BitBtn2 = nullptr;      // "Добавить вопрос"
+    QPushButton *BitBtn3 = nullptr;      // "Очистить поля"
+    QLabel *Label5 = nullptr;            // "Состояние:"
+    QPlainTextEdit *Memo2 = nullptr;     // what the editor did and what is wrong
 
     bank::ScreenBank data; // ADOConnection1..4, ADOTable1..16
 

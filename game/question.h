@@ -15,11 +15,11 @@ namespace game {
 
 // A logic grid: the headings of the answer columns and of the rows, and for
 // each column the row (from 1) of its "+"; a column without "+" holds the
-// number of rows + 2.
+// number of rows + 2 (limits::solutionRowFits).
 struct Grid {
-    QStringList columns;
-    QStringList rows;
-    QList<int> solution;
+    QStringList columns; // naimg: limits::leastGrid..limits::mostGrid of them
+    QStringList rows;    // naimv: as many as the columns
+    QList<int> solution; // nomprotv (Прозорлин: prav), per column
     int size() const { return int(columns.size()); }
     bool operator==(const Grid &) const = default;
 };
@@ -35,14 +35,14 @@ enum class AnswerKind {
 struct Question {
     int number = 0;   // from 1, in table order; given by the bank when stored
     QString text;     // lines joined by CR LF
-    int points = 0;   // och
-    int time = 0;     // vrem, seconds at "Средняя" (Levels 1 to 3)
+    int points = 0;   // och: limits::leastPoints..limits::mostPoints
+    int time = 0;     // vrem: seconds at "Средняя" (Levels 1 to 3), limits::leastTime(level)..limits::mostTime
     AnswerKind kind = AnswerKind::Choice;
-    QStringList variants;
-    int right = 0;    // the right variant, from 1
+    QStringList variants; // var: limits::leastVariants..limits::mostVariants
+    int right = 0;    // prav: the right variant, from 1
     Grid grid1, grid2;
-    QString answer;
-    QVariant kindCode; // Прозорлин's stored kind text ("#one" ...); null when none was stored
+    QString answer;    // otvtext's prav: a typed answer's text, compared exactly
+    QVariant kindCode; // Прозорлин's stored kind text (limits::kindOne, kindTable, kindText); null when none was stored
     QVariant size;     // an unknown kind's stored kol (null when none)
     QJsonArray clues;  // a grid puzzle's structured clues, in the clue files' form; empty when typed by hand
     bool operator==(const Question &) const = default;

@@ -5,11 +5,28 @@
 
 // The screen "Уровень 1": multiple-choice questions.
 class TForm2 : public QuizScreen {
-    MYSLEBOR_TIMED_QUIZ_SCREEN(TForm2, "Form2", "N11", 1, Memo1, Label1, Edit1, Label16, CheckBox2, BitBtn3, Label9, Memo2, Label14,
-                               ProgressBar1, Label12, Label13, Label15, BitBtn1, BitBtn2, Timer1, CheckBox1)
+    // the controls the levels share, by their component names, each with its role
+    MYSLEBOR_TIMED_QUIZ_SCREEN(TForm2, "Form2", "N11", 1,
+        Memo1,        // settings memo (hidden)
+        Label1,       // "Количество задаваемых вопросов:"
+        Edit1,        // the number of questions
+        Label16,      // "Сложность:"
+        CheckBox2,    // "Случайный выбор вопросов"
+        BitBtn3,      // "OK": the game starts
+        Label9,       // "Вопрос:"
+        Memo2,        // the status memo
+        Label14,      // "Состояние:"
+        ProgressBar1, // the time bar
+        Label12,      // "Время:"
+        Label13,      // "Очки:"
+        Label15,      // the score
+        BitBtn1,      // "Ответить"
+        BitBtn2,      // "Перейти, не отвечая"
+        Timer1,       // the countdown's timer
+        CheckBox1)    // "Время (включено, выключено)"
     // the variants and their caption
-    QLabel *Label10 = nullptr;
-    toolkit::RadioGroup *RadioGroup1 = nullptr;
+    QLabel *Label10 = nullptr;                  // "Варианты ответа:"
+    toolkit::RadioGroup *RadioGroup1 = nullptr; // the variants, one to choose
 
 protected:
     void createAnswerControls() override;
