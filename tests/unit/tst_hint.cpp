@@ -3,13 +3,9 @@
 // the next step of the reasoning from the child's own marks, never a cell
 // the child has already marked, and hints followed one by one lead to the
 // answer.
-#include "bank/cluetable.h"
-#include "bank/questions.h"
-#include "bank/source.h"
 #include "puzzle/hint.h"
+#include "support/sources.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using puzzle::Cell;
@@ -21,22 +17,22 @@ Q_DECLARE_METATYPE(Hint::Kind)
 
 namespace {
 
-QTemporaryDir banks;
-
-// the shipped question of a level, as the game reads it
+// the shipped question of a level, as the game reads it (none past the last)
 game::Question shipped(int level, int number)
 {
-    const QString db = banks.filePath(QStringLiteral("db%1.sqlite").arg(level));
-    if (!QFile::exists(db)) {
-        QFile source(QStringLiteral(SOURCE_DIR "assets/bank/") + bank::sourceName(level));
-        QFile clues(QStringLiteral(SOURCE_DIR "assets/bank/") + bank::clueSourceName(level));
-        if (!source.open(QIODevice::ReadOnly) || !clues.open(QIODevice::ReadOnly))
-            return {};
-        bank::buildFromSource(source.readAll(), source.fileName(), level, db, clues.readAll(), clues.fileName());
-    }
-    bank::BankTables b(QStringLiteral("hint"), level);
-    b.open(db);
-    return bank::readQuestion(b, number);
+    static QList<game::Question> levels[5];
+    if (levels[level].isEmpty())
+        levels[level] = shippedQuestions(level);
+    return levels[level].value(number - 1);
+}
+
+// the question's clues are its own: every one understood, and they give its answer and no other
+bool cluesFit(const game::Question &q)
+{
+    const puzzle::Puzzle p = game::puzzleOf(q);
+    const QList<puzzle::Assignment> answers = puzzle::solutions(p);
+    return !q.clues.isEmpty() && p.clues.size() == q.clues.size() && answers.size() == 1
+        && answers.first() == game::storedAnswer(q);
 }
 
 int gridCount(const game::Question &q)
@@ -119,7 +115,7 @@ void TstHint::positions()
     QFETCH(Hint::Kind, kind);
     QFETCH(QString, says);
     game::Question q = shipped(level, number);
-    QVERIFY(bank::cluesFit(q));
+    QVERIFY(cluesFit(q));
     if (!withClues)
         q.clues = {};
     const int n = q.grid1.size();
@@ -173,12 +169,7 @@ void TstHint::hintsLeadToTheAnswer()
     QFETCH(int, level);
     int puzzles = 0;
     for (int number = 1;; ++number) {
-        game::Question q;
-        try {
-            q = shipped(level, number);
-        } catch (...) {
-            break;
-        }
+        const game::Question q = shipped(level, number);
         if (q.text.isEmpty())
             break;
         if (q.kind != game::AnswerKind::OneGrid && q.kind != game::AnswerKind::TwoGrids)
