@@ -8,15 +8,11 @@
 
 namespace bank {
 
-ScreenBank::ScreenBank(int screen)
+ScreenBank::ScreenBank(const QList<int> &levels)
 {
-    QList<int> levels;
-    if (screen >= 2 && screen <= 5)
-        levels << screen - 1;
-    else if (screen == 6)
-        levels << 1 << 2 << 3 << 4;
-    else
-        throw std::out_of_range("screen");
+    for (int i = 0; i < levels.size(); ++i)
+        if (levels[i] < 1 || levels[i] > 4 || levels.indexOf(levels[i]) != i)
+            throw std::out_of_range("level");
     int firstTable = 1;
     for (int i = 0; i < levels.size(); ++i) {
         m_banks.push_back(std::make_unique<BankTables>(QStringLiteral("ADOConnection%1").arg(i + 1), levels[i], firstTable));

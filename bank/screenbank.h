@@ -3,18 +3,21 @@
 
 #include "store.h"
 
+#include <QList>
 #include <QString>
 #include <vector>
 
 namespace bank {
 
 // The connections and tables one screen owns, under their component names
-// (ADOConnection1, ADOTable3, ...): Level 1 to Прозорлин (screens 2..5) one
-// connection each, the editor (screen 6) one per bank file.
+// (ADOConnection1, ADOTable3, ...): a connection for each level the screen
+// works on, in the order given, numbered from 1, and their tables numbered
+// on from one connection to the next. A level's screen has its level, the
+// editor all four.
 class ScreenBank {
 public:
-    /* 2 <= screen <= 6 */
-    explicit ScreenBank(int screen);
+    /* each 1 <= level <= 4, none twice */
+    explicit ScreenBank(const QList<int> &levels);
 
     // Every activation: for each connection, disconnect, connect to the
     // screen's file in the banks folder (with its trailing separator), open

@@ -44,7 +44,7 @@ QPlainTextEdit *memo(QWidget *parent, const char *name, const QString &spoken)
 
 } // namespace
 
-TForm6::TForm6(QWidget *parent) : Screen(QStringLiteral("Form6"), QStringLiteral("N7"), parent, true), data(6)
+TForm6::TForm6(QWidget *parent) : Screen(QStringLiteral("Form6"), QStringLiteral("N7"), parent, true), data({1, 2, 3, 4})
 {
     QPalette pal = palette();
     look::setMaroon(pal, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText});

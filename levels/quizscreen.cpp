@@ -99,7 +99,7 @@ private:
 QuizScreen::~QuizScreen() = default;
 
 QuizScreen::QuizScreen(const QString &screenName, const QString &disabledItem, int level, QWidget *parent)
-    : Screen(screenName, disabledItem, parent, true), data(level + 1), m_game(level),
+    : Screen(screenName, disabledItem, parent, true), data({level}), m_game(level),
       m_source(std::make_unique<Source>(data, level))
 {
     QPalette pal = palette();

@@ -991,28 +991,28 @@ void TstBank::toolCheckExitCode()
 
 void TstBank::screenComponents_data()
 {
-    QTest::addColumn<int>("screen");
+    QTest::addColumn<QList<int>>("levels");
     QTest::addColumn<QString>("component");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("connection");
-    QTest::newRow("Level 1 ADOTable2") << 2 << "ADOTable2" << "table2" << "db1.sqlite";
-    QTest::newRow("Level 2 ADOTable3") << 3 << "ADOTable3" << "nomotv" << "db2.sqlite";
-    QTest::newRow("Level 3 ADOTable5") << 4 << "ADOTable5" << "nomotv2" << "db3.sqlite";
-    QTest::newRow("fourth ADOTable6") << 5 << "ADOTable6" << "otvtext" << "db4.sqlite";
-    QTest::newRow("editor ADOTable3") << 6 << "ADOTable3" << "table1" << "db2.sqlite";
-    QTest::newRow("editor ADOTable10") << 6 << "ADOTable10" << "nomotv2" << "db3.sqlite";
-    QTest::newRow("editor ADOTable16") << 6 << "ADOTable16" << "otvtext" << "db4.sqlite";
+    QTest::newRow("Level 1 ADOTable2") << QList<int>{1} << "ADOTable2" << "table2" << "db1.sqlite";
+    QTest::newRow("Level 2 ADOTable3") << QList<int>{2} << "ADOTable3" << "nomotv" << "db2.sqlite";
+    QTest::newRow("Level 3 ADOTable5") << QList<int>{3} << "ADOTable5" << "nomotv2" << "db3.sqlite";
+    QTest::newRow("fourth ADOTable6") << QList<int>{4} << "ADOTable6" << "otvtext" << "db4.sqlite";
+    QTest::newRow("editor ADOTable3") << QList<int>{1, 2, 3, 4} << "ADOTable3" << "table1" << "db2.sqlite";
+    QTest::newRow("editor ADOTable10") << QList<int>{1, 2, 3, 4} << "ADOTable10" << "nomotv2" << "db3.sqlite";
+    QTest::newRow("editor ADOTable16") << QList<int>{1, 2, 3, 4} << "ADOTable16" << "otvtext" << "db4.sqlite";
 }
 
 void TstBank::screenComponents()
 {
-    QFETCH(int, screen);
+    QFETCH(QList<int>, levels);
     QFETCH(QString, component);
     QFETCH(QString, table);
     QFETCH(QString, connection);
     const QString folder = path("prog") + QLatin1Char('/');
     QCOMPARE(QProcess::execute(toolPath(), {"build", QStringLiteral(SOURCE_DIR "assets/bank"), folder + "db"}), 0);
-    ScreenBank data(screen);
+    ScreenBank data(levels);
     data.activate(folder + "db/");
     data.activate(folder + "db/"); // twice in a row: reconnects again
     Table &t = data.table(component);
@@ -1022,7 +1022,7 @@ void TstBank::screenComponents()
     // a missing file stops the steps with an error naming it
     QDir(folder + "db").removeRecursively();
     // (the editor's first connection, to db1, is the one that fails)
-    QVERIFY(errorOf([&] { data.activate(folder + "db/"); }).contains(screen == 6 ? QStringLiteral("db1.sqlite") : connection));
+    QVERIFY(errorOf([&] { data.activate(folder + "db/"); }).contains(levels.size() > 1 ? QStringLiteral("db1.sqlite") : connection));
 }
 
 // The solution of a stored grid puzzle step by step; a question that is not

@@ -77,7 +77,7 @@ int main(int argc, char *argv[])
         const QString folder = QStringLiteral("%1/bank%2/").arg(work).arg(size);
         QDir().mkpath(folder + QStringLiteral("db"));
         fillLevel1(folder + QStringLiteral("db/db1.sqlite"), size);
-        bank::ScreenBank screen(2);
+        bank::ScreenBank screen({1});
         std::vector<double> open, count, find;
         const long before = rssKb();
         for (int i = 0; i < 50; ++i) {
