@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The record as a CSV file for a spreadsheet.
-#include "results.h"
+#include "csv.h"
+
+#include "codes.h"
+#include "schema.h"
 
 #include "game/names.h"
 #include "toolkit/savefile.h"

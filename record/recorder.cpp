@@ -2,6 +2,10 @@
 #include "recorder.h"
 #include "abilities.h"
 
+#include "codes.h"
+#include "resultsfile.h"
+#include "sync.h"
+
 #include <QSysInfo>
 #include <QUuid>
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "results.h"
+#include "games.h"
+#include "resultsfile.h"
 
 #include <QDateTime>
 #include <QList>

@@ -7,7 +7,10 @@
 
 #include "bank/server.h"
 #include "game/names.h"
+#include "record/codes.h"
+#include "record/csv.h"
 #include "record/results.h"
+#include "record/schema.h"
 #include "screen/picture.h"
 #include "toolkit/chart.h"
 #include "toolkit/dispatch.h"
@@ -155,7 +158,7 @@ void TForm10::FormActivate()
     }
     if (!server.isEmpty()) {
         try {
-            m_file->sendPending(server);
+            record::sendPending(*m_file, server);
             auto remote = record::ResultsFile::onServer(server);
             if (remote->mayReadAll()) {
                 m_server = std::move(remote);

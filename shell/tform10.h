@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "record/results.h"
+#include "record/resultsfile.h"
+#include "record/resultsmodel.h"
 #include "screen/screen.h"
 
 #include <memory>

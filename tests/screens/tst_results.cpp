@@ -3,7 +3,11 @@
 // filters and chart, the CSV export, a damaged results file.
 #include "support/testsupport.h"
 
-#include "record/results.h"
+#include "record/resultsfile.h"
+#include "record/codes.h"
+#include "record/csv.h"
+#include "record/schema.h"
+#include "record/sync.h"
 #include "levels/quizscreen.h"
 #include "app/application.h"
 #include "screen/forms.h"

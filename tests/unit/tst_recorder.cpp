@@ -3,7 +3,9 @@
 // puzzle, as the game sums them up, turned into records, written and read
 // back.
 #include "game/names.h"
+#include "record/codes.h"
 #include "record/recorder.h"
+#include "record/resultsfile.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "readthrough.h"
+
+#include "bank/files.h"
+#include "toolkit/error.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace record {
+
+namespace {
+
+// a file's size and time of change: the results file as it was read through
+using Version = QPair<qint64, QDateTime>;
+
+Version versionOf(const QString &path)
+{
+    const QFileInfo info(path);
+    return {info.size(), info.lastModified()};
+}
+
+// a file from this size on is read through table by table, as it is read
+qint64 &wholeCheckBytes()
+{
+    static qint64 bytes = 48 << 20;
+    return bytes;
+}
+
+// by absolute path, and the path with "|answers" for its answers
+QHash<QString, Version> &checkedVersions()
+{
+    static QHash<QString, Version> checked;
+    return checked;
+}
+
+QString answersKey(const QString &path)
+{
+    return QFileInfo(path).absoluteFilePath() + QStringLiteral("|answers");
+}
+
+} // namespace
+
+void setWholeCheckBytes(qint64 bytes)
+{
+    wholeCheckBytes() = bytes;
+}
+
+QString ReadThrough::check(QSqlDatabase &db, const QString &path)
+{
+    QSqlQuery q(db);
+    // A file that is not SQLite, or not whole, fails here.
+    const QFileInfo info(path);
+    const Version version = versionOf(path);
+    const bool check = checkedVersions().value(info.absoluteFilePath()) != version;
+    QStringList checks{QStringLiteral("PRAGMA schema_version")};
+    bool whole = true;
+    if (check) {
+        whole = info.size() < wholeCheckBytes();
+        if (!whole) {
+            // which tables there are is known only from a readable schema
+            if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN ('games', 'daily', 'answers')"))
+                || !q.next())
+                return bank::explainSqlError(q.lastError(), path);
+            whole = q.value(0).toInt() != 3;
+            q.finish();
+        }
+        checks = whole ? QStringList{QStringLiteral("PRAGMA quick_check")}
+                       : QStringList{QStringLiteral("PRAGMA quick_check(games)"), QStringLiteral("PRAGMA quick_check(daily)")};
+    }
+    for (const QString &sql : checks) {
+        if (!q.exec(sql) || !q.next())
+            return bank::explainSqlError(q.lastError(), path);
+        if (check && q.value(0).toString() != QLatin1String("ok"))
+            return QStringLiteral("файл повреждён (%1)").arg(q.value(0).toString());
+        q.finish();
+    }
+    if (check) {
+        checkedVersions().insert(info.absoluteFilePath(), version);
+        if (whole)
+            checkedVersions().insert(answersKey(path), version);
+    }
+    return {};
+}
+
+void ReadThrough::checkAnswers(const QSqlDatabase &db, const QString &path)
+{
+    const QString key = answersKey(path);
+    const Version version = versionOf(path);
+    if (checkedVersions().value(key) == version)
+        return;
+    const QString name = QFileInfo(path).fileName();
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA quick_check(answers)")) || !q.next())
+        throw toolkit::Error(QStringLiteral("Файл результатов %1 не читается: %2").arg(name, bank::explainSqlError(q.lastError(), path)));
+    if (q.value(0).toString() != QLatin1String("ok"))
+        throw toolkit::Error(QStringLiteral("Файл результатов %1: файл повреждён (%2)").arg(name, q.value(0).toString()));
+    checkedVersions().insert(key, version);
+}
+
+ReadThrough::OwnWrite::OwnWrite(const QString &path) : m_path(path)
+{
+    const Version version = versionOf(path);
+    m_whole = checkedVersions().value(QFileInfo(path).absoluteFilePath()) == version;
+    m_answers = m_whole && checkedVersions().value(answersKey(path)) == version;
+}
+
+void ReadThrough::OwnWrite::done()
+{
+    // read through before this write, and whole after it
+    if (m_whole)
+        checkedVersions().insert(QFileInfo(m_path).absoluteFilePath(), versionOf(m_path));
+    if (m_answers)
+        checkedVersions().insert(answersKey(m_path), versionOf(m_path));
+}
+
+} // namespace record

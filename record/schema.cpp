@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "schema.h"
+
+#include "bank/files.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace record {
+
+namespace {
+
+// the stored columns, in the order of the results table and of resultsHeadings()
+const ResultsSchema::Column kColumns[] = {
+    {"started", "Начало"},      {"player", "Игрок"},        {"computer", "Компьютер"},
+    {"level", "Уровень"},       {"difficulty", "Сложность"}, {"asked", "Вопросов"},
+    {"right_answers", "Верно"}, {"wrong_answers", "Неверно"}, {"skipped", "Пропущено"},
+    {"timed_out", "Время вышло"}, {"score", "Очки"},        {"seconds", "Секунд"},
+    {"ending", "Итог"},         {"hints", "Подсказки"},
+};
+
+// Values are checked before they are stored, not by the file: CHECK
+// constraints would double the time of the check every opening makes.
+const char *const kSchema[] = {
+    // `no` keeps each game's row number whatever is done to the file (a
+    // VACUUM renumbers plain row ids): the answers name their game by it
+    "CREATE TABLE games ("
+    " no INTEGER PRIMARY KEY,"
+    " id TEXT NOT NULL UNIQUE,"
+    " started TEXT NOT NULL,"
+    " ended TEXT NOT NULL,"
+    " player TEXT NOT NULL,"
+    " computer TEXT NOT NULL,"
+    " level INTEGER NOT NULL,"
+    " difficulty INTEGER NOT NULL,"
+    " asked INTEGER NOT NULL,"
+    " right_answers INTEGER NOT NULL,"
+    " wrong_answers INTEGER NOT NULL,"
+    " skipped INTEGER NOT NULL,"
+    " timed_out INTEGER NOT NULL,"
+    " hints INTEGER NOT NULL DEFAULT 0,"
+    " score INTEGER NOT NULL,"
+    " seconds INTEGER NOT NULL,"
+    " ending TEXT NOT NULL,"
+    " sent INTEGER NOT NULL DEFAULT 0)",
+    "CREATE INDEX games_started ON games (started)",
+    // each player's games per level and day: the chart and the list of
+    // players without reading every game
+    "CREATE TABLE daily ("
+    " player TEXT NOT NULL,"
+    " level INTEGER NOT NULL,"
+    " day TEXT NOT NULL,"
+    " games INTEGER NOT NULL,"
+    " total INTEGER NOT NULL,"
+    " PRIMARY KEY (player, level, day)) WITHOUT ROWID",
+    "PRAGMA user_version = 3",
+};
+
+// every question asked, beside its game (made in a file of an earlier version when it is opened)
+const char *const kAnswersSchema[] = {
+    "CREATE TABLE IF NOT EXISTS answers ("
+    " game INTEGER NOT NULL," // the game's no
+    " pos INTEGER NOT NULL,"
+    " level INTEGER NOT NULL,"
+    " number INTEGER NOT NULL,"
+    " fingerprint TEXT NOT NULL,"
+    " kind TEXT NOT NULL,"
+    " outcome TEXT NOT NULL,"
+    " seconds INTEGER NOT NULL,"
+    " hints INTEGER NOT NULL,"
+    " given TEXT NOT NULL,"
+    " PRIMARY KEY (game, pos)) WITHOUT ROWID",
+};
+
+// a file of an earlier version: its games table again, with `no` holding each game's row id
+const char *const kNumberGames[] = {
+    "CREATE TABLE games_numbered ("
+    " no INTEGER PRIMARY KEY, id TEXT NOT NULL UNIQUE, started TEXT NOT NULL, ended TEXT NOT NULL, player TEXT NOT NULL,"
+    " computer TEXT NOT NULL, level INTEGER NOT NULL, difficulty INTEGER NOT NULL, asked INTEGER NOT NULL,"
+    " right_answers INTEGER NOT NULL, wrong_answers INTEGER NOT NULL, skipped INTEGER NOT NULL, timed_out INTEGER NOT NULL,"
+    " hints INTEGER NOT NULL DEFAULT 0, score INTEGER NOT NULL, seconds INTEGER NOT NULL, ending TEXT NOT NULL,"
+    " sent INTEGER NOT NULL DEFAULT 0)",
+    "INSERT INTO games_numbered (no, id, started, ended, player, computer, level, difficulty, asked, right_answers, wrong_answers,"
+    " skipped, timed_out, hints, score, seconds, ending, sent)"
+    " SELECT rowid, id, started, ended, player, computer, level, difficulty, asked, right_answers, wrong_answers,"
+    " skipped, timed_out, hints, score, seconds, ending, sent FROM games",
+    "DROP TABLE games",
+    "ALTER TABLE games_numbered RENAME TO games",
+    "CREATE INDEX games_started ON games (started)",
+};
+
+} // namespace
+
+const QList<ResultsSchema::Column> &ResultsSchema::shownColumns()
+{
+    static const QList<Column> columns(std::begin(kColumns), std::end(kColumns));
+    return columns;
+}
+
+QStringList resultsHeadings()
+{
+    QStringList h;
+    for (const ResultsSchema::Column &c : kColumns)
+        h << QString::fromUtf8(c.heading);
+    return h;
+}
+
+QString ResultsSchema::prepare(QSqlDatabase &db, const QString &path)
+{
+    QSqlQuery q(db);
+    const QStringList tables = db.tables();
+    if (tables.contains(QStringLiteral("games"))) {
+        QSqlRecord rec = db.record(QStringLiteral("games"));
+        // a file of an earlier version: the hints column added, every game of it with none
+        if (!rec.contains(QStringLiteral("hints"))) {
+            if (!q.exec(QStringLiteral("ALTER TABLE games ADD COLUMN hints INTEGER NOT NULL DEFAULT 0"))
+                || !q.exec(QStringLiteral("PRAGMA user_version = 2")))
+                return bank::explainSqlError(q.lastError(), path);
+            rec = db.record(QStringLiteral("games"));
+        }
+        if (!tables.contains(QStringLiteral("answers"))) {
+            // a file of an earlier version: its games keep no answers, the next ones do
+            QList<const char *> steps;
+            if (!rec.contains(QStringLiteral("no")) && rec.contains(QStringLiteral("id")))
+                steps << QList<const char *>(std::begin(kNumberGames), std::end(kNumberGames));
+            steps << QList<const char *>(std::begin(kAnswersSchema), std::end(kAnswersSchema));
+            db.transaction();
+            for (const char *sql : steps)
+                if (!q.exec(QString::fromLatin1(sql))) {
+                    const QString why = bank::explainSqlError(q.lastError(), path);
+                    db.rollback();
+                    return why;
+                }
+            if (!q.exec(QStringLiteral("PRAGMA user_version = 3")) || !db.commit()) {
+                const QString why = bank::explainSqlError(q.lastError(), path);
+                db.rollback();
+                return why;
+            }
+            rec = db.record(QStringLiteral("games"));
+        }
+        for (const char *c : {"no", "id", "started", "ended", "player", "computer", "level", "difficulty", "asked", "right_answers",
+                              "wrong_answers", "skipped", "timed_out", "score", "seconds", "ending", "sent"})
+            if (!rec.contains(QString::fromLatin1(c)))
+                return QStringLiteral("в таблице games нет поля %1").arg(QString::fromLatin1(c));
+        const QSqlRecord daily = db.record(QStringLiteral("daily"));
+        for (const char *c : {"player", "level", "day", "games", "total"})
+            if (!daily.contains(QString::fromLatin1(c)))
+                return QStringLiteral("в таблице daily нет поля %1").arg(QString::fromLatin1(c));
+        const QSqlRecord answers = db.record(QStringLiteral("answers"));
+        for (const char *c : {"game", "pos", "level", "number", "fingerprint", "kind", "outcome", "seconds", "hints", "given"})
+            if (!answers.contains(QString::fromLatin1(c)))
+                return QStringLiteral("в таблице answers нет поля %1").arg(QString::fromLatin1(c));
+        return {};
+    }
+    if (!tables.isEmpty())
+        return QStringLiteral("это не файл результатов (в нём нет таблицы games)");
+    db.transaction();
+    QList<const char *> schema(std::begin(kSchema), std::end(kSchema));
+    schema << QList<const char *>(std::begin(kAnswersSchema), std::end(kAnswersSchema));
+    for (const char *sql : schema)
+        if (!q.exec(QString::fromLatin1(sql))) {
+            const QString why = bank::explainSqlError(q.lastError(), path);
+            db.rollback();
+            return why;
+        }
+    if (!db.commit())
+        return bank::explainSqlError(db.lastError(), path);
+    return {};
+}
+
+} // namespace record

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// results.sqlite's tables: made in a new file, brought up to date in a file
+// of an earlier version, their fields checked in any other.
+namespace record {
+
+class ResultsSchema {
+public:
+    // The tables of an opened file made ready; what is wrong, or "".
+    static QString prepare(QSqlDatabase &db, const QString &path);
+
+    // a column of the games table the results table shows
+    struct Column {
+        const char *name;
+        const char *heading;
+    };
+    // in the order of the results table
+    static const QList<Column> &shownColumns();
+};
+
+// The columns of the results table, in order, with their Russian headings.
+QStringList resultsHeadings();
+
+} // namespace record
