@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quizscreen.h"
+#include "endpanel.h"
+#include "gridhelp.h"
+#include "questionfit.h"
+#include "readaloud.h"
+#include "textcard.h"
 
 #include "record/recorder.h"
-#include "bank/server.h"
 #include "bank/questions.h"
 #include "screen/forms.h"
 #include "screen/logicgrid.h"
@@ -18,23 +22,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QToolButton>
-#include <QTextLayout>
-#include <QtMath>
-#include <QKeyEvent>
-#include <QHideEvent>
 #include <QRadioButton>
-#include <QVBoxLayout>
-#include <QHBoxLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QHideEvent>
+#include <QGroupBox>
 
 using toolkit::handle;
 
@@ -52,29 +50,6 @@ QPlainTextEdit *memo(QWidget *parent, const QString &objectName, const QString &
     auto *m = look::memo(parent, objectName, accessible);
     m->setReadOnly(true);
     return m;
-}
-
-// A card of the game area: a text to read and, under it on the right, one button.
-QFrame *textCard(QWidget *parent, const char *name, const QString &accessible, QPlainTextEdit **text, const char *textName,
-                 const QString &textAccessible, QPushButton **button, QStyle::StandardPixmap icon, const QString &caption,
-                 const char *buttonName, const QString &buttonAccessible)
-{
-    auto *card = look::named(new QFrame(parent), QString::fromLatin1(name), accessible);
-    card->setFrameStyle(QFrame::Box | QFrame::Raised);
-    card->setAutoFillBackground(true);
-    QPalette pal = card->palette();
-    pal.setColor(QPalette::Window, look::infoBk());
-    card->setPalette(pal);
-    *text = memo(card, QString::fromLatin1(textName), textAccessible);
-    *button = look::named(new QPushButton(look::icon(icon), caption, card), QString::fromLatin1(buttonName), buttonAccessible);
-    auto *layout = new QVBoxLayout(card);
-    layout->addWidget(*text);
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(*button);
-    layout->addLayout(row);
-    card->hide();
-    return card;
 }
 
 } // namespace
@@ -184,74 +159,35 @@ void QuizScreen::createControls()
         whyButton = look::named(new QPushButton(look::icon(QStyle::SP_MessageBoxInformation), QStringLiteral("Почему?"), c),
                                 QStringLiteral("WhyButton"), QStringLiteral("Почему?"));
         whyButton->setToolTip(QStringLiteral("Почему ответ неверный: правильная таблица и решение по шагам"));
-        whyPanel = textCard(c, "WhyPanel", QStringLiteral("Разбор задачи"), &whyText, "WhyText", QStringLiteral("Решение по шагам"), &nextButton,
+        whyPanel = levels::textCard(c, "WhyPanel", QStringLiteral("Разбор задачи"), &whyText, "WhyText", QStringLiteral("Решение по шагам"), &nextButton,
                             QStyle::SP_ArrowForward, QStringLiteral("Дальше"), "NextButton", QStringLiteral("Дальше"));
         whyButton->hide();
         handle(whyButton, &QPushButton::clicked, this, [this] { whyClick(); });
         handle(nextButton, &QPushButton::clicked, this, [this] { nextClick(); });
     }
-    speakButton = look::named(new QToolButton(c), QStringLiteral("SpeakButton"), QStringLiteral("Читать вслух"));
-    speakButton->setIcon(look::icon(QStyle::SP_MediaVolume));
-    speakButton->setToolTip(QStringLiteral("Прочитать вопрос вслух (F3); ещё раз — замолчать"));
-    speakButton->setFocusPolicy(Qt::NoFocus); // the answer keeps the keyboard
-    speakButton->setCheckable(true); // pressed in while it reads
-    speakButton->setChecked(false);
-    readBox = look::named(new QCheckBox(QStringLiteral("Читать вслух"), GroupBox1), QStringLiteral("ReadAloudBox"), QStringLiteral("Читать вслух"));
-    readBox->setToolTip(QStringLiteral("Каждый новый вопрос, ответ и итог игры читаются вслух"));
-    handle(speakButton, &QToolButton::clicked, this, [this] { speakClick(); });
-    handle(readBox, &QCheckBox::clicked, this, [this] {
-        toolkit::setPlayerChoice(QStringLiteral("readAloud"), readBox->isChecked());
-        if (!readBox->isChecked())
-            stopReading();
-        else
-            toolkit::voice().prepare();
+    m_reading = std::make_unique<levels::ReadAloud>(this, c, GroupBox1, [this] {
+        const bool asked = m_game.phase() == game::Phase::Open || m_game.phase() == game::Phase::Pause;
+        return asked ? reading(m_game.question()) : QString();
     });
-    {
-        auto *key = new QShortcut(QKeySequence(Qt::Key_F3), this);
-        handle(key, &QShortcut::activated, this, [this] { speakClick(); });
-    }
-    connect(&toolkit::voice(), &toolkit::Voice::speakingChanged, speakButton, [this](bool on) {
-        if (!on)
-            speakButton->setChecked(false);
-    });
-    connect(&toolkit::voice(), &toolkit::Voice::lost, this, [this](const QString &why) {
-        offerReading();
+    speakButton = m_reading->button;
+    readBox = m_reading->box;
+    connect(m_reading.get(), &levels::ReadAloud::lost, this, [this](const QString &why) {
         if (isVisible() && m_game.phase() != game::Phase::Settings)
             statusMemo->appendPlainText(QStringLiteral("Чтение вслух недоступно: %1.").arg(why));
     });
     counterLabel = caption(c, "QuestionCounter", QString());
     counterLabel->setAccessibleName(QStringLiteral("Номер вопроса"));
 
-    endPanel = look::named(new QFrame(c), QStringLiteral("EndPanel"), QStringLiteral("Игра окончена"));
-    endPanel->setFrameStyle(QFrame::Box | QFrame::Raised);
-    endPanel->setLineWidth(2);
-    endPanel->setAutoFillBackground(true);
-    QPalette card = endPanel->palette();
-    card.setColor(QPalette::Window, look::infoBk());
-    endPanel->setPalette(card);
-    endTitle = caption(endPanel, "EndTitle", QStringLiteral("Игра окончена"));
-    endTitle->setAlignment(Qt::AlignCenter);
-    endFigures = caption(endPanel, "EndFigures", QString());
-    endFigures->setAccessibleName(QStringLiteral("Итог игры"));
-    endFigures->setWordWrap(true);
-    againButton = look::named(new QPushButton(look::icon(QStyle::SP_BrowserReload), QStringLiteral("Играть ещё"), endPanel),
-                              QStringLiteral("AgainButton"), QStringLiteral("Играть ещё"));
-    menuButton = look::named(new QPushButton(look::icon(QStyle::SP_ArrowBack), QStringLiteral("В меню"), endPanel),
-                             QStringLiteral("MenuButton"), QStringLiteral("В меню"));
-    reviewButton = look::named(new QPushButton(look::icon(QStyle::SP_FileDialogContentsView), QStringLiteral("Разбор ошибок"), endPanel),
-                               QStringLiteral("ReviewButton"), QStringLiteral("Разбор ошибок"));
-    auto *panelLayout = new QVBoxLayout(endPanel);
-    panelLayout->addWidget(endTitle);
-    panelLayout->addWidget(endFigures);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(reviewButton);
-    buttons->addWidget(againButton);
-    buttons->addWidget(menuButton);
-    panelLayout->addLayout(buttons);
-    endPanel->hide();
-    reviewPanel = textCard(c, "ReviewPanel", QStringLiteral("Разбор ошибок"), &reviewText, "ReviewText", QStringLiteral("Разбор ошибок"),
-                           &reviewCloseButton, QStyle::SP_ArrowBack, QStringLiteral("Закрыть"), "ReviewCloseButton",
-                           QStringLiteral("Закрыть разбор ошибок"));
+    m_end = std::make_unique<levels::EndPanel>(c);
+    endPanel = m_end->panel;
+    endTitle = m_end->title;
+    endFigures = m_end->figures;
+    againButton = m_end->againButton;
+    menuButton = m_end->menuButton;
+    reviewButton = m_end->reviewButton;
+    reviewPanel = m_end->reviewPanel;
+    reviewText = m_end->reviewText;
+    reviewCloseButton = m_end->reviewCloseButton;
     handle(reviewButton, &QPushButton::clicked, this, [this] { reviewClick(); });
     handle(reviewCloseButton, &QPushButton::clicked, this, [this] { reviewCloseClick(); });
     counterLabel->hide();
@@ -267,6 +203,7 @@ void QuizScreen::createControls()
         handle(timeBox, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
 
     createAnswerControls();
+    m_gridHelp = std::make_unique<levels::GridHelp>([this] { return answerGrids(); });
     for (QWidget *w : gameArea())
         w->hide();
     watchGame();
@@ -292,8 +229,7 @@ void QuizScreen::watchGame()
         m_player = toolkit::currentPlayer(); // a game is recorded under the player of its start
         m_leftRecorded = false;
         GroupBox1->hide();
-        endPanel->hide();
-        reviewPanel->hide();
+        m_end->hide();
         m_lastVerdict.clear();
         for (QWidget *w : gameArea())
             w->show();
@@ -361,8 +297,7 @@ void QuizScreen::FormActivate()
     GroupBox1->show();
     for (QWidget *w : gameArea())
         w->hide();
-    endPanel->hide();
-    reviewPanel->hide();
+    m_end->hide();
     counterLabel->hide();
     if (whyButton) {
         whyButton->hide();
@@ -372,17 +307,14 @@ void QuizScreen::FormActivate()
     RichEdit1->loadFromFile(toolkit::programFile(QString::fromUtf8(m_game.rules().helpFile)));
     if (hintsBox) // the player's own choice
         hintsBox->setChecked(toolkit::playerChoice(QStringLiteral("hints"), true));
-    readBox->setChecked(toolkit::playerChoice(QStringLiteral("readAloud"), false));
-    offerReading();
-    if (readBox->isChecked())
-        toolkit::voice().prepare(); // started while the child reads the settings
+    m_reading->activate();
     placeControls();
     // questions and answers large enough for a child; the boxes stay where they are
     const QFont reading = look::readingFont(screenHeight);
     DBMemo1->setFont(reading);
     counterLabel->setFont(look::readingFont(screenHeight, true));
     statusMemo->setFont(look::readingFont(screenHeight, statusMemo->font().bold()));
-    for (QWidget *w : m_reading)
+    for (QWidget *w : m_readingControls)
         w->setFont(reading);
     fitReadingControls();
 }
@@ -470,22 +402,11 @@ void QuizScreen::whyClick()
     whyButton->hide();
     // the right marks on the grids; where the child had another, a red frame
     const game::Question &q = m_game.question();
+    QList<QList<int>> rows{q.grid1.solution};
+    if (q.kind == game::AnswerKind::TwoGrids)
+        rows << q.grid2.solution;
+    m_gridHelp->showAnswer(rows, levels::GridHelp::Mistakes::EveryCellOtherwise);
     const QList<LogicGrid *> grids = answerGrids();
-    const QList<const game::Grid *> answers{&q.grid1, &q.grid2};
-    for (int g = 0; g < grids.size() && g < (q.kind == game::AnswerKind::TwoGrids ? 2 : 1); ++g) {
-        LogicGrid *grid = grids[g];
-        const puzzle::GridMarks given = grid->marks();
-        grid->clearFrames();
-        grid->clearSelection(); // the frames seen whole
-        for (int c = 1; c <= grid->size(); ++c)
-            for (int r = 1; r <= grid->size(); ++r) {
-                const bool plus = answers[g]->solution.value(c - 1) == r;
-                const puzzle::Sign right = plus ? puzzle::Sign::Plus : puzzle::Sign::Minus;
-                grid->setCell(c, r, plus ? QStringLiteral("+") : QStringLiteral("-"));
-                if (given.at(c, r) != right)
-                    grid->frameCell(c, r, LogicGrid::Frame::Mistake);
-            }
-    }
     whyText->setFont(statusMemo->font());
     whyText->setPlainText(QStringLiteral("В таблице — правильный ответ. Клетки, где у вас было иначе, обведены красным.\n\n")
                           + m_game.key().join(QLatin1Char('\n')));
@@ -518,19 +439,9 @@ void QuizScreen::hintClick()
     const std::optional<puzzle::Hint> h = m_game.hint(givenAnswer());
     if (!h)
         return;
-    const QList<LogicGrid *> grids = answerGrids();
-    for (LogicGrid *g : grids)
-        g->clearFrames();
-    const auto frame = h->kind == puzzle::Hint::Kind::Mistake ? LogicGrid::Frame::Mistake : LogicGrid::Frame::Hint;
-    for (const puzzle::Cell &c : h->cells)
-        if (c.grid < grids.size())
-            grids[c.grid]->frameCell(c.column, c.row, frame);
+    m_gridHelp->showHint(*h);
     // the keyboard starts from the first cell the hint is about
-    if (!h->cells.isEmpty() && h->cells.first().grid < grids.size()) {
-        LogicGrid *g = grids[h->cells.first().grid];
-        g->selectCell(h->cells.first().column, h->cells.first().row);
-        g->setFocus();
-    }
+    m_gridHelp->focusHint(*h);
 }
 
 void QuizScreen::placeGridButtons(const std::array<QPushButton *, 6> &b, int left, int w, int gap, int row1, int row2, int row2Height)
@@ -619,51 +530,17 @@ QString QuizScreen::reading(const game::Question &q)
 
 void QuizScreen::speakClick()
 {
-    if (!toolkit::voice().present() || !speakButton->isVisible())
-        return;
-    if (toolkit::voice().speaking() || !m_toRead.isEmpty()) {
-        speakButton->setChecked(false);
-        return stopReading();
-    }
-    const bool asked = m_game.phase() == game::Phase::Open || m_game.phase() == game::Phase::Pause;
-    speakButton->setChecked(asked);
-    if (asked)
-        toolkit::voice().say(reading(m_game.question()));
+    m_reading->speakClick();
 }
 
 void QuizScreen::readLater(const QString &text)
 {
-    if (!toolkit::voice().present() || !isVisible())
-        return;
-    const bool first = m_toRead.isEmpty();
-    m_toRead << text;
-    if (first) // after what the game reports in this turn: a verdict and the next question are said together
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (m_toRead.isEmpty())
-                    return;
-                toolkit::voice().say(m_toRead.join(QLatin1Char(' ')));
-                m_toRead.clear();
-            },
-            Qt::QueuedConnection);
+    m_reading->later(text);
 }
 
 void QuizScreen::stopReading()
 {
-    m_toRead.clear();
-    speakButton->setChecked(false);
-    if (toolkit::voice().speaking())
-        toolkit::voice().stop();
-}
-
-void QuizScreen::offerReading()
-{
-    const bool present = toolkit::voice().present();
-    readBox->setEnabled(present);
-    readBox->setToolTip(present ? QStringLiteral("Каждый новый вопрос, ответ и итог игры читаются вслух") : toolkit::voice().missing());
-    if (!present)
-        speakButton->hide();
+    m_reading->stop();
 }
 
 void QuizScreen::skipClick()
@@ -758,38 +635,11 @@ void QuizScreen::showEndPanel(const game::GameSummary &s)
     if (s.end == game::GameEnd::Abandoned || s.end == game::GameEnd::Refused)
         return;
     counterLabel->hide();
-    const qint64 answered = s.right + s.wrong;
-    const bool mostlyRight = s.asked > 0 && 2 * s.right > s.asked;
-    endTitle->setText(mostlyRight ? QStringLiteral("Поздравляем! Игра окончена.") : QStringLiteral("Игра окончена."));
-    QStringList lines{
-        QStringLiteral("Правильных ответов: %1").arg(s.right),
-        QStringLiteral("Неправильных ответов: %1").arg(s.wrong),
-        QStringLiteral("Пропущено: %1").arg(s.skipped),
-        QStringLiteral("Время вышло: %1").arg(s.timedOut),
-        QStringLiteral("Очки: %1").arg(s.score),
-    };
-    if (s.hints > 0)
-        lines.insert(4, QStringLiteral("Подсказок: %1").arg(s.hints));
-    if (answered == 0 && s.asked > 0)
-        lines << QStringLiteral("Попробуйте ответить хотя бы на один вопрос!");
     // the verdict of the last answer, which the final message replaced
-    if (!m_lastVerdict.isEmpty() && m_game.rules().wholeGameCountdown)
-        lines.prepend(QStringLiteral("Последний ответ: %1.").arg(m_lastVerdict));
-    endFigures->setText(lines.join(QLatin1Char('\n')));
-    reviewButton->setVisible(!m_game.missed().isEmpty());
-    const QFont reading = look::readingFont(screenHeight);
-    endFigures->setFont(reading);
-    QFont bold = reading;
-    bold.setBold(true);
-    endTitle->setFont(bold);
-    for (QPushButton *b : {reviewButton, againButton, menuButton}) {
-        b->setFont(bold);
-        b->setMinimumHeight(buttonHeight);
-    }
+    const QString last = m_game.rules().wholeGameCountdown ? m_lastVerdict : QString();
+    m_end->fill(s, last, !m_game.missed().isEmpty(), look::readingFont(screenHeight), buttonHeight);
     placeEndPanel();
-    endPanel->show();
-    endPanel->raise();
-    againButton->setFocus();
+    m_end->present();
 }
 
 void QuizScreen::placeEndPanel()
@@ -806,29 +656,19 @@ void QuizScreen::placeEndPanel()
 
 void QuizScreen::reviewClick()
 {
-    QStringList text;
-    int n = 0;
+    QStringList missed;
     for (const game::Missed &m : m_game.missed())
-        text << QStringLiteral("Вопрос %1:\n%2").arg(++n).arg(game::Game::review(m).join(QLatin1Char('\n')));
-    reviewText->setFont(look::readingFont(screenHeight));
-    reviewText->setPlainText(text.join(QStringLiteral("\n\n")));
+        missed << game::Game::review(m).join(QLatin1Char('\n'));
     // the game area's column, from the question to the answer row
     const int top = DBMemo1->y();
-    reviewPanel->setGeometry(DBMemo1->x(), top, DBMemo1->width(), answerButton->geometry().bottom() - top + 1);
-    endPanel->hide();
     statusCaption->hide(); // its memo lies under the panel
-    reviewPanel->show();
-    reviewPanel->raise();
-    reviewCloseButton->setFocus();
+    m_end->openReview(missed, look::readingFont(screenHeight), QRect(DBMemo1->x(), top, DBMemo1->width(), answerButton->geometry().bottom() - top + 1));
 }
 
 void QuizScreen::reviewCloseClick()
 {
-    reviewPanel->hide();
     statusCaption->show();
-    endPanel->show();
-    endPanel->raise();
-    againButton->setFocus();
+    m_end->closeReview();
 }
 
 void QuizScreen::againClick()
@@ -877,46 +717,9 @@ void QuizScreen::keyPressEvent(QKeyEvent *event)
     Screen::keyPressEvent(event);
 }
 
-namespace {
-// the height the text takes in a plain-text box of that inner width, laid out
-// as the box lays it out: each paragraph broken into lines at word boundaries
-int plainTextHeight(const QString &text, const QFont &font, int width, const QTextOption &option)
-{
-    int height = 0;
-    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
-        QTextLayout layout(paragraph, font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        qreal block = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            block += line.height() + qMax<qreal>(0, line.leading());
-        }
-        layout.endLayout();
-        height += qCeil(block);
-    }
-    return height;
-}
-} // namespace
-
 void QuizScreen::fitQuestion(const QString &text)
 {
-    QFont font = look::readingFont(screenHeight);
-    // 14 pixels at 1024 x 768 and below, more on taller screens
-    const int floor = qMin(font.pixelSize(), qMax(14, 14 * screenHeight / 768));
-    const int margin = int(DBMemo1->document()->documentMargin());
-    const int frame = DBMemo1->frameWidth();
-    const int width = DBMemo1->width() - 2 * frame - DBMemo1->verticalScrollBar()->sizeHint().width() - 2 * margin - 2;
-    const int room = DBMemo1->height() - 2 * frame - 2 * margin - 1;
-    QTextOption option;
-    option.setWrapMode(DBMemo1->wordWrapMode());
-    for (int px = font.pixelSize(); px > floor; --px) {
-        font.setPixelSize(px);
-        if (plainTextHeight(text, font, width, option) <= room)
-            break;
-        font.setPixelSize(px - 1);
-    }
     // the font first: the box then lays the text out, and its scroll range, at that size
-    DBMemo1->setFont(font);
+    DBMemo1->setFont(levels::fittingFont(DBMemo1, text, screenHeight));
     DBMemo1->setPlainText(text);
 }

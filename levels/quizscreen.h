@@ -25,6 +25,12 @@ class QPushButton;
 class QToolButton;
 class LogicGrid;
 
+namespace levels {
+class EndPanel;
+class GridHelp;
+class ReadAloud;
+} // namespace levels
+
 namespace toolkit {
 class ProgressBar;
 class RadioGroup;
@@ -162,7 +168,7 @@ protected:
     // on while a question waits for its answer, off in the pauses
     void addAnswerControls(const QWidgetList &widgets) { m_answerControls << widgets; }
     // read by the child (variants, the typed answer): the reading font of the question
-    void addReadingControls(const QWidgetList &widgets) { m_reading << widgets; }
+    void addReadingControls(const QWidgetList &widgets) { m_readingControls << widgets; }
     // put the answer controls of a question on screen (the question text is
     // already shown)
     virtual void putQuestion(const game::Question &q) = 0;
@@ -234,9 +240,6 @@ private:
     // game reports (a verdict and the next question) and said in one go
     void readLater(const QString &text);
     void stopReading();
-    // the speaker and the box as the voice allows
-    void offerReading();
-    QStringList m_toRead;
 
 protected:
     // Escape goes back to the main window; Enter in the answer controls answers
@@ -257,7 +260,10 @@ private:
     bool m_leftRecorded = false;
 
     game::Game m_game;
-    QWidgetList m_area, m_answerControls, m_reading;
+    QWidgetList m_area, m_answerControls, m_readingControls;
+    std::unique_ptr<levels::EndPanel> m_end;
+    std::unique_ptr<levels::GridHelp> m_gridHelp;
+    std::unique_ptr<levels::ReadAloud> m_reading;
     std::unique_ptr<Source> m_source;
     QString m_player;
 };

@@ -1,27 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tform11.h"
-#include "quizscreen.h"
+#include "gridhelp.h"
 
-#include "puzzle/hint.h"
-#include "puzzle/key.h"
 #include "record/recorder.h"
 #include "screen/picture.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/speech.h"
-#include "toolkit/error.h"
 #include "toolkit/player.h"
 #include "toolkit/services.h"
+#include "puzzle/hint.h"
+#include "puzzle/key.h"
+#include "toolkit/error.h"
 
 #include <QCheckBox>
 #include <QFile>
-#include <QHideEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QShortcut>
 #include <QToolButton>
+#include <QHideEvent>
+#include <QKeyEvent>
 
 using toolkit::handle;
 
@@ -91,6 +91,7 @@ void TForm11::createControls()
     StoryCaption->setBuddy(StoryMemo);
     Grid1 = look::named(new LogicGrid(LogicGrid::Use::Quiz, c), QStringLiteral("Grid1"), QStringLiteral("Первая таблица"));
     Grid2 = look::named(new LogicGrid(LogicGrid::Use::Quiz, c), QStringLiteral("Grid2"), QStringLiteral("Вторая таблица"));
+    m_gridHelp = std::make_unique<levels::GridHelp>([this] { return QList<LogicGrid *>{Grid1, Grid2}; });
     auto *enter = new EnterOnGrid(this);
     for (LogicGrid *g : {Grid1, Grid2}) {
         g->installEventFilter(enter);
@@ -371,11 +372,7 @@ void TForm11::HintClick()
     const std::optional<puzzle::Hint> h = m_session.hint(marks());
     if (!h)
         return;
-    for (LogicGrid *g : {Grid1, Grid2})
-        g->clearFrames();
-    for (const puzzle::Cell &c : h->cells)
-        (c.grid == 0 ? Grid1 : Grid2)->frameCell(c.column, c.row, h->kind == puzzle::Hint::Kind::Mistake ? LogicGrid::Frame::Mistake
-                                                                                                        : LogicGrid::Frame::Hint);
+    m_gridHelp->showHint(*h);
     say(h->text);
 }
 
@@ -413,21 +410,14 @@ void TForm11::WhyClick()
     if (open())
         return;
     // the right marks on the grids, the cells the child marked otherwise framed in red
-    const QList<puzzle::GridMarks> given = marks();
-    const puzzle::Assignment &answer = m_session.solution();
-    for (int g = 0; g < answer.size(); ++g) {
-        LogicGrid *grid = g == 0 ? Grid1 : Grid2;
-        grid->clearFrames();
-        const int n = int(answer[g].size());
-        for (int c = 1; c <= n; ++c)
-            for (int r = 1; r <= n; ++r) {
-                const bool plus = answer[g][c - 1] == r - 1;
-                const puzzle::Sign had = given[g].at(c, r);
-                grid->setCell(c, r, plus ? QStringLiteral("+") : QStringLiteral("-"));
-                if (had != puzzle::Sign::Empty && (had == puzzle::Sign::Plus) != plus)
-                    grid->frameCell(c, r, LogicGrid::Frame::Mistake);
-            }
+    QList<QList<int>> rows;
+    for (const QList<int> &grid : m_session.solution()) {
+        QList<int> from1;
+        for (int r : grid)
+            from1 << r + 1;
+        rows << from1;
     }
+    m_gridHelp->showAnswer(rows, levels::GridHelp::Mistakes::MarkedOtherwise);
     say(puzzle::narrate(puzzle().puzzle, puzzle().reasoning).join(QLatin1Char('\n')));
     WhyButton->setEnabled(false);
     NextButton->setFocus();

@@ -13,6 +13,9 @@
 #include <array>
 #include <memory>
 
+namespace levels {
+class GridHelp;
+}
 namespace record {
 class Recorder;
 }
@@ -93,6 +96,7 @@ private:
     game::TrainingSession m_session;
     QString m_player;
     QPointer<LogicGrid> m_lastGrid;
+    std::unique_ptr<levels::GridHelp> m_gridHelp;
     game::Learner m_learner;
     game::Chooser m_chooser;
     int m_chosen = -1; // the step chosen for the next puzzle
