@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "abilities.h"
-#include "resultsfile.h"
+#include "results.h"
 #include "bank/files.h"
 #include "game/names.h"
 #include "game/training.h"

@@ -3,7 +3,7 @@
 #include "abilities.h"
 
 #include "codes.h"
-#include "resultsfile.h"
+#include "results.h"
 #include "sync.h"
 
 #include <QSysInfo>

@@ -3,7 +3,7 @@
 
 #include "codes.h"
 #include "filter.h"
-#include "resultsfile.h"
+#include "results.h"
 #include "schema.h"
 
 #include "game/names.h"

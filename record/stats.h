@@ -2,7 +2,7 @@
 #pragma once
 
 #include "games.h"
-#include "resultsfile.h"
+#include "results.h"
 
 #include <QDateTime>
 #include <QList>

@@ -158,7 +158,7 @@ void TForm10::FormActivate()
     }
     if (!server.isEmpty()) {
         try {
-            record::sendPending(*m_file, server);
+            m_file->sendPending(server);
             auto remote = record::ResultsFile::onServer(server);
             if (remote->mayReadAll()) {
                 m_server = std::move(remote);

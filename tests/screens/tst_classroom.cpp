@@ -13,8 +13,7 @@
 #include "bank/server.h"
 #include "bank/serverbank.h"
 #include "levels/quizscreen.h"
-#include "record/resultsfile.h"
-#include "record/sync.h"
+#include "record/results.h"
 #include "screen/forms.h"
 #include "toolkit/error.h"
 #include "toolkit/services.h"
@@ -159,7 +158,7 @@ public:
         record::ResultsFile file(m_dir.filePath(QStringLiteral("results.sqlite")));
         file.record(gameOf(QStringLiteral("обычная-%1").arg(++m_games)));
         clock.start();
-        if (record::sendPending(file, m_room.as(m_room.login(3))) != 1)
+        if (file.sendPending(m_room.as(m_room.login(3))) != 1)
             t.game = -1;
         else
             t.game = clock.elapsed();
@@ -325,12 +324,12 @@ void TstClassroom::classmateGameNeitherSeenNorReplaced()
     file.record(next);
     QCOMPARE(bank::recordOnServer(attacker, {forged(next.id, next.player, 0)}, &why), QStringList{next.id});
     try {
-        record::sendPending(file, victim);
+        file.sendPending(victim);
         QFAIL("a game stored under another login's id was marked sent");
     } catch (const toolkit::Error &e) {
         QVERIFY2(e.text().contains(room.login(2)), qPrintable(e.text()));
     }
-    QCOMPARE(record::pendingCount(file), 1);
+    QCOMPARE(file.pendingCount(), 1);
     // the teacher sees whose the forged row is
     QString owner;
     QCOMPARE(admin.run(QStringLiteral("SELECT login FROM results.games WHERE id = '%1'").arg(next.id), &owner), QString());
@@ -376,11 +375,11 @@ void TstClassroom::roomNotLockedOut()
     }
     record::ResultsFile mine(toolkit::Services::get().resultsFile());
     try {
-        record::sendPending(mine, room.as(room.login(1)));
+        mine.sendPending(room.as(room.login(1)));
     } catch (const toolkit::Error &e) {
         QFAIL(qPrintable(e.text()));
     }
-    QCOMPARE(record::pendingCount(mine), 0);
+    QCOMPARE(mine.pendingCount(), 0);
     cleanup(); // the screens' connections closed before the room goes
 }
 
@@ -414,7 +413,7 @@ void TstClassroom::othersGamesNotStopped()
     QCOMPARE(level2->game().phase(), game::Phase::Ended);
     const QString memo = level2->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
     QVERIFY2(!memo.contains(QStringLiteral("связь с сервером")), qPrintable(memo));
-    QCOMPARE(record::pendingCount(record::ResultsFile(toolkit::Services::get().resultsFile())), 0);
+    QCOMPARE(record::ResultsFile(toolkit::Services::get().resultsFile()).pendingCount(), 0);
     QCOMPARE(record::ResultsFile::onServer(room.server.connection())->count(), 1);
     cleanup();
 }
@@ -439,7 +438,7 @@ void TstClassroom::loginDefaultsChangeNothing()
     QTemporaryDir dir;
     record::ResultsFile file(dir.filePath(QStringLiteral("results.sqlite")));
     file.record(gameOf(QStringLiteral("свой-вход-1")));
-    QCOMPARE(record::sendPending(file, room.as(room.login(2))), 1);
+    QCOMPARE(file.sendPending(room.as(room.login(2))), 1);
     {
         bank::BankTables b(QStringLiteral("own-defaults"), 2);
         b.openServer(room.as(room.login(2)));

@@ -3,7 +3,7 @@
 // filters and chart, the CSV export, a damaged results file.
 #include "support/testsupport.h"
 
-#include "record/resultsfile.h"
+#include "record/results.h"
 #include "record/codes.h"
 #include "record/csv.h"
 #include "record/schema.h"

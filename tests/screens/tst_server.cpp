@@ -14,8 +14,7 @@
 #include "app/application.h"
 #include "screen/forms.h"
 #include "shell/tform10.h"
-#include "record/resultsfile.h"
-#include "record/sync.h"
+#include "record/results.h"
 #include "toolkit/error.h"
 #include "toolkit/services.h"
 
@@ -881,14 +880,14 @@ void TstServer::pupilCannotForgeResults()
     playOneGame();
     QCOMPARE(serverGames(server.connection()), 2);
     record::ResultsFile file(toolkit::Services::get().resultsFile());
-    QCOMPARE(record::pendingCount(file), 1);
+    QCOMPARE(file.pendingCount(), 1);
     Form1->N7Click();
     auto *e = static_cast<TForm6 *>(Form6);
     typeQuestion(e, QStringLiteral("Вопрос на старый сервер"), {QStringLiteral("а"), QStringLiteral("б")});
     e->BitBtn2Click();
     QVERIFY2(e->Memo2->toPlainText().contains(QStringLiteral("upgrade-server")), qPrintable(e->Memo2->toPlainText()));
     bank::upgradeServer(server.connection());
-    QCOMPARE(record::sendPending(file, server.connection()), 1);
+    QCOMPARE(file.sendPending(server.connection()), 1);
     QCOMPARE(serverGames(server.connection()), 3);
     e->BitBtn2Click();
     QCOMPARE(e->Memo2->toPlainText(), QStringLiteral("Вопрос был успешно добавлен!"));
@@ -921,7 +920,7 @@ void TstServer::trainingRowsReachTheServer()
         return g;
     };
     file.record({training(QStringLiteral("t1"), 1), training(QStringLiteral("t2"), 18)});
-    QCOMPARE(record::sendPending(file, server.connectionAs(QStringLiteral("pupil9"))), 2);
+    QCOMPARE(file.sendPending(server.connectionAs(QStringLiteral("pupil9"))), 2);
     const QList<record::GameRecord> there = record::ResultsFile::onServer(server.connection())->games({QString(), game::trainingLevel});
     QCOMPARE(there.size(), 2);
     QCOMPARE(QSet<int>({there[0].difficulty, there[1].difficulty}), QSet<int>({1, 18}));
@@ -939,13 +938,13 @@ void TstServer::trainingRowsReachTheServer()
                                       " ADD CONSTRAINT games_level_check CHECK (level BETWEEN 1 AND 4) NOT VALID")));
     file.record(training(QStringLiteral("t5"), 7));
     try {
-        record::sendPending(file, server.connectionAs(QStringLiteral("pupil9")));
+        file.sendPending(server.connectionAs(QStringLiteral("pupil9")));
         QFAIL("a training row sent to a server of before");
     } catch (const toolkit::Error &) {
     }
-    QCOMPARE(record::pendingCount(file), 1);
+    QCOMPARE(file.pendingCount(), 1);
     bank::upgradeServer(server.connection());
-    QCOMPARE(record::sendPending(file, server.connectionAs(QStringLiteral("pupil9"))), 1);
+    QCOMPARE(file.sendPending(server.connectionAs(QStringLiteral("pupil9"))), 1);
     QCOMPARE(record::ResultsFile::onServer(server.connection())->games({QString(), game::trainingLevel}).size(), 3);
 }
 
@@ -975,12 +974,12 @@ void TstServer::answersGoWithTheirGame()
                  {2, QStringLiteral("ffff00001111"), QStringLiteral("grid"), game::Outcome::Unanswered, 20, 0, QString()}};
     file.record(g);
     const QString pupil = server.connectionAs(QStringLiteral("pupil6"));
-    QCOMPARE(record::sendPending(file, pupil), 1);
+    QCOMPARE(file.sendPending(pupil), 1);
     const auto teacher = record::ResultsFile::onServer(server.connection());
     QCOMPARE(teacher->games({}, true), QList<record::GameRecord>{g});
     // sent again (marked unsent, as after a crash between the two writes): stored once
     QVERIFY(QSqlQuery(file.database()).exec(QStringLiteral("UPDATE games SET sent = 0")));
-    QCOMPARE(record::sendPending(file, pupil), 1);
+    QCOMPARE(file.sendPending(pupil), 1);
     QCOMPARE(teacher->answerCount(), 3);
     // the pupils' login: no reading, no writing by hand, no answers out of range or to no game
     QString error;
@@ -1084,7 +1083,7 @@ void TstServer::resultsReachTheServer()
     openScreens(server.connection());
     playOneGame();
     QCOMPARE(serverGames(server.connection()), 2);
-    QCOMPARE(record::pendingCount(record::ResultsFile(toolkit::Services::get().resultsFile())), 0);
+    QCOMPARE(record::ResultsFile(toolkit::Services::get().resultsFile()).pendingCount(), 0);
     Form1->N4Click();
     auto *r = static_cast<TForm10 *>(Form10);
     QCOMPARE(r->SourceLabel->text(), QStringLiteral("Игры всего класса на сервере"));
@@ -1128,7 +1127,7 @@ void TstServer::resultsWaitForTheServer()
     QCOMPARE(level2->game().phase(), game::Phase::Ended);
     const QString memo = level2->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
     QCOMPARE(memo, QStringLiteral("Вы ответили на все вопросы! Ваш результат 0 очков!"));
-    QCOMPARE(record::pendingCount(record::ResultsFile(toolkit::Services::get().resultsFile())), 1);
+    QCOMPARE(record::ResultsFile(toolkit::Services::get().resultsFile()).pendingCount(), 1);
     // the results screen while the server is away: this computer's games
     Form3->N4Click();
     auto *r = static_cast<TForm10 *>(Form10);
@@ -1139,7 +1138,7 @@ void TstServer::resultsWaitForTheServer()
     Form8->N4Click();
     QCOMPARE(r->SourceLabel->text(), QStringLiteral("Игры всего класса на сервере"));
     QCOMPARE(serverGames(cluster.base), 2);
-    QCOMPARE(record::pendingCount(record::ResultsFile(toolkit::Services::get().resultsFile())), 0);
+    QCOMPARE(record::ResultsFile(toolkit::Services::get().resultsFile()).pendingCount(), 0);
     // sent once: coming back sends nothing more
     Form10->N9Click();
     Form8->N4Click();

@@ -10,7 +10,7 @@
 #include "bank/questions.h"
 #include "bank/store.h"
 #include "editor/tform6.h"
-#include "record/resultsfile.h"
+#include "record/results.h"
 #include "record/readthrough.h"
 #include "record/stats.h"
 #include "screen/forms.h"

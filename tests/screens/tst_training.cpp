@@ -10,7 +10,7 @@
 #include "app/application.h"
 #include "game/names.h"
 #include "record/abilities.h"
-#include "record/resultsfile.h"
+#include "record/results.h"
 #include "screen/forms.h"
 #include "toolkit/player.h"
 #include "toolkit/services.h"

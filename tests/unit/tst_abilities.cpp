@@ -4,7 +4,7 @@
 // back as it was; a damaged value is refused with a message naming it.
 #include "record/abilities.h"
 #include "record/recorder.h"
-#include "record/resultsfile.h"
+#include "record/results.h"
 
 #include "game/names.h"
 #include "game/training.h"

@@ -5,7 +5,7 @@
 #include "game/names.h"
 #include "record/codes.h"
 #include "record/recorder.h"
-#include "record/resultsfile.h"
+#include "record/results.h"
 
 #include <QTemporaryDir>
 #include <QTest>

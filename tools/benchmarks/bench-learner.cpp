@@ -26,7 +26,7 @@
 #include "game/training.h"
 #include "puzzle/tasks/task.h"
 #include "record/abilities.h"
-#include "record/resultsfile.h"
+#include "record/results.h"
 #include "sample-results.h"
 
 #include "toolkit/error.h"

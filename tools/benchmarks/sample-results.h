@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "record/resultsfile.h"
+#include "record/results.h"
 
 #include <QHash>
 #include <QRandomGenerator>

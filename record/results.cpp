@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "resultsfile.h"
+#include "results.h"
 
 #include "codes.h"
 #include "filter.h"
@@ -204,6 +204,16 @@ qint64 ResultsFile::unsentCount() const
     if (m_server || !q.exec(QStringLiteral("SELECT count(*) FROM games WHERE sent = 0")) || !q.next())
         return 0;
     return q.value(0).toLongLong();
+}
+
+int ResultsFile::sendPending(const QString &connection)
+{
+    return record::sendPending(*this, connection);
+}
+
+qint64 ResultsFile::pendingCount() const
+{
+    return record::pendingCount(*this);
 }
 
 void ResultsFile::markSent(const QStringList &ids)

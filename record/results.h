@@ -57,6 +57,9 @@ public:
     // every player's name, in alphabetical order
     QStringList players() const;
 
+    // The games not yet on the classroom server sent there (sync.h).
+    int sendPending(const QString &connection);
+    qint64 pendingCount() const;
     // This computer's games not yet on the classroom server, oldest first,
     // with their answers; none on the server itself.
     QList<GameRecord> unsent() const;
