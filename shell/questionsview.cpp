@@ -8,6 +8,7 @@
 #include "bank/server.h"
 #include "bank/store.h"
 #include "game/names.h"
+#include "record/codes.h"
 #include "record/stats.h"
 #include "screen/screen.h"
 #include "toolkit/error.h"

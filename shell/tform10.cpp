@@ -7,7 +7,6 @@
 
 #include "bank/server.h"
 #include "game/names.h"
-#include "record/codes.h"
 #include "record/csv.h"
 #include "record/results.h"
 #include "record/schema.h"
