@@ -156,10 +156,13 @@ struct Figures {
     QList<double> shareByTen; // the share of right answers in each ten answers
     QList<qint64> rightByTen, askedByTen;
     qint64 beyond = 0; // answers after ten on the hardest step, expected right more than 0.8 of the time
+    double expectedLater = 0; // the chances expected of the answers after ten, summed
 
     void answer(int n, double predicted, bool right)
     {
         (n < 10 ? rightEarly : rightLater) += right;
+        if (n >= 10)
+            expectedLater += predicted;
         ++(n < 10 ? askedEarly : askedLater);
         predictions << std::pair(predicted, right);
         const int ten = n / 10;
@@ -302,7 +305,9 @@ void printRows(const QList<Row> &rows)
         std::printf("| %s | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f |\n", r.name, double(r.f.rightEarly) / std::max<qint64>(1, r.f.askedEarly),
                     double(r.f.rightLater) / std::max<qint64>(1, r.f.askedLater), std::sqrt(r.f.squares20 / std::max(1, r.f.counted20)),
                     std::sqrt(r.f.squares50 / std::max(1, r.f.counted50)), auc(r.f.predictions), predictionRmse(r.f.predictions));
-    std::printf("\nwith the chooser, answers after ten on the hardest question of their kind with an expected chance above 0.8\n"
+    std::printf("\nwith the chooser, the mean chance it expected of the answers after ten: %.3f\n",
+                rows[0].f.expectedLater / std::max<qint64>(1, rows[0].f.askedLater));
+    std::printf("with the chooser, answers after ten on the hardest question of their kind with an expected chance above 0.8\n"
                 "(nothing harder to give): %.3f\n", double(rows[0].f.beyond) / std::max<qint64>(1, rows[0].f.askedLater));
     std::printf("\nshare of right answers by tens of answers:\n| | ");
     for (int t = 0; t < rows[0].f.askedByTen.size(); ++t)
@@ -499,7 +504,9 @@ int main(int argc, char *argv[])
             for (auto c = kind->cbegin(); c != kind->cend(); ++c)
                 sim.items << Item{{c.key(), kind.key(), c.value(), true}, int(sim.kinds.size()) - 1, -1, 0};
         }
-        std::mt19937 r(2027);
+        // the grids' figures do not move when kinds are added: the steps and
+        // the children's grid abilities come first, each from draws of their own
+        std::mt19937 itemsRandom(2027), childrenRandom(4747), kindsRandom(47);
         std::normal_distribution<double> normal(0, 1);
         std::uniform_real_distribution<double> uniform(0, 1);
         const Learner scale(sim.settings);
@@ -517,17 +524,18 @@ int main(int argc, char *argv[])
         };
         QList<double> kindShift;
         for (int k = 0; k < sim.kinds.size(); ++k)
-            kindShift << (k < 2 ? 0 : middle(0) - middle(k) + 0.7 * normal(r));
+            kindShift << (k < 2 ? 0 : middle(0) - middle(k) + 0.7 * normal(kindsRandom));
         for (Item &item : sim.items)
-            item.real = scale.startingDifficulty(item.candidate.effort) + kindShift[item.kind] + 0.5 * normal(r);
+            item.real = scale.startingDifficulty(item.candidate.effort) + kindShift[item.kind]
+                      + 0.5 * normal(item.kind < 2 ? itemsRandom : kindsRandom);
         for (int c = 0; c < children; ++c) {
             Child child;
-            child.age = 7 + int(uniform(r) * 7);
-            const double general = scale.startingAbility(child.age) + 0.8 * normal(r);
+            child.age = 7 + int(uniform(childrenRandom) * 7);
+            const double general = scale.startingAbility(child.age) + 0.8 * normal(childrenRandom);
             for (int k = 0; k < sim.kinds.size(); ++k)
-                child.ability << general + 0.3 * normal(r);
-            child.growth = 0.02 * uniform(r); // up to 1.2 on the scale in 60 answers
-            child.random.seed(r());
+                child.ability << general + 0.3 * normal(k < 2 ? childrenRandom : kindsRandom);
+            child.growth = 0.02 * uniform(childrenRandom); // up to 1.2 on the scale in 60 answers
+            child.random.seed(childrenRandom());
             sim.children << child;
         }
         printSimulation(sim);
