@@ -606,7 +606,7 @@ QString rolesSql(const QString &database, const QString &room, int computers)
         << QString()
         << QStringLiteral("-- one login per computer and per teacher, never one shared by a room: a login sees and ends only its own")
         << QStringLiteral("-- sessions, holds at most %1 connections, and its temporary files are bounded (only the administrator").arg(kLoginConnections)
-        << QStringLiteral("-- may change that); each signs in by its certificate (tools/classroom-certs.sh) or its password (\\password NAME)");
+        << QStringLiteral("-- may change that); each signs in by its certificate (/usr/share/myslebor/classroom-certs.sh, installed with the program) or its password (\\password NAME)");
     for (int i = 1; i <= computers; ++i) {
         const QString login = QStringLiteral("%1_%2").arg(room).arg(i, 2, 10, QLatin1Char('0'));
         sql << QStringLiteral("CREATE ROLE %1 LOGIN CONNECTION LIMIT %2 IN ROLE myslebor_pupils;").arg(login).arg(kLoginConnections)
