@@ -2,10 +2,10 @@
 #include "cluetable.h"
 #include "questions.h"
 
+#include "puzzle/clues.h"
 #include "toolkit/error.h"
 
 #include <QJsonDocument>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace bank {

@@ -4,8 +4,6 @@
 #include "game/question.h"
 #include "store.h"
 
-#include "puzzle/clues.h"
-
 #include <QJsonArray>
 #include <QStringList>
 

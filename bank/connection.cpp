@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace bank {
 

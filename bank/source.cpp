@@ -9,13 +9,11 @@
 
 #include "toolkit/error.h"
 
-#include <QFile>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <algorithm>
 #include <climits>
 #include <cmath>

@@ -4,7 +4,6 @@
 #include "toolkit/error.h"
 
 #include <QDir>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace bank {

@@ -2,16 +2,9 @@
 #include "tform4.h"
 
 #include "toolkit/dispatch.h"
-#include "toolkit/error.h"
-#include "toolkit/richview.h"
-#include "toolkit/widgets.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 

@@ -2,7 +2,6 @@
 #include "services.h"
 #include "dialogs.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
