@@ -440,6 +440,7 @@ void TForm11::recordPuzzle()
     try {
         recorder().keepTraining(m_session.answered(), m_player, game::fingerprint(puzzle()));
     } catch (const toolkit::Error &e) {
-        StatusMemo->appendPlainText(e.text());
+        // the verdict stands; below it, that the puzzle is not in the record
+        StatusMemo->appendPlainText(QStringLiteral("Эта задача не записана в результаты. %1").arg(e.text()));
     }
 }

@@ -104,4 +104,11 @@ void writeResultsCsv(const QString &path, const QList<GameRecord> &games)
     toolkit::saveFile(path, resultsCsv(games));
 }
 
+QString writeResultsAndAnswersCsv(const QString &path, const QList<GameRecord> &games)
+{
+    const QString answers = answersCsvPath(path);
+    toolkit::saveFiles({{path, resultsCsv(games)}, {answers, answersCsv(games)}});
+    return answers;
+}
+
 } // namespace record

@@ -20,5 +20,9 @@ void writeResultsCsv(const QString &path, const QList<GameRecord> &games);
 QByteArray answersCsv(const QList<GameRecord> &games);
 // «Ответы» beside a results file: "результаты.csv" → "результаты-ответы.csv"
 QString answersCsvPath(const QString &resultsPath);
+// The games and, beside them, their answers: both files written, or
+// neither changed. Returns the answers' path; a failure raises an Error
+// naming the file.
+QString writeResultsAndAnswersCsv(const QString &path, const QList<GameRecord> &games);
 
 } // namespace record

@@ -10,6 +10,7 @@
 #include "bank/files.h"
 #include "bank/server.h"
 #include "game/names.h"
+#include "game/training.h"
 #include "toolkit/error.h"
 
 #include <QCollator>
@@ -159,7 +160,8 @@ int ResultsFile::lastTrainingStep(const QString &player) const
     q.bindValue(QStringLiteral(":level"), game::trainingLevel);
     if (!q.exec())
         throw Error(QStringLiteral("Файл результатов %1: %2").arg(fileName(m_path), explainSqlError(q.lastError(), m_path)));
-    return q.next() ? q.value(0).toInt() : 0;
+    // a stored step outside the staircase (a damaged or forged row) is its nearest end
+    return q.next() ? int(std::clamp<qint64>(q.value(0).toLongLong(), 0, game::trainingSteps().size())) : 0;
 }
 
 std::unique_ptr<ResultsFile> ResultsFile::onServer(const QString &connection)

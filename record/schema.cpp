@@ -106,7 +106,19 @@ QStringList resultsHeadings()
     return h;
 }
 
-QString ResultsSchema::prepare(QSqlDatabase &db, const QString &path)
+namespace {
+
+// a file that needs no change: games, answers and the hints column there
+bool current(const QSqlDatabase &db)
+{
+    const QStringList tables = db.tables();
+    return tables.contains(QStringLiteral("games")) && tables.contains(QStringLiteral("answers"))
+        && db.record(QStringLiteral("games")).contains(QStringLiteral("hints"));
+}
+
+// The file made or brought up to this version, inside the caller's write
+// transaction; then every table checked for its fields.
+QString prepareLocked(QSqlDatabase &db, const QString &path)
 {
     QSqlQuery q(db);
     const QStringList tables = db.tables();
@@ -125,48 +137,67 @@ QString ResultsSchema::prepare(QSqlDatabase &db, const QString &path)
             if (!rec.contains(QStringLiteral("no")) && rec.contains(QStringLiteral("id")))
                 steps << QList<const char *>(std::begin(kNumberGames), std::end(kNumberGames));
             steps << QList<const char *>(std::begin(kAnswersSchema), std::end(kAnswersSchema));
-            db.transaction();
             for (const char *sql : steps)
-                if (!q.exec(QString::fromLatin1(sql))) {
-                    const QString why = bank::explainSqlError(q.lastError(), path);
-                    db.rollback();
-                    return why;
-                }
-            if (!q.exec(QStringLiteral("PRAGMA user_version = 3")) || !db.commit()) {
-                const QString why = bank::explainSqlError(q.lastError(), path);
-                db.rollback();
-                return why;
-            }
-            rec = db.record(QStringLiteral("games"));
+                if (!q.exec(QString::fromLatin1(sql)))
+                    return bank::explainSqlError(q.lastError(), path);
+            if (!q.exec(QStringLiteral("PRAGMA user_version = 3")))
+                return bank::explainSqlError(q.lastError(), path);
         }
-        for (const char *c : {"no", "id", "started", "ended", "player", "computer", "level", "difficulty", "asked", "right_answers",
-                              "wrong_answers", "skipped", "timed_out", "score", "seconds", "ending", "sent"})
-            if (!rec.contains(QString::fromLatin1(c)))
-                return QStringLiteral("в таблице games нет поля %1").arg(QString::fromLatin1(c));
-        const QSqlRecord daily = db.record(QStringLiteral("daily"));
-        for (const char *c : {"player", "level", "day", "games", "total"})
-            if (!daily.contains(QString::fromLatin1(c)))
-                return QStringLiteral("в таблице daily нет поля %1").arg(QString::fromLatin1(c));
-        const QSqlRecord answers = db.record(QStringLiteral("answers"));
-        for (const char *c : {"game", "pos", "level", "number", "fingerprint", "kind", "outcome", "seconds", "hints", "given"})
-            if (!answers.contains(QString::fromLatin1(c)))
-                return QStringLiteral("в таблице answers нет поля %1").arg(QString::fromLatin1(c));
         return {};
     }
     if (!tables.isEmpty())
         return QStringLiteral("это не файл результатов (в нём нет таблицы games)");
-    db.transaction();
     QList<const char *> schema(std::begin(kSchema), std::end(kSchema));
     schema << QList<const char *>(std::begin(kAnswersSchema), std::end(kAnswersSchema));
     for (const char *sql : schema)
-        if (!q.exec(QString::fromLatin1(sql))) {
-            const QString why = bank::explainSqlError(q.lastError(), path);
-            db.rollback();
+        if (!q.exec(QString::fromLatin1(sql)))
+            return bank::explainSqlError(q.lastError(), path);
+    return {};
+}
+
+// every table with the fields this version reads
+QString checkFields(const QSqlDatabase &db)
+{
+    const QSqlRecord rec = db.record(QStringLiteral("games"));
+    for (const char *c : {"no", "id", "started", "ended", "player", "computer", "level", "difficulty", "asked", "right_answers",
+                          "wrong_answers", "skipped", "timed_out", "score", "seconds", "ending", "sent"})
+        if (!rec.contains(QString::fromLatin1(c)))
+            return QStringLiteral("в таблице games нет поля %1").arg(QString::fromLatin1(c));
+    const QSqlRecord daily = db.record(QStringLiteral("daily"));
+    for (const char *c : {"player", "level", "day", "games", "total"})
+        if (!daily.contains(QString::fromLatin1(c)))
+            return QStringLiteral("в таблице daily нет поля %1").arg(QString::fromLatin1(c));
+    const QSqlRecord answers = db.record(QStringLiteral("answers"));
+    for (const char *c : {"game", "pos", "level", "number", "fingerprint", "kind", "outcome", "seconds", "hints", "given"})
+        if (!answers.contains(QString::fromLatin1(c)))
+            return QStringLiteral("в таблице answers нет поля %1").arg(QString::fromLatin1(c));
+    return {};
+}
+
+} // namespace
+
+QString ResultsSchema::prepare(QSqlDatabase &db, const QString &path)
+{
+    if (!current(db)) {
+        // Made or upgraded under the file's write lock, and looked at again
+        // once it is held: copies of the program opening a new file at once
+        // (a portable folder's first games) make its tables once, the others
+        // wait for them and find them made.
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return bank::explainSqlError(q.lastError(), path);
+        const QString why = prepareLocked(db, path);
+        if (!why.isEmpty()) {
+            q.exec(QStringLiteral("ROLLBACK"));
             return why;
         }
-    if (!db.commit())
-        return bank::explainSqlError(db.lastError(), path);
-    return {};
+        if (!q.exec(QStringLiteral("COMMIT"))) {
+            const QString failed = bank::explainSqlError(q.lastError(), path);
+            q.exec(QStringLiteral("ROLLBACK"));
+            return failed;
+        }
+    }
+    return checkFields(db);
 }
 
 } // namespace record

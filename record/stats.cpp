@@ -126,7 +126,8 @@ QList<QuestionStats> questionStats(const ResultsFile &file, const ResultsFilter 
             g.stats.kind = q.value(6).toString();
         }
         ++g.stats.asked;
-        g.hints += q.value(4).toLongLong();
+        // an odd stored value (a damaged or forged row) counts as what a question can hold
+        g.hints += std::clamp<qint64>(q.value(4).toLongLong(), 0, 1000);
         const QString outcome = q.value(2).toString();
         if (outcome == QLatin1String("right")) {
             ++g.stats.right;

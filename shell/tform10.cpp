@@ -304,10 +304,8 @@ void TForm10::ExportButtonClick()
     const record::ResultsFilter f = filter();
     SavedLabel->clear();
     const QList<record::GameRecord> games = shown()->games(f, true);
-    record::writeResultsCsv(path, games);
-    // and beside it every answer of those games
-    const QString answers = record::answersCsvPath(path);
-    toolkit::saveFile(answers, record::answersCsv(games));
+    // and beside it every answer of those games: both, or neither
+    const QString answers = record::writeResultsAndAnswersCsv(path, games);
     const QString saved = QStringLiteral("Сохранено: %1 и %2").arg(QDir::toNativeSeparators(path), QFileInfo(answers).fileName());
     SavedLabel->setToolTip(saved);
     SavedLabel->setAccessibleName(saved);

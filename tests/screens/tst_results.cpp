@@ -116,6 +116,7 @@ private slots:
     void csvCellsStayText_data();
     void csvCellsStayText();
     void csvOnAFullDisk();
+    void csvPairBothOrNeither();
     void csvBytes();
     void olderFileGainsHints();
     void exportWritesTheFilteredGames();
@@ -525,6 +526,44 @@ void TstResults::csvCellsStayText()
     QFETCH(QString, cell);
     const QString csv = QString::fromUtf8(record::resultsCsv({played(player, 1, 25, QDateTime(QDate(2026, 12, 1), QTime(9, 5)))}));
     QVERIFY2(csv.contains(QStringLiteral("\r\n01.12.2026 09:05;") + cell + QStringLiteral(";класс-3;")), qPrintable(csv));
+}
+
+// The results and their «Ответы» on a disk that holds the first and not the
+// second: neither file changes, so an old «Ответы» never stands beside new
+// results; with room, both are written.
+void TstResults::csvPairBothOrNeither()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("результаты.csv"));
+    const QString answers = record::answersCsvPath(path);
+    QList<record::GameRecord> games;
+    for (int i = 0; i < 600; ++i)
+        games << played(QStringLiteral("Ученик %1").arg(i), 1 + i % 4, i, QDateTime(QDate(2026, 12, 1), QTime(9, 5)).addSecs(i));
+    const qint64 results = record::resultsCsv(games).size(), answered = record::answersCsv(games).size();
+    QVERIFY2(answered > results + 4096, qPrintable(QStringLiteral("%1 %2").arg(results).arg(answered)));
+    for (const QString &p : {path, answers}) {
+        QFile before(p);
+        QVERIFY(before.open(QIODevice::WriteOnly) && before.write("an earlier export\r\n") > 0);
+    }
+    QString said;
+    {
+        FullDisk full((results + answered) / 2); // room for the results, not for the answers
+        try {
+            record::writeResultsAndAnswersCsv(path, games);
+        } catch (const toolkit::Error &e) {
+            said = e.text();
+        }
+    }
+    QVERIFY2(said.contains(answers), qPrintable(said));
+    for (const QString &p : {path, answers}) {
+        QFile after(p);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), QByteArray("an earlier export\r\n"));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no cut file beside them
+    QCOMPARE(record::writeResultsAndAnswersCsv(path, games), answers);
+    QCOMPARE(QFileInfo(path).size(), results);
+    QCOMPARE(QFileInfo(answers).size(), answered);
 }
 
 void TstResults::csvOnAFullDisk()

@@ -88,6 +88,7 @@ private slots:
     void themesFollowTheAge();
     void wrongAnswerStepsDownAndShowsWhy();
     void choosingByTheModel();
+    void puzzleNotKeptSaysSo();
 };
 
 void TstTraining::staircase_data()
@@ -451,6 +452,36 @@ void TstTraining::choosingByTheModel()
     t->ChooseBox->click();
     QVERIFY(!toolkit::playerChoice(QStringLiteral("chooseTasks"), true));
     QVERIFY(t->StepLabel->text().startsWith(QStringLiteral("Ступень %1 из 18").arg(t->step() + 1)));
+    destroyScreens();
+}
+
+// A results file that cannot be written (here: damaged): the verdict is
+// shown, and below it that the puzzle was not kept.
+void TstTraining::puzzleNotKeptSaysSo()
+{
+    FakeServices fake(QSize(1024, 768));
+    TForm11::setSeeds(seedsFrom({78}));
+    {
+        QFile f(toolkit::Services::get().resultsFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("SQLite format 3") + QByteArray(4000, '\x5a'));
+    }
+    createScreens();
+    Form1->showScreen();
+    Form1->N16Click();
+    auto *t = static_cast<TForm11 *>(Form11);
+    QVERIFY(t->open());
+    const QList<int> solution = solutionOf(t);
+    const int n = int(solution.size());
+    for (int c = 1; c <= n; ++c) {
+        t->Grid1->selectCell(c, solution[c - 1]);
+        t->Grid1->plus();
+    }
+    t->Grid1->fillEmpty(QStringLiteral("-"));
+    t->AnswerClick();
+    const QString said = t->StatusMemo->toPlainText();
+    QVERIFY2(said.startsWith(QStringLiteral("Верно!")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("Эта задача не записана в результаты. Файл результатов")), qPrintable(said));
     destroyScreens();
 }
 

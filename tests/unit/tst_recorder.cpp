@@ -6,8 +6,18 @@
 #include "record/codes.h"
 #include "record/recorder.h"
 #include "record/results.h"
+#include "record/stats.h"
+#include "toolkit/error.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <latch>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <QTest>
 
 namespace {
@@ -51,6 +61,8 @@ private slots:
     void endBeforeStart();
     void keptAndReadBack();
     void training();
+    void copiesOpeningANewFileAtOnce();
+    void oddStoredValues();
 };
 
 void TstRecorder::endings_data()
@@ -164,6 +176,75 @@ void TstRecorder::training()
     QCOMPARE(h.lastStep, 7);
     QCOMPARE(h.seen, (QSet<QByteArray>{"444444", "777777"}));
     QVERIFY(r.training(QStringLiteral("Оля")).seen.isEmpty());
+}
+
+// Copies of the program ending their first game at once on a fresh
+// portable folder: the file's tables are made once, every game is kept.
+void TstRecorder::copiesOpeningANewFileAtOnce()
+{
+    for (int round = 0; round < 5; ++round) {
+        QTemporaryDir dir;
+        const QString results = dir.filePath(QStringLiteral("results.sqlite"));
+        constexpr int copies = 8;
+        std::latch together(copies);
+        std::atomic<int> failed{0};
+        QStringList why;
+        std::mutex whyLock;
+        std::vector<std::thread> threads;
+        for (int c = 0; c < copies; ++c)
+            threads.emplace_back([&, c] {
+                together.arrive_and_wait();
+                try {
+                    record::Recorder r(results, dir.path());
+                    r.keep(summary(game::GameEnd::AllAsked, 3), QStringLiteral("Игрок %1").arg(c));
+                } catch (const toolkit::Error &e) {
+                    ++failed;
+                    const std::lock_guard<std::mutex> hold(whyLock);
+                    why << e.text();
+                }
+            });
+        for (std::thread &t : threads)
+            t.join();
+        QVERIFY2(failed == 0, qPrintable(why.join(QLatin1Char('\n'))));
+        record::ResultsFile file(results);
+        QCOMPARE(file.games({}, true).size(), copies);
+    }
+}
+
+// Values no game writes, in a damaged or forged file: the teacher's figures
+// and the training's step stay within what a game can hold (the sanitizers'
+// build aborted on the overflows they caused).
+void TstRecorder::oddStoredValues()
+{
+    QTemporaryDir dir;
+    const QString results = dir.filePath(QStringLiteral("results.sqlite"));
+    record::Recorder r(results, dir.path());
+    r.keep(summary(game::GameEnd::AllAsked, 3), QStringLiteral("Оля"));
+    game::GameSummary t;
+    t.level = game::trainingLevel;
+    t.asked = 1;
+    t.started = t.ended = kStart;
+    t.difficulty = 3;
+    t.end = game::GameEnd::AllAsked;
+    r.keep(t, QStringLiteral("Оля"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("forger"));
+        db.setDatabaseName(results);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("UPDATE answers SET hints = 9223372036854775807")));
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO answers SELECT game, pos + 10, level, number, fingerprint, kind, outcome, seconds,"
+                                      " 9223372036854775807, given FROM answers")));
+        QVERIFY(q.exec(QStringLiteral("UPDATE games SET difficulty = -2147483648 WHERE level = %1").arg(game::trainingLevel)));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("forger"));
+    record::ResultsFile file(results);
+    record::ResultsFilter f;
+    f.level = 2;
+    for (const record::QuestionStats &s : record::questionStats(file, f))
+        QVERIFY2(s.hintsPerAttempt >= 0 && s.hintsPerAttempt <= 1000, qPrintable(QString::number(s.hintsPerAttempt)));
+    QCOMPARE(r.training(QStringLiteral("Оля")).lastStep, 0);
 }
 
 QTEST_GUILESS_MAIN(TstRecorder)
