@@ -265,6 +265,13 @@ void ResultsFile::record(const QList<GameRecord> &games)
             throw Error(QStringLiteral("Результат игры не сохранён в %1: %2").arg(m_path, refused.join(QStringLiteral("; "))));
         return;
     }
+    // A large file's answers are read through before the first write of a
+    // run too: a game is never written into a file whose answers are damaged.
+    try {
+        ReadThrough::checkAnswers(m_db, m_path);
+    } catch (const Error &e) {
+        throw Error(QStringLiteral("Результат игры не сохранён: %1").arg(e.text()));
+    }
     if (!m_db.transaction())
         throw fail(m_db.lastError());
     QSqlQuery day(m_db), answer(m_db);

@@ -443,6 +443,24 @@ void TstTeacher::largeFileAnswersCheckedBeforeRead()
             QVERIFY2(e.text().contains(QStringLiteral("повреждён")), qPrintable(e.text()));
         }
     }
+    // and no game is written into it: the file stays as it was
+    QByteArray before;
+    {
+        QFile now(path);
+        QVERIFY(now.open(QIODevice::ReadOnly));
+        before = now.readAll();
+    }
+    try {
+        file->record({played(QStringLiteral("Оля"), 2, kNow, times(10, 1, O::Right, QStringLiteral("+-/-+")))});
+        QFAIL("a game written into a file with damaged answers");
+    } catch (const toolkit::Error &e) {
+        QVERIFY2(e.text().startsWith(QStringLiteral("Результат игры не сохранён: Файл результатов")) && e.text().contains(QStringLiteral("повреждён")),
+                 qPrintable(e.text()));
+    }
+    file.reset();
+    QFile after(path);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QVERIFY(after.readAll() == before);
     record::setWholeCheckBytes(48 << 20);
 }
 
