@@ -3,6 +3,7 @@
 
 #include "bank/questions.h"
 #include "bank/store.h"
+#include "bankrows.h"
 #include "storemirror.h"
 #include "testsupport.h"
 
@@ -18,22 +19,6 @@
 #include <utility>
 
 // Small banks written by the tests themselves.
-
-// Appends one row to a table, fields given as name/value pairs.
-inline void addRow(bank::Table &t, std::initializer_list<std::pair<const char *, QVariant>> fields)
-{
-    t.append();
-    for (const auto &[name, value] : fields)
-        t.setField(QString::fromLatin1(name), value);
-    t.post();
-}
-
-// every table of a bank file, open
-struct OpenBank : bank::BankTables {
-    OpenBank(const QString &path, int level) : bank::BankTables(QStringLiteral("ADOConnection1"), level) { open(path); }
-    bank::Table &operator[](const char *name) { return (*this)(QString::fromLatin1(name)); }
-    bank::Connection &conn = connection();
-};
 
 // A Level 1 question: its text, variants, the right one (from 1), points, time.
 struct ChoiceQuestion {
@@ -137,32 +122,19 @@ inline void writeLevel4Bank(const QString &path, const QList<MixedQuestion> &que
 }
 
 // Every row of a table in table order, its fields joined by "|"; a NULL field
-// shows as nullText.
+// shows as nullText. On the server store the test's own banks are read from
+// the server, other files as they are (bankFileRows).
 inline QStringList tableRows(const QString &path, int level, const char *table, const QString &nullText = QString())
 {
-    // on the server store, the test's own banks are read from the server
     const QString server = storeConnection();
     const bool onServer = !server.isEmpty() && FakeServices::current
         && QFileInfo(path).absoluteFilePath() == QFileInfo(FakeServices::current->folder() + QStringLiteral("db/") + bank::bankDef(level).file).absoluteFilePath();
+    if (!onServer)
+        return bankFileRows(path, level, table, nullText);
+    FakeServices::current->mirrorChangedBanks();
     bank::BankTables b(QStringLiteral("rows"), level);
-    if (onServer) {
-        FakeServices::current->mirrorChangedBanks();
-        b.openServer(server);
-    } else {
-        b.open(path);
-    }
-    bank::Table &t = b(QString::fromLatin1(table));
-    QStringList out;
-    const bank::TableDef *def = bank::bankDef(level).table(QString::fromLatin1(table));
-    for (t.first(); !t.eof(); t.next()) {
-        QStringList fields;
-        for (const bank::FieldDef &f : def->fields) {
-            const QVariant v = t.fieldValue(f.name);
-            fields << (v.isNull() ? nullText : v.toString());
-        }
-        out << fields.join(QLatin1Char('|'));
-    }
-    return out;
+    b.openServer(server);
+    return tableRowsOf(b, level, table, nullText);
 }
 
 // Leaves beside a bank file the journal of a write that never finished, as a

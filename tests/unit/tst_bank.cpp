@@ -9,7 +9,7 @@
 #include "bank/store.h"
 #include "toolkit/error.h"
 
-#include "support/bankfixture.h"
+#include "support/bankrows.h"
 #include "support/disk.h"
 
 #include <QDir>
@@ -871,7 +871,7 @@ void TstBank::unknownKindSurvivesExportAndBuild()
     QCOMPARE(QProcess::execute(toolPath(), {"build", out, again}), 0);
     QCOMPARE(QProcess::execute(toolPath(), {"export", again, out2}), 0);
     QCOMPARE(readFile(QDir(out2).filePath(sourceName(4))), exported);
-    QCOMPARE(tableRows(QDir(again).filePath(QStringLiteral("db4.sqlite")), 4, "table1"), tableRows(bank4, 4, "table1"));
+    QCOMPARE(bankFileRows(QDir(again).filePath(QStringLiteral("db4.sqlite")), 4, "table1"), bankFileRows(bank4, 4, "table1"));
 }
 
 // A school's folder made by init-folder: two teachers (other accounts in the
