@@ -2,6 +2,7 @@
 #include "tform1.h"
 
 #include <QDir>
+#include "bank/server.h"
 #include "screen/picture.h"
 #include "startpanel.h"
 
@@ -58,7 +59,17 @@ QStringList TForm1::welcomeLines()
     // where this copy really keeps its banks
     const toolkit::Services &s = toolkit::Services::get();
     const QString banks = s.banksFolder ? s.banksFolder() : QString();
-    if (banks.isEmpty() || QDir(banks) == QDir(toolkit::programFile(QStringLiteral("db/"))))
+    QString server;
+    try {
+        if (!banks.isEmpty())
+            server = bank::serverConnection(QDir(banks).absolutePath() + QLatin1Char('/'));
+    } catch (const toolkit::Error &) {
+        // a server.conf that cannot be read: the level that opens the banks says what is wrong
+    }
+    if (!server.isEmpty())
+        lines << QStringLiteral("Вопросы программа берёт с сервера %1 (так указано в файле %2 в папке %3)")
+                     .arg(bank::describeServer(server), QLatin1String(bank::kServerConf), QDir::toNativeSeparators(banks));
+    else if (banks.isEmpty() || QDir(banks) == QDir(toolkit::programFile(QStringLiteral("db/"))))
         lines << QStringLiteral("Для корректной работы программы базы вопросов должны лежать в папке db рядом с программой");
     else
         lines << QStringLiteral("Базы вопросов программа берёт из папки %1").arg(QDir::toNativeSeparators(banks));

@@ -4,6 +4,7 @@
 
 #include "bank/files.h"
 #include "bank/locations.h"
+#include "bank/server.h"
 #include "toolkit/error.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,11 @@ int where(Arguments &a)
     out() << "Справка и рисунки: " << QDir::toNativeSeparators(data.folder) << " (" << data.why << ")\n"
           << "Банки вопросов:    " << QDir::toNativeSeparators(banks.folder) << " (" << banks.why << ")\n"
           << "Настройки школы:   " << bank::configFile() << (QFile::exists(bank::configFile()) ? "" : " (нет файла)") << "\n";
+    // a server.conf beside the banks sends the program to the classroom server
+    const QString connection = bank::serverConnection(QDir(banks.folder).absolutePath() + QLatin1Char('/'));
+    if (!connection.isEmpty())
+        out() << "Сервер банков:     " << bank::describeServer(connection) << " (" << QLatin1String(bank::kServerConf)
+              << " в папке банков: вопросы берутся с сервера, не из файлов)\n";
     return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "bank/gift.h"
 #include "bank/questions.h"
+#include "bank/server.h"
 #include "bank/store.h"
 #include "bank/worksheet.h"
 #include "game/names.h"
@@ -28,6 +29,23 @@ QString dbOption(Arguments &a)
 
 } // namespace
 
+// The banks folder a command on the bank files works on. A folder whose
+// server.conf sends the program to the classroom server is refused: the
+// program plays the server's questions, not these files, so a worksheet or
+// an export of them, or questions added to them, would not be what the
+// children see.
+QString fileBanks(const QString &dbDir)
+{
+    const QString dir = dbDir.isEmpty() ? defaultBanks() : dbDir;
+    const QString connection = bank::serverConnection(QDir(dir).absolutePath() + QLatin1Char('/'));
+    if (!connection.isEmpty())
+        throw toolkit::Error(QStringLiteral("В папке банков %1 есть %2: программа берёт вопросы с сервера (%3), а не из этих файлов. "
+                                            "Эта команда работает с файлами банков: скопируйте вопросы с сервера командой pull "
+                                            "в другую папку и укажите её (--db ПАПКА)")
+                                 .arg(QDir::toNativeSeparators(dir), QLatin1String(bank::kServerConf), bank::describeServer(connection)));
+    return dir;
+}
+
 // print LEVEL NUMBERS... --out FILE.pdf [--key] [--db DB_DIR]
 // A worksheet of the level's questions named by number ("3", "7-9").
 int print(Arguments &a)
@@ -42,7 +60,7 @@ int print(Arguments &a)
     if (!levelOk || level < 1 || level > 4)
         throw toolkit::Error(QStringLiteral("Уровень — число от 1 до 4, а не «%1»").arg(a[0]));
     bank::BankTables b(QStringLiteral("print"), level);
-    b.open(dbFile(dbDir.isEmpty() ? defaultBanks() : dbDir, level));
+    b.open(dbFile(fileBanks(dbDir), level));
     const int count = bank::questionCount(b);
     QList<int> numbers;
     for (const QString &n : a.words().mid(1)) {
@@ -74,8 +92,7 @@ int exportGift(Arguments &a)
     if (a.size() != 2)
         return mistyped();
     const int level = levelArgument(a[0]);
-    if (dbDir.isEmpty())
-        dbDir = defaultBanks();
+    dbDir = fileBanks(dbDir);
     bank::BankTables b(QStringLiteral("gift"), level);
     b.open(dbFile(dbDir, level));
     QList<game::Question> questions;
@@ -104,8 +121,7 @@ int importGift(Arguments &a)
         if (!f.open(QIODevice::ReadOnly))
             throw toolkit::Error(QStringLiteral("%1: не удаётся открыть").arg(a[1]));
         const QList<game::Question> questions = bank::questionsFromGift(level, f.readAll(), QFileInfo(a[1]).fileName());
-        if (dbDir.isEmpty())
-            dbDir = defaultBanks();
+        dbDir = fileBanks(dbDir);
         bank::BankTables b(QStringLiteral("gift"), level);
         b.open(dbFile(dbDir, level));
         QList<int> numbers;

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -379,6 +380,18 @@ void TstShell::welcomeNamesTheBanksFolder()
     QCOMPARE(lines.at(4), QStringLiteral("Базы вопросов программа берёт из папки /home/pupil/.local/share/myslebor/db/"));
     QVERIFY(lines.at(5).startsWith(QStringLiteral("Папка db рядом с программой открыта только для чтения")));
     QCOMPARE(TForm1::welcomeLines().size(), 5);
+    // a folder whose server.conf sends the program to the classroom server: the server is named
+    QTemporaryDir folder;
+    QFile conf(folder.filePath(QStringLiteral("server.conf")));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write("connection = host=school.example dbname=myslebor user=class5\n");
+    conf.close();
+    s.banksFolder = [&folder] { return folder.path() + QLatin1Char('/'); };
+    const QStringList onServer = TForm1::welcomeLines();
+    s.banksFolder = before;
+    QVERIFY2(onServer.at(4).startsWith(QStringLiteral("Вопросы программа берёт с сервера ")) && onServer.at(4).contains(QStringLiteral("school.example"))
+                 && onServer.at(4).contains(QStringLiteral("server.conf")),
+             qPrintable(onServer.at(4)));
 }
 
 void TstShell::welcomeOncePerRun()

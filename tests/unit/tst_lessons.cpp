@@ -99,6 +99,8 @@ private slots:
     void giftRefusals();
     void importAppendsWholeOrNothing();
     void exportOnAFullDiskSaysWhy();
+    void filesRefusedWhereTheServerPlays_data();
+    void filesRefusedWhereTheServerPlays();
 
 private:
     QTemporaryDir m_dir;
@@ -549,6 +551,44 @@ void TstLessons::exportOnAFullDiskSaysWhy()
     QVERIFY2(said.contains(QStringLiteral("не записан: на диске не хватило места")), qPrintable(said));
     QVERIFY2(!said.contains(QStringLiteral("Unknown error")) && !said.contains(QStringLiteral("too large")), qPrintable(said));
     QVERIFY(!QFile::exists(gift));
+}
+
+void TstLessons::filesRefusedWhereTheServerPlays_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("print") << QStringList{"print", "1", "1", "--out", "лист.pdf"};
+    QTest::newRow("export-gift") << QStringList{"export-gift", "1", "вопросы.gift"};
+    QTest::newRow("import-gift") << QStringList{"import-gift", "1", "вопросы.gift"};
+}
+
+// A banks folder whose server.conf sends the program to the classroom
+// server: the commands on the bank files refuse it, naming server.conf, and
+// change nothing.
+void TstLessons::filesRefusedWhereTheServerPlays()
+{
+    QFETCH(QStringList, args);
+    const QString folder = m_dir.filePath(QStringLiteral("на-сервере"));
+    if (!QDir(folder).exists())
+        QCOMPARE(runTool({QStringLiteral("build"), QStringLiteral(SOURCE_DIR "assets/bank"), folder}).first, 0);
+    QFile conf(QDir(folder).filePath(QStringLiteral("server.conf")));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write("connection = host=school.example dbname=myslebor user=class5\n");
+    conf.close();
+    QFile gift(m_dir.filePath(QStringLiteral("вопросы.gift")));
+    QVERIFY(gift.open(QIODevice::WriteOnly));
+    gift.write("Что? {=да ~нет}\n");
+    gift.close();
+    const QByteArray before = readFile(QDir(folder).filePath(QStringLiteral("db1.sqlite")));
+    QStringList call;
+    for (const QString &w : args)
+        call << (w.contains(u'.') ? m_dir.filePath(w) : w);
+    call << QStringLiteral("--db") << folder;
+    const auto said = runTool(call);
+    QCOMPARE(said.first, 1);
+    QVERIFY2(said.second.contains(QStringLiteral("есть server.conf: программа берёт вопросы с сервера")) && said.second.contains(QStringLiteral("school.example")),
+             qPrintable(said.second));
+    QCOMPARE(readFile(QDir(folder).filePath(QStringLiteral("db1.sqlite"))), before);
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("лист.pdf"))));
 }
 
 QTEST_GUILESS_MAIN(TstLessons)
