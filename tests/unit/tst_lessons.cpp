@@ -556,7 +556,7 @@ void TstLessons::exportOnAFullDiskSaysWhy()
 void TstLessons::filesRefusedWhereTheServerPlays_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("print") << QStringList{"print", "1", "1", "--out", "лист.pdf"};
+    QTest::newRow("print") << QStringList{"print", "1", "1", "--out", "не-лист.pdf"};
     QTest::newRow("export-gift") << QStringList{"export-gift", "1", "вопросы.gift"};
     QTest::newRow("import-gift") << QStringList{"import-gift", "1", "вопросы.gift"};
 }
@@ -588,7 +588,7 @@ void TstLessons::filesRefusedWhereTheServerPlays()
     QVERIFY2(said.second.contains(QStringLiteral("есть server.conf: программа берёт вопросы с сервера")) && said.second.contains(QStringLiteral("school.example")),
              qPrintable(said.second));
     QCOMPARE(readFile(QDir(folder).filePath(QStringLiteral("db1.sqlite"))), before);
-    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("лист.pdf"))));
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("не-лист.pdf"))));
 }
 
 QTEST_GUILESS_MAIN(TstLessons)
