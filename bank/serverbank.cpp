@@ -29,6 +29,7 @@ namespace {
 // games a minute one login may store; the characters of a game's answers
 // (as the list of record_answers) per question, and of one answer given
 constexpr int kGamesPerMinute = 20;
+constexpr int kAnswersPerMinute = 300;
 constexpr int kAnswerBytes = 1200;
 constexpr int kAnswerGiven = 1000;
 // a login's temporary files (a sort too big for memory) at most
@@ -225,6 +226,11 @@ QStringList resultsFunctionSql()
         "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'ответы: не список'; END;"
         "  IF jsonb_typeof(rows) <> 'array' OR jsonb_array_length(rows) > g.asked THEN"
         "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'ответы: больше, чем вопросов в игре'; END IF;"
+        // a bounded number of answers a minute from one login (the administrator's are not counted)
+        "  IF NOT (SELECT rolsuper FROM pg_roles WHERE rolname = session_user) AND jsonb_array_length(rows)"
+        "   + (SELECT count(*) FROM results.games s JOIN results.answers x ON x.game = s.id"
+        "      WHERE s.login = session_user AND s.stored > now() - interval '1 minute') > %3 THEN"
+        "   RAISE EXCEPTION USING ERRCODE = '54000', MESSAGE = 'ответы: больше %3 ответов в минуту с одного входа'; END IF;"
         // a game sent again keeps its first answers, when they are the same
         "  SELECT jsonb_agg(jsonb_build_object('number', number, 'fingerprint', fingerprint, 'kind', kind, 'outcome', outcome,"
         "   'seconds', seconds, 'hints', hints, 'given', given) ORDER BY pos) INTO stored FROM results.answers WHERE game = p_game;"
@@ -247,7 +253,8 @@ QStringList resultsFunctionSql()
         "  END LOOP;"
         " END $f$")
                                        .arg(kAnswerBytes)
-                                       .arg(kAnswerGiven);
+                                       .arg(kAnswerGiven)
+                                       .arg(kAnswersPerMinute);
     QStringList sql{
         QStringLiteral("ALTER TABLE results.games ADD COLUMN IF NOT EXISTS hints integer NOT NULL DEFAULT 0"),
         // the login that stored the game (none for the games of an earlier version), and when

@@ -73,6 +73,78 @@ QString stamp(const QDateTime &t)
     return t.toOffsetFromUtc(t.offsetFromUtc()).toString(Qt::ISODate);
 }
 
+// The same figures over the server's record, which may hold millions of
+// answers: the server counts them per question, outcome and time, and finds
+// each question's most common wrong answer; only those few rows travel.
+QList<QuestionStats> serverQuestionStats(const ResultsFile &file, const ResultsFilter &f)
+{
+    struct Gathered {
+        QuestionStats stats;
+        qint64 hints = 0;
+        QMap<qint64, qint64> times; // of the answers given: how many took each number of seconds
+    };
+    QMap<QPair<int, QString>, Gathered> questions; // by number, then fingerprint
+    QSqlQuery q(file.database());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT a.number, a.fingerprint, min(a.kind), a.outcome, a.seconds, count(*), sum(a.hints)")
+              + file.gamesWithAnswers() + gamesWhere(f) + QStringLiteral(" GROUP BY a.number, a.fingerprint, a.outcome, a.seconds"));
+    run(file, q, f);
+    while (q.next()) {
+        Gathered &g = questions[{q.value(0).toInt(), q.value(1).toString()}];
+        g.stats.number = q.value(0).toInt();
+        g.stats.fingerprint = q.value(1).toString();
+        if (g.stats.kind.isEmpty() || q.value(2).toString() < g.stats.kind)
+            g.stats.kind = q.value(2).toString();
+        const QString outcome = q.value(3).toString();
+        const qint64 n = q.value(5).toLongLong();
+        g.stats.asked += n;
+        g.hints += q.value(6).toLongLong();
+        if (outcome == QLatin1String("right"))
+            g.stats.right += n;
+        if (outcome == QLatin1String("right") || outcome == QLatin1String("wrong"))
+            g.times[q.value(4).toLongLong()] += n;
+    }
+    finished(file, q);
+    // the wrong answer given most often; of equals, the first in the order of its characters
+    q.prepare(QStringLiteral("SELECT DISTINCT ON (number, fingerprint) number, fingerprint, given, n FROM"
+                             " (SELECT a.number, a.fingerprint, a.given, count(*) AS n")
+              + file.gamesWithAnswers() + gamesWhere(f, {QStringLiteral("a.outcome = 'wrong'")})
+              + QStringLiteral(" GROUP BY a.number, a.fingerprint, a.given) w ORDER BY number, fingerprint, n DESC, given COLLATE \"C\""));
+    run(file, q, f);
+    while (q.next()) {
+        const auto it = questions.find({q.value(0).toInt(), q.value(1).toString()});
+        if (it == questions.end())
+            continue;
+        it->stats.commonWrong = q.value(2).toString();
+        it->stats.commonWrongCount = q.value(3).toLongLong();
+    }
+    finished(file, q);
+    QList<QuestionStats> out;
+    out.reserve(questions.size());
+    for (Gathered &g : questions) {
+        QuestionStats &s = g.stats;
+        s.hintsPerAttempt = double(g.hints) / double(s.asked);
+        // the median: the middle one of the times in order, or the mean of the middle two
+        qint64 total = 0;
+        for (const qint64 n : std::as_const(g.times))
+            total += n;
+        if (total > 0) {
+            const qint64 low = (total - 1) / 2, high = total / 2; // the middle places, from 0
+            qint64 seen = 0, lowValue = -1, highValue = -1;
+            for (auto it = g.times.cbegin(); it != g.times.cend() && highValue < 0; ++it) {
+                if (lowValue < 0 && seen + it.value() > low)
+                    lowValue = it.key();
+                if (seen + it.value() > high)
+                    highValue = it.key();
+                seen += it.value();
+            }
+            s.medianSeconds = (double(lowValue) + double(highValue)) / 2;
+        }
+        out << s;
+    }
+    return out;
+}
+
 } // namespace
 
 QuestionFlag flagOf(const QuestionStats &s)
@@ -105,6 +177,8 @@ QList<QuestionStats> questionStats(const ResultsFile &file, const ResultsFilter 
     if (f.level < 1 || f.level > 4)
         return {};
     file.checkAnswers();
+    if (file.server())
+        return serverQuestionStats(file, f);
     // every answer of the level's games in one pass, gathered per question
     QSqlQuery q(file.database());
     q.setForwardOnly(true);

@@ -14,6 +14,8 @@
 #include "bank/serverbank.h"
 #include "levels/quizscreen.h"
 #include "record/results.h"
+#include "record/stats.h"
+#include "tools/benchmarks/sample-results.h"
 #include "screen/forms.h"
 #include "toolkit/error.h"
 #include "toolkit/services.h"
@@ -208,6 +210,7 @@ private slots:
     void gamesPerMinuteBounded();
     void resultsNotRead();
     void diskBounded();
+    void teachersFiguresFromTheServer();
     void upgradeWaitsAndNamesTheHolders();
 
 private:
@@ -519,7 +522,7 @@ void TstClassroom::forgedValuesRefused()
     QCOMPARE(stored, QStringLiteral("0"));
 }
 
-// A login stores a bounded number of games a minute; the others' go on.
+// A login stores a bounded number of games and answers a minute; the others' go on.
 void TstClassroom::gamesPerMinuteBounded()
 {
     Room room("rate");
@@ -532,6 +535,20 @@ void TstClassroom::gamesPerMinuteBounded()
     QCOMPARE(stored.size(), 20);
     QCOMPARE(why.size(), 10);
     QVERIFY2(why.first().contains(QStringLiteral("в минуту")), qPrintable(why.first()));
+    // and a bounded number of answers: games of a hundred answers each
+    QString hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred += QStringLiteral(R"(%1{"number":%2,"fingerprint":"ab","kind":"grid","outcome":"wrong","seconds":5,"hints":0,"given":"+-/-+"})")
+                       .arg(i ? QStringLiteral(",") : QString())
+                       .arg(i + 1);
+    QList<bank::ServerGame> long_;
+    for (int i = 0; i < 5; ++i) {
+        long_ << forged(QStringLiteral("длинная-%1").arg(i), QStringLiteral("Вика"), 5, QString(), QString(), 100);
+        long_.last().answers = QLatin1Char('[') + hundred + QLatin1Char(']');
+    }
+    why.clear();
+    QCOMPARE(bank::recordOnServer(room.as(room.login(1)), long_, &why).size(), 3);
+    QVERIFY2(why.size() == 2 && why.first().contains(QStringLiteral("ответов в минуту")), qPrintable(why.join(QLatin1Char('\n'))));
     USUAL_TIMES(usual);
 }
 
@@ -566,6 +583,53 @@ void TstClassroom::diskBounded()
     for (const char *undo : {"SET temp_file_limit = -1", "ALTER ROLE %1 RESET temp_file_limit", "ALTER ROLE %1 SET temp_file_limit = -1"})
         QCOMPARE(attacker.run(QString::fromLatin1(undo).replace(QStringLiteral("%1"), room.login(2))), QStringLiteral("42501"));
     USUAL_TIMES(usual);
+}
+
+// The teacher's «Вопросы» over the server's record are computed there (a
+// class's millions of answers never travel: bench-teacher-server) and are the
+// figures the same games give in a file; so is «Ученики».
+void TstClassroom::teachersFiguresFromTheServer()
+{
+    Room room("figures");
+    QList<record::GameRecord> games = sampleGames(400, 11, 9);
+    // the sample's term ended yesterday
+    const qint64 shift = games.last().started.daysTo(QDateTime::currentDateTime()) - 1;
+    for (record::GameRecord &g : games) {
+        g.started = g.started.addDays(shift);
+        g.ended = g.ended.addDays(shift);
+    }
+    QTemporaryDir dir;
+    record::ResultsFile file(dir.filePath(QStringLiteral("results.sqlite")));
+    file.record(games);
+    const auto server = record::ResultsFile::onServer(room.server.connection());
+    server->record(games);
+    const QDateTime now = games.last().ended.addDays(1);
+    for (const record::ResultsFilter &f : {record::ResultsFilter{QString(), 2}, record::ResultsFilter{QString(), 1},
+                                           record::ResultsFilter{games[5].player, 3}, record::ResultsFilter{games[9].player, 4}}) {
+        const QList<record::QuestionStats> there = record::questionStats(*server, f), here = record::questionStats(file, f);
+        QCOMPARE(there.size(), here.size());
+        QVERIFY(!here.isEmpty());
+        for (int i = 0; i < here.size(); ++i) {
+            const record::QuestionStats &a = there[i], &b = here[i];
+            QCOMPARE(a.number, b.number);
+            QCOMPARE(a.fingerprint, b.fingerprint);
+            QCOMPARE(a.kind, b.kind);
+            QCOMPARE(a.asked, b.asked);
+            QCOMPARE(a.right, b.right);
+            QCOMPARE(a.medianSeconds, b.medianSeconds);
+            QCOMPARE(a.hintsPerAttempt, b.hintsPerAttempt);
+            QCOMPARE(a.commonWrong, b.commonWrong);
+            QCOMPARE(a.commonWrongCount, b.commonWrongCount);
+        }
+        const QList<record::PlayerStats> players = record::playerStats(*server, f, now), local = record::playerStats(file, f, now);
+        QCOMPARE(players.size(), local.size());
+        for (int i = 0; i < local.size(); ++i) {
+            QCOMPARE(players[i].player, local[i].player);
+            QCOMPARE(players[i].games30, local[i].games30);
+            QCOMPARE(players[i].right7, local[i].right7);
+            QCOMPARE(players[i].missedMost.size(), local[i].missedMost.size());
+        }
+    }
 }
 
 // A pupil's transaction left open over the games table: upgrade-server
