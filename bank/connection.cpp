@@ -9,7 +9,11 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace bank {
 
@@ -194,6 +198,29 @@ void Connection::begin()
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
         throw Error(QStringLiteral("Не удаётся начать запись: %1").arg(explainSqlError(q.lastError(), m_path)));
+}
+
+namespace {
+
+// writable by the account the program runs as (its effective user and groups)
+bool writableByMe(const QString &path)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+} // namespace
+
+bool Connection::mayWrite()
+{
+    if (!connected())
+        return false;
+    if (m_server) {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("SELECT has_table_privilege(current_user, :t, 'INSERT')"));
+        q.bindValue(QStringLiteral(":t"), levelSchema(m_level) + QStringLiteral(".table1"));
+        return q.exec() && q.next() && q.value(0).toBool();
+    }
+    return writableByMe(m_path) && writableByMe(QFileInfo(m_path).absolutePath());
 }
 
 void Connection::commit()

@@ -67,6 +67,11 @@ public:
     // Makes a repeated question number in table1 impossible (an index on an
     // older bank that lacks it); raises an error if the bank already has one.
     void requireUniqueNumbers();
+    // Whether this account may change the bank: the file and its folder
+    // writable by it (the journal lies beside the file), or on the server a
+    // login granted to add questions (a teacher's, not a pupils'). A closed
+    // connection may not.
+    bool mayWrite();
 
 private:
     QString m_name;

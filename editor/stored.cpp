@@ -47,24 +47,32 @@ QString gridText(const game::Grid &g)
     return lines.join(QLatin1Char('\n'));
 }
 
-// the question as a teacher checks it: its text, then its answer and its figures
-QString wholeText(int level, const game::Question &q)
+// the question as a teacher checks it: its text, then its answer and its
+// figures; without the answer, as a pupil may see it
+QString wholeText(int level, const game::Question &q, bool withAnswer)
 {
     QStringList out{QString(q.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), QString()};
     switch (q.kind) {
     case game::AnswerKind::Choice:
         out << QStringLiteral("Варианты ответа:");
         for (int i = 0; i < q.variants.size(); ++i)
-            out << QStringLiteral("  %1) %2%3").arg(i + 1).arg(q.variants[i], i + 1 == q.right ? QStringLiteral(" — правильный") : QString());
+            out << QStringLiteral("  %1) %2%3").arg(i + 1).arg(q.variants[i], withAnswer && i + 1 == q.right ? QStringLiteral(" — правильный") : QString());
         break;
     case game::AnswerKind::OneGrid:
-        out << QStringLiteral("Таблица %1 x %1, решение:").arg(q.grid1.size()) << gridText(q.grid1);
+        if (withAnswer)
+            out << QStringLiteral("Таблица %1 x %1, решение:").arg(q.grid1.size()) << gridText(q.grid1);
+        else
+            out << QStringLiteral("Таблица %1 x %1.").arg(q.grid1.size());
         break;
     case game::AnswerKind::TwoGrids:
-        out << QStringLiteral("Таблица 1, решение:") << gridText(q.grid1) << QStringLiteral("Таблица 2, решение:") << gridText(q.grid2);
+        if (withAnswer)
+            out << QStringLiteral("Таблица 1, решение:") << gridText(q.grid1) << QStringLiteral("Таблица 2, решение:") << gridText(q.grid2);
+        else
+            out << QStringLiteral("Две таблицы %1 x %1.").arg(q.grid1.size());
         break;
     case game::AnswerKind::Typed:
-        out << QStringLiteral("Ответ: %1").arg(q.answer);
+        if (withAnswer)
+            out << QStringLiteral("Ответ: %1").arg(q.answer);
         break;
     case game::AnswerKind::Unknown:
         out << QStringLiteral("Вид ответа «%1» программа не знает.").arg(q.kindCode.toString());
@@ -104,7 +112,6 @@ void TForm6::createStoredControls()
     PrintButton->setToolTip(QStringLiteral("Выбранные вопросы (несколько — с Ctrl или Shift) — в файл PDF на листах A4, чтобы напечатать к уроку"));
     PrintKeyBox = look::named(new QCheckBox(QStringLiteral("с решениями"), QuestionsPanel), QStringLiteral("PrintKeyBox"),
                               QStringLiteral("Ответы и решения в конце листа"));
-    PrintKeyBox->setToolTip(QStringLiteral("В конце — ответы, а у задач с таблицами решение по шагам"));
     QuestionList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     auto *rows = new QVBoxLayout(QuestionsPanel);
     rows->addWidget(QuestionsCaption);
@@ -180,6 +187,7 @@ void TForm6::PrintClick()
             items << bank::WorksheetItem{m_panelLevel, m_stored[row]};
     if (items.isEmpty())
         return say(QStringLiteral("Выберите в списке вопросы для листа."));
+    const bool withKey = PrintKeyBox->isChecked() && mayWrite(m_panelLevel);
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
@@ -188,11 +196,11 @@ void TForm6::PrintClick()
                                                                QStringLiteral("Документ PDF (*.pdf)"));
     if (path.isEmpty())
         return;
-    bank::writeWorksheet(path, QStringLiteral("Мыслебор: %1").arg(game::levelName(m_panelLevel)), items, PrintKeyBox->isChecked());
+    bank::writeWorksheet(path, QStringLiteral("Мыслебор: %1").arg(game::levelName(m_panelLevel)), items, withKey);
     say(QStringLiteral("Лист для урока сохранён: %1 (вопросов: %2%3). Откройте его и напечатайте.")
             .arg(QDir::toNativeSeparators(path))
             .arg(items.size())
-            .arg(PrintKeyBox->isChecked() ? QStringLiteral(", с решениями") : QString()));
+            .arg(withKey ? QStringLiteral(", с решениями") : QString()));
 }
 
 void TForm6::openQuestion(int level, int number)
@@ -229,8 +237,15 @@ void TForm6::fillQuestionList()
     for (const game::Question &q : m_stored)
         QuestionList->addItem(QStringLiteral("%1. %2").arg(q.number).arg(firstLine(q.text)));
     const bool any = !m_stored.isEmpty();
-    EditQuestionButton->setEnabled(any);
-    DeleteQuestionButton->setEnabled(any);
+    // an account that may only read gets no answer by opening a question, and no key
+    const bool teacher = mayWrite(m_panelLevel);
+    EditQuestionButton->setEnabled(any && teacher);
+    DeleteQuestionButton->setEnabled(any && teacher);
+    if (!teacher)
+        PrintKeyBox->setChecked(false);
+    PrintKeyBox->setEnabled(teacher);
+    PrintKeyBox->setToolTip(teacher ? QStringLiteral("В конце — ответы, а у задач с таблицами решение по шагам")
+                                    : QStringLiteral("Ответы печатает только тот, кто может изменять банки вопросов"));
     if (any)
         QuestionList->setCurrentRow(0);
     else
@@ -244,7 +259,7 @@ void TForm6::QuestionListChange()
     const int row = QuestionList->currentRow();
     if (row < 0 || row >= m_stored.size())
         return;
-    QuestionPreview->setPlainText(wholeText(m_panelLevel, m_stored[row]));
+    QuestionPreview->setPlainText(wholeText(m_panelLevel, m_stored[row], mayWrite(m_panelLevel)));
 }
 
 void TForm6::loadQuestion(int level, const game::Question &q)
@@ -287,7 +302,7 @@ void TForm6::loadQuestion(int level, const game::Question &q)
 void TForm6::EditQuestionClick()
 {
     const int row = QuestionList->currentRow();
-    if (row < 0 || row >= m_stored.size())
+    if (row < 0 || row >= m_stored.size() || !mayWrite(m_panelLevel))
         return;
     const game::Question q = m_stored[row];
     const int level = m_panelLevel;

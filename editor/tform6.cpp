@@ -185,7 +185,13 @@ void TForm6::FormActivate()
     for (QWidget *w : QWidgetList{BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9, BitBtn10, Edit4, Label8, StringGrid1, InventButton})
         w->hide();
     data.activate(toolkit::Services::get().banksFolder());
+    bool all = true;
+    for (int level = 1; level <= 4; ++level)
+        all = (m_mayWrite[level - 1] = data.bank(level).connection().mayWrite()) && all;
     BitBtn10Click();
+    if (!all)
+        say(QStringLiteral("С этой учётной записью банки вопросов можно только читать: вопросы здесь не добавить и не изменить, "
+                           "а ответы и решения не показываются."));
     // the controls shown match the mode the level box names, on a return too
     const Mode m = mode();
     if (m != Mode::None && m != Mode::OtherKind)

@@ -149,6 +149,11 @@ private:
     // opened); stored with it while they still give exactly its answer
     QJsonArray m_clues;
     int m_deleteAsked = 0; // the number the delete button asks about
+    // Each level's bank as this account may use it, found at each activation:
+    // one it may only read (a pupils' account) shows no answer, no key to
+    // print, and opens no question for a change.
+    bool m_mayWrite[4] = {true, true, true, true};
+    bool mayWrite(int level) const { return level >= 1 && level <= 4 && m_mayWrite[level - 1]; }
     void layOut(Mode m);
     // the size typed into Edit4, or 0 with the message when it is no size
     int gridSize();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/bankfixture.h"
+#include "support/serverfixture.h"
 #include "support/gridfixture.h"
 #include "support/storemirror.h"
 #include "support/testsupport.h"
@@ -7,6 +8,7 @@
 #include "bank/cluetable.h"
 #include "bank/integrity.h"
 #include "bank/questions.h"
+#include "bank/serverbank.h"
 #include "editor/tform6.h"
 #include "levels/tform2.h"
 #include "shell/aboutbox.h"
@@ -24,8 +26,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
 #include <memory>
 
 namespace {
@@ -86,6 +92,8 @@ private slots:
     void goodSizeClearsTheSizeMessage();
     void deletedBankIsNamed();
     void savesIntoTheBanksFolder();
+    void readOnlyAccountSeesNoAnswers_data();
+    void readOnlyAccountSeesNoAnswers();
 
 private:
     void open();
@@ -1244,6 +1252,120 @@ void TstEditor::inventsAPuzzle()
     e->BitBtn10->click();
     e->InventButton->click();
     QCOMPARE(memo(), QStringLiteral("Придумать задачу можно для таблицы от 3 до 5 клеток."));
+}
+
+
+namespace {
+
+// Runs the rest of a scope as an account that may only read the banks: on
+// the server a pupils' login in server.conf; on files the banks folder and
+// its files made read-only, and when the test runs as root (who may write
+// anything) the effective user made "nobody" until the scope ends.
+class PupilAccount {
+public:
+    PupilAccount(const QString &folder, const QString &banks) : m_banks(banks)
+    {
+        if (serverStore()) {
+            toolkit::Services::get().banksFolder(); // the test's bank files on the server first: the grants are on those tables
+            const QString conn = storeConnection();
+            const QString dbname = conn.mid(conn.lastIndexOf(QLatin1String("dbname=")) + 7).section(QLatin1Char(' '), 0, 0); // the last one counts
+            for (const QString &statement : bank::rolesSql(dbname).split(QLatin1Char('\n'))) {
+                if (statement.isEmpty() || statement.startsWith(QLatin1String("--")))
+                    continue;
+                QString error;
+                if (!adminSql(dbname, statement.startsWith(QLatin1String("CREATE ROLE"))
+                                          ? QStringLiteral("DO $$ BEGIN %1 EXCEPTION WHEN duplicate_object THEN NULL; END $$").arg(statement)
+                                          : statement, &error))
+                    qWarning("%s: %s (%s)", qPrintable(statement), qPrintable(error), qPrintable(dbname));
+            }
+            adminSql(dbname, QStringLiteral("DO $$ BEGIN CREATE ROLE pupil50 LOGIN IN ROLE myslebor_pupils; "
+                                            "EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
+            writeServerConf(banks, conn + QStringLiteral(" user=pupil50"));
+            return;
+        }
+        QFile::setPermissions(folder, QFileDevice::Permissions(0x7755));
+        for (int level = 1; level <= 4; ++level)
+            QFile::setPermissions(banks + QStringLiteral("db%1.sqlite").arg(level), QFileDevice::Permissions(0x4444));
+        QFile::setPermissions(banks, QFileDevice::Permissions(0x5555));
+        if (::geteuid() == 0) {
+            const passwd *nobody = ::getpwnam("nobody");
+            m_dropped = nobody && ::setegid(nobody->pw_gid) == 0 && ::seteuid(nobody->pw_uid) == 0;
+        }
+    }
+    ~PupilAccount()
+    {
+        if (m_dropped) {
+            (void)::seteuid(0);
+            (void)::setegid(0);
+        }
+        if (!serverStore())
+            QFile::setPermissions(m_banks, QFileDevice::Permissions(0x7755));
+    }
+    PupilAccount(const PupilAccount &) = delete;
+    PupilAccount &operator=(const PupilAccount &) = delete;
+
+private:
+    QString m_banks;
+    bool m_dropped = false;
+};
+
+} // namespace
+
+void TstEditor::readOnlyAccountSeesNoAnswers_data()
+{
+    QTest::addColumn<bool>("teacher");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("answer"); // what only a teacher reads in the question shown
+    QTest::newRow("teacher, Level 1") << true << "Уровень 1" << " — правильный";
+    QTest::newRow("pupil, Level 1") << false << "Уровень 1" << " — правильный";
+    QTest::newRow("teacher, Level 2") << true << "Уровень 2" << "решение:";
+    QTest::newRow("pupil, Level 2") << false << "Уровень 2" << "решение:";
+    QTest::newRow("teacher, Level 3") << true << "Уровень 3" << "решение:";
+    QTest::newRow("pupil, Level 3") << false << "Уровень 3" << "решение:";
+}
+
+// An account that cannot write the banks (a pupil's) is told so when the
+// editor opens, reads each question without its answer, cannot open one for
+// a change (the form would show the answer) and prints no key; a teacher's
+// account sees every answer.
+void TstEditor::readOnlyAccountSeesNoAnswers()
+{
+    QFETCH(bool, teacher);
+    QFETCH(QString, level);
+    QFETCH(QString, answer);
+    std::unique_ptr<PupilAccount> pupil;
+    if (!teacher)
+        pupil = std::make_unique<PupilAccount>(fake->folder(), fake->folder() + QStringLiteral("db/"));
+    open();
+    TForm6 *e = editor();
+    const QString readOnly = QStringLiteral("можно только читать");
+    QVERIFY2(memo().contains(readOnly) != teacher, qPrintable(memo() + fake->errors.join(QLatin1Char('|'))));
+    setMode(level);
+    e->QuestionsButton->click();
+    QVERIFY(e->QuestionsPanel->isVisible());
+    QVERIFY(e->QuestionList->count() > 0);
+    for (int row = 0; row < e->QuestionList->count(); ++row) {
+        e->QuestionList->setCurrentRow(row);
+        const QString shown = e->QuestionPreview->toPlainText();
+        if (teacher && row == 0)
+            QVERIFY2(shown.contains(answer), qPrintable(shown));
+        if (!teacher)
+            QVERIFY2(!shown.contains(answer) && !shown.contains(QStringLiteral("Ответ:")), qPrintable(shown));
+    }
+    QCOMPARE(e->EditQuestionButton->isEnabled(), teacher);
+    QCOMPARE(e->DeleteQuestionButton->isEnabled(), teacher);
+    QCOMPARE(e->PrintKeyBox->isEnabled(), teacher);
+    // the key asked for anyway: the sheet is printed without it
+    e->PrintKeyBox->setChecked(true);
+    const QTemporaryDir out;
+    fake->saveAnswer = out.filePath(QStringLiteral("лист.pdf"));
+    e->QuestionList->setCurrentRow(0);
+    e->PrintButton->click();
+    QVERIFY2(memo().startsWith(QStringLiteral("Лист для урока сохранён")), qPrintable(memo()));
+    QCOMPARE(memo().contains(QStringLiteral("с решениями")), teacher);
+    // opening for a change does nothing for a pupil
+    e->EditQuestionClick();
+    QCOMPARE(e->editingNumber() != 0, teacher);
 }
 
 QTEST_MAIN(TstEditor)
