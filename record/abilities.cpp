@@ -124,7 +124,7 @@ Abilities::Abilities(ResultsFile &file) : m_file(file)
             db.rollback();
             throw sqlFailure(file, e);
         }
-    if (!db.commit()) {
+    if (!m_file.commitOwn()) {
         const QSqlError e = db.lastError();
         db.rollback();
         throw sqlFailure(file, e);
@@ -194,7 +194,7 @@ void Abilities::learn(const GameRecord &g, int age)
         db.rollback();
         throw;
     }
-    if (!db.commit()) {
+    if (!m_file.commitOwn()) {
         const QSqlError e = db.lastError();
         db.rollback();
         throw sqlFailure(m_file, e);
@@ -214,7 +214,7 @@ void Abilities::store(const game::Learner &learner, const QStringList &players, 
         db.rollback();
         throw;
     }
-    if (!db.commit()) {
+    if (!m_file.commitOwn()) {
         const QSqlError e = db.lastError();
         db.rollback();
         throw sqlFailure(m_file, e);

@@ -7,8 +7,11 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <atomic>
 
 namespace record {
 
@@ -30,11 +33,36 @@ qint64 &wholeCheckBytes()
     return bytes;
 }
 
-// by absolute path, and the path with "|answers" for its answers
-QHash<QString, Version> &checkedVersions()
+// by absolute path, and the path with "|answers" for its answers; files
+// are opened from several threads at once
+class Checked {
+public:
+    Version value(const QString &key) const
+    {
+        const QMutexLocker hold(&m_lock);
+        return m_versions.value(key);
+    }
+    void insert(const QString &key, const Version &version)
+    {
+        const QMutexLocker hold(&m_lock);
+        m_versions.insert(key, version);
+    }
+
+private:
+    mutable QMutex m_lock;
+    QHash<QString, Version> m_versions;
+};
+
+Checked &checkedVersions()
 {
-    static QHash<QString, Version> checked;
+    static Checked checked;
     return checked;
+}
+
+std::atomic<int> &readThroughCount()
+{
+    static std::atomic<int> count{0};
+    return count;
 }
 
 QString answersKey(const QString &path)
@@ -68,6 +96,7 @@ QString ReadThrough::check(QSqlDatabase &db, const QString &path)
             whole = q.value(0).toInt() != 3;
             q.finish();
         }
+        ++readThroughCount();
         checks = whole ? QStringList{QStringLiteral("PRAGMA quick_check")}
                        : QStringList{QStringLiteral("PRAGMA quick_check(games)"), QStringLiteral("PRAGMA quick_check(daily)")};
     }
@@ -94,11 +123,17 @@ void ReadThrough::checkAnswers(const QSqlDatabase &db, const QString &path)
         return;
     const QString name = QFileInfo(path).fileName();
     QSqlQuery q(db);
+    ++readThroughCount();
     if (!q.exec(QStringLiteral("PRAGMA quick_check(answers)")) || !q.next())
         throw toolkit::Error(QStringLiteral("Файл результатов %1 не читается: %2").arg(name, bank::explainSqlError(q.lastError(), path)));
     if (q.value(0).toString() != QLatin1String("ok"))
         throw toolkit::Error(QStringLiteral("Файл результатов %1: файл повреждён (%2)").arg(name, q.value(0).toString()));
     checkedVersions().insert(key, version);
+}
+
+int ReadThrough::readThroughs()
+{
+    return readThroughCount();
 }
 
 ReadThrough::OwnWrite::OwnWrite(const QString &path) : m_path(path)

@@ -16,6 +16,8 @@ public:
     static QString check(QSqlDatabase &db, const QString &path);
     // The answers read through before a view first reads them; an Error names the file.
     static void checkAnswers(const QSqlDatabase &db, const QString &path);
+    // how many read-throughs (of a whole file or of a table) this run has made
+    static int readThroughs();
 
     // One write of this program's own: what was known whole before it stays
     // known after it (done() once it is committed).

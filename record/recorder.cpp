@@ -87,9 +87,11 @@ void Recorder::write(const game::GameSummary &s, const QString &player, const QB
     if (!g)
         return;
     ResultsFile file(m_results);
-    file.record(*g);
-    if (!seen.isEmpty())
-        file.noteTrainingSeen(player, seen);
+    // the game and its puzzle noted as seen in one transaction
+    if (seen.isEmpty())
+        file.record(*g);
+    else
+        file.recordTraining(*g, seen);
     // with a classroom server the game goes there too, or waits in the file
     sendWhenServerSet(file, m_banks);
     // the measure of the child and of the questions learns from it

@@ -137,19 +137,48 @@ QSet<QByteArray> ResultsFile::trainingSeen(const QString &player) const
     return out;
 }
 
-void ResultsFile::noteTrainingSeen(const QString &player, const QByteArray &fingerprint)
+QSqlError ResultsFile::noteSeen(const QString &player, const QByteArray &fingerprint)
 {
-    if (m_server)
-        return;
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS training_seen (player TEXT NOT NULL, fingerprint TEXT NOT NULL,"
                                " PRIMARY KEY (player, fingerprint)) WITHOUT ROWID")))
-        throw Error(QStringLiteral("Файл результатов %1: %2").arg(fileName(m_path), explainSqlError(q.lastError(), m_path)));
+        return q.lastError();
     q.prepare(QStringLiteral("INSERT OR IGNORE INTO training_seen (player, fingerprint) VALUES (:player, :fingerprint)"));
     q.bindValue(QStringLiteral(":player"), player);
     q.bindValue(QStringLiteral(":fingerprint"), QString::fromLatin1(fingerprint));
     if (!q.exec())
-        throw Error(QStringLiteral("Файл результатов %1: %2").arg(fileName(m_path), explainSqlError(q.lastError(), m_path)));
+        return q.lastError();
+    return {};
+}
+
+void ResultsFile::noteTrainingSeen(const QString &player, const QByteArray &fingerprint)
+{
+    if (m_server)
+        return;
+    auto fail = [this](const QSqlError &e) {
+        m_db.rollback();
+        return Error(QStringLiteral("Файл результатов %1: %2").arg(fileName(m_path), explainSqlError(e, m_path)));
+    };
+    if (!m_db.transaction())
+        throw fail(m_db.lastError());
+    if (const QSqlError e = noteSeen(player, fingerprint); e.isValid())
+        throw fail(e);
+    if (!commitOwn())
+        throw fail(m_db.lastError());
+}
+
+bool ResultsFile::commitOwn()
+{
+    // the write lock is held from the transaction's first write, so no other
+    // program changed the file between that write and this commit
+    std::optional<ReadThrough::OwnWrite> own;
+    if (!m_server)
+        own.emplace(m_path);
+    if (!m_db.commit())
+        return false;
+    if (own)
+        own->done();
+    return true;
 }
 
 int ResultsFile::lastTrainingStep(const QString &player) const
@@ -232,8 +261,11 @@ void ResultsFile::markSent(const QStringList &ids)
             throw Error(QStringLiteral("Файл результатов %1: %2").arg(fileName(m_path), why));
         }
     }
-    if (!m_db.commit())
-        throw Error(explainSqlError(m_db.lastError(), m_path));
+    if (!commitOwn()) {
+        const QString why = explainSqlError(m_db.lastError(), m_path);
+        m_db.rollback();
+        throw Error(QStringLiteral("Файл результатов %1: %2").arg(fileName(m_path), why));
+    }
 }
 
 ResultsFile::~ResultsFile()
@@ -246,6 +278,16 @@ ResultsFile::~ResultsFile()
 }
 
 void ResultsFile::record(const QList<GameRecord> &games)
+{
+    store(games, {});
+}
+
+void ResultsFile::recordTraining(const GameRecord &g, const QByteArray &fingerprint)
+{
+    store({g}, fingerprint);
+}
+
+void ResultsFile::store(const QList<GameRecord> &games, const QByteArray &seen)
 {
     QSqlQuery q(m_db);
     auto fail = [&](const QSqlError &e) {
@@ -332,13 +374,11 @@ void ResultsFile::record(const QList<GameRecord> &games)
     q.finish();
     day.finish();
     answer.finish();
-    std::optional<ReadThrough::OwnWrite> own;
-    if (!m_server)
-        own.emplace(m_path);
-    if (!m_db.commit())
+    if (!seen.isEmpty() && !games.isEmpty())
+        if (const QSqlError e = noteSeen(games.first().player, seen); e.isValid())
+            throw fail(e);
+    if (!commitOwn())
         throw fail(m_db.lastError());
-    if (own)
-        own->done();
 }
 
 void ResultsFile::checkAnswers() const

@@ -49,6 +49,13 @@ public:
     void record(const GameRecord &g) { record(QList<GameRecord>{g}); }
     // many games in one transaction: all stored or none
     void record(const QList<GameRecord> &games);
+    // A game of «Тренировка» stored and its puzzle noted as seen by its
+    // player (noteTrainingSeen) in the same transaction: both or neither.
+    void recordTraining(const GameRecord &g, const QByteArray &fingerprint);
+    // Commits the transaction open on database() as a write of this
+    // program's own: a file known whole before it stays known after it, so
+    // the next opening does not read it through again. False if it failed.
+    bool commitOwn();
     // the games the filter lets through, newest first; with their answers on request
     QList<GameRecord> games(const ResultsFilter &f = {}, bool withAnswers = false) const;
     // how many questions' answers are stored
@@ -81,6 +88,10 @@ private:
     ResultsFile() = default;
     // reads the stored answers of these games into them
     void attachAnswers(QList<GameRecord> &games) const;
+    // the games stored, with the puzzle seen by the first game's player when given
+    void store(const QList<GameRecord> &games, const QByteArray &seen);
+    // the statements of noteTrainingSeen, inside a transaction; the error, if one
+    QSqlError noteSeen(const QString &player, const QByteArray &fingerprint);
     QString m_path; // the file, or the server as a person reads it
     QString m_name; // the connection's name
     bool m_server = false;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "schema.h"
+#include "readthrough.h"
 
 #include "bank/files.h"
 
@@ -45,6 +46,8 @@ const char *const kSchema[] = {
     " ending TEXT NOT NULL,"
     " sent INTEGER NOT NULL DEFAULT 0)",
     "CREATE INDEX games_started ON games (started)",
+    "CREATE INDEX IF NOT EXISTS games_player ON games (player, level, started)",
+    "CREATE INDEX IF NOT EXISTS games_unsent ON games (no) WHERE sent = 0",
     // each player's games per level and day: the chart and the list of
     // players without reading every game
     "CREATE TABLE daily ("
@@ -90,6 +93,13 @@ const char *const kNumberGames[] = {
     "CREATE INDEX games_started ON games (started)",
 };
 
+// what finds a player's last game of a level and the games not yet sent
+// without reading every game: made in a file that lacks them when it is opened
+const char *const kGameIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS games_player ON games (player, level, started)",
+    "CREATE INDEX IF NOT EXISTS games_unsent ON games (no) WHERE sent = 0",
+};
+
 } // namespace
 
 const QList<ResultsSchema::Column> &ResultsSchema::shownColumns()
@@ -112,8 +122,12 @@ namespace {
 bool current(const QSqlDatabase &db)
 {
     const QStringList tables = db.tables();
-    return tables.contains(QStringLiteral("games")) && tables.contains(QStringLiteral("answers"))
-        && db.record(QStringLiteral("games")).contains(QStringLiteral("hints"));
+    if (!tables.contains(QStringLiteral("games")) || !tables.contains(QStringLiteral("answers"))
+        || !db.record(QStringLiteral("games")).contains(QStringLiteral("hints")))
+        return false;
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'index' AND name IN ('games_player', 'games_unsent')"))
+        && q.next() && q.value(0).toInt() == 2;
 }
 
 // The file made or brought up to this version, inside the caller's write
@@ -143,6 +157,9 @@ QString prepareLocked(QSqlDatabase &db, const QString &path)
             if (!q.exec(QStringLiteral("PRAGMA user_version = 3")))
                 return bank::explainSqlError(q.lastError(), path);
         }
+        for (const char *sql : kGameIndexes)
+            if (!q.exec(QString::fromLatin1(sql)))
+                return bank::explainSqlError(q.lastError(), path);
         return {};
     }
     if (!tables.isEmpty())
@@ -191,11 +208,14 @@ QString ResultsSchema::prepare(QSqlDatabase &db, const QString &path)
             q.exec(QStringLiteral("ROLLBACK"));
             return why;
         }
+        // the file was read through before this: it stays known whole
+        ReadThrough::OwnWrite own(path);
         if (!q.exec(QStringLiteral("COMMIT"))) {
             const QString failed = bank::explainSqlError(q.lastError(), path);
             q.exec(QStringLiteral("ROLLBACK"));
             return failed;
         }
+        own.done();
     }
     return checkFields(db);
 }

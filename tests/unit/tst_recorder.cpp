@@ -4,11 +4,13 @@
 // back.
 #include "game/names.h"
 #include "record/codes.h"
+#include "record/readthrough.h"
 #include "record/recorder.h"
 #include "record/results.h"
 #include "record/stats.h"
 #include "toolkit/error.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -61,6 +63,8 @@ private slots:
     void endBeforeStart();
     void keptAndReadBack();
     void training();
+    void ownWritesKeepTheFileKnown_data();
+    void ownWritesKeepTheFileKnown();
     void copiesOpeningANewFileAtOnce();
     void oddStoredValues();
 };
@@ -176,6 +180,72 @@ void TstRecorder::training()
     QCOMPARE(h.lastStep, 7);
     QCOMPARE(h.seen, (QSet<QByteArray>{"444444", "777777"}));
     QVERIFY(r.training(QStringLiteral("Оля")).seen.isEmpty());
+}
+
+// The file is read through once a run: the program's own writes (a game, a
+// training puzzle with its seen note, the mark of games sent, and with a
+// game the measure of the child learnt from it) keep it known, so the next opening reads only its schema;
+// another program's change is read through again.
+void TstRecorder::ownWritesKeepTheFileKnown_data()
+{
+    QTest::addColumn<int>("write");
+    QTest::addColumn<int>("readThroughs");
+    QTest::newRow("a game kept") << 0 << 0;
+    QTest::newRow("a training puzzle kept") << 1 << 0;
+    QTest::newRow("a puzzle noted as seen") << 2 << 0;
+    QTest::newRow("games marked as sent") << 3 << 0;
+    QTest::newRow("another program's change") << 5 << 1;
+}
+
+void TstRecorder::ownWritesKeepTheFileKnown()
+{
+    QFETCH(int, write);
+    QFETCH(int, readThroughs);
+    QTemporaryDir dir;
+    const QString results = dir.filePath(QStringLiteral("results.sqlite"));
+    record::Recorder r(results, dir.path());
+    r.keep(summary(game::GameEnd::AllAsked, 3), QStringLiteral("Оля"));
+    { record::ResultsFile warm(results); } // known whole from here
+    const int before = record::ReadThrough::readThroughs();
+    game::GameSummary t;
+    t.level = game::trainingLevel;
+    t.asked = 1;
+    t.difficulty = 3;
+    t.started = t.ended = kStart;
+    switch (write) {
+    case 0:
+        r.keep(summary(game::GameEnd::AllAsked, 3), QStringLiteral("Петя"));
+        break;
+    case 1:
+        r.keepTraining(t, QStringLiteral("Петя"), "abcdefabcdef");
+        break;
+    case 2:
+        record::ResultsFile(results).noteTrainingSeen(QStringLiteral("Петя"), "abcdefabcdef");
+        break;
+    case 3: {
+        record::ResultsFile file(results);
+        QStringList ids;
+        for (const record::GameRecord &g : file.unsent())
+            ids << g.id;
+        QCOMPARE(ids.size(), 1);
+        file.markSent(ids);
+        QCOMPARE(file.unsentCount(), 0);
+        break;
+    }
+    case 5: {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(results);
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("UPDATE games SET score = 3")));
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        QFile(results).setFileTime(kStart, QFileDevice::FileModificationTime);
+        break;
+    }
+    }
+    { record::ResultsFile again(results); }
+    QCOMPARE(record::ReadThrough::readThroughs() - before, readThroughs);
 }
 
 // Copies of the program ending their first game at once on a fresh
