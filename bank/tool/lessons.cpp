@@ -114,13 +114,27 @@ int importGift(Arguments &a)
 {
     try {
         QString dbDir = dbOption(a);
+        const bool skipRefused = a.flag("--skip-refused");
         if (a.size() != 2)
             return mistyped();
         const int level = levelArgument(a[0]);
         QFile f(a[1]);
         if (!f.open(QIODevice::ReadOnly))
             throw toolkit::Error(QStringLiteral("%1: не удаётся открыть").arg(a[1]));
-        const QList<game::Question> questions = bank::questionsFromGift(level, f.readAll(), QFileInfo(a[1]).fileName());
+        // every question the bank cannot hold is named; the others are added
+        // only when asked for, and then alone
+        const bank::GiftFile file = bank::readGift(level, f.readAll(), QFileInfo(a[1]).fileName());
+        if (!file.refused.isEmpty() && (!skipRefused || file.questions.isEmpty())) {
+            QString text = file.refused.size() == 1 ? file.refused.first()
+                                                    : QStringLiteral("вопросов, которые нельзя перенести: %1\n%2")
+                                                          .arg(file.refused.size())
+                                                          .arg(file.refused.join(QLatin1Char('\n')));
+            if (!file.questions.isEmpty())
+                text += QStringLiteral("\nОстальные вопросы (%1) можно добавить без них: повторите команду с --skip-refused.")
+                            .arg(file.questions.size());
+            throw toolkit::Error(text);
+        }
+        const QList<game::Question> &questions = file.questions;
         dbDir = fileBanks(dbDir);
         bank::BankTables b(QStringLiteral("gift"), level);
         b.open(dbFile(dbDir, level));
@@ -137,6 +151,8 @@ int importGift(Arguments &a)
         }
         b.close();
         out() << dbFile(dbDir, level) << ": добавлены вопросы " << numbers.first() << "–" << numbers.last() << " (" << numbers.size() << ")\n";
+        for (const QString &line : file.refused)
+            out() << "Не добавлен: " << line << "\n";
         return 0;
     } catch (const toolkit::Error &e) {
         err() << "Ничего не добавлено. " << e.text() << "\n";

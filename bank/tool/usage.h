@@ -86,9 +86,9 @@ inline const std::vector<toolkit::UsageSection> &usage()
           {{"export-gift LEVEL FILE [--db DB_DIR]"},
            {"Вопросы уровня 1 или 4 в файл GIFT для Moodle; задачи с таблицами не выгружаются и называются.",
             "The questions of level 1 or 4 as a GIFT file for Moodle; grid puzzles are left out and named."}},
-          {{"import-gift LEVEL FILE [--db DB_DIR]"},
-           {"Вопросы из файла GIFT в конец банка уровня 1 или 4: все или ни одного.",
-            "Appends the questions of a GIFT file to the bank of level 1 or 4: all of them or none."}}},
+          {{"import-gift LEVEL FILE [--db DB_DIR] [--skip-refused]"},
+           {"Вопросы из файла GIFT в конец банка уровня 1 или 4: все или ни одного; каждый вопрос, который нельзя перенести, назван. С --skip-refused добавляются остальные.",
+            "Appends the questions of a GIFT file to the bank of level 1 or 4: all of them or none, naming every one that cannot come. With --skip-refused the others are added."}}},
          true},
         {{"Общий банк на сервере PostgreSQL", "A shared bank on a PostgreSQL server"},
          {{"CONNINFO: строка соединения libpq (\"host=... dbname=... user=...\" или postgresql://...). Пароль "

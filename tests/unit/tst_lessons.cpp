@@ -523,14 +523,31 @@ void TstLessons::importAppendsWholeOrNothing()
     QCOMPARE(refused.first, 1);
     QVERIFY2(refused.second.contains(QStringLiteral("Ничего не добавлено. bad.gift, строка 5")), qPrintable(refused.second));
     QCOMPARE(readFile(bankFile), before);
+    // every refused question named, and the others offered
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("Первый? {=да ~нет}\n\nВторой? {T}\n\nТретий? {=да ~нет}\n\nЧетвёртый? {=Вторник}\n");
+    f.close();
+    const auto named = runTool({QStringLiteral("import-gift"), QStringLiteral("1"), bad, QStringLiteral("--db"), folder});
+    QCOMPARE(named.first, 1);
+    QVERIFY2(named.second.contains(QStringLiteral("bad.gift, строка 3")) && named.second.contains(QStringLiteral("bad.gift, строка 7"))
+                 && named.second.contains(QStringLiteral("Остальные вопросы (2) можно добавить без них: повторите команду с --skip-refused")),
+             qPrintable(named.second));
+    QCOMPARE(readFile(bankFile), before);
+    const auto others = runTool({QStringLiteral("import-gift"), QStringLiteral("1"), bad, QStringLiteral("--db"), folder, QStringLiteral("--skip-refused")});
+    QVERIFY2(others.first == 0, qPrintable(others.second));
+    QVERIFY2(others.second.contains(QStringLiteral("добавлены вопросы %1–%2 (2)").arg(count + 1).arg(count + 2))
+                 && others.second.contains(QStringLiteral("Не добавлен: bad.gift, строка 3")),
+             qPrintable(others.second));
+    QCOMPARE(readBank(bankFile, 1).last().text, QStringLiteral("Третий?"));
+    const int withOthers = int(readBank(bankFile, 1).size());
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("Первый? {=да ~нет}\n\nВторой? {~да =нет}\n");
     f.close();
     const auto added = runTool({QStringLiteral("import-gift"), QStringLiteral("1"), bad, QStringLiteral("--db"), folder});
     QVERIFY2(added.first == 0, qPrintable(added.second));
-    QVERIFY2(added.second.contains(QStringLiteral("добавлены вопросы %1–%2 (2)").arg(count + 1).arg(count + 2)), qPrintable(added.second));
+    QVERIFY2(added.second.contains(QStringLiteral("добавлены вопросы %1–%2 (2)").arg(withOthers + 1).arg(withOthers + 2)), qPrintable(added.second));
     const QList<game::Question> now = readBank(bankFile, 1);
-    QCOMPARE(now.size(), count + 2);
+    QCOMPARE(now.size(), withOthers + 2);
     QCOMPARE(now.last().text, QStringLiteral("Второй?"));
     QCOMPARE(now.last().right, 2);
     // the bank plays: the tool's check finds it sound
