@@ -222,6 +222,29 @@ QString explainServerError(const QSqlError &error, const QString &server)
     const QString state = error.nativeErrorCode();
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     auto says = [&](const char *part) { return text.contains(QLatin1String(part), Qt::CaseInsensitive); };
+    // the server's own limits and states, with the setting a technician changes
+    if (says("too many connections for role"))
+        return QStringLiteral("слишком много подключений к серверу %1 с этого компьютера: у его пользователя на сервере предел подключений "
+                              "(CONNECTION LIMIT роли; закройте лишние окна программы или увеличьте предел: ALTER ROLE … CONNECTION LIMIT)")
+            .arg(server);
+    if (state == QLatin1String("53300") || says("too many clients") || says("remaining connection slots are reserved"))
+        return QStringLiteral("Слишком много подключений к серверу %1: все его подключения заняты (параметр max_connections в postgresql.conf "
+                              "на сервере; для многих классов поставьте перед сервером PgBouncer — см. руководство техника)")
+            .arg(server);
+    if (state == QLatin1String("57P03") || says("the database system is starting up") || says("the database system is shutting down"))
+        return QStringLiteral("сервер %1 сейчас запускается или останавливается; попробуйте через минуту").arg(server);
+    if (says("connection refused"))
+        return QStringLiteral("сервер %1 не принимает подключений: PostgreSQL не запущен или не слушает сеть "
+                              "(параметры listen_addresses и port в postgresql.conf, брандмауэр)")
+            .arg(server);
+    if (says("timeout expired"))
+        return QStringLiteral("сервер %1 не ответил за отведённое время (connect_timeout в строке подключения): сеть или сервер недоступны").arg(server);
+    if (says("certificate") || says("sslcert") || says("private key file"))
+        return QStringLiteral("сервер %1 не принял сертификат этого компьютера, или сертификат не найден (файлы sslcert, sslkey, sslrootcert "
+                              "в строке подключения или службе; ключ — с правами 0600 или 0640 для группы учеников)")
+            .arg(server);
+    if (says("role") && says("does not exist"))
+        return QStringLiteral("на сервере %1 нет такого пользователя: логины компьютеров и учителей создаёт SQL, который печатает «myslebor-bank init-server»").arg(server);
     if (state == QLatin1String("28P01") || says("password authentication failed") || says("no password supplied"))
         return QStringLiteral("сервер %1 не принял пароль; пароль берётся из файла ~/.pgpass (права 0600) или из файла служб PostgreSQL").arg(server);
     if (state == QLatin1String("28000") || says("no pg_hba.conf entry"))

@@ -63,6 +63,8 @@ Q_DECLARE_METATYPE(game::Question)
 class TstBank : public QObject {
     Q_OBJECT
 private slots:
+    void serverRefusalsInRussian_data();
+    void serverRefusalsInRussian();
     void init();
     void teachersKey();
 
@@ -1092,6 +1094,37 @@ void TstBank::teachersKey()
     QCOMPARE(code, 1);
     QVERIFY2(out.contains(QStringLiteral("только как текст")), qPrintable(out));
     QDir(db).removeRecursively();
+}
+
+void TstBank::serverRefusalsInRussian_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("means");
+    QTest::newRow("the server full") << "53300" << "FATAL:  sorry, too many clients already" << "Слишком много подключений к серверу школа: все его подключения заняты (параметр max_connections";
+    QTest::newRow("the server full, libpq's words only") << "" << "connection to server at \"10.0.0.5\", port 5432 failed: FATAL:  sorry, too many clients already"
+                                                          << "Слишком много подключений к серверу";
+    QTest::newRow("the login's limit") << "53300" << "FATAL:  too many connections for role \"class5_03\"" << "CONNECTION LIMIT";
+    QTest::newRow("slots for the administrator") << "53300" << "FATAL:  remaining connection slots are reserved for non-replication superuser connections"
+                                                 << "max_connections";
+    QTest::newRow("starting up") << "57P03" << "FATAL:  the database system is starting up" << "запускается или останавливается";
+    QTest::newRow("nobody listening") << "" << "connection to server at \"10.0.0.5\", port 5432 failed: Connection refused" << "listen_addresses";
+    QTest::newRow("no answer in time") << "" << "timeout expired" << "connect_timeout";
+    QTest::newRow("a certificate") << "" << "connection to server failed: could not load private key file \"/etc/myslebor/pc.key\"" << "не принял сертификат этого компьютера, или сертификат не найден";
+    QTest::newRow("no such login") << "28000" << "FATAL:  role \"class9_01\" does not exist" << "init-server";
+    QTest::newRow("a password") << "28P01" << "FATAL:  password authentication failed for user \"anna\"" << "~/.pgpass";
+    QTest::newRow("connection lost") << "08006" << "server closed the connection unexpectedly" << "связь с сервером школа потеряна";
+}
+
+// What libpq and the server say, in Russian for a technician, naming what
+// to change; never the English alone.
+void TstBank::serverRefusalsInRussian()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, said);
+    QFETCH(QString, means);
+    const QString text = bank::explainServerError(QSqlError(QString(), said, QSqlError::ConnectionError, state), QStringLiteral("школа"));
+    QVERIFY2(text.contains(means), qPrintable(text));
 }
 
 QTEST_MAIN(TstBank)
