@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <iterator>
+
 namespace record {
 
 namespace {
@@ -46,8 +48,6 @@ const char *const kSchema[] = {
     " ending TEXT NOT NULL,"
     " sent INTEGER NOT NULL DEFAULT 0)",
     "CREATE INDEX games_started ON games (started)",
-    "CREATE INDEX IF NOT EXISTS games_player ON games (player, level, started)",
-    "CREATE INDEX IF NOT EXISTS games_unsent ON games (no) WHERE sent = 0",
     // each player's games per level and day: the chart and the list of
     // players without reading every game
     "CREATE TABLE daily ("
@@ -93,12 +93,18 @@ const char *const kNumberGames[] = {
     "CREATE INDEX games_started ON games (started)",
 };
 
-// what finds a player's last game of a level and the games not yet sent
-// without reading every game: made in a file that lacks them when it is opened
-const char *const kGameIndexes[] = {
+// What finds without reading every row a player's games of a level (the
+// last one, their count), the games not yet sent, and each question's
+// answers of a level with what the teacher's «Вопросы» counts of them (the
+// wrong ones with what was given): made in a file that lacks them when it
+// is opened.
+const char *const kIndexes[] = {
     "CREATE INDEX IF NOT EXISTS games_player ON games (player, level, started)",
     "CREATE INDEX IF NOT EXISTS games_unsent ON games (no) WHERE sent = 0",
+    "CREATE INDEX IF NOT EXISTS answers_question ON answers (level, number, fingerprint, outcome, seconds, hints, kind)",
+    "CREATE INDEX IF NOT EXISTS answers_wrong ON answers (level, outcome, number, fingerprint, given) WHERE outcome = 'wrong'",
 };
+constexpr int kIndexCount = int(std::size(kIndexes));
 
 } // namespace
 
@@ -122,12 +128,35 @@ namespace {
 bool current(const QSqlDatabase &db)
 {
     const QStringList tables = db.tables();
-    if (!tables.contains(QStringLiteral("games")) || !tables.contains(QStringLiteral("answers"))
-        || !db.record(QStringLiteral("games")).contains(QStringLiteral("hints")))
-        return false;
+    return tables.contains(QStringLiteral("games")) && tables.contains(QStringLiteral("answers"))
+        && db.record(QStringLiteral("games")).contains(QStringLiteral("hints"));
+}
+
+// The indexes made where they are missing, in a write transaction of their
+// own. They only make reading quicker: a file that cannot take them (read
+// only, or busy with another copy's write) is read without them.
+void addIndexes(QSqlDatabase &db, const QString &path)
+{
     QSqlQuery q(db);
-    return q.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'index' AND name IN ('games_player', 'games_unsent')"))
-        && q.next() && q.value(0).toInt() == 2;
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'index'"
+                               " AND name IN ('games_player', 'games_unsent', 'answers_question', 'answers_wrong')"))
+        || !q.next() || q.value(0).toInt() == kIndexCount)
+        return;
+    q.finish();
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return;
+    for (const char *sql : kIndexes)
+        if (!q.exec(QString::fromLatin1(sql))) {
+            q.exec(QStringLiteral("ROLLBACK"));
+            return;
+        }
+    // the file was read through before this: it stays known whole
+    ReadThrough::OwnWrite own(path);
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        q.exec(QStringLiteral("ROLLBACK"));
+        return;
+    }
+    own.done();
 }
 
 // The file made or brought up to this version, inside the caller's write
@@ -157,9 +186,6 @@ QString prepareLocked(QSqlDatabase &db, const QString &path)
             if (!q.exec(QStringLiteral("PRAGMA user_version = 3")))
                 return bank::explainSqlError(q.lastError(), path);
         }
-        for (const char *sql : kGameIndexes)
-            if (!q.exec(QString::fromLatin1(sql)))
-                return bank::explainSqlError(q.lastError(), path);
         return {};
     }
     if (!tables.isEmpty())
@@ -217,7 +243,10 @@ QString ResultsSchema::prepare(QSqlDatabase &db, const QString &path)
         }
         own.done();
     }
-    return checkFields(db);
+    if (const QString why = checkFields(db); !why.isEmpty())
+        return why;
+    addIndexes(db, path);
+    return {};
 }
 
 } // namespace record

@@ -73,10 +73,11 @@ QString stamp(const QDateTime &t)
     return t.toOffsetFromUtc(t.offsetFromUtc()).toString(Qt::ISODate);
 }
 
-// The same figures over the server's record, which may hold millions of
-// answers: the server counts them per question, outcome and time, and finds
-// each question's most common wrong answer; only those few rows travel.
-QList<QuestionStats> serverQuestionStats(const ResultsFile &file, const ResultsFilter &f)
+// Each question's figures counted where the rows are, in the file or on the
+// server: per question, outcome and time, and per question and wrong
+// answer; only those few rows travel. A whole level's answers in the file
+// are found by their own level through indexes that hold what is counted.
+QList<QuestionStats> countedQuestionStats(const ResultsFile &file, const ResultsFilter &f)
 {
     struct Gathered {
         QuestionStats stats;
@@ -84,10 +85,16 @@ QList<QuestionStats> serverQuestionStats(const ResultsFile &file, const ResultsF
         QMap<qint64, qint64> times; // of the answers given: how many took each number of seconds
     };
     QMap<QPair<int, QString>, Gathered> questions; // by number, then fingerprint
+    const bool byLevel = !file.server() && f.player.isNull();
+    const QString from = byLevel ? QStringLiteral(" FROM answers a WHERE a.level = :level") : file.gamesWithAnswers() + gamesWhere(f);
+    // an odd stored value in a file (a damaged or forged row) counts as what a question can hold
+    const QString hints = file.server() ? QStringLiteral("sum(a.hints)")
+                                        : QStringLiteral("sum(CASE WHEN CAST(a.hints AS INTEGER) < 0 THEN 0 WHEN CAST(a.hints AS INTEGER) > 1000"
+                                                         " THEN 1000 ELSE CAST(a.hints AS INTEGER) END)");
     QSqlQuery q(file.database());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT a.number, a.fingerprint, min(a.kind), a.outcome, a.seconds, count(*), sum(a.hints)")
-              + file.gamesWithAnswers() + gamesWhere(f) + QStringLiteral(" GROUP BY a.number, a.fingerprint, a.outcome, a.seconds"));
+    q.prepare(QStringLiteral("SELECT a.number, a.fingerprint, min(a.kind), a.outcome, a.seconds, count(*), ") + hints + from
+              + QStringLiteral(" GROUP BY a.number, a.fingerprint, a.outcome, a.seconds"));
     run(file, q, f);
     while (q.next()) {
         Gathered &g = questions[{q.value(0).toInt(), q.value(1).toString()}];
@@ -106,17 +113,26 @@ QList<QuestionStats> serverQuestionStats(const ResultsFile &file, const ResultsF
     }
     finished(file, q);
     // the wrong answer given most often; of equals, the first in the order of its characters
-    q.prepare(QStringLiteral("SELECT DISTINCT ON (number, fingerprint) number, fingerprint, given, n FROM"
-                             " (SELECT a.number, a.fingerprint, a.given, count(*) AS n")
-              + file.gamesWithAnswers() + gamesWhere(f, {QStringLiteral("a.outcome = 'wrong'")})
-              + QStringLiteral(" GROUP BY a.number, a.fingerprint, a.given) w ORDER BY number, fingerprint, n DESC, given COLLATE \"C\""));
+    if (file.server())
+        q.prepare(QStringLiteral("SELECT DISTINCT ON (number, fingerprint) number, fingerprint, given, n FROM"
+                                 " (SELECT a.number, a.fingerprint, a.given, count(*) AS n")
+                  + file.gamesWithAnswers() + gamesWhere(f, {QStringLiteral("a.outcome = 'wrong'")})
+                  + QStringLiteral(" GROUP BY a.number, a.fingerprint, a.given) w ORDER BY number, fingerprint, n DESC, given COLLATE \"C\""));
+    else
+        q.prepare(QStringLiteral("SELECT a.number, a.fingerprint, a.given, count(*)") + from
+                  + QStringLiteral(" AND a.outcome = 'wrong' GROUP BY a.number, a.fingerprint, a.given"));
     run(file, q, f);
     while (q.next()) {
         const auto it = questions.find({q.value(0).toInt(), q.value(1).toString()});
         if (it == questions.end())
             continue;
-        it->stats.commonWrong = q.value(2).toString();
-        it->stats.commonWrongCount = q.value(3).toLongLong();
+        QuestionStats &s = it->stats;
+        const QString given = q.value(2).toString();
+        const qint64 n = q.value(3).toLongLong();
+        if (n > s.commonWrongCount || (n == s.commonWrongCount && given < s.commonWrong)) {
+            s.commonWrong = given;
+            s.commonWrongCount = n;
+        }
     }
     finished(file, q);
     QList<QuestionStats> out;
@@ -177,60 +193,7 @@ QList<QuestionStats> questionStats(const ResultsFile &file, const ResultsFilter 
     if (f.level < 1 || f.level > 4)
         return {};
     file.checkAnswers();
-    if (file.server())
-        return serverQuestionStats(file, f);
-    // every answer of the level's games in one pass, gathered per question
-    QSqlQuery q(file.database());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT a.number, a.fingerprint, a.outcome, a.seconds, a.hints, a.given, a.kind") + file.gamesWithAnswers()
-              + gamesWhere(f));
-    run(file, q, f);
-    struct Gathered {
-        QuestionStats stats;
-        qint64 hints = 0;
-        QList<qint64> times;          // of the answers given
-        QHash<QString, qint64> wrong; // each wrong answer, how often
-    };
-    QMap<QPair<int, QString>, Gathered> questions; // by number, then fingerprint
-    while (q.next()) {
-        Gathered &g = questions[{q.value(0).toInt(), q.value(1).toString()}];
-        if (g.stats.asked == 0) {
-            g.stats.number = q.value(0).toInt();
-            g.stats.fingerprint = q.value(1).toString();
-            g.stats.kind = q.value(6).toString();
-        }
-        ++g.stats.asked;
-        // an odd stored value (a damaged or forged row) counts as what a question can hold
-        g.hints += std::clamp<qint64>(q.value(4).toLongLong(), 0, 1000);
-        const QString outcome = q.value(2).toString();
-        if (outcome == QLatin1String("right")) {
-            ++g.stats.right;
-            g.times << q.value(3).toLongLong();
-        } else if (outcome == QLatin1String("wrong")) {
-            g.times << q.value(3).toLongLong();
-            ++g.wrong[q.value(5).toString()];
-        }
-    }
-    finished(file, q);
-    QList<QuestionStats> out;
-    out.reserve(questions.size());
-    for (Gathered &g : questions) {
-        QuestionStats &s = g.stats;
-        s.hintsPerAttempt = double(g.hints) / double(s.asked);
-        // the median: the middle one of the times in order, or the mean of the middle two
-        if (const qsizetype n = g.times.size(); n > 0) {
-            std::sort(g.times.begin(), g.times.end());
-            s.medianSeconds = n % 2 ? double(g.times[n / 2]) : (double(g.times[n / 2 - 1]) + double(g.times[n / 2])) / 2;
-        }
-        // the wrong answer given most often; of equals, the first alphabetically
-        for (auto it = g.wrong.cbegin(); it != g.wrong.cend(); ++it)
-            if (it.value() > s.commonWrongCount || (it.value() == s.commonWrongCount && it.key() < s.commonWrong)) {
-                s.commonWrong = it.key();
-                s.commonWrongCount = it.value();
-            }
-        out << s;
-    }
-    return out;
+    return countedQuestionStats(file, f);
 }
 
 double PlayerStats::trend() const
@@ -248,41 +211,61 @@ QList<PlayerStats> playerStats(const ResultsFile &file, const ResultsFilter &f, 
     QSqlQuery q(file.database());
     q.setForwardOnly(true);
     QHash<QString, PlayerStats> players;
-    // per player and level: games all told and in 30 days, the figures of the spans, the last game
-    q.prepare(QStringLiteral(
-                  "SELECT g.player, g.level, count(*), max(g.started),"
-                  " sum(CASE WHEN g.started >= :since30 THEN 1 ELSE 0 END),"
-                  " sum(CASE WHEN g.started >= :since7 THEN 1 ELSE 0 END),"
-                  " sum(CASE WHEN g.started >= :since7 THEN g.asked ELSE 0 END),"
-                  " sum(CASE WHEN g.started >= :since7 THEN g.right_answers ELSE 0 END),"
-                  " sum(CASE WHEN g.started >= :since30 AND g.started < :since7 THEN g.asked ELSE 0 END),"
-                  " sum(CASE WHEN g.started >= :since30 AND g.started < :since7 THEN g.right_answers ELSE 0 END)"
-                  " FROM games g")
-              + gamesWhere(f) + QStringLiteral(" GROUP BY g.player, g.level"));
-    run(file, q, f, spans);
-    QHash<QString, QPair<qint64, qint64>> favourite; // the most games: in 30 days first, then all told
+    QHash<QString, QHash<int, QPair<qint64, qint64>>> played; // per player and level: games in 30 days, all told
+    // per player and level, all told: the games and the last one (from the
+    // index of each player's games, not the games themselves)
+    q.prepare(QStringLiteral("SELECT g.player, g.level, count(*), max(g.started) FROM games g") + gamesWhere(f)
+              + QStringLiteral(" GROUP BY g.player, g.level"));
+    run(file, q, f);
     while (q.next()) {
         const QString name = q.value(0).toString();
         PlayerStats &p = players[name];
         p.player = name;
-        const int level = q.value(1).toInt();
         const QDateTime last = QDateTime::fromString(q.value(3).toString(), Qt::ISODate);
         if (!p.lastPlayed.isValid() || last > p.lastPlayed)
             p.lastPlayed = last;
-        const qint64 all = q.value(2).toLongLong(), in30 = q.value(4).toLongLong();
-        p.games30 += in30;
-        p.games7 += q.value(5).toLongLong();
-        p.asked7 += q.value(6).toLongLong();
-        p.right7 += q.value(7).toLongLong();
-        p.askedBefore += q.value(8).toLongLong();
-        p.rightBefore += q.value(9).toLongLong();
-        const QPair<qint64, qint64> weight{in30, all};
-        if (p.favouriteLevel == 0 || weight > favourite.value(name)) {
-            favourite.insert(name, weight);
-            p.favouriteLevel = level;
-        }
+        played[name][q.value(1).toInt()].second += q.value(2).toLongLong();
     }
     finished(file, q);
+    // the figures of the spans, over the games of the last 30 days alone
+    q.prepare(QStringLiteral(
+                  "SELECT g.player, g.level, count(*),"
+                  " sum(CASE WHEN g.started >= :since7 THEN 1 ELSE 0 END),"
+                  " sum(CASE WHEN g.started >= :since7 THEN g.asked ELSE 0 END),"
+                  " sum(CASE WHEN g.started >= :since7 THEN g.right_answers ELSE 0 END),"
+                  " sum(CASE WHEN g.started < :since7 THEN g.asked ELSE 0 END),"
+                  " sum(CASE WHEN g.started < :since7 THEN g.right_answers ELSE 0 END)"
+                  " FROM games g")
+              + gamesWhere(f, {QStringLiteral("g.started >= :since30")}) + QStringLiteral(" GROUP BY g.player, g.level"));
+    run(file, q, f, spans);
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        const auto it = players.find(name);
+        if (it == players.end())
+            continue;
+        PlayerStats &p = *it;
+        const qint64 in30 = q.value(2).toLongLong();
+        played[name][q.value(1).toInt()].first += in30;
+        p.games30 += in30;
+        p.games7 += q.value(3).toLongLong();
+        p.asked7 += q.value(4).toLongLong();
+        p.right7 += q.value(5).toLongLong();
+        p.askedBefore += q.value(6).toLongLong();
+        p.rightBefore += q.value(7).toLongLong();
+    }
+    finished(file, q);
+    // the level played most: in 30 days first, then all told; of equals the first
+    for (auto it = played.cbegin(); it != played.cend(); ++it) {
+        PlayerStats &p = players[it.key()];
+        QPair<qint64, qint64> best{-1, -1};
+        QList<int> levels = it.value().keys();
+        std::sort(levels.begin(), levels.end());
+        for (const int level : std::as_const(levels))
+            if (it.value().value(level) > best) {
+                best = it.value().value(level);
+                p.favouriteLevel = level;
+            }
+    }
     // the questions of the levels missed most in 30 days
     q.prepare(QStringLiteral("SELECT g.player, a.level, a.number, count(*) AS times") + file.gamesWithAnswers()
               + gamesWhere(f, {QStringLiteral("g.started >= :since30"), QStringLiteral("a.level BETWEEN 1 AND 4"),

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -93,6 +94,9 @@ void writeDamagedPage(const QString &path)
     QVERIFY(f.size() > 5 * 4096);
     f.seek(3 * 4096);
     f.write(QByteArray(4096, '\x5a'));
+    // another program's change, a clock tick after this program's last
+    // write (one within the same tick leaves the file's time as it was)
+    f.setFileTime(QFileInfo(path).lastModified().addSecs(2), QFileDevice::FileModificationTime);
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 // 1024 x 768: first with the file changed before each run, so that it is read
 // through and checked as at the first opening in a run, then unchanged.
 // Then the teacher's views over the same file: «Вопросы» of Level 2 and
-// «Ученики», each shown afresh. Prints the medians in ms.
+// «Ученики» of Level 2 and of all levels, each shown afresh. Prints the
+// medians in ms.
 #include "tools/benchmarks/sample-results.h"
 
 #include "app/application.h"
@@ -84,8 +85,10 @@ int main(int argc, char *argv[])
     // the teacher's views: each shown afresh from the games' view
     auto *results = static_cast<TForm10 *>(Form10);
     Form1->N4Click();
-    results->LevelFilter->setCurrentIndex(2);
-    for (const int view : {int(TForm10::Questions), int(TForm10::Players)}) {
+    for (const auto &[view, level] : {std::pair(int(TForm10::Questions), 2), std::pair(int(TForm10::Players), 2),
+                                      std::pair(int(TForm10::Players), 0)}) {
+        results->LevelFilter->setCurrentIndex(level);
+        app.processEvents();
         QList<qint64> times;
         for (int i = 0; i < runs; ++i) {
             results->ViewTabs->setCurrentIndex(TForm10::Games);
@@ -101,7 +104,7 @@ int main(int argc, char *argv[])
         }
         std::sort(times.begin(), times.end());
         std::printf("%s: median of %d showings %lld ms (fastest %lld, slowest %lld)\n",
-                    view == TForm10::Questions ? "«Вопросы», Level 2" : "«Ученики», Level 2", runs, times[runs / 2], times.first(),
+                    view == TForm10::Questions ? "«Вопросы», Level 2" : level ? "«Ученики», Level 2" : "«Ученики», all levels", runs, times[runs / 2], times.first(),
                     times.last());
     }
     destroyScreens();
