@@ -4,7 +4,8 @@
 link to a page or picture of the repository, and each path of the source
 tree written in backticks or in a code block (a path that starts with one of
 the tree's top folders: `bank/store.cpp`, `tools/shots.sh`, `puzzle/solver`
-for its .h and .cpp, `assets/bank/levelN.json` with N a number). Paths
+for its .h and .cpp, `assets/bank/levelN.json` with N a number); and every
+page of docs/ is listed in docs/README.md and in its folder's README. Paths
 under build/ are made by the build and not looked for. Prints each name
 that is missing, with where it stands, and exits 1."""
 import pathlib
@@ -55,6 +56,15 @@ for page in pages:
             checked += 1
             if not exists(name):
                 problems.append(f"{where}:{number}: {name} is not in the tree")
+# every page stands in the index of the guides and in its folder's README
+index = (root / "docs/README.md").read_text(encoding="utf-8")
+for page in sorted((root / "docs").glob("*/*.md")):
+    name = page.relative_to(root / "docs").as_posix()
+    folder = (page.parent / "README.md").read_text(encoding="utf-8") if (page.parent / "README.md").exists() else ""
+    if page.name != "README.md" and f"]({page.name}" not in folder:
+        problems.append(f"docs/{name}: not listed in docs/{page.parent.name}/README.md")
+    if f"]({name}" not in index:
+        problems.append(f"docs/{name}: not listed in docs/README.md")
 for p in problems:
     print(p)
 print(f"doc paths: {checked} names in {len(pages)} pages, {len(problems)} missing")
