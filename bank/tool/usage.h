@@ -165,6 +165,11 @@ inline const std::vector<toolkit::UsageSection> &usage()
             "в /etc/myslebor.conf.",
             "A school-wide banks folder for the teachers of the group teachers (as root); then the line "
             "\"banks = /srv/myslebor\" in /etc/myslebor.conf."}},
+          {{"myslebor-bank update /srv/myslebor"},
+           {"После установки новой версии: новые поставляемые вопросы в общую папку школы (от имени учителя или "
+            "root); вопросы учителей остаются как были.",
+            "After installing a new version: the new shipped questions into the school-wide folder (as a teacher "
+            "or root); the teachers' own questions stay as they are."}},
           {{"myslebor-bank import-mdb /media/old/db --overwrite"},
            {"Перенести банки старой программы для Windows в папку банков программы.",
             "Move the banks of the old Windows program into the program's banks folder."}},
