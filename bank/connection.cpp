@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -62,17 +65,69 @@ void Connection::connect(const QString &path, int level)
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_sqlName);
     else
         m_db = QSqlDatabase::database(m_sqlName, false);
-    m_db.setDatabaseName(path);
+    int code = 0;
+    openFile(path, &code);
+    if (m_failure.isEmpty())
+        return;
+    // A write another program began and never finished, which this account
+    // may not roll back: the bank is read from a copy of the file and its
+    // journal, where SQLite rolls it back, as the next writer will.
+    const QString why = m_failure;
+    m_failure.clear();
+    const QString journal = path + QStringLiteral("-journal");
+    auto copy = std::make_unique<QTemporaryDir>();
+    const QString copied = copy->isValid() ? copy->filePath(QStringLiteral("bank.sqlite")) : QString();
+    // (a journal this account cannot read fails the opening too)
+    const bool unfinished = code != 1032 && QFileInfo::exists(journal); // SQLITE_READONLY_DBMOVED: the file itself is gone
+    if (unfinished && !copied.isEmpty() && QFile::copy(path, copied) && QFile::copy(journal, copied + QStringLiteral("-journal"))) {
+        QFile::setPermissions(copied, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::setPermissions(copied + QStringLiteral("-journal"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        m_copy = std::move(copy);
+        openFile(copied, &code);
+        if (m_failure.isEmpty())
+            return;
+        disconnect();
+        m_copy.reset();
+        m_failure.clear();
+    }
+    if (unfinished)
+        throw Error(QStringLiteral("Банк вопросов обновляется, попробуй через минуту (%1)").arg(why));
+    throw Error(why);
+}
+
+// Opens the file, remembering which file it is; a failure is left in
+// m_failure, the connection closed.
+void Connection::openFile(const QString &file, int *code)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_path).constData(), &st) == 0) {
+        m_device = quint64(st.st_dev);
+        m_inode = quint64(st.st_ino);
+    }
+    m_db.setDatabaseName(file);
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!m_db.open())
-        throw Error(QStringLiteral("Не удаётся открыть базу данных: %1").arg(explainSqlError(m_db.lastError(), path)));
+    if (!m_db.open()) {
+        *code = m_db.lastError().nativeErrorCode().toInt();
+        m_failure = QStringLiteral("Не удаётся открыть базу данных: %1").arg(explainSqlError(m_db.lastError(), m_path));
+        return;
+    }
     QSqlQuery probe(m_db);
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        const QString why = explainSqlError(probe.lastError(), path);
+        *code = probe.lastError().nativeErrorCode().toInt();
+        m_failure = QStringLiteral("Не удаётся прочитать базу данных: %1").arg(explainSqlError(probe.lastError(), m_path));
         probe = QSqlQuery();
         m_db.close();
-        throw Error(QStringLiteral("Не удаётся прочитать базу данных: %1").arg(why));
     }
+}
+
+bool Connection::replaced() const
+{
+    if (m_server || !connected())
+        return false;
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_path).constData(), &st) != 0)
+        return false; // gone: said so by the unit of work
+    return quint64(st.st_dev) != m_device || quint64(st.st_ino) != m_inode;
 }
 
 bool Connection::reusable(const QString &connection, int level)
@@ -169,6 +224,7 @@ void Connection::disconnect()
 {
     if (m_db.isValid() && m_db.isOpen())
         m_db.close();
+    m_copy.reset();
 }
 
 // A write transaction from its first statement (BEGIN IMMEDIATE): what is
@@ -195,6 +251,10 @@ void Connection::begin()
     }
     if (!QFile::exists(m_path))
         throw Error(QStringLiteral("файл %1 удалён или перемещён, пока программа с ним работала").arg(fileName(m_path)));
+    if (m_copy)
+        throw Error(QStringLiteral("в файле %1 осталась незавершённая запись (рядом лежит %2), а файл или его папка "
+                                   "доступны только для чтения; разрешите запись, чтобы её откатить")
+                        .arg(fileName(m_path), fileName(m_path + QStringLiteral("-journal"))));
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
         throw Error(QStringLiteral("Не удаётся начать запись: %1").arg(explainSqlError(q.lastError(), m_path)));
@@ -212,7 +272,7 @@ bool writableByMe(const QString &path)
 
 bool Connection::mayWrite()
 {
-    if (!connected())
+    if (!connected() || m_copy)
         return false;
     if (m_server) {
         QSqlQuery q(m_db);

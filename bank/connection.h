@@ -8,6 +8,9 @@
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QTemporaryDir;
 
 // A connection to one level's bank: its file, or its schema on the shared
 // server; units of work on it. All SQL of the program lives in bank/.
@@ -29,6 +32,13 @@ public:
     void connectServer(const QString &connection, int level);
     // this level's connection to that server is open and answers, so it can be kept
     bool reusable(const QString &connection, int level);
+    // The file now at the path is another than the one opened (another
+    // teacher rebuilt the bank and the new file took the old one's place).
+    bool replaced() const;
+    // Reading a private copy of the file, the write another program left
+    // unfinished rolled back in the copy (the account may not roll it back
+    // in the file itself): the last whole state of the bank, never written.
+    bool readingCopy() const { return m_copy != nullptr; }
     // a kept connection's snapshot of the tables taken anew
     void renew() { snapshot(); }
     bool onServer() const { return m_server; }
@@ -85,6 +95,9 @@ private:
     QHash<QString, QStringList> m_columns;
     QHash<QString, qint64> m_bounds;
     QSqlDatabase m_db;
+    quint64 m_device = 0, m_inode = 0; // the file opened
+    std::unique_ptr<QTemporaryDir> m_copy;
+    void openFile(const QString &file, int *code);
     void loadColumns();
     void snapshot();
 };

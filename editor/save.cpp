@@ -65,6 +65,23 @@ std::optional<game::Question> TForm6::composed(Mode m)
 bool TForm6::write(int level, const std::function<void(bank::BankTables &)> &work, const QString &failed, Afterwards after)
 {
     bank::BankTables &bank = data.bank(level);
+    if (bank.connection().replaced()) {
+        // another teacher rebuilt the bank meanwhile: the new file is the bank now
+        try {
+            bank.open(bank.connection().path());
+        } catch (const toolkit::Error &e) {
+            say(failed + e.text());
+            return false;
+        }
+        if (after == Afterwards::ReopenTables) {
+            // a correction names its question by a number read from the old file
+            if (QuestionsPanel->isVisible())
+                fillQuestionList();
+            say(failed + QStringLiteral("файл банка заменён новым (банк собран заново), пока редактор был открыт; вопросы прочитаны заново "
+                                        "из нового файла. Проверьте вопрос и нажмите ещё раз."));
+            return false;
+        }
+    }
     bool begun = false;
     try {
         bank.connection().begin();

@@ -14,6 +14,7 @@
 #include "shell/aboutbox.h"
 #include "app/application.h"
 #include "screen/forms.h"
+#include "toolkit/error.h"
 #include "toolkit/services.h"
 #include "toolkit/widgets.h"
 
@@ -94,6 +95,8 @@ private slots:
     void savesIntoTheBanksFolder();
     void readOnlyAccountSeesNoAnswers_data();
     void readOnlyAccountSeesNoAnswers();
+    void rebuiltBankIsFollowed();
+    void unfinishedWriteLeavesPupilsTheLastWholeBank();
 
 private:
     void open();
@@ -1366,6 +1369,121 @@ void TstEditor::readOnlyAccountSeesNoAnswers()
     // opening for a change does nothing for a pupil
     e->EditQuestionClick();
     QCOMPARE(e->editingNumber() != 0, teacher);
+}
+
+// Another teacher rebuilds a bank while the editor is open (a new file takes
+// the old one's place): a question added goes into the new file; a
+// correction, whose number was read from the old file, asks to be checked
+// against the list read again, then is stored.
+void TstEditor::rebuiltBankIsFollowed()
+{
+    FILE_STORE_ONLY();
+    emptyBanks();
+    open();
+    saveLevel1(QStringLiteral("В старом файле"));
+    QCOMPARE(memo(), QStringLiteral("Вопрос был успешно добавлен!"));
+    auto rebuild = [this](const QStringList &questions) {
+        const QString fresh = db(1) + QStringLiteral(".new");
+        QFile::remove(fresh);
+        bank::createBank(fresh, 1);
+        bank::BankTables b(QStringLiteral("rebuild"), 1);
+        b.open(fresh);
+        b.connection().begin();
+        for (const QString &text : questions) {
+            game::Question q;
+            q.kind = game::AnswerKind::Choice;
+            q.text = text;
+            q.variants = {QStringLiteral("да"), QStringLiteral("нет")};
+            q.right = 1;
+            q.time = 30;
+            q.points = 5;
+            bank::appendQuestion(b, q);
+        }
+        b.connection().commit();
+        b.close();
+        return ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(db(1)).constData()) == 0;
+    };
+    QVERIFY(rebuild({QStringLiteral("Первый нового"), QStringLiteral("Второй нового")}));
+    editor()->Memo1->clear();
+    editor()->BitBtn3->click();
+    saveLevel1(QStringLiteral("Добавлен после пересборки"));
+    QCOMPARE(memo(), QStringLiteral("Вопрос был успешно добавлен!"));
+    QStringList stored = rows(db(1), 1, "table1");
+    QCOMPARE(stored.size(), 3);
+    QVERIFY2(stored[0].contains(QStringLiteral("Первый нового")) && stored[2].contains(QStringLiteral("Добавлен после пересборки")),
+             qPrintable(stored.join(QLatin1Char('\n'))));
+    // a correction across a rebuild
+    setMode(QStringLiteral("Уровень 1"));
+    editor()->QuestionsButton->click();
+    editor()->QuestionList->setCurrentRow(1);
+    editor()->EditQuestionClick();
+    QCOMPARE(editor()->editingNumber(), 2);
+    editor()->Memo1->setPlainText(QStringLiteral("Исправленный"));
+    QVERIFY(rebuild({QStringLiteral("Другой первый"), QStringLiteral("Другой второй")}));
+    editor()->SaveChangesButton->click();
+    QVERIFY2(memo().startsWith(QStringLiteral("Вопрос не изменён: файл банка заменён новым")), qPrintable(memo()));
+    stored = rows(db(1), 1, "table1");
+    QCOMPARE(stored.size(), 2);
+    QVERIFY(stored[1].contains(QStringLiteral("Другой второй")));
+    editor()->SaveChangesButton->click();
+    QCOMPARE(memo(), QStringLiteral("Вопрос № 2 изменён."));
+    stored = rows(db(1), 1, "table1");
+    QCOMPARE(stored.size(), 2);
+    QVERIFY2(stored[1].contains(QStringLiteral("Исправленный")) && stored[0].contains(QStringLiteral("Другой первый")),
+             qPrintable(stored.join(QLatin1Char('\n'))));
+}
+
+// A teacher's save cut off in the middle leaves its journal beside the bank.
+// A pupil, who may not roll it back, reads the bank as it was before that
+// save and leaves the file and the journal as they are; only when the
+// journal cannot even be read is he told the bank is being updated. The
+// next teacher to open it rolls the journal back.
+void TstEditor::unfinishedWriteLeavesPupilsTheLastWholeBank()
+{
+    FILE_STORE_ONLY();
+    auto readAll = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    // every question as read, or the error that stopped the reading
+    auto read = [](const QString &path) {
+        QStringList texts;
+        try {
+            bank::BankTables b(QStringLiteral("reader"), 1);
+            b.open(path);
+            const int count = bank::questionCount(b);
+            for (int n = 1; n <= count; ++n) {
+                const game::Question q = bank::readQuestion(b, n);
+                texts << q.text + QLatin1Char('|') + q.variants.join(QLatin1Char(',')) + QLatin1Char('|') + QString::number(q.right);
+            }
+        } catch (const toolkit::Error &e) {
+            return QStringList{QStringLiteral("error: ") + e.text()};
+        }
+        return texts;
+    };
+    const QStringList whole = read(db(1));
+    QVERIFY(whole.size() > 1);
+    QVERIFY(leaveHotJournal(db(1), QStringLiteral("DELETE FROM table2")));
+    const QString journal = db(1) + QStringLiteral("-journal");
+    const QByteArray file = readAll(db(1)), left = readAll(journal);
+    {
+        PupilAccount pupil(fake->folder(), fake->folder() + QStringLiteral("db/"));
+        QCOMPARE(read(db(1)), whole);
+        QCOMPARE(readAll(db(1)), file);
+        QCOMPARE(readAll(journal), left);
+    }
+    QFile::setPermissions(journal, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    {
+        PupilAccount pupil(fake->folder(), fake->folder() + QStringLiteral("db/"));
+        if (::geteuid() == 0)
+            QSKIP("the effective user is still root: the journal stays readable");
+        const QString said = read(db(1)).join(QLatin1Char('\n'));
+        QVERIFY2(said.startsWith(QStringLiteral("error: Банк вопросов обновляется, попробуй через минуту")), qPrintable(said));
+    }
+    QFile::setPermissions(fake->folder() + QStringLiteral("db/"), QFileDevice::Permissions(0x7755));
+    QFile::setPermissions(db(1), QFileDevice::Permissions(0x6644));
+    QCOMPARE(read(db(1)), whole);
+    QVERIFY(!QFile::exists(journal));
 }
 
 QTEST_MAIN(TstEditor)
