@@ -70,8 +70,8 @@ mkdir -p "$home"
 help=$("$root/bin/myslebor-bank" --help)
 grep -q "^  check CONNINFO" <<<"$help" || fail "myslebor-bank --help"
 where=$(HOME="$home" MYSLEBOR_CONFIG="$work/none.conf" "$root/bin/myslebor-bank" where)
-echo "$where" | grep -q "$root/share/myslebor/ (папка данных установленной программы)" || fail "data folder: $where"
-echo "$where" | grep -q "$home/.local/share/myslebor/db/ (папка данных пользователя)" || fail "banks folder: $where"
+grep -q "$root/share/myslebor/ (папка данных установленной программы)" <<<"$where" || fail "data folder: $where"
+grep -q "$home/.local/share/myslebor/db/ (папка данных пользователя)" <<<"$where" || fail "banks folder: $where"
 
 # the first start of the program fills the user's banks from the shipped ones
 rt="$work/runtime"; mkdir -m 700 "$rt"
@@ -109,14 +109,14 @@ said=$("$root/bin/myslebor-bank" update "$work/old-folder" 2>&1) || fail "update
 mkdir -p "$work/school"
 echo "banks = $work/school" > "$work/school.conf"
 where=$(HOME="$home" MYSLEBOR_CONFIG="$work/school.conf" "$root/bin/myslebor-bank" where)
-echo "$where" | grep -q "$work/school/ (общая папка школы из $work/school.conf)" || fail "school folder: $where"
+grep -q "$work/school/ (общая папка школы из $work/school.conf)" <<<"$where" || fail "school folder: $where"
 # the installed example, as shipped, names no folder; with its banks line
 # uncommented it names the school's
 example="$root/share/doc/myslebor/examples/myslebor.conf"
 where=$(HOME="$home" MYSLEBOR_CONFIG="$example" "$root/bin/myslebor-bank" where)
-echo "$where" | grep -q "$home/.local/share/myslebor/db/ (папка данных пользователя)" || fail "the example names a folder: $where"
+grep -q "$home/.local/share/myslebor/db/ (папка данных пользователя)" <<<"$where" || fail "the example names a folder: $where"
 sed "s|^#banks = .*|banks = $work/school|" "$example" > "$work/example.conf"
 where=$(HOME="$home" MYSLEBOR_CONFIG="$work/example.conf" "$root/bin/myslebor-bank" where)
-echo "$where" | grep -q "$work/school/ (общая папка школы из $work/example.conf)" || fail "the example's banks line: $where"
+grep -q "$work/school/ (общая папка школы из $work/example.conf)" <<<"$where" || fail "the example's banks line: $where"
 echo "install: files, validators, AppStream with and without a home page, versions, banks built again the same, moved tree, first start, the first release's banks brought up by the first start and by update, school folder, the example settings"
 echo "1 passed, 0 failed"
