@@ -6,12 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include "schema.h"
 
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -186,6 +188,48 @@ void replaceBankFile(const QString &temp, const QString &target)
     removeCompanions(target);
 }
 
+namespace {
+
+// The other programs holding a lock on the file now, as a person reads them:
+// "sqlite3 (пользователь masha, процесс 1234)"; empty when none is seen.
+// Read from the kernel's list of locks: opening the file here would drop
+// the locks this program's own connections hold on it.
+QString lockHolders(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return {};
+    QStringList who;
+    QSet<qint64> seen;
+    for (const QByteArray &line : locks.readAll().split('\n')) {
+        // "1: POSIX  ADVISORY  READ 1234 fe:00:5678 1073741826 1073742335"; a waiter's line has "->"
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() < 6 || f[1] == "->")
+            continue;
+        const QList<QByteArray> id = f[5].split(':');
+        bool ok = false;
+        if (id.size() != 3 || id[2].toULongLong() != quint64(st.st_ino) || id[0].toUInt(&ok, 16) != major(st.st_dev) || !ok
+            || id[1].toUInt(nullptr, 16) != minor(st.st_dev))
+            continue;
+        const qint64 pid = f[4].toLongLong();
+        if (pid <= 0 || pid == ::getpid() || seen.contains(pid))
+            continue;
+        seen.insert(pid);
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        const QString program = comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll()).trimmed() : QString();
+        const QString owner = QFileInfo(QStringLiteral("/proc/%1").arg(pid)).owner();
+        who << QStringLiteral("%1 (пользователь %2, процесс %3)")
+                   .arg(program.isEmpty() ? QStringLiteral("программа") : program, owner.isEmpty() ? QStringLiteral("?") : owner)
+                   .arg(pid);
+    }
+    return who.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 QString explainSqlError(const QSqlError &error, const QString &path)
 {
     const int code = error.nativeErrorCode().toInt();
@@ -200,8 +244,12 @@ QString explainSqlError(const QSqlError &error, const QString &path)
                 .arg(file, QDir::toNativeSeparators(path + QStringLiteral("-journal")));
         return QStringLiteral("файл %1 доступен только для чтения").arg(file);
     case 5: // SQLITE_BUSY
-    case 6: // SQLITE_LOCKED
+    case 6: { // SQLITE_LOCKED
+        const QString holders = lockHolders(path);
+        if (!holders.isEmpty())
+            return QStringLiteral("файл %1 занят другой программой — его держит %2; попробуйте ещё раз, когда она закроет файл").arg(file, holders);
         return QStringLiteral("файл %1 занят другой программой, попробуйте ещё раз").arg(file);
+    }
     case 10: // SQLITE_IOERR
         return QStringLiteral("ошибка чтения или записи файла %1 (%2)").arg(file, error.databaseText());
     case 11: // SQLITE_CORRUPT

@@ -28,6 +28,9 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <functional>
 #include <grp.h>
@@ -97,6 +100,9 @@ private slots:
     void readOnlyAccountSeesNoAnswers();
     void rebuiltBankIsFollowed();
     void unfinishedWriteLeavesPupilsTheLastWholeBank();
+    void programHoldingTheFileIsNamed();
+    void teachersOwnServiceOverridesTheRooms_data();
+    void teachersOwnServiceOverridesTheRooms();
 
 private:
     void open();
@@ -1484,6 +1490,95 @@ void TstEditor::unfinishedWriteLeavesPupilsTheLastWholeBank()
     QFile::setPermissions(db(1), QFileDevice::Permissions(0x6644));
     QCOMPARE(read(db(1)), whole);
     QVERIFY(!QFile::exists(journal));
+}
+
+// A pupil holding a read transaction open in sqlite3 keeps a teacher's save
+// from finishing: the editor names the program, its user and its process,
+// and saves once it has let go.
+void TstEditor::programHoldingTheFileIsNamed()
+{
+    FILE_STORE_ONLY();
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        QSKIP("needs sqlite3 (Debian sqlite3, installed by tools/setup.sh)");
+    emptyBanks();
+    QProcess reader;
+    reader.start(QStringLiteral("sqlite3"), {db(1)});
+    QVERIFY(reader.waitForStarted());
+    reader.write("BEGIN;\nSELECT 'held', count(*) FROM table1;\n");
+    QVERIFY(reader.waitForReadyRead(10000));
+    QVERIFY(reader.readAllStandardOutput().startsWith("held"));
+    open();
+    saveLevel1(QStringLiteral("Пока ученик держит файл"));
+    const QString held = QStringLiteral("занят другой программой — его держит sqlite3 (пользователь %1, процесс %2)")
+                             .arg(QFileInfo(QStringLiteral("/proc/self")).owner())
+                             .arg(reader.processId());
+    QVERIFY2(memo().contains(held), qPrintable(memo()));
+    QCOMPARE(rows(db(1), 1, "table1").size(), 0);
+    reader.closeWriteChannel();
+    QVERIFY(reader.waitForFinished(10000));
+    editor()->BitBtn2->click();
+    QCOMPARE(memo(), QStringLiteral("Вопрос был успешно добавлен!"));
+    QCOMPARE(rows(db(1), 1, "table1").size(), 1);
+}
+
+void TstEditor::teachersOwnServiceOverridesTheRooms_data()
+{
+    QTest::addColumn<bool>("own"); // the teacher has a service file of her own
+    QTest::newRow("the room's service") << false;
+    QTest::newRow("the teacher's own") << true;
+}
+
+// A room's computer names the server as a libpq service in the system's
+// service file, with the computer's pupils' login; the server.conf of the
+// school's folder says only "service=myslebor". A teacher's own service file
+// in her home, with the same name and her login, is the one libpq takes:
+// the editor then writes as she may.
+void TstEditor::teachersOwnServiceOverridesTheRooms()
+{
+    if (!serverStore())
+        QSKIP("a login on the server: checked on the server store");
+    QFETCH(bool, own);
+    PupilAccount pupil(fake->folder(), fake->folder() + QStringLiteral("db/")); // the roles, and server.conf for the pupil
+    const QString conn = storeConnection();
+    const QString dbname = conn.mid(conn.lastIndexOf(QLatin1String("dbname=")) + 7).section(QLatin1Char(' '), 0, 0);
+    QVERIFY(adminSql(dbname, QStringLiteral("DO $$ BEGIN CREATE ROLE teacher50 LOGIN IN ROLE myslebor_teachers; "
+                                            "EXCEPTION WHEN duplicate_object THEN NULL; END $$")));
+    // the server as key = value lines, the last of a key counting
+    QMap<QString, QString> keys;
+    for (const QString &part : conn.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        keys[part.section(QLatin1Char('='), 0, 0)] = part.section(QLatin1Char('='), 1);
+    auto service = [&](const QString &file, const QString &login) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[myslebor]\n");
+        for (const QString &k : {QStringLiteral("host"), QStringLiteral("port")})
+            f.write((k + QLatin1Char('=') + keys.value(k) + QLatin1Char('\n')).toUtf8());
+        f.write(("dbname=" + dbname + "\nuser=" + login + "\n").toUtf8());
+    };
+    const QString system = fake->folder() + QStringLiteral("etc"), home = fake->folder() + QStringLiteral("home");
+    QDir().mkpath(system);
+    QDir().mkpath(home);
+    service(system + QStringLiteral("/pg_service.conf"), QStringLiteral("pupil50"));
+    if (own)
+        service(home + QStringLiteral("/.pg_service.conf"), QStringLiteral("teacher50"));
+    writeServerConf(fake->folder() + QStringLiteral("db/"), QStringLiteral("service=myslebor"));
+    struct Env {
+        QByteArray name, was;
+        bool had;
+        // a null value: unset
+        Env(const char *n, const QString &value) : name(n), was(qgetenv(n)), had(qEnvironmentVariableIsSet(n))
+        {
+            value.isNull() ? qunsetenv(n) : qputenv(n, value.toUtf8());
+        }
+        ~Env() { had ? qputenv(name.constData(), was) : qunsetenv(name.constData()); }
+    } sysconf("PGSYSCONFDIR", system), userHome("HOME", home), userFile("PGSERVICEFILE", QString()); // libpq finds ~/.pg_service.conf itself
+    open();
+    QVERIFY2(memo().contains(QStringLiteral("можно только читать")) != own, qPrintable(memo() + fake->errors.join(QLatin1Char('|'))));
+    saveLevel1(QStringLiteral("Вопрос учителя в классе"));
+    if (own)
+        QCOMPARE(memo(), QStringLiteral("Вопрос был успешно добавлен!"));
+    else
+        QVERIFY2(memo().startsWith(QStringLiteral("Вопрос не добавлен: ")), qPrintable(memo()));
 }
 
 QTEST_MAIN(TstEditor)
