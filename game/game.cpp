@@ -320,7 +320,7 @@ void Game::verdict(bool right)
                              : -points + m_rules.wrongPerD * m_difficulty;
     ++(right ? m_summary.right : m_summary.wrong);
     if (!right)
-        m_missed << Missed{m_question, false, m_given};
+        m_missed << Missed{m_question, false, m_given, int(m_asked)};
     emit status(QString::fromUtf8(right ? m_rules.rightMessage : m_rules.wrongMessage), StatusMode::Replace);
     m_score += change;
     emit verdictGiven(right, change);
@@ -355,7 +355,7 @@ void Game::timeOut()
 {
     ++m_summary.timedOut;
     settle(Outcome::TimedOut);
-    m_missed << Missed{m_question, true, QString()};
+    m_missed << Missed{m_question, true, QString(), int(m_asked)};
     enable(false);
     m_closed = true;
     m_phase = Phase::Pause;
@@ -428,7 +428,7 @@ void Game::tickWholeGame()
     if (m_phase == Phase::Open) {
         ++m_summary.timedOut;
         settle(Outcome::TimedOut);
-        m_missed << Missed{m_question, true, QString()};
+        m_missed << Missed{m_question, true, QString(), int(m_asked)};
     }
     enable(false);
     end(GameEnd::TimeOver, QString::fromUtf8(m_rules.timeOutMessage) + QString::number(m_score) + QStringLiteral(" очков!"),

@@ -47,6 +47,7 @@ struct Missed {
     Question question;
     bool timedOut = false;
     QString given; // the answer given, as the child saw it ("" for a grid or none)
+    int asked = 0; // its place in the game, from 1, as «Вопрос 2 из 5» told it
 };
 
 // the marks of a grid in a compact form: its rows top to bottom, joined by

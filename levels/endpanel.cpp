@@ -66,6 +66,7 @@ void EndPanel::fill(const game::GameSummary &s, const QString &lastVerdict, bool
     if (!lastVerdict.isEmpty())
         lines.prepend(QStringLiteral("Последний ответ: %1.").arg(lastVerdict));
     figures->setText(lines.join(QLatin1Char('\n')));
+    figures->setAccessibleName(figures->text()); // the screen reader reads the figures
     reviewButton->setVisible(mistakes);
     figures->setFont(reading);
     QFont bold = reading;
@@ -84,12 +85,12 @@ void EndPanel::present()
     againButton->setFocus();
 }
 
-void EndPanel::openReview(const QStringList &missed, const QFont &font, const QRect &area)
+void EndPanel::openReview(const QList<std::pair<int, QString>> &missed, const QFont &font, const QRect &area)
 {
+    // each under the number it had in the game, not its place among the mistakes
     QStringList text;
-    int n = 0;
-    for (const QString &m : missed)
-        text << QStringLiteral("Вопрос %1:\n%2").arg(++n).arg(m);
+    for (const auto &[asked, told] : missed)
+        text << QStringLiteral("Вопрос %1:\n%2").arg(asked).arg(told);
     reviewText->setFont(font);
     reviewText->setPlainText(text.join(QStringLiteral("\n\n")));
     reviewPanel->setGeometry(area);

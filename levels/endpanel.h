@@ -41,7 +41,7 @@ public:
     // the panel shown where the screen placed it, «Играть ещё» taking the keyboard
     void present();
     // every question missed with its right answer, over `area`, in place of the panel
-    void openReview(const QStringList &missed, const QFont &font, const QRect &area);
+    void openReview(const QList<std::pair<int, QString>> &missed, const QFont &font, const QRect &area);
     // back to the panel
     void closeReview();
     // the panel and the review put away

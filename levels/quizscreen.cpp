@@ -625,6 +625,7 @@ void QuizScreen::showCounter()
     // a game cut short by the end of the bank shows no more than the bank holds
     const qint64 of = m_game.rules().endOfTable ? qMin<qint64>(m_limit, m_game.bankSize()) : m_limit;
     counterLabel->setText(QStringLiteral("Вопрос %1 из %2").arg(m_game.askedCount()).arg(of));
+    counterLabel->setAccessibleName(counterLabel->text()); // read as it stands
     counterLabel->adjustSize();
     counterLabel->move(DBMemo1->x() + DBMemo1->width() - counterLabel->width(), DBMemo1->y() - counterLabel->height() - 2);
     counterLabel->show();
@@ -656,9 +657,9 @@ void QuizScreen::placeEndPanel()
 
 void QuizScreen::reviewClick()
 {
-    QStringList missed;
+    QList<std::pair<int, QString>> missed;
     for (const game::Missed &m : m_game.missed())
-        missed << game::Game::review(m).join(QLatin1Char('\n'));
+        missed.append({m.asked, game::Game::review(m).join(QLatin1Char('\n'))});
     // the game area's column, from the question to the answer row
     const int top = DBMemo1->y();
     statusCaption->hide(); // its memo lies under the panel

@@ -3,12 +3,14 @@
 
 #include "toolkit/dispatch.h"
 #include "toolkit/error.h"
+#include "toolkit/player.h"
 #include "toolkit/richview.h"
 #include "toolkit/widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,16 +33,38 @@ void TForm5::createAnswerControls()
     addToGameArea({Label2, RadioGroup1, GroupBox2, GroupBox3});
     addAnswerControls(asWidgets(gridButtons) << Edit1 << RadioGroup1);
     addReadingControls({RadioGroup1, Edit1});
-    // the answer button is the screen's default: Enter in the answer box submits
-    toolkit::handle(Edit1, &QLineEdit::returnPressed, this, [this] {
-        if (BitBtn2->isEnabled() && BitBtn2->isVisible())
-            BitBtn2Click();
+    // the answer button is the screen's default: Enter in the answer box
+    // submits, and the key ends there, so that the next question (a grid
+    // or variants, which Enter answers too) is not answered by it as well
+    Edit1->installEventFilter(new EnterAnswers(this));
+    // a typed answer that differs in capitals, «ё» or blanks is wrong unless
+    // the player chooses otherwise; the choice is kept per player
+    ForgivingBox = look::named(new QCheckBox(QStringLiteral("Не считать ошибкой заглавные буквы, «ё» и пробелы"), GroupBox1),
+                               QStringLiteral("ForgivingBox"), QStringLiteral("Не считать ошибкой заглавные буквы, «ё» и пробелы"));
+    toolkit::handle(ForgivingBox, &QCheckBox::clicked, this, [this] {
+        toolkit::setPlayerChoice(QStringLiteral("forgivingTyped"), ForgivingBox->isChecked());
+        game().setForgivingTyped(ForgivingBox->isChecked());
     });
+}
+
+bool TForm5::EnterAnswers::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier))
+        return false;
+    auto *screen = static_cast<TForm5 *>(parent());
+    if (screen->BitBtn2->isEnabled() && screen->BitBtn2->isVisible())
+        screen->BitBtn2Click();
+    return true;
 }
 
 void TForm5::clearAnswerControls()
 {
     Memo1->clear(); // a new game starts with an empty status memo
+    ForgivingBox->setChecked(toolkit::playerChoice(QStringLiteral("forgivingTyped"), false));
+    game().setForgivingTyped(ForgivingBox->isChecked());
 }
 
 void TForm5::showArea(QWidget *area)
@@ -129,6 +153,10 @@ void TForm5::layOut()
     BitBtn1->resize(121, buttonHeight);
     BitBtn1->move(gw / 2 - BitBtn1->width() / 2, int(t(0.7L)));
     fitReadBox(BitBtn1);
+    // under the start button, centred like it, inside the panel at every height
+    ForgivingBox->adjustSize();
+    ForgivingBox->move(qMax(0, gw / 2 - ForgivingBox->width() / 2),
+                       qMin(BitBtn1->y() + BitBtn1->height() + int(t(0.01L)), GroupBox1->height() - ForgivingBox->height() - 2));
 
     // the game area
     const auto [left, edge, w] = placeQuestion(0.15L);

@@ -37,6 +37,9 @@ class TForm5 : public QuizScreen {
     QGroupBox *GroupBox3 = nullptr; // the typed answer
     QLabel *Label7 = nullptr;    // "Ответ на вопрос (первая буква первого слова должна быть заглавной):"
     QLineEdit *Edit1 = nullptr;  // a "#text" question's answer
+    // on the settings panel, off unless the player ticked it: capitals, «ё»
+    // and blanks in a typed answer are not counted as mistakes
+    QCheckBox *ForgivingBox = nullptr;
 
 protected:
     void createAnswerControls() override;
@@ -50,4 +53,12 @@ protected:
 
 private:
     void showArea(QWidget *area);
+    // Enter in the typed answer's box answers once and goes no further
+    class EnterAnswers : public QObject {
+    public:
+        using QObject::QObject;
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override;
+    };
 };

@@ -7,6 +7,7 @@
 #include "shell/aboutbox.h"
 #include "app/application.h"
 #include "screen/forms.h"
+#include "toolkit/player.h"
 #include "toolkit/widgets.h"
 
 #include <QCheckBox>
@@ -72,6 +73,11 @@ private slots:
     void typedAnswers_data();
     void typedAnswers();
     void enterSubmits();
+    void oneEnterOneAnswer_data();
+    void oneEnterOneAnswer();
+    void forgivingTyped_data();
+    void forgivingTyped();
+    void forgivingKeptPerPlayer();
     void choiceAnswers_data();
     void choiceAnswers();
     void tableAnswers_data();
@@ -191,6 +197,86 @@ void TstLevel4::enterSubmits()
     QTest::keyClick(level()->Edit1, Qt::Key_Return);
     QCOMPARE(memo(), QStringLiteral("Вы ответили правильно!"));
     QCOMPARE(level()->game().currentQuestion(), 2);
+}
+
+void TstLevel4::oneEnterOneAnswer_data()
+{
+    QTest::addColumn<QString>("next"); // the kind of the question after the typed one
+    QTest::newRow("a grid") << "#table";
+    QTest::newRow("variants") << "#one";
+    QTest::newRow("typed") << "#text";
+}
+
+void TstLevel4::oneEnterOneAnswer()
+{
+    QFETCH(QString, next);
+    const MixedQuestion after = next == "#table" ? table(8) : next == "#one" ? one(3) : text(QStringLiteral("7"), 3);
+    open({text(QStringLiteral("Лук"), 5), after, one()});
+    level()->CheckBox1->setChecked(false);
+    level()->Edit2->setText(QStringLiteral("3"));
+    level()->BitBtn1->click();
+    level()->Edit1->setText(QStringLiteral("Лук"));
+    level()->Edit1->setFocus();
+    QTest::keyClick(level()->Edit1, Qt::Key_Return);
+    QCOMPARE(memo(), QStringLiteral("Вы ответили правильно!"));
+    QCOMPARE(score(), 5);
+    QCOMPARE(level()->game().currentQuestion(), 2);
+    QVERIFY(level()->BitBtn2->isEnabled());
+}
+
+void TstLevel4::forgivingTyped_data()
+{
+    QTest::addColumn<bool>("forgiving");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("right");
+    QTest::newRow("off: exact") << false << "Ёлка" << true;
+    QTest::newRow("off: small letter") << false << "ёлка" << false;
+    QTest::newRow("off: е for ё") << false << "Елка" << false;
+    QTest::newRow("off: trailing blank") << false << "Ёлка " << false;
+    QTest::newRow("on: small letter") << true << "ёлка" << true;
+    QTest::newRow("on: е for ё") << true << "елка" << true;
+    QTest::newRow("on: blanks") << true << " Ёлка " << true;
+    QTest::newRow("on: another word") << true << "Ель" << false;
+    QTest::newRow("on: empty") << true << "" << false;
+}
+
+void TstLevel4::forgivingTyped()
+{
+    QFETCH(bool, forgiving);
+    QFETCH(QString, typed);
+    QFETCH(bool, right);
+    open({text(QStringLiteral("Ёлка"), 4), one()});
+    QVERIFY(!level()->ForgivingBox->isChecked()); // off until the player ticks it
+    QVERIFY(level()->ForgivingBox->isVisible());
+    if (forgiving)
+        level()->ForgivingBox->click();
+    start();
+    level()->Edit1->setText(typed);
+    level()->BitBtn2->click();
+    QCOMPARE(memo(), right ? QStringLiteral("Вы ответили правильно!") : QStringLiteral("Вы ответили неправильно..."));
+    QCOMPARE(score(), right ? 4 : -4);
+}
+
+void TstLevel4::forgivingKeptPerPlayer()
+{
+    open({text(QStringLiteral("Ёлка"), 4), one()});
+    level()->ForgivingBox->click();
+    QVERIFY(level()->ForgivingBox->isChecked());
+    Form1->showScreen();
+    Form1->N2Click(); // shown again: the player's choice holds
+    QVERIFY(level()->ForgivingBox->isChecked());
+    start();
+    level()->Edit1->setText(QStringLiteral("ёлка"));
+    level()->BitBtn2->click();
+    QCOMPARE(score(), 4);
+    QVERIFY(toolkit::setCurrentPlayer(QStringLiteral("Вторая Катя")));
+    Form1->showScreen();
+    Form1->N2Click(); // another player: off
+    QVERIFY(!level()->ForgivingBox->isChecked());
+    start();
+    level()->Edit1->setText(QStringLiteral("ёлка"));
+    level()->BitBtn2->click();
+    QCOMPARE(score(), -4);
 }
 
 void TstLevel4::choiceAnswers_data()
@@ -373,9 +459,11 @@ void TstLevel4::endPanelTellsTheGame()
     TForm5 *f = level();
     QVERIFY(!f->endPanel->isVisible());
     QCOMPARE(f->counterLabel->text(), QStringLiteral("Вопрос 1 из 3"));
+    QCOMPARE(f->counterLabel->accessibleName(), QStringLiteral("Вопрос 1 из 3")); // a screen reader says the value
     f->RadioGroup1->setItemIndex(1);
     f->BitBtn2->click();
     QCOMPARE(f->counterLabel->text(), QStringLiteral("Вопрос 2 из 3"));
+    QCOMPARE(f->counterLabel->accessibleName(), QStringLiteral("Вопрос 2 из 3"));
     QCOMPARE(f->Label5->accessibleName(), QStringLiteral("Очки: 5")); // a screen reader says the score
     QCOMPARE(f->ProgressBar1->accessibleName(), QStringLiteral("Прошло времени")); // the bar fills as time passes
     f->BitBtn3->click(); // skipped
@@ -391,7 +479,14 @@ void TstLevel4::endPanelTellsTheGame()
                                 QStringLiteral("Неправильных ответов: 1"), QStringLiteral("Пропущено: 1"),
                                 QStringLiteral("Время вышло: 0"), QStringLiteral("Очки: 2")})
         QVERIFY2(figures.split(QLatin1Char('\n')).contains(line), qPrintable(figures));
+    QCOMPARE(f->endFigures->accessibleName(), figures); // read as the child sees them
     QCOMPARE(f->endTitle->text(), QStringLiteral("Игра окончена.")); // one of three right: no congratulations
+    // the one mistake was the game's third question, and the review says so
+    QVERIFY(f->reviewButton->isVisible());
+    f->reviewButton->click();
+    const QString review = f->reviewText->toPlainText();
+    QVERIFY2(review.startsWith(QStringLiteral("Вопрос 3:\n")) && !review.contains(QStringLiteral("Вопрос 1:")), qPrintable(review));
+    f->reviewCloseButton->click();
     // "Играть ещё": the settings panel, as the menu would show it
     f->againButton->click();
     QVERIFY(f->GroupBox1->isVisible());

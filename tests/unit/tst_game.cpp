@@ -3,10 +3,13 @@
 // Ticks are given by calling tick(); the clock is the test's.
 #include "game/game.h"
 #include "game/rules.h"
+#include "game/trainingsession.h"
 #include "tests/support/gridrows.h"
 
 #include "toolkit/error.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -145,6 +148,8 @@ private slots:
     void outcomes();
     void unjudgeable_data();
     void unjudgeable();
+    void gridRules_data();
+    void gridRules();
     void ticks_data();
     void ticks();
     void untimedQuestionStandsStill();
@@ -308,6 +313,60 @@ void TstGame::unjudgeable()
     QCOMPARE(g.currentQuestion(), 1);
     QCOMPARE(g.score(), 0);
     QCOMPARE(g.summary().right + g.summary().wrong, 0);
+}
+
+// One grid under each screen's rule: Level 2 wants every cell filled and one
+// "+" a row and column; Level 3 and Прозорлин every cell filled, and only the
+// "+" compared; the training one "+" a row and column, the rest may stay empty.
+void TstGame::gridRules_data()
+{
+    QTest::addColumn<QStringList>("grid"); // rows: '+', '-', '.' empty; the solution is 2, 3, 1
+    QTest::addColumn<QString>("level2");   // right, wrong, or the reminder and the question stays open
+    QTest::addColumn<QString>("level3");
+    QTest::addColumn<QString>("level4");
+    QTest::addColumn<QString>("training");
+    const QString twoInRow = QStringLiteral("В вашей таблице более одного плюса в строке!");
+    const QString noneInRow = QStringLiteral("В вашей таблице нет ни одного плюса в строке!");
+    QTest::newRow("all \"+\"") << QStringList{"+++", "+++", "+++"} << twoInRow << "wrong" << "wrong" << twoInRow;
+    QTest::newRow("the right \"+\" alone") << QStringList{"..+", "+..", ".+."} << "Ваша таблица заполнена не полностью!"
+                                         << "1-я таблица заполнена не полностью!" << "Таблица заполнена не полностью!" << "right";
+    QTest::newRow("right, the rest \"-\"") << QStringList{"--+", "+--", "-+-"} << "right" << "right" << "right" << "right";
+    QTest::newRow("a column without \"+\"") << QStringList{"--+", "---", "-+-"} << noneInRow << "right" << "right" << noneInRow;
+    QTest::newRow("one \"+\" astray") << QStringList{"+-+", "---", "-+-"} << twoInRow << "wrong" << "wrong" << twoInRow;
+}
+
+void TstGame::gridRules()
+{
+    QFETCH(QStringList, grid);
+    QFETCH(QString, level2);
+    QFETCH(QString, level3);
+    QFETCH(QString, level4);
+    const GridMarks marks = gridFromRows(grid);
+    for (int level : {2, 3, 4}) {
+        const QString &expected = level == 2 ? level2 : level == 3 ? level3 : level4;
+        Bank bank(level, 2, AnswerKind::OneGrid);
+        Game g(level);
+        Log log(g);
+        g.reset();
+        QCOMPARE(g.start(2, false, bank), QString());
+        log.status.clear();
+        Answer a;
+        a.grid1 = marks;
+        a.grid2 = gridFromRows({"--+", "+--", "-+-"}); // Level 3's second grid right
+        g.answer(a);
+        const QString got = g.summary().right ? QStringLiteral("right") : g.summary().wrong ? QStringLiteral("wrong") : log.status;
+        QVERIFY2(got == expected, qPrintable(QStringLiteral("Level %1: %2").arg(level).arg(got)));
+    }
+    QFETCH(QString, training);
+    puzzle::Generated made;
+    made.question = {{QStringLiteral("columns"), QJsonArray{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
+                     {QStringLiteral("rows"), QJsonArray{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
+                     {QStringLiteral("solution"), QJsonArray{2, 3, 1}},
+                     {QStringLiteral("och"), 10}};
+    game::TrainingSession session;
+    session.start(made, QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    const auto v = session.answer({marks}, QDateTime(QDate(2026, 3, 2), QTime(10, 1)));
+    QCOMPARE(v.judged ? (v.right ? QStringLiteral("right") : QStringLiteral("wrong")) : v.line, training);
 }
 
 // When a question times out and when the next one follows, in ticks.
@@ -715,10 +774,12 @@ void TstGame::missedForTheReview()
     g.skip(); // 3: skipped
     QCOMPARE(g.missed().size(), 1);
     QCOMPARE(Game::review(g.missed().first()), first);
+    QCOMPARE(g.missed().first().asked, 1); // its place in the game, for the review's numbers
     // 4: timed out (Прозорлин: the game's time runs out on it)
     QVERIFY(ticksUntil(g, [&] { return !g.missed().isEmpty() && g.missed().last().timedOut; }) > 0);
     QCOMPARE(g.missed().size(), 2);
     QCOMPARE(g.missed().last().question.number, 4);
+    QCOMPARE(g.missed().last().asked, 4);
     QVERIFY(Game::review(g.missed().last()).contains(QStringLiteral("Время вышло.")));
     // a new game starts with none
     g.reset();
