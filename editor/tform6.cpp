@@ -132,6 +132,8 @@ void TForm6::createControls()
     handle(ComboBox1, &QComboBox::currentTextChanged, this, [this] { ComboBox1Change(); });
     handle(ComboBox2, &QComboBox::currentTextChanged, this, [this] { ComboBox2Change(); });
     handle(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    // Enter in the new variant's box adds it, as «Добавить» does
+    handle(Edit1, &QLineEdit::returnPressed, this, [this] { BitBtn1Click(); });
     handle(BitBtn10, &QPushButton::clicked, this, [this] { BitBtn10Click(); });
     handle(InventButton, &QPushButton::clicked, this, [this] { InventButtonClick(); });
     handle(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });

@@ -170,6 +170,15 @@ void RadioGroup::addItem(const QString &text)
     b->setAccessibleName(text);
     m_group->addButton(b, m_buttons.size());
     b->installEventFilter(this);
+    // in the Tab order where the group stands, after the variants before it,
+    // not at the window's end where a new widget would go (the group itself
+    // takes no focus, so the first follows what comes before the group)
+    QWidget *before = m_buttons.isEmpty() ? nullptr : m_buttons.last();
+    for (QWidget *w = previousInFocusChain(); !before && w && w != this; w = w->previousInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus)
+            before = w;
+    if (before)
+        QWidget::setTabOrder(before, b);
     m_buttons.append(b);
     m_items.append(text);
     relayout();

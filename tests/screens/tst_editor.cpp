@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QMap>
 #include <QProcess>
@@ -58,6 +59,7 @@ private slots:
     void cleanup();
 
     void startsInLevel1();
+    void variantsByKeyboard();
     void modeVisibility_data();
     void modeVisibility();
     void layoutFigures1024();
@@ -183,6 +185,38 @@ void TstEditor::addVariants(const QStringList &variants)
         editor()->Edit1->setText(v);
         editor()->BitBtn1->click();
     }
+}
+
+void TstEditor::variantsByKeyboard()
+{
+    open();
+    TForm6 *e = editor();
+    e->activateWindow();
+    e->Edit1->setFocus();
+    for (const char *v : {"3", "4", "5"}) {
+        QTest::keyClicks(e->Edit1, QString::fromUtf8(v));
+        QTest::keyClick(e->Edit1, Qt::Key_Return);
+    }
+    QCOMPARE(e->RadioGroup1->items(), (QStringList{"3", "4", "5"}));
+    QVERIFY(e->Edit1->text().isEmpty());
+    // Tab from «Добавить» reaches the variants, before what follows the group
+    QWidgetList chain;
+    for (QWidget *w = e->BitBtn1->nextInFocusChain(); w != e->BitBtn1; w = w->nextInFocusChain())
+        if (w->isVisibleTo(e) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            chain << w;
+    QVERIFY(chain.size() >= 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(chain.at(i), static_cast<QWidget *>(e->RadioGroup1->button(i)));
+    // and the arrows move among them, choosing
+    e->RadioGroup1->button(0)->setFocus();
+    QTest::keyClick(e->RadioGroup1->button(0), Qt::Key_Down);
+    QCOMPARE(e->RadioGroup1->itemIndex(), 1);
+    // a variant added after a choice goes on in the same order
+    QTest::keyClicks(e->Edit1, QStringLiteral("6"));
+    QTest::keyClick(e->Edit1, Qt::Key_Enter);
+    QCOMPARE(e->RadioGroup1->count(), 4);
+    QCOMPARE(e->RadioGroup1->button(2)->nextInFocusChain(), static_cast<QWidget *>(e->RadioGroup1->button(3)));
+    QCOMPARE(e->RadioGroup1->itemIndex(), 1);
 }
 
 void TstEditor::startsInLevel1()
