@@ -207,6 +207,17 @@ void TForm6::openQuestion(int level, int number)
 {
     if (level < 1 || level > 4)
         return;
+    // shown from another screen, this one's set-up (which opens the banks)
+    // runs after the handler that asked: the question waits for it
+    if (toolkit::Activation::get().current() != this) {
+        m_toOpen = std::pair{level, number};
+        return;
+    }
+    showQuestion(level, number);
+}
+
+void TForm6::showQuestion(int level, int number)
+{
     // the level's mode, unless a question typed and not stored would be lost by it
     if (editing::levelOf(mode()) != level && unsavedDraft().isEmpty()) {
         ComboBox1->setEditText(editing::levelTexts().value(level - 1));

@@ -198,6 +198,8 @@ void TForm6::FormActivate()
     const Mode m = mode();
     if (m != Mode::None && m != Mode::OtherKind)
         showFor(m);
+    if (const auto wanted = std::exchange(m_toOpen, std::nullopt))
+        showQuestion(wanted->first, wanted->second);
 }
 
 void TForm6::inputsChanged()

@@ -143,6 +143,10 @@ private:
     // the question the inputs of the mode describe; nothing (the memo saying why) when they are incomplete
     std::optional<game::Question> composed(Mode m);
     QList<game::Question> m_stored; // the panel's questions, as read
+    // a question asked for while the screen was not yet set up: opened
+    // when the set-up has opened the banks
+    std::optional<std::pair<int, int>> m_toOpen;
+    void showQuestion(int level, int number);
     int m_panelLevel = 0;
     int m_editing = 0, m_editingLevel = 0;
     // the structured clues of the puzzle in the grid inputs (invented or

@@ -82,7 +82,8 @@ void QuestionsView::show(const record::ResultsFile &games, const record::Results
     const QList<record::QuestionStats> stats = record::questionStats(games, f);
     // today's bank of the level: each question's text, and where a changed or moved one stands now
     QHash<int, QString> textOf;      // by number
-    QHash<QString, int> numberOf;    // by the fingerprint of the text
+    QHash<int, QString> printOf;     // the fingerprint of the text, by number
+    QHash<QString, QList<int>> numbersOf; // by the fingerprint of the text, in bank order
     QString unread;
     try {
         bank::BankTables b(QStringLiteral("results-bank"), f.level);
@@ -96,7 +97,9 @@ void QuestionsView::show(const record::ResultsFile &games, const record::Results
         for (int n = 1; n <= count; ++n) {
             const game::Question q = bank::readQuestion(b, n);
             textOf.insert(q.number, QString(q.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-            numberOf.insert(QString::fromLatin1(game::textFingerprint(q.text)), q.number);
+            const QString print = QString::fromLatin1(game::textFingerprint(q.text));
+            printOf.insert(q.number, print);
+            numbersOf[print] << q.number;
         }
         b.close();
     } catch (const toolkit::Error &e) {
@@ -104,10 +107,17 @@ void QuestionsView::show(const record::ResultsFile &games, const record::Results
     }
     int hard = 0, easy = 0;
     for (const record::QuestionStats &q : stats) {
-        const int now = numberOf.value(q.fingerprint, 0);
+        // a question is where it was asked while its number still holds its
+        // text, however many others share that text; moved only otherwise
+        const QList<int> same = numbersOf.value(q.fingerprint);
+        const int now = printOf.value(q.number) == q.fingerprint ? q.number : same.value(0, 0);
         QString text = now ? firstLine(textOf.value(now)) : QStringLiteral("(в банке уже нет вопроса с этим текстом)");
-        if (now && now != q.number)
-            text = QStringLiteral("(теперь № %1) ").arg(now) + text;
+        if (now && now != q.number) {
+            QStringList numbers;
+            for (int n : same)
+                numbers << QStringLiteral("№ %1").arg(n);
+            text = QStringLiteral("(теперь %1) ").arg(numbers.join(QStringLiteral(" или "))) + text;
+        }
         const record::QuestionFlag flag = record::flagOf(q);
         hard += flag == record::QuestionFlag::TooHard;
         easy += flag == record::QuestionFlag::TooEasy;

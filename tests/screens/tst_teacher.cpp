@@ -2,6 +2,7 @@
 // The teacher's views of the record: which questions a class fails
 // («Вопросы»), who is stuck («Ученики»), and the way from a question to the
 // editor. Figures are checked on small records whose answers are known.
+#include "support/bankfixture.h"
 #include "support/testsupport.h"
 
 #include "app/application.h"
@@ -98,6 +99,7 @@ private slots:
     void rightShareByDay();
     void questionsView();
     void questionOpensInTheEditor();
+    void questionsOfOneTextOpenFirstTime();
     void playersView();
     void largeFileAnswersCheckedBeforeRead();
     void editorPrintsTheChosenQuestions();
@@ -369,6 +371,53 @@ void TstTeacher::questionOpensInTheEditor()
     QVERIFY(editor->QuestionsPanel->isVisible());
     QCOMPARE(editor->QuestionList->currentRow(), 3);
     QCOMPARE(editor->ComboBox1->currentText(), QStringLiteral("Уровень 2"));
+}
+
+// Questions sharing one text are each where they were asked; «Открыть в
+// редакторе» as the first thing of a run opens the editor at the question chosen.
+void TstTeacher::questionsOfOneTextOpenFirstTime()
+{
+    QList<ChoiceQuestion> bank;
+    for (int n = 1; n <= 17; ++n)
+        bank << ChoiceQuestion{QStringLiteral("Вопрос %1").arg(n), {QStringLiteral("а%1").arg(n), QStringLiteral("б")}, 1};
+    for (int n : {1, 3, 12, 17})
+        bank[n - 1].vopr = QStringLiteral("Какое слово лишнее?");
+    writeLevel1Bank(fake->folder() + QStringLiteral("db/db1.sqlite"), bank);
+    const QString same = QString::fromLatin1(game::textFingerprint(QStringLiteral("Какое слово лишнее?")));
+    const QString fifth = QString::fromLatin1(game::textFingerprint(QStringLiteral("Вопрос 5")));
+    // 1, 3 and 12 asked where they stand; a question asked as 20 stands as 5 now
+    file->record(played(QStringLiteral("Оля"), 1, kNow.addDays(-1),
+                        {answer(1, O::Right, 10, {}, 0, same), answer(3, O::Wrong, 10, {}, 0, same), answer(12, O::Right, 10, {}, 0, same),
+                         answer(20, O::Wrong, 10, {}, 0, fifth)}));
+    createScreens();
+    Form1->showScreen();
+    Form1->N4Click();
+    auto *r = static_cast<TForm10 *>(Form10);
+    r->LevelFilter->setCurrentIndex(1);
+    r->ViewTabs->setCurrentIndex(TForm10::Questions);
+    QStandardItemModel *m = r->questionsModel();
+    QCOMPARE(m->rowCount(), 4);
+    int row3 = -1;
+    for (int row = 0; row < m->rowCount(); ++row) {
+        const int number = m->item(row, 0)->text().toInt();
+        const QString text = m->item(row, 1)->text();
+        if (number == 20)
+            QCOMPARE(text, QStringLiteral("(теперь № 5) Вопрос 5"));
+        else
+            QCOMPARE(text, QStringLiteral("Какое слово лишнее?"));
+        if (number == 3)
+            row3 = row;
+    }
+    QVERIFY(row3 >= 0);
+    r->QuestionsGrid->selectRow(row3);
+    r->OpenQuestionButton->click();
+    auto *editor = static_cast<TForm6 *>(Form6);
+    QVERIFY(editor->isVisible());
+    QVERIFY(editor->QuestionsPanel->isVisible());
+    QVERIFY2(!editor->Memo2->toPlainText().contains(QStringLiteral("не прочитаны")), qPrintable(editor->Memo2->toPlainText()));
+    QCOMPARE(editor->QuestionList->count(), 17);
+    QCOMPARE(editor->QuestionList->currentRow(), 2);
+    QVERIFY(editor->QuestionList->currentItem()->text().startsWith(QStringLiteral("3. ")));
 }
 
 // «Ученики»: one row a player, the one who needs help marked; the chart
