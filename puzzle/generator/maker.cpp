@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 namespace puzzle::generator {
 
@@ -225,25 +226,26 @@ bool Maker::clues(Puzzle &p, const Words &w, const Assignment &answer)
 
     // added while they rule out answers, until one is left
     const int truth = m_answers.index(answer);
-    QList<int> left(m_answers.total());
+    std::vector<int> left(size_t(m_answers.total())), narrowed;
     std::iota(left.begin(), left.end(), 0);
+    narrowed.reserve(left.size());
     QList<Answers::Compiled> chosen;
     QList<Clue> said;
     for (const Candidate &c : pool) {
         const Answers::Compiled one = m_answers.compile(p, c.clue);
-        QList<int> kept;
+        narrowed.clear(); // one buffer for every candidate, swapped with the answers left
         for (int a : left)
             if (m_answers.holds(one, a))
-                kept << a;
-        if (kept.size() == left.size())
+                narrowed.push_back(a);
+        if (narrowed.size() == left.size())
             continue;
-        left = kept;
+        left.swap(narrowed);
         chosen << one;
         said << c.clue;
         if (left.size() == 1 || chosen.size() == 64)
             break;
     }
-    if (left.size() != 1 || left.first() != truth)
+    if (left.size() != 1 || left.front() != truth)
         return false;
     // which chosen clues each answer breaks; a clue may go while no other answer breaks only clues gone
     QList<quint64> broken(m_answers.total(), 0);

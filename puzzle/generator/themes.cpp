@@ -107,7 +107,9 @@ void checkPattern(const QString &pattern, const QString &where, const QStringLis
 
 } // namespace
 
-void checkThemes(const QJsonObject &themes)
+namespace {
+
+void checkWhole(const QJsonObject &themes)
 {
     const QJsonArray names = themes[QStringLiteral("names")].toArray();
     if (names.size() < 3)
@@ -173,6 +175,22 @@ void checkThemes(const QJsonObject &themes)
             if (def.contains(QLatin1String(joiner)) && !def[QLatin1String(joiner)].isString())
                 throw themesError(theme, QStringLiteral("«%1» должен быть строкой").arg(QLatin1String(joiner)));
     }
+}
+
+} // namespace
+
+void checkThemes(const QJsonObject &themes)
+{
+    // The generator is asked for one puzzle at a time and checks its themes
+    // each time: the same themes (a copy of one object compares equal at
+    // once) are checked once in each thread, another object again.
+    thread_local QJsonObject checked;
+    thread_local bool any = false;
+    if (any && checked == themes)
+        return;
+    checkWhole(themes);
+    checked = themes;
+    any = true;
 }
 
 QJsonObject readThemes(const QByteArray &text, const QString &fileName)
