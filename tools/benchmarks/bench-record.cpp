@@ -8,12 +8,16 @@
 // note), keeping a Level 1 game of ten answers, and reading a player's
 // training history (what «Тренировка» reads when it is first shown). With
 // --server the banks folder gets a server.conf naming CONNECTION, so every
-// game kept is sent there too. Prints median / 95th percentile / largest
+// game kept is sent there too (CONNECTION an administrator's: the server's
+// tables are made first; bash tools/benchmarks/bench-record.sh runs it on a
+// throwaway cluster). Prints median / 95th percentile / largest
 // in ms.
+#include "bank/serverbank.h"
 #include "game/names.h"
 #include "record/recorder.h"
 #include "record/results.h"
 #include "sample-results.h"
+#include "toolkit/error.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -90,6 +94,14 @@ int main(int argc, char *argv[])
     }
     if (sizes.isEmpty())
         sizes = {10000, 100000};
+    if (!server.isEmpty()) {
+        try {
+            bank::initServer(server);
+        } catch (const toolkit::Error &e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.text()));
+            return 1;
+        }
+    }
     std::printf("%d runs each; ms: median / 95th percentile / largest%s\n", runs, server.isEmpty() ? "" : "; with a classroom server");
     for (const int games : sizes) {
         QTemporaryDir scratch;
