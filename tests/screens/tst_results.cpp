@@ -96,7 +96,7 @@ void writeDamagedPage(const QString &path)
     f.write(QByteArray(4096, '\x5a'));
     // another program's change, a clock tick after this program's last
     // write (one within the same tick leaves the file's time as it was)
-    f.setFileTime(QFileInfo(path).lastModified().addSecs(2), QFileDevice::FileModificationTime);
+    QVERIFY(f.setFileTime(QFileInfo(path).lastModified().addSecs(2), QFileDevice::FileModificationTime));
 }
 
 } // namespace

@@ -475,8 +475,11 @@ void TstTeacher::largeFileAnswersCheckedBeforeRead()
     QVERIFY(f.size() > 64 * 1024);
     f.seek((root - 1) * 4096);
     f.write(QByteArray(4096, '\x5a'));
+    // another program's change (the time set while the file is open: a
+    // closed QFile sets none, and a write within the same tick of the file
+    // system's clock as this program's last leaves the time as it was)
+    QVERIFY(f.setFileTime(kNow.addSecs(5), QFileDevice::FileModificationTime));
     f.close();
-    f.setFileTime(kNow.addSecs(5), QFileDevice::FileModificationTime); // another program's change
     // the games open and read
     file = std::make_unique<record::ResultsFile>(path);
     QCOMPARE(file->count(), 300);

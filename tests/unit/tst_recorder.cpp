@@ -240,7 +240,11 @@ void TstRecorder::ownWritesKeepTheFileKnown()
         other.close();
         other = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
-        QFile(results).setFileTime(kStart, QFileDevice::FileModificationTime);
+        // its time set apart from this program's last write (a change within
+        // the same tick of the file system's clock leaves it as it was)
+        QFile changed(results);
+        QVERIFY(changed.open(QIODevice::ReadWrite));
+        QVERIFY(changed.setFileTime(kStart, QFileDevice::FileModificationTime));
         break;
     }
     }
