@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QStandardPaths>
 #include <QDir>
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -188,9 +187,7 @@ void TForm6::PrintClick()
     if (items.isEmpty())
         return say(QStringLiteral("Выберите в списке вопросы для листа."));
     const bool withKey = PrintKeyBox->isChecked() && mayWrite(m_panelLevel);
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
+    const QString folder = toolkit::documentsFolder();
     const QString suggested = QDir(folder).filePath(QStringLiteral("урок-уровень-%1.pdf").arg(m_panelLevel));
     const QString path = toolkit::Services::get().saveFileName(this, QStringLiteral("Сохранить лист для урока"), suggested,
                                                                QStringLiteral("Документ PDF (*.pdf)"));

@@ -21,7 +21,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -293,9 +292,7 @@ void TForm10::ExportButtonClick()
     if (!m_file)
         return;
     // in the user's documents, where a teacher looks for it
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
+    const QString folder = toolkit::documentsFolder();
     const QString path = toolkit::Services::get().saveFileName(this, QStringLiteral("Сохранить результаты"),
                                                                QDir(folder).filePath(QStringLiteral("результаты.csv")),
                                                                QStringLiteral("Таблица CSV (*.csv)"));

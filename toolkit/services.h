@@ -52,6 +52,10 @@ struct Services {
 // The program folder joined with a relative file name ("db/db1.sqlite").
 QString programFile(const QString &relative);
 
+// Where a file the user saves is offered: the documents folder when it
+// exists, else the home folder (never the working folder).
+QString documentsFolder();
+
 // How much text grows on this screen: 1 up to 768 pixels of height, then in
 // proportion to the height, so that text keeps its size against the boxes.
 qreal textScale();

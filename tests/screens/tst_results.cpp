@@ -124,6 +124,7 @@ private slots:
     void csvBytes();
     void olderFileGainsHints();
     void exportWritesTheFilteredGames();
+    void saveOfferedWhereTheUserLooks();
     void damagedFileRefusedAndNamed();
     void recordingFailureSaidInTheMemo();
     void damagedPageRefusedWhenRecording();
@@ -621,6 +622,33 @@ void TstResults::csvBytes()
     QCOMPARE(record::resultsCsv({a, b}), expected);
 }
 
+// The save dialog opens in the documents folder, or the home folder when
+// there is none, never in the working folder.
+void TstResults::saveOfferedWhereTheUserLooks()
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+    {
+        record::ResultsFile file(toolkit::Services::get().resultsFile());
+        file.record(played(QStringLiteral("Оля"), 1, 25, QDateTime(QDate(2026, 12, 1), QTime(9, 5))));
+    }
+    Form1->N4Click();
+    TForm10 *r = results();
+    fake->saveAnswer.clear(); // cancelled: only where it was offered counts
+    r->ExportButton->click();
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    r->ExportButton->click();
+    qputenv("HOME", oldHome);
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    QCOMPARE(fake->savePrompts, (QStringList{QDir(home.path()).filePath(QStringLiteral("результаты.csv")),
+                                             QDir(home.path()).filePath(QStringLiteral("Documents/результаты.csv"))}));
+}
+
 void TstResults::exportWritesTheFilteredGames()
 {
     {
@@ -636,10 +664,7 @@ void TstResults::exportWritesTheFilteredGames()
     fake->saveAnswer = out;
     r->ExportButton->click();
     // offered in the user's documents; the screen says where the file went
-    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty())
-        documents = QDir::homePath();
-    QCOMPARE(fake->savePrompts, QStringList{QDir(documents).filePath(QStringLiteral("результаты.csv"))});
+    QCOMPARE(fake->savePrompts, QStringList{QDir(toolkit::documentsFolder()).filePath(QStringLiteral("результаты.csv"))});
     QCOMPARE(r->SavedLabel->toolTip(), QStringLiteral("Сохранено: ") + QDir::toNativeSeparators(out) + QStringLiteral(" и выгрузка-ответы.csv"));
     QVERIFY(r->SavedLabel->text().startsWith(QStringLiteral("Сохранено: ")));
     QFile f(out);
