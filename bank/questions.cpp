@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "questions.h"
 #include "cluetable.h"
+#include "explanations.h"
 #include "integrity.h"
 #include "game/limits.h"
 
@@ -184,6 +185,11 @@ game::Question readQuestion(BankTables &bank, int number, Reading reading)
     }
     if (q.kind == game::AnswerKind::OneGrid || q.kind == game::AnswerKind::TwoGrids)
         q.clues = readClues(bank.connection(), number);
+    else if (keepsExplanations(level)) {
+        const Explanation e = readExplanation(bank.connection(), number);
+        q.hint = e.hint;
+        q.explanation = e.explanation;
+    }
     return q;
 }
 
@@ -214,6 +220,7 @@ void rewriteFrom(BankTables &bank, int number, const QList<game::Question> &ques
     for (const TableDef &t : bankDef(bank.level()).tables)
         bank(t.name).removeRowsFrom(t.numberField, number);
     removeCluesFrom(bank.connection(), number);
+    removeExplanationsFrom(bank.connection(), number);
     for (int i = 0; i < questions.size(); ++i)
         appendAs(bank, questions[i], number + i);
 }
@@ -252,6 +259,8 @@ void appendAs(BankTables &bank, const game::Question &q, qint64 number)
     appendRows(bank, q, number);
     if (q.kind == game::AnswerKind::OneGrid || q.kind == game::AnswerKind::TwoGrids)
         writeClues(bank.connection(), int(number), q.clues);
+    else if (keepsExplanations(bank.level()))
+        writeExplanation(bank.connection(), int(number), Explanation{q.hint, q.explanation});
 }
 
 void appendRows(BankTables &bank, const game::Question &q, qint64 number)

@@ -6,6 +6,7 @@
 #include "questions.h"
 #include "cluetable.h"
 #include "shipped.h"
+#include "explanations.h"
 #include "schema.h"
 #include "server.h"
 #include "store.h"
@@ -412,6 +413,14 @@ QString clueTableSql(int level)
         .arg(levelSchema(level));
 }
 
+// the hints and explanations of a level's choose-one and typed questions, beside them
+QString explanationTableSql(int level)
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1.explanations (pos bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
+                          " nom integer NOT NULL UNIQUE, hint text NOT NULL, explanation text NOT NULL)")
+        .arg(levelSchema(level));
+}
+
 // everything the program calls on the server besides its tables
 QStringList serverFunctionsSql()
 {
@@ -512,6 +521,8 @@ QString initServer(const QString &connection)
             }
             if (level >= 2)
                 admin.run(clueTableSql(level));
+            if (keepsExplanations(level))
+                admin.run(explanationTableSql(level));
         }
         admin.run(QStringLiteral("CREATE SCHEMA %1").arg(QLatin1String(kResultsSchema)));
         admin.run(QStringLiteral(
@@ -544,6 +555,8 @@ QString upgradeServer(const QString &connection, int attempts)
                     admin.run(sql);
                 for (int level = 2; level <= 4; ++level)
                     admin.run(clueTableSql(level));
+                for (int level : {1, 4})
+                    admin.run(explanationTableSql(level));
                 // «Тренировка»: level 5, its step as the difficulty
                 admin.run(QStringLiteral("ALTER TABLE results.games DROP CONSTRAINT IF EXISTS games_level_check,"
                                          " DROP CONSTRAINT IF EXISTS games_difficulty_check,"
@@ -554,6 +567,8 @@ QString upgradeServer(const QString &connection, int attempts)
                 {
                     for (int level = 2; level <= 4; ++level)
                         admin.run(QStringLiteral("GRANT SELECT ON %1.clues TO myslebor_pupils").arg(levelSchema(level)));
+                    for (int level : {1, 4})
+                        admin.run(QStringLiteral("GRANT SELECT ON %1.explanations TO myslebor_pupils").arg(levelSchema(level)));
                     admin.run(QStringLiteral("GRANT EXECUTE ON FUNCTION results.record_game(text, text, text, text, text, integer, integer,"
                                              " integer, integer, integer, integer, integer, integer, integer, text, integer) TO myslebor_pupils"));
                     admin.run(QStringLiteral("GRANT EXECUTE ON FUNCTION results.record_answers(text, text) TO myslebor_pupils"));
@@ -657,6 +672,7 @@ QStringList pushBanks(const QString &dbDir, const QString &connection, bool over
                         throw Error(c.explain(q.lastError()));
                 removeCluesFrom(c, 1);
                 forgetShippedRecord(c); // which shipped questions it was given no longer holds
+                removeExplanationsFrom(c, 1);
             }
             const int count = questionCount(local);
             for (int n = 1; n <= count; ++n)
@@ -728,7 +744,7 @@ QStringList checkServer(const QString &connection, QStringList *notes)
             allNotes << QStringLiteral("Уровень %1: %2").arg(level).arg(n);
         if (defects.isEmpty()) {
             try {
-                for (const QString &d : clueDefects(server))
+                for (const QString &d : clueDefects(server) + explanationDefects(server))
                     defects << QStringLiteral("Уровень %1: %2").arg(level).arg(d);
             } catch (const Error &e) {
                 defects << QStringLiteral("Уровень %1: %2").arg(level).arg(e.text());

@@ -6,6 +6,7 @@
 #include "integrity.h"
 #include "store.h"
 #include "cluetable.h"
+#include "explanations.h"
 
 #include "toolkit/error.h"
 
@@ -278,9 +279,10 @@ QHash<int, QJsonArray> readClueFile(const QByteArray &json, const QString &file,
 } // namespace
 
 void buildFromSource(const QByteArray &json, const QString &file, int level, const QString &dbPath, const QByteArray &clueJson,
-                     const QString &clueName)
+                     const QString &clueName, const QByteArray &explanationJson, const QString &explanationName)
 {
     QHash<int, QJsonArray> clues = readClueFile(clueJson, clueName, level);
+    QHash<int, ExplanationEntry> explanations = readExplanationFile(explanationJson, explanationName, level);
     auto failAt = [&](qsizetype offset, const QString &what) {
         const QByteArray before = json.left(offset);
         const qsizetype line = before.count('\n') + 1;
@@ -319,11 +321,25 @@ void buildFromSource(const QByteArray &json, const QString &file, int level, con
             q.clues = clues.take(i + 1);
             if (!q.clues.isEmpty() && q.kind != game::AnswerKind::OneGrid && q.kind != game::AnswerKind::TwoGrids)
                 throw Error(QStringLiteral("%1: условия записаны для вопроса %2, а это не задача с таблицей").arg(clueName).arg(i + 1));
+            if (explanations.contains(i + 1)) {
+                const ExplanationEntry e = explanations.take(i + 1);
+                if (q.kind == game::AnswerKind::OneGrid || q.kind == game::AnswerKind::TwoGrids)
+                    throw Error(QStringLiteral("%1: пояснение записано для вопроса %2 уровня %3, а это задача с таблицей: её объясняет ключ")
+                                    .arg(explanationName).arg(i + 1).arg(level));
+                if (e.fingerprint != explanationFingerprint(q.text))
+                    throw Error(QStringLiteral("%1: текст вопроса %2 уровня %3 изменился после того, как к нему написали пояснение")
+                                    .arg(explanationName).arg(i + 1).arg(level));
+                q.hint = e.explanation.hint;
+                q.explanation = e.explanation.explanation;
+            }
             appendQuestion(T, q);
         }
         if (!clues.isEmpty())
             throw Error(QStringLiteral("%1: условия записаны для задачи %2, а такого вопроса в %3 нет")
                             .arg(clueName).arg(clues.keys().first()).arg(file));
+        if (!explanations.isEmpty())
+            throw Error(QStringLiteral("%1: пояснение записано для вопроса %2, а такого вопроса в %3 нет")
+                            .arg(explanationName).arg(*std::min_element(explanations.keyBegin(), explanations.keyEnd())).arg(file));
         conn.commit();
     } catch (...) {
         conn.rollback();

@@ -18,11 +18,13 @@ QString clueSourceName(int level);
 
 // Reads a level's source and writes a new bank file from it, with the
 // structured clues of its grid puzzles (a clue file's text; empty when the
-// level has none). Raises an error naming the file and the position of what
-// is wrong, or the puzzle whose clues do not give its answer; writes
-// nothing then.
+// level has none) and the hints and explanations of its other questions (an
+// explanation file's text; empty when it has none). Raises an error naming
+// the file and the position of what is wrong, or the puzzle whose clues do
+// not give its answer; writes nothing then.
 void buildFromSource(const QByteArray &json, const QString &sourceName, int level, const QString &dbPath,
-                     const QByteArray &clueJson = {}, const QString &clueName = {});
+                     const QByteArray &clueJson = {}, const QString &clueName = {}, const QByteArray &explanationJson = {},
+                     const QString &explanationName = {});
 
 // Writes a bank back as its source, in the form buildFromSource reads, so
 // that build then export gives the same bytes. A damaged bank raises an error.

@@ -45,6 +45,8 @@ struct Question {
     QVariant kindCode; // Прозорлин's stored kind text (limits::kindOne, kindTable, kindText); null when none was stored
     QVariant size;     // an unknown kind's stored kol (null when none)
     QJsonArray clues;  // a grid puzzle's structured clues, in the clue files' form; empty when typed by hand
+    QString hint;        // Level 1's and Прозорлин's choose-one and typed questions: the first step (empty: none)
+    QString explanation; // and the two to six sentences that lead to the answer (empty: none)
     bool operator==(const Question &) const = default;
 };
 

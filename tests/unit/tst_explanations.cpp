@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The hints and explanations of Level 1 and Прозорлин kept in the bank
+// beside their questions: built from the sources' explanations file, read
+// with the question, following it when a question before it is deleted,
+// written back byte for byte; a file that does not fit its questions is
+// refused with what is wrong, and a bank's explanation whose question is
+// gone is named.
+#include "bank/explanations.h"
+#include "bank/questions.h"
+#include "bank/source.h"
+#include "bank/store.h"
+#include "toolkit/error.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray shipped(const QString &name)
+{
+    return readFile(QStringLiteral(SOURCE_DIR "assets/bank/") + name);
+}
+
+// a level's bank built from the shipped sources with these explanations
+void build(const QString &db, int level, const QByteArray &explanations)
+{
+    bank::buildFromSource(shipped(bank::sourceName(level)), bank::sourceName(level), level, db,
+                          shipped(QStringLiteral("clues/level%1.json").arg(level)),
+                          level >= 2 ? QStringLiteral("clues/level%1.json").arg(level) : QString(), explanations,
+                          bank::explanationSourceName());
+}
+
+} // namespace
+
+class TstExplanations : public QObject {
+    Q_OBJECT
+private slots:
+    void builtAndRead();
+    void writtenBackByteForByte();
+    void followTheirQuestions();
+    void refused_data();
+    void refused();
+    void orphanNamed();
+};
+
+void TstExplanations::builtAndRead()
+{
+    QTemporaryDir dir;
+    const QJsonObject file = QJsonDocument::fromJson(shipped(bank::explanationSourceName())).object();
+    for (int level : {1, 4}) {
+        const QString db = dir.filePath(QStringLiteral("db%1.sqlite").arg(level));
+        build(db, level, shipped(bank::explanationSourceName()));
+        bank::BankTables b(QStringLiteral("read"), level);
+        b.open(db);
+        const QJsonArray rows = file[QStringLiteral("levels")].toObject()[QString::number(level)].toArray();
+        QVERIFY(!rows.isEmpty());
+        for (const QJsonValue &v : rows) {
+            const QJsonObject row = v.toObject();
+            const game::Question q = bank::readQuestion(b, row[QStringLiteral("number")].toInt());
+            QCOMPARE(q.hint, row[QStringLiteral("hint")].toString());
+            QCOMPARE(q.explanation, row[QStringLiteral("explanation")].toString());
+        }
+    }
+    // a bank built without the file plays as before: no hint, no explanation
+    const QString bare = dir.filePath(QStringLiteral("bare.sqlite"));
+    build(bare, 1, {});
+    bank::BankTables b(QStringLiteral("bare"), 1);
+    b.open(bare);
+    QVERIFY(bank::readQuestion(b, 1).hint.isEmpty());
+    QVERIFY(bank::readQuestion(b, 1).explanation.isEmpty());
+}
+
+void TstExplanations::writtenBackByteForByte()
+{
+    QTemporaryDir dir;
+    QMap<int, QList<bank::ExplanationEntry>> all;
+    for (int level : {1, 4}) {
+        const QString db = dir.filePath(QStringLiteral("db%1.sqlite").arg(level));
+        build(db, level, shipped(bank::explanationSourceName()));
+        all[level] = bank::explanationEntries(db, level);
+    }
+    QCOMPARE(bank::explanationFileText(all), shipped(bank::explanationSourceName()));
+}
+
+void TstExplanations::followTheirQuestions()
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("db1.sqlite"));
+    build(db, 1, shipped(bank::explanationSourceName()));
+    bank::BankTables b(QStringLiteral("edit"), 1);
+    b.open(db);
+    const game::Question second = bank::readQuestion(b, 2);
+    QVERIFY(!second.explanation.isEmpty());
+    const int count = bank::questionCount(b);
+    bank::deleteQuestion(b, 1);
+    game::Question moved = bank::readQuestion(b, 1);
+    QCOMPARE(moved.text, second.text);
+    QCOMPARE(moved.hint, second.hint);
+    QCOMPARE(moved.explanation, second.explanation);
+    // changed in place: the hint and explanation given with it are kept
+    game::Question changed = second;
+    changed.points += 1;
+    changed.hint = QStringLiteral("Другая подсказка.");
+    bank::replaceQuestion(b, 1, changed);
+    QCOMPARE(bank::readQuestion(b, 1).hint, changed.hint);
+    QCOMPARE(bank::readQuestion(b, 1).explanation, second.explanation);
+    QCOMPARE(bank::questionCount(b), count - 1);
+    QVERIFY(bank::explanationDefects(b).isEmpty());
+}
+
+void TstExplanations::refused_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("says");
+    const QJsonObject file = QJsonDocument::fromJson(shipped(bank::explanationSourceName())).object();
+    auto with = [&](const std::function<void(QJsonObject &row)> &change, int level = 1) {
+        QJsonObject f = file;
+        QJsonObject levels = f[QStringLiteral("levels")].toObject();
+        QJsonArray rows = levels[QString::number(level)].toArray();
+        QJsonObject row = rows[0].toObject();
+        change(row);
+        rows[0] = row;
+        levels[QString::number(level)] = rows;
+        f[QStringLiteral("levels")] = levels;
+        return QJsonDocument(f).toJson();
+    };
+    QTest::newRow("the question's text changed")
+        << 1 << with([](QJsonObject &r) { r[QStringLiteral("fingerprint")] = QStringLiteral("0000000000000000"); }) << "изменился";
+    QTest::newRow("no such question")
+        << 1 << with([](QJsonObject &r) { r[QStringLiteral("number")] = 999; }) << "такого вопроса";
+    QTest::newRow("no number") << 1 << with([](QJsonObject &r) { r.remove(QStringLiteral("number")); }) << "нет номера";
+    QTest::newRow("a hint that is no text") << 1 << with([](QJsonObject &r) { r[QStringLiteral("hint")] = 5; }) << "«hint» — не текст";
+    QTest::newRow("twice") << 1 << with([](QJsonObject &r) { r[QStringLiteral("number")] = 2; }) << "дважды";
+    QTest::newRow("not JSON") << 1 << QByteArray("{\"levels\": [") << "explanations.json";
+    QTest::newRow("a level without explanations") << 1 << QByteArray("{\"levels\": {\"2\": []}}") << "уровней 1 и 4";
+    // a grid puzzle of Прозорлин is explained by its key
+    const QJsonArray questions = QJsonDocument::fromJson(shipped(bank::sourceName(4))).object()[QStringLiteral("questions")].toArray();
+    int grid = 0;
+    for (int i = 0; i < questions.size() && !grid; ++i)
+        if (questions[i].toObject()[QStringLiteral("kind")].toString() == QLatin1String("#table"))
+            grid = i + 1;
+    QVERIFY(grid > 0);
+    QTest::newRow("a grid puzzle") << 4 << with([grid](QJsonObject &r) { r[QStringLiteral("number")] = grid; }, 4) << "задача с таблицей";
+}
+
+void TstExplanations::refused()
+{
+    QFETCH(int, level);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("db.sqlite"));
+    try {
+        build(db, level, file);
+        QFAIL("built");
+    } catch (const toolkit::Error &e) {
+        QVERIFY2(e.text().contains(says), qPrintable(e.text()));
+    }
+    QVERIFY2(!QFile::exists(db), "nothing is left of a refused build");
+}
+
+void TstExplanations::orphanNamed()
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("db1.sqlite"));
+    build(db, 1, shipped(bank::explanationSourceName()));
+    bank::BankTables b(QStringLiteral("orphan"), 1);
+    b.open(db);
+    const int count = bank::questionCount(b);
+    b.connection().begin();
+    bank::writeExplanation(b.connection(), count + 5, bank::Explanation{QStringLiteral("Подсказка."), QStringLiteral("Раз. Два.")});
+    b.connection().commit();
+    const QStringList defects = bank::explanationDefects(b);
+    QCOMPARE(defects.size(), 1);
+    QVERIFY2(defects[0].contains(QString::number(count + 5)), qPrintable(defects[0]));
+    // and the sources written back keep only what stands by a question
+    b.close();
+    QCOMPARE(bank::explanationEntries(db, 1).size(), qsizetype(
+        QJsonDocument::fromJson(shipped(bank::explanationSourceName())).object()[QStringLiteral("levels")].toObject()[QStringLiteral("1")].toArray().size()));
+}
+
+QTEST_GUILESS_MAIN(TstExplanations)
+#include "tst_explanations.moc"
