@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "dice.h"
 #include "logickinds.h"
 #include "task.h"
+
+#include "toolkit/error.h"
+
+#include <algorithm>
 
 namespace puzzle {
 
@@ -39,6 +44,40 @@ const TaskKind *taskKind(const QString &id)
         if (k.id == id)
             return &k;
     return nullptr;
+}
+
+Task asChoice(const Task &typed)
+{
+    bool number = false;
+    const qint64 n = typed.typed.toLongLong(&number);
+    if (typed.answer != TaskAnswer::Typed || !number)
+        throw toolkit::Error(QStringLiteral("Задачу с ответом «%1» не задать с вариантами ответа").arg(typed.typed));
+    Task t = typed;
+    // «Напиши ответ числом.» asks for the typing, which a choice does not
+    static const QString typing = QStringLiteral(" Напиши ответ числом.");
+    for (QString &line : t.story)
+        if (line.endsWith(typing))
+            line.chop(typing.size());
+    // the slips drawn by the task's own text, so that one task is always asked alike
+    quint32 seed = 2166136261u;
+    for (QChar c : t.story.join(QLatin1Char('\n')))
+        seed = (seed ^ c.unicode()) * 16777619u;
+    QList<qint64> slips;
+    for (qint64 v : {n - 1, n + 1, n - 2, n + 2})
+        if (v >= 0)
+            slips << v;
+    Dice dice(seed);
+    dice.shuffle(slips);
+    QList<qint64> shown = slips.mid(0, 3);
+    shown << n;
+    std::sort(shown.begin(), shown.end());
+    t.answer = TaskAnswer::Choice;
+    t.typed.clear();
+    t.variants.clear();
+    for (qint64 v : shown)
+        t.variants << QString::number(v);
+    t.right = int(shown.indexOf(n)) + 1;
+    return t;
 }
 
 } // namespace puzzle

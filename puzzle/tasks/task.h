@@ -60,4 +60,10 @@ const QList<TaskKind> &taskKinds();
 // the kind of this id, or nullptr
 const TaskKind *taskKind(const QString &id);
 
+// A typed task whose answer is a number, asked as a choice (Level 1 has no
+// typed answers): the answer among the slips beside it (one or two less or
+// more), in order; the story's «Напиши ответ числом.» left out. Raises a
+// toolkit::Error for a typed answer that is not a number.
+Task asChoice(const Task &typed);
+
 } // namespace puzzle

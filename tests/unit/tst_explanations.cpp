@@ -6,15 +6,18 @@
 // refused with what is wrong, and a bank's explanation whose question is
 // gone is named.
 #include "bank/explanations.h"
+#include "bank/generatedtasks.h"
 #include "bank/questions.h"
 #include "bank/source.h"
 #include "bank/store.h"
+#include "puzzle/tasks/task.h"
 #include "toolkit/error.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +54,7 @@ private slots:
     void refused_data();
     void refused();
     void orphanNamed();
+    void generatedAppended();
 };
 
 void TstExplanations::builtAndRead()
@@ -188,6 +192,58 @@ void TstExplanations::orphanNamed()
     b.close();
     QCOMPARE(bank::explanationEntries(db, 1).size(), qsizetype(
         QJsonDocument::fromJson(shipped(bank::explanationSourceName())).object()[QStringLiteral("levels")].toObject()[QStringLiteral("1")].toArray().size()));
+}
+
+void TstExplanations::generatedAppended()
+{
+    // a copy of the sources, tasks of every kind appended to Level 1 and Прозорлин
+    QTemporaryDir dir;
+    const QString src = dir.filePath(QStringLiteral("src"));
+    QDir().mkpath(src + QStringLiteral("/clues"));
+    for (const QString &name : {QStringLiteral("level1.json"), QStringLiteral("level4.json"), QStringLiteral("clues/level4.json"),
+                                bank::explanationSourceName()})
+        QVERIFY(QFile::copy(QStringLiteral(SOURCE_DIR "assets/bank/") + name, src + QLatin1Char('/') + name));
+    puzzle::TaskData data{QJsonDocument::fromJson(shipped(QStringLiteral("themes.json"))).object(),
+                          QJsonDocument::fromJson(shipped(QStringLiteral("words.json"))).object()};
+    QList<puzzle::Task> tasks;
+    for (const puzzle::TaskKind &k : puzzle::taskKinds())
+        tasks << k.make(data, puzzle::Grade::Medium, 7);
+    const QByteArray before = readFile(src + QStringLiteral("/level1.json"));
+    QMap<int, QList<int>> numbers;
+    for (int level : {1, 4})
+        numbers[level] = bank::appendGeneratedTasks(src, level, tasks);
+    // built, each new question has its task's hint and explanation; on Level 1 a typed task has variants
+    for (int level : {1, 4}) {
+        const QString db = dir.filePath(QStringLiteral("db%1.sqlite").arg(level));
+        bank::buildFromSource(readFile(src + QLatin1Char('/') + bank::sourceName(level)), bank::sourceName(level), level, db,
+                              readFile(src + QStringLiteral("/clues/level%1.json").arg(level)),
+                              QStringLiteral("clues/level%1.json").arg(level), readFile(src + QLatin1Char('/') + bank::explanationSourceName()),
+                              bank::explanationSourceName());
+        bank::BankTables b(QStringLiteral("generated"), level);
+        b.open(db);
+        QCOMPARE(numbers[level].size(), tasks.size());
+        for (int i = 0; i < tasks.size(); ++i) {
+            const game::Question q = bank::readQuestion(b, numbers[level][i]);
+            QCOMPARE(q.hint, tasks[i].hint);
+            QCOMPARE(q.explanation, tasks[i].explanation);
+            const bool typed = tasks[i].answer == puzzle::TaskAnswer::Typed;
+            QCOMPARE(q.kind, level == 4 && typed ? game::AnswerKind::Typed : game::AnswerKind::Choice);
+            if (q.kind == game::AnswerKind::Typed)
+                QCOMPARE(q.answer, tasks[i].typed);
+            else
+                QCOMPARE(q.variants.value(q.right - 1), typed ? tasks[i].typed : tasks[i].variants.value(tasks[i].right - 1));
+        }
+        QVERIFY(bank::explanationDefects(b).isEmpty());
+    }
+    // the same tasks again: refused, both files as they were
+    const QByteArray source = readFile(src + QStringLiteral("/level1.json"));
+    const QByteArray explanations = readFile(src + QLatin1Char('/') + bank::explanationSourceName());
+    QVERIFY(source != before);
+    QVERIFY_THROWS_EXCEPTION(toolkit::Error, bank::appendGeneratedTasks(src, 1, {tasks.back()}));
+    QCOMPARE(readFile(src + QStringLiteral("/level1.json")), source);
+    QCOMPARE(readFile(src + QLatin1Char('/') + bank::explanationSourceName()), explanations);
+    // no grid level takes them
+    QVERIFY_THROWS_EXCEPTION(toolkit::Error, bank::appendGeneratedTasks(src, 2, {tasks.front()}));
 }
 
 QTEST_GUILESS_MAIN(TstExplanations)

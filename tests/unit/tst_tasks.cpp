@@ -541,6 +541,7 @@ private slots:
     void registry();
     void generated_data();
     void generated();
+    void typedAsChoice();
     void pluralForms_data();
     void pluralForms();
     void inWords_data();
@@ -633,6 +634,37 @@ void TstTasks::generated()
     }
     const QStringList bad = misspelled(words);
     QVERIFY2(bad.isEmpty(), qPrintable(QStringLiteral("unknown words: ") + bad.join(QStringLiteral(", "))));
+}
+
+void TstTasks::typedAsChoice()
+{
+    // every typed kind asked with variants, as Level 1 asks: one right variant, the typed answer
+    int asked = 0;
+    for (const puzzle::TaskKind &k : puzzle::taskKinds()) {
+        if (k.answer != TaskAnswer::Typed)
+            continue;
+        for (Grade g : {Grade::Easy, Grade::Medium, Grade::Hard})
+            for (quint32 seed = 1; seed <= 100; ++seed) {
+                const Task typed = k.make(data(), g, seed);
+                const Task t = puzzle::asChoice(typed);
+                const QString where = k.id + QStringLiteral(" seed %1: ").arg(seed) + told(t);
+                QCOMPARE(t.answer, TaskAnswer::Choice);
+                QVERIFY2(t.variants.size() >= 3 && t.variants.size() <= 8, qPrintable(where));
+                QCOMPARE(QSet<QString>(t.variants.begin(), t.variants.end()).size(), t.variants.size());
+                QCOMPARE(t.variants.count(typed.typed), 1);
+                QCOMPARE(t.variants.value(t.right - 1), typed.typed);
+                QVERIFY2(!t.story.join(QLatin1Char(' ')).contains(QStringLiteral("Напиши ответ")), qPrintable(where));
+                QCOMPARE(t.explanation, typed.explanation);
+                QVERIFY(same(t, puzzle::asChoice(typed)));
+                ++asked;
+            }
+    }
+    QVERIFY(asked >= 900);
+    // a typed answer that is no number cannot be asked so
+    Task word;
+    word.answer = TaskAnswer::Typed;
+    word.typed = QStringLiteral("Лук");
+    QVERIFY_THROWS_EXCEPTION(toolkit::Error, puzzle::asChoice(word));
 }
 
 void TstTasks::pluralForms_data()
