@@ -2,6 +2,7 @@
 // check: every bank checked, as files or on the server.
 #include "commands.h"
 
+#include "bank/explanations.h"
 #include "bank/cluetable.h"
 #include "bank/integrity.h"
 #include "bank/schema.h"
@@ -20,7 +21,7 @@ QStringList clueDefects(const QString &db, int level)
     try {
         bank::BankTables b(QStringLiteral("checkClues"), level);
         b.open(db);
-        return bank::clueDefects(b);
+        return bank::clueDefects(b) + bank::explanationDefects(b);
     } catch (const toolkit::Error &e) {
         return {e.text()};
     }

@@ -80,6 +80,9 @@ int initFolder(Arguments &a);
 // puzzles.cpp: grid puzzles, their keys and new ones
 int explain(Arguments &a);
 int generate(Arguments &a);
+// tasks.cpp: new tasks beyond the grids (generate --kind, --kinds)
+int generateTasks(Arguments &a);
+int listKinds(Arguments &a);
 // lessons.cpp: questions for a lesson outside the program
 int print(Arguments &a);
 int exportGift(Arguments &a);

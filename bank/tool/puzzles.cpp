@@ -42,8 +42,18 @@ int explain(Arguments &a)
     out() << "Уровень " << level << ", вопрос " << number << ":\n  " << QString(q.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n  "))
           << "\n";
     if (q.kind != game::AnswerKind::OneGrid && q.kind != game::AnswerKind::TwoGrids) {
-        out() << "Это не задача с таблицей: решения по шагам у неё нет.\n";
-        return 1;
+        // a choose-one or typed question: its hint and explanation, where it has them
+        if (q.hint.isEmpty() && q.explanation.isEmpty()) {
+            out() << "Это не задача с таблицей, и пояснения к этому вопросу в банке нет.\n";
+            return 1;
+        }
+        const QString answer = q.kind == game::AnswerKind::Typed ? q.answer : q.variants.value(q.right - 1);
+        if (!q.hint.isEmpty())
+            out() << "Подсказка: " << q.hint << "\n";
+        if (!q.explanation.isEmpty())
+            out() << "Пояснение: " << q.explanation << "\n";
+        out() << "Ответ: " << answer << "\n";
+        return 0;
     }
     // the clues must be this very puzzle's: its headings and its one answer
     if (!bank::cluesFit(q)) {
@@ -68,6 +78,11 @@ int explain(Arguments &a)
 // step by step for the teacher.
 int generate(Arguments &a)
 {
+    // the tasks beyond the grids: their kinds, or new ones of a kind
+    if (a.flag("--kinds"))
+        return a.isEmpty() ? listKinds(a) : mistyped();
+    if (a.words().contains(QLatin1String("--kind")))
+        return generateTasks(a);
     const QStringList args = a.words();
     QMap<QString, QString> options;
     QStringList rest;

@@ -2,6 +2,7 @@
 // build and export: the banks from their JSON sources and back.
 #include "commands.h"
 
+#include "bank/explanations.h"
 #include "bank/files.h"
 #include "bank/source.h"
 #include "bank/upgrade.h"
@@ -49,7 +50,16 @@ int buildBanks(const QString &src, const QString &dbDir, bool keepExisting, bool
                     throw toolkit::Error(QStringLiteral("%1: не удаётся открыть").arg(cluePath));
                 clues = c.readAll();
             }
-            bank::buildFromSource(f.readAll(), path, level, temp, clues, cluePath);
+            // the hints and explanations of Level 1's and Прозорлин's questions, when the sources have them
+            const QString explanationPath = QDir(src).filePath(bank::explanationSourceName());
+            QByteArray explanations;
+            if (bank::keepsExplanations(level) && QFile::exists(explanationPath)) {
+                QFile e(explanationPath);
+                if (!e.open(QIODevice::ReadOnly))
+                    throw toolkit::Error(QStringLiteral("%1: не удаётся открыть").arg(explanationPath));
+                explanations = e.readAll();
+            }
+            bank::buildFromSource(f.readAll(), path, level, temp, clues, cluePath, explanations, explanationPath);
             if (shipped)
                 bank::recordAsShipped(temp, level, QStringLiteral(MYSLEBOR_VERSION));
         }
@@ -102,6 +112,20 @@ int exportBanks(Arguments &a)
             throw toolkit::Error(QStringLiteral("%1: старый файл условий не удаляется").arg(cluePath));
         }
     }
+    // the hints and explanations of Level 1 and Прозорлин in one file
+    QMap<int, QList<bank::ExplanationEntry>> explanations;
+    bool any = false;
+    for (int level : {1, 4}) {
+        const QString db = dbFile(*dbDir, level);
+        if (QFile::exists(db))
+            explanations[level] = bank::explanationEntries(db, level);
+        any = any || !explanations[level].isEmpty();
+    }
+    const QString explanationPath = QDir(outDir).filePath(bank::explanationSourceName());
+    if (any)
+        toolkit::saveFile(explanationPath, bank::explanationFileText(explanations));
+    else if (QFile::exists(explanationPath) && !QFile::remove(explanationPath))
+        throw toolkit::Error(QStringLiteral("%1: старый файл пояснений не удаляется").arg(explanationPath));
     return 0;
 }
 

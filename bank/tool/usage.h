@@ -67,8 +67,10 @@ inline const std::vector<toolkit::UsageSection> &usage()
             "with each shipped bank it lacks. Only the group's teachers write the banks, pupils read them. Then "
             "the line \"banks = FOLDER\" in /etc/myslebor.conf."}},
           {{"explain LEVEL NUMBER [--db DB_DIR]"},
-           {"Решение задачи с таблицей (уровни 2, 3 и 4) по шагам, как его рассказывает «Почему?».",
-            "The solution of a grid puzzle (levels 2, 3 and 4) step by step, as «Почему?» tells it."}},
+           {"Решение задачи с таблицей (уровни 2, 3 и 4) по шагам, как его рассказывает «Почему?»; у вопроса с "
+            "вариантами или с ответом словом (уровни 1 и 4) — его подсказка и пояснение.",
+            "The solution of a grid puzzle (levels 2, 3 and 4) step by step, as «Почему?» tells it; for a "
+            "choose-one or typed question (levels 1 and 4) its hint and explanation."}},
           {{"generate --level 2|3|4 --size N --count K --difficulty лёгкая|средняя|сложная [--seed S] "
             "[--theme ТЕМА] SRC_DIR",
             "generate --level 2|3|4 --size N --count K --difficulty лёгкая|средняя|сложная [--seed S] "
@@ -79,6 +81,17 @@ inline const std::vector<toolkit::UsageSection> &usage()
             "Appends K new grid puzzles of N x N (N from 3 to 5), each with one solution, to the sources in "
             "SRC_DIR and prints them with their keys. One seed gives the same puzzles; a puzzle already there is "
             "not added. Then build."}},
+          {{"generate --level 1|4 --kind KIND --count K --difficulty лёгкая|средняя|сложная [--seed S] SRC_DIR"},
+           {"Добавляет K новых задач одного вида (ряды чисел, лишнее слово, взвешивания…) в исходные файлы SRC_DIR "
+            "уровня 1 или «Прозорлина», у каждой один верный ответ, подсказка и пояснение (explanations.json), и "
+            "печатает их. Одно зерно даёт те же задачи; задача, которая уже есть, не добавляется. Затем build.",
+            "Appends K new tasks of one kind (number sequences, the odd word out, weighings...) to the sources "
+            "in SRC_DIR of level 1 or Прозорлин, each with one right answer, a hint and an explanation "
+            "(explanations.json), and prints them. One seed gives the same tasks; a task already there is not "
+            "added. Then build."}},
+          {{"generate --kinds"},
+           {"Виды задач для generate --kind и возраст, с которого их дают.",
+            "The kinds of task for generate --kind and the age each is offered from."}},
           {{"print LEVEL NUMBERS... --out FILE.pdf [--key] [--db DB_DIR]"},
            {"Вопросы для урока на листах A4 (номера: 3 5 7-9); с --key в конце ответы и решения.",
             "Questions for a lesson on A4 sheets (numbers: 3 5 7-9); with --key the answers and solutions at "

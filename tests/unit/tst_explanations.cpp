@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,6 +56,7 @@ private slots:
     void refused();
     void orphanNamed();
     void generatedAppended();
+    void tool();
 };
 
 void TstExplanations::builtAndRead()
@@ -244,6 +246,63 @@ void TstExplanations::generatedAppended()
     QCOMPARE(readFile(src + QLatin1Char('/') + bank::explanationSourceName()), explanations);
     // no grid level takes them
     QVERIFY_THROWS_EXCEPTION(toolkit::Error, bank::appendGeneratedTasks(src, 2, {tasks.front()}));
+}
+
+// the bank tool's output and exit status
+int runTool(const QStringList &args, QString *output)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(PROGRAM_DIR "myslebor-bank"), args);
+    tool.waitForFinished(60000);
+    *output = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
+    return tool.exitCode();
+}
+
+void TstExplanations::tool()
+{
+    QTemporaryDir dir;
+    const QString src = dir.filePath(QStringLiteral("src")), db = dir.filePath(QStringLiteral("db")), out = dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(src + QStringLiteral("/clues"));
+    for (const QString &name : {QStringLiteral("level1.json"), QStringLiteral("level2.json"), QStringLiteral("level3.json"),
+                                QStringLiteral("level4.json"), QStringLiteral("clues/level2.json"), QStringLiteral("clues/level3.json"),
+                                QStringLiteral("clues/level4.json"), QStringLiteral("themes.json"), QStringLiteral("words.json"),
+                                bank::explanationSourceName()})
+        QVERIFY(QFile::copy(QStringLiteral(SOURCE_DIR "assets/bank/") + name, src + QLatin1Char('/') + name));
+    QString said;
+    // the kinds, each with its age
+    QCOMPARE(runTool({QStringLiteral("generate"), QStringLiteral("--kinds")}, &said), 0);
+    for (const puzzle::TaskKind &k : puzzle::taskKinds())
+        QVERIFY2(said.contains(QStringLiteral("%1 — %2, с %3 лет").arg(k.id, k.name).arg(k.age)), qPrintable(said));
+    // two sequences for Прозорлин, built, explained and written back
+    const int before = int(QJsonDocument::fromJson(readFile(src + QStringLiteral("/level4.json"))).object()[QStringLiteral("questions")].toArray().size());
+    QCOMPARE(runTool({QStringLiteral("generate"), QStringLiteral("--level"), QStringLiteral("4"), QStringLiteral("--kind"),
+                      QStringLiteral("sequence"), QStringLiteral("--count"), QStringLiteral("2"), QStringLiteral("--difficulty"),
+                      QStringLiteral("средняя"), QStringLiteral("--seed"), QStringLiteral("11"), src},
+                     &said),
+             0);
+    QVERIFY2(said.contains(QStringLiteral("Зерно: 11")) && said.contains(QStringLiteral("Пояснение: ")), qPrintable(said));
+    QCOMPARE(runTool({QStringLiteral("build"), src, QStringLiteral("--db"), db}, &said), 0);
+    QCOMPARE(runTool({QStringLiteral("explain"), QStringLiteral("4"), QString::number(before + 2), QStringLiteral("--db"), db}, &said), 0);
+    QVERIFY2(said.contains(QStringLiteral("Подсказка: ")) && said.contains(QStringLiteral("Пояснение: ")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("Ответ: ")), qPrintable(said));
+    QCOMPARE(runTool({QStringLiteral("check"), QStringLiteral("--db"), db}, &said), 0);
+    QCOMPARE(runTool({QStringLiteral("export"), out, QStringLiteral("--db"), db}, &said), 0);
+    QCOMPARE(readFile(out + QLatin1Char('/') + bank::explanationSourceName()), readFile(src + QLatin1Char('/') + bank::explanationSourceName()));
+    QCOMPARE(readFile(out + QStringLiteral("/level4.json")), readFile(src + QStringLiteral("/level4.json")));
+    // a kind that is not there, a grid level: refused, and nothing written
+    const QByteArray level1 = readFile(src + QStringLiteral("/level1.json"));
+    QCOMPARE(runTool({QStringLiteral("generate"), QStringLiteral("--level"), QStringLiteral("1"), QStringLiteral("--kind"),
+                      QStringLiteral("riddles"), QStringLiteral("--count"), QStringLiteral("2"), QStringLiteral("--difficulty"),
+                      QStringLiteral("лёгкая"), src},
+                     &said),
+             1);
+    QVERIFY2(said.contains(QStringLiteral("Вида задач «riddles» нет")), qPrintable(said));
+    QCOMPARE(runTool({QStringLiteral("generate"), QStringLiteral("--level"), QStringLiteral("2"), QStringLiteral("--kind"),
+                      QStringLiteral("sequence"), QStringLiteral("--count"), QStringLiteral("2"), QStringLiteral("--difficulty"),
+                      QStringLiteral("лёгкая"), src},
+                     &said),
+             1);
+    QCOMPARE(readFile(src + QStringLiteral("/level1.json")), level1);
 }
 
 QTEST_GUILESS_MAIN(TstExplanations)
