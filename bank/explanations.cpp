@@ -93,6 +93,17 @@ void writeExplanation(Connection &c, int number, const Explanation &e)
     run(c, q, QStringLiteral("Пояснение к вопросу %1 не сохраняется").arg(number));
 }
 
+void replaceExplanation(Connection &c, int number, const Explanation &e)
+{
+    if (keepsExplanations(c.level()) && hasTable(c)) {
+        QSqlQuery q(c.database());
+        q.prepare(QStringLiteral("DELETE FROM explanations WHERE nom = ?"));
+        q.addBindValue(number);
+        run(c, q, QStringLiteral("Пояснение к вопросу %1 не заменяется").arg(number));
+    }
+    writeExplanation(c, number, e);
+}
+
 void removeExplanationsFrom(Connection &c, int number)
 {
     if (!keepsExplanations(c.level()) || !hasTable(c))

@@ -33,6 +33,9 @@ Explanation readExplanation(Connection &c, int number);
 // Inside the caller's unit of work: the question's hint and explanation
 // stored (an empty pair stores nothing).
 void writeExplanation(Connection &c, int number, const Explanation &e);
+// Inside the caller's unit of work: the question's hint and explanation
+// replaced by these (an empty pair leaves it none).
+void replaceExplanation(Connection &c, int number, const Explanation &e);
 // Inside the caller's unit of work: those of that question number and after removed.
 void removeExplanationsFrom(Connection &c, int number);
 

@@ -45,6 +45,9 @@ QByteArray giftOf(int level, const QList<game::Question> &questions, QStringList
         }
         QStringList lines;
         lines << (level == 1 ? QStringLiteral("// очки: %1, время: %2").arg(q.points).arg(q.time) : QStringLiteral("// очки: %1").arg(q.points));
+        // the hint in a comment line of our own (GIFT has no place for it), one line
+        if (!q.hint.isEmpty())
+            lines << QStringLiteral("// подсказка: %1").arg(QString(q.hint).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         lines << QStringLiteral("::%1::%2 {").arg(escaped(name), escaped(q.text));
         if (q.kind == game::AnswerKind::Choice) {
             for (int i = 0; i < q.variants.size(); ++i)
@@ -52,6 +55,9 @@ QByteArray giftOf(int level, const QList<game::Question> &questions, QStringList
         } else {
             lines << QLatin1Char('=') + escaped(q.answer);
         }
+        // the explanation as Moodle's general feedback
+        if (!q.explanation.isEmpty())
+            lines << QStringLiteral("####") + escaped(q.explanation);
         lines << QStringLiteral("}");
         blocks << lines.join(QLatin1Char('\n'));
     }
@@ -199,7 +205,14 @@ game::Question questionOfBlock(int level, const Block &b, Fail fail)
         q.text = plain(unescape(questionText)).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
         if (q.text.isEmpty())
             throw fail(QStringLiteral("у вопроса нет текста"));
-        const QString answers = body.mid(open + 1, close - open - 1).trimmed();
+        QString answers = body.mid(open + 1, close - open - 1).trimmed();
+        // Moodle's general feedback, after an unescaped "####": the explanation
+        for (qsizetype hash = unescaped(answers, QLatin1Char('#')); hash >= 0; hash = unescaped(answers, QLatin1Char('#'), hash + 1))
+            if (answers.mid(hash, 4) == QLatin1String("####")) {
+                q.explanation = plain(unescape(answers.mid(hash + 4))).trimmed();
+                answers = answers.left(hash).trimmed();
+                break;
+            }
         if (answers.isEmpty())
             throw fail(QStringLiteral("вопрос без ответов (эссе) не поддерживается"));
         if (answers.startsWith(QLatin1Char('#')))
@@ -237,6 +250,10 @@ game::Question questionOfBlock(int level, const Block &b, Fail fail)
         q.points = game::limits::leastPoints;
         q.time = level == 1 ? 30 : 0;
         static const QRegularExpression pointsLine(QStringLiteral("^очки:\\s*(-?\\d+)(?:,\\s*время:\\s*(-?\\d+))?$"));
+        static const QRegularExpression hintLine(QStringLiteral("^подсказка:\\s*(.*)$"));
+        for (const QString &c : b.comments)
+            if (const auto m = hintLine.match(c); m.hasMatch())
+                q.hint = m.captured(1).trimmed();
         for (const QString &c : b.comments)
             if (const auto m = pointsLine.match(c); m.hasMatch()) {
                 q.points = m.captured(1).toInt();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "upgrade.h"
 #include "cluetable.h"
+#include "explanations.h"
 #include "questions.h"
 #include "schema.h"
 #include "server.h"
@@ -62,10 +63,11 @@ bool carryBeside(BankTables &bank, int number, const Question &stored, const Que
         replaceClues(bank.connection(), number, shipped.clues);
         changed = true;
     }
-    // The explanations and hints of Level 1 and Прозорлин, kept in a table
-    // of their own beside the questions, are carried here too once the bank
-    // keeps them: compare the stored question's with the shipped one's and
-    // write the shipped ones the same way.
+    // the hints and explanations of Level 1 and Прозорлин, in a table of their own
+    if (keepsExplanations(bank.level()) && (stored.hint != shipped.hint || stored.explanation != shipped.explanation)) {
+        replaceExplanation(bank.connection(), number, Explanation{shipped.hint, shipped.explanation});
+        changed = true;
+    }
     return changed;
 }
 

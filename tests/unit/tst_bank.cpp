@@ -1059,9 +1059,11 @@ void TstBank::teachersKey()
     QVERIFY2(out.contains(QStringLiteral("и уже отмеченного в другой таблице")), qPrintable(out));
     QVERIFY2(out.trimmed().endsWith(QStringLiteral("Ответ: Ваня — Кошка, 2-й этаж; Петя — Хомяк, 1-й этаж; Гоша — Собака, 3-й этаж.")),
              qPrintable(out));
+    // a choose-one question: its hint and explanation, ending at its answer
     out = explain({"1", "3"}, &code);
-    QCOMPARE(code, 1);
-    QVERIFY2(out.contains(QStringLiteral("не задача с таблицей")), qPrintable(out));
+    QCOMPARE(code, 0);
+    QVERIFY2(out.contains(QStringLiteral("Подсказка: ")) && out.contains(QStringLiteral("Пояснение: ")), qPrintable(out));
+    QVERIFY2(out.trimmed().endsWith(QStringLiteral("Ответ: Воробей")), qPrintable(out));
     out = explain({"2", "999"}, &code);
     QCOMPARE(code, 1);
     QVERIFY2(out.contains(QStringLiteral("нет вопроса 999")), qPrintable(out));

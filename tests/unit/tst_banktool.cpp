@@ -102,7 +102,8 @@ void TstBankTool::bothForms_data()
     QTest::newRow("export") << "export {db} {a}" << "export {b} --db {db}" << 0;
     QTest::newRow("check") << "check {db}" << "check --db {db}" << 0;
     QTest::newRow("explain") << "explain 2 13 {db}" << "explain 2 13 --db {db}" << 0;
-    QTest::newRow("explain: not a grid puzzle") << "explain 1 1 {db}" << "explain 1 1 --db {db}" << 1;
+    QTest::newRow("explain: a choose-one question") << "explain 1 1 {db}" << "explain 1 1 --db {db}" << 0;
+    QTest::newRow("explain: no such question") << "explain 1 999 {db}" << "explain 1 999 --db {db}" << 1;
     QTest::newRow("import-mdb") << "import-mdb {mdb} {a}" << "import-mdb {mdb} --db {b}" << 0;
 }
 
