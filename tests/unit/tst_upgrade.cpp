@@ -411,10 +411,12 @@ private slots:
         const QString said = QString::fromUtf8(tool.readAllStandardOutput());
         QCOMPARE(tool.exitCode(), 0);
         QVERIFY2(said.contains(QStringLiteral("В банки добавлены новые вопросы: уровень 2 — 30, уровень 3 — 15, Прозорлин — 10.")), qPrintable(said));
+        // as the banks the tool itself ships (the program folder's, which a
+        // developer's build keeps while the sources move on)
         for (int level = 1; level <= 4; ++level) {
             bank::BankTables b(QStringLiteral("server-look"), level);
             b.openServer(db.connection());
-            QCOMPARE(questionsOf(b), shippedQuestions(level));
+            QCOMPARE(questionsOf(b), questionsIn(QStringLiteral(PROGRAM_DIR "db"), level));
         }
     }
 };
