@@ -366,10 +366,19 @@ void TForm6::SaveChangesClick()
     const Mode m = mode();
     if (!m_editing || editing::levelOf(m) != m_editingLevel)
         return;
-    const std::optional<game::Question> q = composed(m);
+    std::optional<game::Question> q = composed(m);
     const int number = m_editing;
-    if (!q || !write(m_editingLevel, [&](bank::BankTables &b) { bank::replaceQuestion(b, number, *q); }, QStringLiteral("Вопрос не изменён: "),
-                     Afterwards::ReopenTables))
+    if (!q || !write(m_editingLevel,
+                     [&](bank::BankTables &b) {
+                         // the editor has no inputs for a question's hint and explanation yet: the stored ones stay
+                         const game::Question stored = bank::readQuestion(b, number);
+                         if (q->hint.isEmpty())
+                             q->hint = stored.hint;
+                         if (q->explanation.isEmpty())
+                             q->explanation = stored.explanation;
+                         bank::replaceQuestion(b, number, *q);
+                     },
+                     QStringLiteral("Вопрос не изменён: "), Afterwards::ReopenTables))
         return;
     stopEditing();
     BitBtn2->setEnabled(false); // until an input changes

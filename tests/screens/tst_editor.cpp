@@ -471,6 +471,16 @@ QList<ChoiceQuestion> fourQuestions()
 void TstEditor::storedQuestionChangedUnderItsNumber()
 {
     writeLevel1Bank(db(1), fourQuestions());
+    {
+        // question 2 has a hint and an explanation, which the editor has no inputs for
+        bank::BankTables b(QStringLiteral("explained"), 1);
+        b.open(db(1));
+        game::Question q = bank::readQuestion(b, 2);
+        q.hint = QStringLiteral("Посмотри на последнюю букву.");
+        q.explanation = QStringLiteral("Все слова, кроме одного, кончаются на «а». Значит, лишнее — третье.");
+        bank::replaceQuestion(b, 2, q);
+        b.close();
+    }
     const QStringList before = rows(db(1), 1, "table1");
     open();
     TForm6 *e = editor();
@@ -505,6 +515,15 @@ void TstEditor::storedQuestionChangedUnderItsNumber()
     QCOMPARE(rows(db(1), 1, "table1"), after);
     QCOMPARE(rows(db(1), 1, "table2").mid(3, 4), (QStringList{"2|1|а", "2|2|б", "2|3|в", "2|4|г"}));
     QCOMPARE(bank::checkBankFile(db(1), 1), QStringList());
+    {
+        // its hint and explanation kept through the change
+        bank::BankTables b(QStringLiteral("explained-after"), 1);
+        b.open(db(1));
+        const game::Question q = bank::readQuestion(b, 2);
+        b.close();
+        QCOMPARE(q.hint, QStringLiteral("Посмотри на последнюю букву."));
+        QVERIFY(q.explanation.startsWith(QStringLiteral("Все слова, кроме одного")));
+    }
     // the level changed while a question is open: the open question is let go
     e->QuestionsButton->click();
     e->QuestionList->setCurrentRow(0);
