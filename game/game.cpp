@@ -144,6 +144,7 @@ void Game::open()
     m_phase = Phase::Open;
     m_closed = false;
     m_hints = 0;
+    m_hintTally.reset();
     if (m_rules.emptiesStatusOnOpen)
         emit status(QString(), StatusMode::Clear);
     enable(true);
@@ -170,7 +171,7 @@ QString Game::unjudgeable(const Answer &a) const
 {
     switch (m_rules.check) {
     case AnswerCheck::ChoiceMade:
-        return a.chosen < 0 ? QStringLiteral("Вы не выбрали ни одного варианта!") : QString();
+        return a.chosen < 0 ? QStringLiteral("Выбери один из вариантов!") : QString();
     case AnswerCheck::OneGridOnePlus:
         if (!a.grid1.complete())
             return QStringLiteral("Ваша таблица заполнена не полностью!");
@@ -253,7 +254,8 @@ std::optional<puzzle::Hint> Game::hint(const Answer &a)
         if (m.size() != n)
             return std::nullopt; // not this question's grids
     const puzzle::Hint h = puzzle::hint(puzzleOf(m_question), storedAnswer(m_question), marks);
-    if (h.kind != puzzle::Hint::Kind::Done) { // "every cell right" tells nothing new: it costs nothing
+    // "every cell right" tells nothing new, nor the same hint asked again: they cost nothing
+    if (h.kind != puzzle::Hint::Kind::Done && m_hintTally.isNew(marks)) {
         ++m_hints;
         ++m_summary.hints;
     }
@@ -279,7 +281,7 @@ QStringList Game::review(const Missed &m)
     if (m.timedOut)
         lines << QStringLiteral("Время вышло.");
     else if (!m.given.isEmpty())
-        lines << QStringLiteral("Ваш ответ: %1").arg(m.given);
+        lines << QStringLiteral("Твой ответ: %1").arg(m.given);
     switch (q.kind) {
     case AnswerKind::Choice:
         lines << QStringLiteral("Правильный ответ: %1").arg(q.variants.value(q.right - 1));

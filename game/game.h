@@ -189,6 +189,7 @@ private:
     bool m_forgivingTyped = false;
     bool m_closed = false;
     int m_hints = 0; // on the open question
+    puzzle::HintTally m_hintTally;
     QDateTime m_shownAt; // when the open question was shown
     // the open question's row of the record: its outcome and what was given
     void settle(Outcome outcome, const QString &given = QString());

@@ -47,6 +47,7 @@ void TrainingSession::start(const puzzle::Generated &g, const QDateTime &now)
     }
     m_open = true;
     m_hints = 0;
+    m_hintTally.reset();
     m_started = now;
 }
 
@@ -55,7 +56,7 @@ std::optional<puzzle::Hint> TrainingSession::hint(const QList<puzzle::GridMarks>
     if (!m_open)
         return std::nullopt;
     puzzle::Hint h = puzzle::hint(m_puzzle.puzzle, m_solution, marks);
-    if (h.kind != puzzle::Hint::Kind::Done)
+    if (h.kind != puzzle::Hint::Kind::Done && m_hintTally.isNew(marks))
         ++m_hints;
     return h;
 }
@@ -119,7 +120,7 @@ TrainingSession::Verdict TrainingSession::answer(const QList<puzzle::GridMarks> 
     else if (v.stepAfter < v.stepBefore)
         v.line += QStringLiteral(" Следующая задача будет полегче.");
     if (!right)
-        v.line += QStringLiteral(" Нажмите «Почему?», чтобы увидеть решение.");
+        v.line += QStringLiteral(" Нажми «Почему?», чтобы увидеть решение.");
     return v;
 }
 

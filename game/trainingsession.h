@@ -72,6 +72,7 @@ private:
     puzzle::Assignment m_solution;
     bool m_open = false;
     int m_hints = 0;
+    puzzle::HintTally m_hintTally;
     int m_score = 0;
     QDateTime m_started;
     GameSummary m_answered;

@@ -62,7 +62,7 @@ void EndPanel::fill(const game::GameSummary &s, const QString &lastVerdict, bool
     if (s.hints > 0)
         lines.insert(4, QStringLiteral("Подсказок: %1").arg(s.hints));
     if (answered == 0 && s.asked > 0)
-        lines << QStringLiteral("Попробуйте ответить хотя бы на один вопрос!");
+        lines << QStringLiteral("Попробуй ответить хотя бы на один вопрос!");
     if (!lastVerdict.isEmpty())
         lines.prepend(QStringLiteral("Последний ответ: %1.").arg(lastVerdict));
     figures->setText(lines.join(QLatin1Char('\n')));

@@ -18,19 +18,44 @@ QString cellList(const Puzzle &p, const QList<Cell> &cells)
     return (cells.size() == 1 ? QStringLiteral("в клетку ") : QStringLiteral("в клетки ")) + names.join(QStringLiteral(", "));
 }
 
+// the clue a step leans on: its own, or for a trial the one it breaks
+int clueOf(const Step &s)
+{
+    if (s.clue >= 0)
+        return s.clue;
+    if (s.strategy == Strategy::Trial) {
+        if (s.clashClue >= 0)
+            return s.clashClue;
+        for (const Link &l : s.chain)
+            if (l.clue >= 0)
+                return l.clue;
+    }
+    return -1;
+}
+
 // the step of the whole reasoning that first decides a cell, and so the clue
-// a wrong mark there breaks
+// a wrong mark there breaks; a cell left the only one of its line (a wrong
+// "-" on a "+" no clue names) breaks the last clue that crossed out one of the others
 int clueDeciding(const Puzzle &p, const Cell &wrong)
 {
     const Reasoning r = reason(p);
-    for (const Step &s : r.steps)
+    int lastInLine = -1;
+    for (const Step &s : r.steps) {
+        bool decides = false, inLine = false;
         for (const Cell &c : s.cells) {
             const bool same = c.grid == wrong.grid && c.column == wrong.column && c.row == wrong.row;
             const bool line = c.grid == wrong.grid && c.sign == Sign::Plus && (c.column == wrong.column) != (c.row == wrong.row);
-            if (same || (line && wrong.sign == Sign::Plus))
-                return s.clue;
+            decides = decides || same || (line && wrong.sign == Sign::Plus);
+            // a "+" anywhere in the grid crosses out a cell of the wrong cell's row or column
+            inLine = inLine || (c.grid == wrong.grid && (c.sign == Sign::Plus || c.column == wrong.column || c.row == wrong.row));
         }
-    return -1;
+        const int clue = clueOf(s);
+        if (decides)
+            return clue >= 0 ? clue : lastInLine;
+        if (inLine && clue >= 0)
+            lastInLine = clue;
+    }
+    return lastInLine;
 }
 
 // the words of a step, for the memo
@@ -77,7 +102,7 @@ Hint hint(const Puzzle &p, const Assignment &answer, const QList<GridMarks> &mar
                 h.cells = {wrong};
                 h.text = QStringLiteral("В клетке %1 ошибка: там не может стоять %2.").arg(cellName(p, wrong), sign(s));
                 if (const int clue = p.clues.isEmpty() ? -1 : clueDeciding(p, wrong); clue >= 0)
-                    h.text += QStringLiteral(" Перечитайте условие «%1».").arg(wordsOf(p.clues[clue]));
+                    h.text += QStringLiteral(" Перечитай условие «%1».").arg(wordsOf(p.clues[clue]));
                 return h;
             }
     // a "+" whose row or column still has empty cells: they are all "-"
@@ -132,7 +157,7 @@ Hint hint(const Puzzle &p, const Assignment &answer, const QList<GridMarks> &mar
         return h;
     }
     h.kind = Hint::Kind::Done;
-    h.text = QStringLiteral("Все клетки отмечены верно. Нажмите «Ответить».");
+    h.text = QStringLiteral("Все клетки отмечены верно. Нажми «Ответить».");
     return h;
 }
 

@@ -24,4 +24,28 @@ struct Hint {
 // empty (a puzzle typed by hand): then only the check, else one cell.
 Hint hint(const Puzzle &p, const Assignment &answer, const QList<GridMarks> &marks);
 
+// What the hints of one question cost: the same marks give the same hint, so
+// asking again without a new mark is not a new hint and is paid for once.
+class HintTally {
+public:
+    // true when a hint for these marks is a new one (and so is counted)
+    bool isNew(const QList<GridMarks> &marks)
+    {
+        if (m_asked && marks == m_last)
+            return false;
+        m_asked = true;
+        m_last = marks;
+        return true;
+    }
+    void reset()
+    {
+        m_asked = false;
+        m_last.clear();
+    }
+
+private:
+    bool m_asked = false;
+    QList<GridMarks> m_last;
+};
+
 } // namespace puzzle

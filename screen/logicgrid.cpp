@@ -30,9 +30,17 @@ public:
         if (frame == int(LogicGrid::Frame::None))
             return;
         // blue for a hint, red for a mistake: clear on the grid's white, and told apart by more than colour (a
-        // mistake's frame is doubled where the cell is tall enough to keep its sign clear)
-        const QColor colour = frame == int(LogicGrid::Frame::Hint) ? QColor(0x1f, 0x5f, 0xd0) : QColor(0xd0, 0x10, 0x10);
-        const int width = qMax(3, option.rect.height() / 12);
+        // mistake's frame is doubled where the cell is tall enough to keep its sign clear). On the selected
+        // cell, where the hint's first cell always is, the blue would melt into the selection's: there the
+        // hint's frame is darker (or light, on a dark selection) and half as thick again
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        QColor colour = frame == int(LogicGrid::Frame::Hint) ? QColor(0x1f, 0x5f, 0xd0) : QColor(0xd0, 0x10, 0x10);
+        int width = qMax(3, option.rect.height() / 12);
+        if (selected && frame == int(LogicGrid::Frame::Hint)) {
+            const QColor under = option.palette.color(QPalette::Active, QPalette::Highlight);
+            colour = under.lightnessF() > 0.35 ? QColor(0x0a, 0x1a, 0x48) : QColor(0xff, 0xe0, 0x40);
+            width = width * 3 / 2;
+        }
         painter->save();
         painter->setPen(QPen(colour, width));
         painter->setBrush(Qt::NoBrush);

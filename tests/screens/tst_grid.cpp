@@ -7,6 +7,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -63,6 +64,8 @@ private slots:
     void comparison();
     void headingEditing();
     void buttonCaptionsAndWiring();
+    void hintFrameSeenOnTheSelectedCell_data();
+    void hintFrameSeenOnTheSelectedCell();
 
 private:
     std::unique_ptr<FakeServices> fake;
@@ -323,6 +326,72 @@ void TstGrid::buttonCaptionsAndWiring()
     plain[3]->click();
     QVERIFY(!g->complete());
     QCOMPARE(g->cell(1, 0), QStringLiteral("A"));
+}
+
+namespace {
+
+double luminance(QRgb c)
+{
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+} // namespace
+
+void TstGrid::hintFrameSeenOnTheSelectedCell_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("side");
+    // the grids' sides on the smallest and the largest screens
+    for (int n : {3, 4, 5})
+        for (int side : {180, 260, 400, 700})
+            QTest::addRow("%dx%d, %d px", n, n, side) << n << side;
+}
+
+// The hint's frame on the cell the keys are on (the hint selects its first
+// cell) stands out from the selection as it does from the white: the pixels
+// the frame changes contrast with what they were at least 3 to 1, and there
+// are enough of them to go round the cell.
+void TstGrid::hintFrameSeenOnTheSelectedCell()
+{
+    QFETCH(int, n);
+    QFETCH(int, side);
+    for (bool selected : {false, true}) {
+        LogicGrid g(LogicGrid::Use::Quiz);
+        g.resize(side, side);
+        fill(g, QStringList(n, QString(n, QLatin1Char('.'))));
+        if (selected)
+            g.selectCell(2, 2);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const QRect cell = g.visualRect(g.model()->index(2, 2));
+        const QImage before = g.viewport()->grab(cell).toImage();
+        g.frameCell(2, 2, LogicGrid::Frame::Hint);
+        g.viewport()->repaint();
+        const QImage after = g.viewport()->grab(cell).toImage();
+        QCOMPARE(after.size(), before.size());
+        int framed = 0, clear = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x) {
+                const QRgb a = after.pixel(x, y), b = before.pixel(x, y);
+                if (a == b)
+                    continue;
+                ++framed;
+                clear += contrast(a, b) >= 3.0 ? 1 : 0;
+            }
+        const int around = 2 * (cell.width() + cell.height()) * 2; // at least two pixels thick
+        QVERIFY2(clear >= around, qPrintable(QStringLiteral("%1: %2 clear pixels of %3 changed, %4 wanted")
+                                                 .arg(selected ? "selected" : "not selected").arg(clear).arg(framed).arg(around)));
+    }
 }
 
 QTEST_MAIN(TstGrid)

@@ -349,7 +349,7 @@ void TstLevel1::hintLinesAppend()
     tick(2);
     for (int i = 0; i < 3; ++i)
         level()->BitBtn1->click();
-    const QString hint = QStringLiteral("Вы не выбрали ни одного варианта!");
+    const QString hint = QStringLiteral("Выбери один из вариантов!");
     QCOMPARE(lines(level()->Memo2), (QStringList{hint, hint, hint}));
     QVERIFY(!level()->game().questionClosed());
     QCOMPARE(level()->ProgressBar1->position(), 2);

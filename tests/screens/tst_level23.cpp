@@ -537,7 +537,7 @@ void TstLevel23::hintOnTheGrid()
     f->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f));
     QTest::keyClick(g, Qt::Key_F2);
-    QCOMPARE(memo(f->Memo1), QStringLiteral("В клетке «Оля — р1-1» ошибка: там не может стоять «+». Перечитайте условие «Оля — р1-3: да»."));
+    QCOMPARE(memo(f->Memo1), QStringLiteral("В клетке «Оля — р1-1» ошибка: там не может стоять «+». Перечитай условие «Оля — р1-3: да»."));
     QCOMPARE(g->frameOf(2, 1), LogicGrid::Frame::Mistake);
     QCOMPARE(g->frameOf(1, 2), LogicGrid::Frame::None);
     // mended, the frame goes with the mark
@@ -690,7 +690,7 @@ void TstLevel23::endPanelAfterSkipsAndTimeOuts()
     const QStringList lines = level2()->endFigures->text().split(QLatin1Char('\n'));
     QVERIFY(lines.contains(QStringLiteral("Пропущено: 2")));
     QVERIFY(lines.contains(QStringLiteral("Время вышло: 1")));
-    QVERIFY(lines.contains(QStringLiteral("Попробуйте ответить хотя бы на один вопрос!")));
+    QVERIFY(lines.contains(QStringLiteral("Попробуй ответить хотя бы на один вопрос!")));
     // the panel keeps clear of the final message
     QVERIFY(!level2()->endPanel->geometry().intersects(level2()->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->geometry()));
     QCOMPARE(level2()->focusWidget(), level2()->againButton); // Enter plays again

@@ -272,7 +272,7 @@ void TstGame::unjudgeable_data()
 
     const int choice = int(AnswerKind::Choice), grid = int(AnswerKind::OneGrid), unknown = int(AnswerKind::Unknown);
     const QStringList full{"-+-", "--+", "+--"};
-    QTest::newRow("L1 no variant chosen: added below") << 1 << choice << full << full << "Вы не выбрали ни одного варианта!" << StatusMode::Append;
+    QTest::newRow("L1 no variant chosen: added below") << 1 << choice << full << full << "Выбери один из вариантов!" << StatusMode::Append;
     QTest::newRow("L2 an empty cell") << 2 << grid << QStringList{"-+-", "--+", "+-."} << full
                                       << "Ваша таблица заполнена не полностью!" << StatusMode::Replace;
     QTest::newRow("L2 two pluses in a row") << 2 << grid << QStringList{"++-", "---", "--+"} << full
@@ -707,15 +707,22 @@ void TstGame::hintsCostPoints()
     QCOMPARE(g.start(3, false, bank), QString());
     const bool grid = g.question().kind != AnswerKind::Choice;
     QCOMPARE(g.hintable(), grid);
+    Answer marked;
+    marked.grid1 = GridMarks(3);
+    marked.grid2 = GridMarks(3);
     for (int i = 0; i < hints; ++i) {
-        Answer empty;
-        empty.grid1 = GridMarks(3);
-        empty.grid2 = GridMarks(3);
-        const std::optional<puzzle::Hint> h = g.hint(empty);
+        const std::optional<puzzle::Hint> h = g.hint(marked);
         QCOMPARE(h.has_value(), grid);
-        if (h) { // no clues: a cell of the answer named, in the memo
-            QCOMPARE(h->kind, puzzle::Hint::Kind::Named);
+        if (h) { // no clues: a cell of the answer named, in the memo, then the cells its "+" crosses out
+            if (i == 0)
+                QCOMPARE(h->kind, puzzle::Hint::Kind::Named);
+            QVERIFY(h->kind != puzzle::Hint::Kind::Done);
             QCOMPARE(log.status, h->text);
+            // asked again before the child marks anything: the same hint, not paid for again
+            QCOMPARE(g.hint(marked)->text, h->text);
+            QCOMPARE(g.hintsThisQuestion(), i + 1);
+            const puzzle::Cell c = h->cells.first();
+            (c.grid == 0 ? marked.grid1 : marked.grid2).set(c.column, c.row, c.sign); // the child marks it
         }
     }
     QCOMPARE(g.hintsThisQuestion(), grid ? hints : 0);
@@ -743,8 +750,8 @@ void TstGame::missedForTheReview_data()
     QTest::addColumn<int>("kind"); // Прозорлин's kind
     QTest::addColumn<QStringList>("first"); // the review of the wrong answer
     const int choice = int(AnswerKind::Choice), grid = int(AnswerKind::OneGrid), typed = int(AnswerKind::Typed);
-    QTest::newRow("Level 1") << 1 << choice << QStringList{"Вопрос 1", "Ваш ответ: в", "Правильный ответ: б"};
-    QTest::newRow("Прозорлин, typed") << 4 << typed << QStringList{"Вопрос 1", "Ваш ответ: да", "Правильный ответ: Да"};
+    QTest::newRow("Level 1") << 1 << choice << QStringList{"Вопрос 1", "Твой ответ: в", "Правильный ответ: б"};
+    QTest::newRow("Прозорлин, typed") << 4 << typed << QStringList{"Вопрос 1", "Твой ответ: да", "Правильный ответ: Да"};
     QTest::newRow("Level 2, no clues: the answer")
         << 2 << grid
         << QStringList{"Вопрос 1", "Решение:", "Условия этой задачи программа знает только как текст, поэтому решения по шагам нет.",

@@ -71,6 +71,8 @@ private slots:
     void positions();
     void hintsLeadToTheAnswer_data();
     void hintsLeadToTheAnswer();
+    void aWrongMinusNamesAClue_data();
+    void aWrongMinusNamesAClue();
 };
 
 void TstHint::positions_data()
@@ -86,7 +88,7 @@ void TstHint::positions_data()
     QTest::newRow("empty grid: the clue said outright") << 2 << 13 << true << "empty" << Hint::Kind::Step
                                                         << "Из условия «У Саши собака» ставим «+» в клетку «Саша — Собака»";
     QTest::newRow("a wrong plus: the clue it breaks") << 2 << 13 << true << "plus Саша Кошка" << Hint::Kind::Mistake
-                                                      << "В клетке «Саша — Кошка» ошибка: там не может стоять «+». Перечитайте условие «У Саши собака»";
+                                                      << "В клетке «Саша — Кошка» ошибка: там не может стоять «+». Перечитай условие «У Саши собака»";
     QTest::newRow("a wrong minus") << 2 << 13 << true << "minus Саша Собака" << Hint::Kind::Mistake
                                    << "В клетке «Саша — Собака» ошибка: там не может стоять «-».";
     QTest::newRow("a plus whose line is not crossed out") << 2 << 13 << true << "plus Саша Собака" << Hint::Kind::Step
@@ -196,6 +198,44 @@ void TstHint::hintsLeadToTheAnswer()
         QCOMPARE(marks, answered(q, n));
     }
     QVERIFY(puzzles >= 5);
+}
+
+void TstHint::aWrongMinusNamesAClue_data()
+{
+    QTest::addColumn<int>("level");
+    for (int level : {2, 3})
+        QTest::addRow("level %d", level) << level;
+}
+
+// Every shipped puzzle whose clues give its answer: a lone "-" on any "+" of
+// the answer is a mistake whose hint names one of the puzzle's clues, also
+// where the "+" follows only from its line's other cells crossed out.
+void TstHint::aWrongMinusNamesAClue()
+{
+    QFETCH(int, level);
+    int checked = 0;
+    for (int number = 1;; ++number) {
+        const game::Question q = shipped(level, number);
+        if (q.text.isEmpty())
+            break;
+        if ((q.kind != game::AnswerKind::OneGrid && q.kind != game::AnswerKind::TwoGrids) || !cluesFit(q))
+            continue;
+        const puzzle::Puzzle p = game::puzzleOf(q);
+        const puzzle::Assignment a = game::storedAnswer(q);
+        for (int g = 0; g < gridCount(q); ++g)
+            for (int c = 1; c <= q.grid1.size(); ++c) {
+                QList<GridMarks> marks = emptyMarks(q);
+                marks[g].set(c, a[g][c - 1] + 1, Sign::Minus);
+                const Hint h = puzzle::hint(p, a, marks);
+                QCOMPARE(h.kind, Hint::Kind::Mistake);
+                bool named = false;
+                for (const puzzle::Clue &clue : p.clues)
+                    named = named || h.text.endsWith(QStringLiteral(" Перечитай условие «%1».").arg(puzzle::wordsOf(clue)));
+                QVERIFY2(named, qPrintable(QStringLiteral("level %1, question %2: %3").arg(level).arg(number).arg(h.text)));
+                ++checked;
+            }
+    }
+    QVERIFY(checked >= 20);
 }
 
 QTEST_MAIN(TstHint)

@@ -117,7 +117,7 @@ void TstTrainingSession::judging_data()
     QTest::addColumn<bool>("judged");
     QTest::addColumn<bool>("right");
     QTest::addColumn<QString>("line"); // unjudged: what comes before the grid's own problem
-    const QString wrong = QStringLiteral("Неверно. Нажмите «Почему?», чтобы увидеть решение.");
+    const QString wrong = QStringLiteral("Неверно. Нажми «Почему?», чтобы увидеть решение.");
     QTest::newRow("one grid right") << 1 << kPets << QList<int>() << true << true << QStringLiteral("Верно! +8");
     QTest::newRow("one grid wrong") << 1 << QList<int>{3, 2, 1} << QList<int>() << true << false << wrong;
     QTest::newRow("one grid unfinished") << 1 << QList<int>{2, 3, 0} << QList<int>() << false << false << QString();
@@ -182,7 +182,7 @@ void TstTrainingSession::stairs()
         {true, false, 4, " Следующая задача будет труднее."},
         {true, true, 4, ""},
         {true, false, 4, ""},
-        {false, false, 3, " Следующая задача будет полегче. Нажмите «Почему?», чтобы увидеть решение."},
+        {false, false, 3, " Следующая задача будет полегче. Нажми «Почему?», чтобы увидеть решение."},
         {true, false, 3, ""},
         {true, false, 4, " Следующая задача будет труднее."},
     };
@@ -205,8 +205,9 @@ void TstTrainingSession::stairs()
     QCOMPARE(score, 8 * 5 + 4);
 }
 
-// a hint on an unsolved grid counts and halves the points; once the grid is
-// marked rightly the hint says so and counts no more
+// a new hint on an unsolved grid counts and halves the points, the same one
+// asked again does not; once the grid is marked rightly the hint says so and
+// counts no more
 void TstTrainingSession::hintsCountedAndScored()
 {
     TrainingSession s;
@@ -216,7 +217,15 @@ void TstTrainingSession::hintsCountedAndScored()
     QVERIFY(first->kind != puzzle::Hint::Kind::Done);
     QVERIFY(!first->text.isEmpty());
     QCOMPARE(s.hints(), 1);
-    QVERIFY(s.hint({GridMarks(3)}));
+    // the same hint asked again without a new mark is paid for once
+    QCOMPARE(s.hint({GridMarks(3)})->text, first->text);
+    QCOMPARE(s.hints(), 1);
+    GridMarks followed(3);
+    for (const puzzle::Cell &c : first->cells)
+        followed.set(c.column, c.row, c.sign);
+    const std::optional<puzzle::Hint> second = s.hint({followed});
+    QVERIFY(second && second->kind != puzzle::Hint::Kind::Done);
+    QVERIFY(second->text != first->text);
     QCOMPARE(s.hints(), 2);
     const std::optional<puzzle::Hint> done = s.hint({marked(kPets)});
     QVERIFY(done);
