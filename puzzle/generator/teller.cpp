@@ -111,7 +111,11 @@ Who Teller::who(const QString &heading) const
             out.grid = g;
             out.thing = m_w.things[g][r];
             const int owner = g < m_answer.size() ? int(m_answer[g].indexOf(r)) : -1;
-            out.female = owner >= 0 && girl(m_w.names[owner]);
+            // with one girl among boys (or one boy among girls) «та, которая…» would say who is meant:
+            // there the one who has a thing is told the way that fits anyone, «тот, кто…», «хозяин…»
+            const qsizetype girls = std::count_if(m_w.names.begin(), m_w.names.end(), girl);
+            const bool telling = girls > 0 && girls < m_w.names.size() && (girls == 1 || girls == m_w.names.size() - 1);
+            out.female = owner >= 0 && girl(m_w.names[owner]) && !telling;
             return out;
         }
     throw Error(QStringLiteral("В задаче нет «%1»").arg(heading));

@@ -7,6 +7,25 @@
 
 namespace puzzle::generator {
 
+namespace {
+
+// "Либо Маша, либо Коля живёт на первом этаже." -> "Маша или Коля живёт на
+// первом этаже."; "Маша живёт либо на втором, либо на третьем этаже." ->
+// "Маша живёт на втором или на третьем этаже."
+QString withOr(QString s)
+{
+    const qsizetype first = s.indexOf(QStringLiteral("либо "), 0, Qt::CaseInsensitive);
+    if (first < 0)
+        return s;
+    s.remove(first, 5);
+    s.replace(QStringLiteral(", либо "), QStringLiteral(" или "));
+    if (first == 0 && !s.isEmpty())
+        s[0] = s[0].toUpper();
+    return s;
+}
+
+} // namespace
+
 Generated Writer::write(const Puzzle &p, const Words &w, const Assignment &answer)
 {
     const Teller teller(p, w, answer);
@@ -79,6 +98,18 @@ Generated Writer::write(const Puzzle &p, const Words &w, const Assignment &answe
             said[i] = teller.sentence(p.clues[i], pick(m_random, 2) == 0, pick(m_random, 2) == 0);
             told[i] = said[i];
         }
+    // at most two «либо» sentences a story: the later ones say «или», which
+    // means the same where each thing has one owner and each owner one thing
+    int eithers = 0;
+    for (auto it = told.begin(); it != told.end(); ++it) {
+        if (!it.value().contains(QStringLiteral("либо "), Qt::CaseInsensitive) || ++eithers <= 2)
+            continue;
+        const QString plain = withOr(it.value());
+        for (QString &s : said)
+            if (s == it.value())
+                s = plain;
+        it.value() = plain;
+    }
     const QStringList sentences = told.values();
     // sentences gathered into lines as long as the question box's
     QString line;

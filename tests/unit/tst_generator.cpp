@@ -94,6 +94,9 @@ private slots:
     void storiesInGoodRussian();
     void wordForms_data();
     void wordForms();
+    void noGenderGivenAway_data();
+    void noGenderGivenAway();
+    void atMostTwoEither();
     void everyKindOfClue();
     void difficultyIsHonest();
     void everyThemeEveryDifficulty();
@@ -344,6 +347,51 @@ void TstGenerator::wordForms_data()
                                               << "Той, которая любит бананы, 9 лет.";
 }
 
+// With one girl among boys, or one boy among girls, the one who has a thing
+// is told the way that fits anyone: «та, которая…» or «хозяйка…» would name
+// the girl (and «тот, кто…» the boy) without the clues.
+void TstGenerator::noGenderGivenAway_data()
+{
+    QTest::addColumn<QStringList>("themes");
+    QTest::addColumn<QStringList>("people");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("clue");
+    QTest::addColumn<QString>("sentence");
+    const QStringList fruitFloors{"фрукты", "этажи"}, petsFloors{"питомцы", "этажи"};
+    const QStringList oneGirl{"Маша", "Коля", "Петя", "Саша"}, oneBoy{"Маша", "Коля", "Оля", "Аня"}, girls{"Маша", "Оля", "Аня", "Катя"};
+    QTest::newRow("one girl, she likes plums") << fruitFloors << oneGirl << "3012/0123" << R"({"not": ["Сливы", "2-й этаж"]})"
+                                               << "Тот, кто любит сливы, живёт не на втором этаже.";
+    QTest::newRow("one girl, her cat") << petsFloors << oneGirl << "0123/0123" << R"({"is": ["Кошка", "1-й этаж"]})"
+                                       << "Хозяин кошки живёт на первом этаже.";
+    QTest::newRow("one boy, he likes plums") << fruitFloors << oneBoy << "0312/0123" << R"({"not": ["Сливы", "2-й этаж"]})"
+                                             << "Тот, кто любит сливы, живёт не на втором этаже.";
+    QTest::newRow("one boy, a girl likes plums") << fruitFloors << oneBoy << "0132/0123" << R"({"not": ["Сливы", "2-й этаж"]})"
+                                                 << "Тот, кто любит сливы, живёт не на втором этаже.";
+    QTest::newRow("one boy, a girl in the dative") << QStringList{"фрукты", "возраст"} << oneBoy << "1023/0123" << R"({"is": ["Бананы", "9 лет"]})"
+                                                   << "Тому, кто любит бананы, 9 лет.";
+    QTest::newRow("girls only: the feminine") << fruitFloors << girls << "0132/0123" << R"({"not": ["Сливы", "2-й этаж"]})"
+                                              << "Та, которая любит сливы, живёт не на втором этаже.";
+}
+
+void TstGenerator::noGenderGivenAway()
+{
+    QFETCH(QStringList, themes);
+    QFETCH(QStringList, people);
+    QFETCH(QString, answer);
+    QFETCH(QString, clue);
+    QFETCH(QString, sentence);
+    puzzle::Assignment a;
+    for (const QString &grid : answer.split(QLatin1Char('/'))) {
+        QList<int> rows;
+        for (QChar c : grid)
+            rows << c.digitValue();
+        a << rows;
+    }
+    puzzle::Clue c;
+    QVERIFY(puzzle::clueFromJson(QJsonDocument::fromJson(clue.toUtf8()).object(), &c));
+    QCOMPARE(puzzle::tell(::themes(), themes, people, a, c), sentence);
+}
+
 void TstGenerator::wordForms()
 {
     QFETCH(QStringList, themes);
@@ -360,6 +408,28 @@ void TstGenerator::wordForms()
     puzzle::Clue c;
     QVERIFY(puzzle::clueFromJson(QJsonDocument::fromJson(clue.toUtf8()).object(), &c));
     QCOMPARE(puzzle::tell(::themes(), themes, {"Маша", "Коля", "Оля", "Петя"}, a, c), sentence);
+}
+
+// No story says «либо» in more than two sentences: the later ones say «или»,
+// and the key quotes each clue as the story tells it.
+void TstGenerator::atMostTwoEither()
+{
+    int withOr = 0;
+    for (int level : {2, 3})
+        for (Grade g : {Grade::Easy, Grade::Medium, Grade::Hard})
+            for (const auto &made : make(level, 4, g, 30, 900 + level + int(g))) {
+                const QString story = made.story.join(QLatin1Char(' '));
+                int eithers = 0;
+                for (const puzzle::Clue &c : made.puzzle.clues) {
+                    QVERIFY2(story.contains(c.says), qPrintable(c.says));
+                    QVERIFY(!c.says.startsWith(QStringLiteral("или"), Qt::CaseInsensitive));
+                    withOr += c.says.contains(QStringLiteral(" или ")) ? 1 : 0;
+                }
+                for (const QString &sentence : story.split(QStringLiteral(". ")))
+                    eithers += sentence.contains(QStringLiteral("либо "), Qt::CaseInsensitive) ? 1 : 0;
+                QVERIFY2(eithers <= 2, qPrintable(story));
+            }
+    QVERIFY(withOr > 0); // the rule was needed
 }
 
 // Every kind of clue appears in generated puzzles, and the solver's steps use it.
