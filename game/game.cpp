@@ -145,6 +145,7 @@ void Game::open()
     m_closed = false;
     m_hints = 0;
     m_hintTally.reset();
+    m_choiceHelp.reset();
     if (m_rules.emptiesStatusOnOpen)
         emit status(QString(), StatusMode::Clear);
     enable(true);
@@ -169,6 +170,8 @@ void Game::close()
 
 QString Game::unjudgeable(const Answer &a) const
 {
+    if (m_question.kind == AnswerKind::Choice && m_choiceHelp.ruledOut().contains(a.chosen))
+        return QStringLiteral("Этот вариант убран подсказкой: выбери другой.");
     switch (m_rules.check) {
     case AnswerCheck::ChoiceMade:
         return a.chosen < 0 ? QStringLiteral("Выбери один из вариантов!") : QString();
@@ -239,12 +242,31 @@ void Game::answer(const Answer &a)
 
 bool Game::hintable() const
 {
-    return m_phase == Phase::Open && (m_question.kind == AnswerKind::OneGrid || m_question.kind == AnswerKind::TwoGrids);
+    if (m_phase != Phase::Open)
+        return false;
+    if (m_question.kind == AnswerKind::OneGrid || m_question.kind == AnswerKind::TwoGrids)
+        return true;
+    return (m_rules.level == 1 || m_rules.level == 4) && m_choiceHelp.offers(m_question);
+}
+
+std::optional<ChoiceHint> Game::choiceHint()
+{
+    if (!hintable() || m_question.kind == AnswerKind::OneGrid || m_question.kind == AnswerKind::TwoGrids)
+        return std::nullopt;
+    const std::optional<ChoiceHint> h = m_choiceHelp.next(m_question);
+    if (!h)
+        return h;
+    if (h->counted) {
+        ++m_hints;
+        ++m_summary.hints;
+    }
+    emit status(h->text, StatusMode::Replace);
+    return h;
 }
 
 std::optional<puzzle::Hint> Game::hint(const Answer &a)
 {
-    if (!hintable())
+    if (!hintable() || (m_question.kind != AnswerKind::OneGrid && m_question.kind != AnswerKind::TwoGrids))
         return std::nullopt;
     QList<puzzle::GridMarks> marks{a.grid1};
     if (m_question.kind == AnswerKind::TwoGrids)
@@ -296,6 +318,8 @@ QStringList Game::review(const Missed &m)
     case AnswerKind::Unknown:
         break;
     }
+    if (!q.explanation.trimmed().isEmpty() && (q.kind == AnswerKind::Choice || q.kind == AnswerKind::Typed))
+        lines << QStringLiteral("Почему: %1").arg(q.explanation.trimmed());
     return lines;
 }
 

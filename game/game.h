@@ -3,6 +3,7 @@
 
 #include "puzzle/gridmarks.h"
 #include "puzzle/hint.h"
+#include "choicehelp.h"
 #include "rules.h"
 #include "summary.h"
 
@@ -99,7 +100,8 @@ public:
     void skip();
     // one second of the timer
     void tick();
-    // whether the open question is a grid, where "Подсказка" helps
+    // whether "Подсказка" helps on the open question: a grid, or (Level 1
+    // and Прозорлин) a choose-one or typed question with something to tell
     bool hintable() const;
     // "Подсказка" on the open grid question: what to look at next in the
     // marks given. It is counted (but for "every cell is right"): a right
@@ -107,6 +109,13 @@ public:
     // least 1). Nothing when no grid question is open.
     std::optional<puzzle::Hint> hint(const Answer &a);
     int hintsThisQuestion() const { return m_hints; }
+    // "Подсказка" on the open choose-one or typed question (Level 1,
+    // Прозорлин): its hint, or a wrong variant ruled out (see ChoiceHelp),
+    // said in the status box and counted as a grid's hint is. Nothing when
+    // it has nothing to tell.
+    std::optional<ChoiceHint> choiceHint();
+    // the open question's variants ruled out by hints, from 0
+    const QList<int> &ruledOut() const { return m_choiceHelp.ruledOut(); }
     // «Почему?» in the pause after an answer: the pause waits (the timer
     // stops) until skip() moves on, as the pause's end would have
     void holdPause();
@@ -190,6 +199,7 @@ private:
     bool m_closed = false;
     int m_hints = 0; // on the open question
     puzzle::HintTally m_hintTally;
+    ChoiceHelp m_choiceHelp; // the open choose-one or typed question's hints
     QDateTime m_shownAt; // when the open question was shown
     // the open question's row of the record: its outcome and what was given
     void settle(Outcome outcome, const QString &given = QString());

@@ -3,6 +3,7 @@
 // Ticks are given by calling tick(); the clock is the test's.
 #include "game/game.h"
 #include "game/rules.h"
+#include "game/scoring.h"
 #include "game/trainingsession.h"
 #include "tests/support/gridrows.h"
 
@@ -164,6 +165,9 @@ private slots:
     void order();
     void hintsCostPoints_data();
     void hintsCostPoints();
+    void choiceHints_data();
+    void choiceHints();
+    void ruledOutVariantRefused();
     void missedForTheReview_data();
     void missedForTheReview();
     void everyQuestionAskedIsKept_data();
@@ -706,10 +710,10 @@ void TstGame::hintsCostPoints()
     g.setDifficultyText(QStringLiteral("Средняя"));
     QCOMPARE(g.start(3, false, bank), QString());
     const bool grid = g.question().kind != AnswerKind::Choice;
-    QCOMPARE(g.hintable(), grid);
     Answer marked;
     marked.grid1 = GridMarks(3);
     marked.grid2 = GridMarks(3);
+    QVERIFY(g.hintable()); // a grid's hint, or a wrong variant of three to rule out (choiceHints)
     for (int i = 0; i < hints; ++i) {
         const std::optional<puzzle::Hint> h = g.hint(marked);
         QCOMPARE(h.has_value(), grid);
@@ -744,6 +748,93 @@ void TstGame::hintsCostPoints()
     QCOMPARE(g.hintsThisQuestion(), 0);
 }
 
+void TstGame::choiceHints_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("kind"); // Прозорлин's kind
+    QTest::addColumn<int>("variants"); // how many, the right one the first
+    QTest::addColumn<QString>("hint"); // the question's own
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QList<int>>("ruledOut");
+    QTest::addColumn<int>("counted");
+    QTest::addColumn<QString>("status");
+    const int choice = int(AnswerKind::Choice), typed = int(AnswerKind::Typed);
+    const QString none;
+    QTest::newRow("three variants: one ruled out, then none") << 1 << choice << 3 << none << 2 << QList<int>{2} << 1
+                                                               << "Подсказка: вариант «в» неверный, он убран.";
+    QTest::newRow("five variants: three of four wrong ones, the last kept")
+        << 1 << choice << 5 << none << 6 << QList<int>{4, 3, 2} << 3 << "Подсказка: вариант «в» неверный, он убран.";
+    QTest::newRow("two variants: nothing to rule out") << 1 << choice << 2 << none << 1 << QList<int>{} << 0 << "";
+    QTest::newRow("a hint of its own, once counted") << 1 << choice << 3 << "Сравни соседние числа." << 3 << QList<int>{} << 1
+                                                     << "Подсказка: Сравни соседние числа.";
+    QTest::newRow("Прозорлин, choose-one") << 4 << choice << 4 << none << 1 << QList<int>{3} << 1
+                                           << "Подсказка: вариант «г» неверный, он убран.";
+    QTest::newRow("Прозорлин, typed with a hint") << 4 << typed << 3 << "Посчитай пары." << 2 << QList<int>{} << 1
+                                                  << "Подсказка: Посчитай пары.";
+    QTest::newRow("Прозорлин, typed without one") << 4 << typed << 3 << none << 1 << QList<int>{} << 0 << "";
+}
+
+// «Подсказка» on a choose-one or typed question: its hint, or a wrong
+// variant ruled out per press, never the last wrong one; each new one costs
+// points as a grid's hint does.
+void TstGame::choiceHints()
+{
+    QFETCH(int, level);
+    QFETCH(int, kind);
+    QFETCH(int, variants);
+    QFETCH(QString, hint);
+    QFETCH(int, presses);
+    QFETCH(QList<int>, ruledOut);
+    QFETCH(int, counted);
+    QFETCH(QString, status);
+    Bank bank(level, 2, AnswerKind(kind));
+    for (game::Question &q : bank.questions) {
+        q.variants = QStringList{"а", "б", "в", "г", "д"}.mid(0, variants);
+        q.right = 1;
+        q.hint = hint;
+    }
+    Game g(level);
+    Log log(g);
+    g.reset();
+    g.setDifficultyText(QStringLiteral("Средняя"));
+    QCOMPARE(g.start(2, false, bank), QString());
+    QCOMPARE(g.hintable(), counted > 0);
+    for (int i = 0; i < presses; ++i)
+        g.choiceHint();
+    QCOMPARE(g.ruledOut(), ruledOut);
+    QCOMPARE(g.hintsThisQuestion(), counted);
+    QCOMPARE(log.status, status);
+    QVERIFY(!g.hint(Answer()).has_value()); // not a grid
+    g.answer(answerTo(g.question(), true));
+    QCOMPARE(g.score(), game::levelPoints(30, counted));
+    QCOMPARE(g.summary().hints, counted);
+    if (g.phase() == Phase::Pause) {
+        QVERIFY(!g.choiceHint().has_value());
+        g.skip();
+    }
+    // the next question starts with every variant
+    QVERIFY(g.ruledOut().isEmpty());
+    QCOMPARE(g.hintsThisQuestion(), 0);
+}
+
+// A variant ruled out cannot be given as the answer: the game says so and waits.
+void TstGame::ruledOutVariantRefused()
+{
+    Bank bank(1, 1);
+    Game g(1);
+    Log log(g);
+    g.reset();
+    QCOMPARE(g.start(1, false, bank), QString());
+    const std::optional<game::ChoiceHint> h = g.choiceHint();
+    QVERIFY(h && h->ruledOut >= 0 && h->ruledOut != g.question().right - 1);
+    Answer a;
+    a.chosen = h->ruledOut;
+    g.answer(a);
+    QCOMPARE(g.phase(), Phase::Open);
+    QVERIFY(log.status.contains(QStringLiteral("убран подсказкой")));
+    QVERIFY(log.lines.filter(QStringLiteral("верно")).isEmpty());
+}
+
 void TstGame::missedForTheReview_data()
 {
     QTest::addColumn<int>("level");
@@ -752,6 +843,12 @@ void TstGame::missedForTheReview_data()
     const int choice = int(AnswerKind::Choice), grid = int(AnswerKind::OneGrid), typed = int(AnswerKind::Typed);
     QTest::newRow("Level 1") << 1 << choice << QStringList{"Вопрос 1", "Твой ответ: в", "Правильный ответ: б"};
     QTest::newRow("Прозорлин, typed") << 4 << typed << QStringList{"Вопрос 1", "Твой ответ: да", "Правильный ответ: Да"};
+    QTest::newRow("Level 1") << 1 << choice << QStringList{"Вопрос 1", "Ваш ответ: в", "Правильный ответ: б"};
+    QTest::newRow("Прозорлин, typed") << 4 << typed << QStringList{"Вопрос 1", "Ваш ответ: да", "Правильный ответ: Да"};
+    QTest::newRow("Level 1, explained")
+        << 1 << choice << QStringList{"Вопрос 1", "Ваш ответ: в", "Правильный ответ: б", "Почему: Так как б."};
+    QTest::newRow("Прозорлин, typed, explained")
+        << 4 << typed << QStringList{"Вопрос 1", "Ваш ответ: да", "Правильный ответ: Да", "Почему: Так как б."};
     QTest::newRow("Level 2, no clues: the answer")
         << 2 << grid
         << QStringList{"Вопрос 1", "Решение:", "Условия этой задачи программа знает только как текст, поэтому решения по шагам нет.",
@@ -766,6 +863,9 @@ void TstGame::missedForTheReview()
     QFETCH(int, kind);
     QFETCH(QStringList, first);
     Bank bank(level, 4, AnswerKind(kind));
+    if (first.last().startsWith(QStringLiteral("Почему")))
+        for (game::Question &q : bank.questions)
+            q.explanation = QStringLiteral("Так как б.");
     Game g(level);
     g.reset();
     g.setDifficultyText(QStringLiteral("Средняя"));
