@@ -88,8 +88,9 @@ void writeExplanation(Connection &c, int number, const Explanation &e)
     }
     q.prepare(QStringLiteral("INSERT INTO explanations (nom, hint, explanation) VALUES (?, ?, ?)"));
     q.addBindValue(number);
-    q.addBindValue(e.hint);
-    q.addBindValue(e.explanation);
+    // an empty text stored as one, not as NULL, which the table refuses
+    q.addBindValue(e.hint.isNull() ? QStringLiteral("") : e.hint);
+    q.addBindValue(e.explanation.isNull() ? QStringLiteral("") : e.explanation);
     run(c, q, QStringLiteral("Пояснение к вопросу %1 не сохраняется").arg(number));
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quizscreen.h"
 #include "endpanel.h"
+#include "choicehelpview.h"
 #include "gridhelp.h"
 #include "questionfit.h"
 #include "readaloud.h"
@@ -142,10 +143,13 @@ void QuizScreen::createControls()
                              name(n.skip), QStringLiteral("Перейти, не отвечая"));
     timer = new toolkit::Timer(this);
     timer->setObjectName(name(n.timer));
-    if (m_game.rules().level >= 2) {
+    {
+        const int level = m_game.rules().level;
         hintButton = look::named(new QPushButton(look::icon(QStyle::SP_MessageBoxQuestion), QStringLiteral("Подсказка"), c),
                                  QStringLiteral("HintButton"), QStringLiteral("Подсказка"));
-        hintButton->setToolTip(QStringLiteral("Подсказка (F2): где ошибка или какую клетку можно отметить следующей"));
+        hintButton->setToolTip(level == 1   ? QStringLiteral("Подсказка (F2): с чего начать или какой вариант неверный")
+                               : level == 4 ? QStringLiteral("Подсказка (F2): с чего начать, какой вариант неверный, где ошибка в таблице")
+                                            : QStringLiteral("Подсказка (F2): где ошибка или какую клетку можно отметить следующей"));
         hintsBox = look::named(new QCheckBox(QStringLiteral("Подсказки"), GroupBox1), QStringLiteral("HintsBox"), QStringLiteral("Подсказки"));
         hintsBox->setChecked(true);
         handle(hintButton, &QPushButton::clicked, this, [this] { hintClick(); });
@@ -155,10 +159,11 @@ void QuizScreen::createControls()
         auto *key = new QShortcut(QKeySequence(Qt::Key_F2), this);
         handle(key, &QShortcut::activated, this, [this] { hintClick(); });
     }
-    if (m_game.rules().level == 2 || m_game.rules().level == 3) {
+    if (m_game.rules().level <= 3) { // the levels with a pause after an answer
         whyButton = look::named(new QPushButton(look::icon(QStyle::SP_MessageBoxInformation), QStringLiteral("Почему?"), c),
                                 QStringLiteral("WhyButton"), QStringLiteral("Почему?"));
-        whyButton->setToolTip(QStringLiteral("Почему ответ неверный: правильная таблица и решение по шагам"));
+        whyButton->setToolTip(m_game.rules().level == 1 ? QStringLiteral("Почему ответ неверный: правильный ответ и пояснение")
+                                                        : QStringLiteral("Почему ответ неверный: правильная таблица и решение по шагам"));
         whyPanel = levels::textCard(c, "WhyPanel", QStringLiteral("Разбор задачи"), &whyText, "WhyText", QStringLiteral("Решение по шагам"), &nextButton,
                             QStyle::SP_ArrowForward, QStringLiteral("Дальше"), "NextButton", QStringLiteral("Дальше"));
         whyButton->hide();
@@ -166,6 +171,8 @@ void QuizScreen::createControls()
         handle(nextButton, &QPushButton::clicked, this, [this] { nextClick(); });
     }
     m_reading = std::make_unique<levels::ReadAloud>(this, c, GroupBox1, [this] {
+        if (whyPanel && whyPanel->isVisible()) // «Почему?»'s answer and explanation
+            return toolkit::speechText(whyText->toPlainText());
         const bool asked = m_game.phase() == game::Phase::Open || m_game.phase() == game::Phase::Pause;
         return asked ? reading(m_game.question()) : QString();
     });
@@ -204,6 +211,7 @@ void QuizScreen::createControls()
 
     createAnswerControls();
     m_gridHelp = std::make_unique<levels::GridHelp>([this] { return answerGrids(); });
+    m_choiceHelp = std::make_unique<levels::ChoiceHelpView>([this] { return answerVariants(); });
     for (QWidget *w : gameArea())
         w->hide();
     watchGame();
@@ -240,6 +248,7 @@ void QuizScreen::watchGame()
         hideWhy();
         fitQuestion(q.text);
         putQuestion(q);
+        m_choiceHelp->restore();
         showCounter();
         if (readBox->isChecked())
             readLater(reading(q));
@@ -400,6 +409,9 @@ void QuizScreen::whyClick()
         return;
     m_game.holdPause();
     whyButton->hide();
+    const game::AnswerKind kind = m_game.question().kind;
+    if (kind != game::AnswerKind::OneGrid && kind != game::AnswerKind::TwoGrids)
+        return showChoiceWhy();
     // the right marks on the grids; where the child had another, a red frame
     const game::Question &q = m_game.question();
     QList<QList<int>> rows{q.grid1.solution};
@@ -424,6 +436,25 @@ void QuizScreen::whyClick()
     nextButton->setFocus();
 }
 
+void QuizScreen::showChoiceWhy()
+{
+    const game::Question &q = m_game.question();
+    m_choiceHelp->showRight(q);
+    whyText->setFont(statusMemo->font());
+    whyText->setPlainText(levels::ChoiceHelpView::whyText(q));
+    // over the status, the bar and the answer row, which the pause does not use
+    const int top = statusMemo->y();
+    for (QWidget *w : QWidgetList{statusCaption, barCaption})
+        w->hide();
+    whyPanel->setGeometry(answerButton->x(), top, skipButton->geometry().right() - answerButton->x() + 1,
+                          answerButton->geometry().bottom() - top + 1);
+    whyPanel->show();
+    whyPanel->raise();
+    nextButton->setFocus();
+    if (readBox->isChecked())
+        readLater(toolkit::speechText(whyText->toPlainText()));
+}
+
 void QuizScreen::nextClick()
 {
     if (!whyPanel || !whyPanel->isVisible())
@@ -436,6 +467,13 @@ void QuizScreen::hintClick()
 {
     if (!hintButton || !hintButton->isVisible() || !hintButton->isEnabled())
         return;
+    const game::AnswerKind kind = m_game.question().kind;
+    if (kind != game::AnswerKind::OneGrid && kind != game::AnswerKind::TwoGrids) {
+        if (const std::optional<game::ChoiceHint> c = m_game.choiceHint())
+            m_choiceHelp->ruleOut(c->ruledOut);
+        hintButton->setEnabled(m_game.hintable()); // off once it has nothing new to tell
+        return;
+    }
     const std::optional<puzzle::Hint> h = m_game.hint(givenAnswer());
     if (!h)
         return;

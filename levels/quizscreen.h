@@ -27,6 +27,7 @@ class LogicGrid;
 
 namespace levels {
 class EndPanel;
+class ChoiceHelpView;
 class GridHelp;
 class ReadAloud;
 } // namespace levels
@@ -182,6 +183,8 @@ protected:
     virtual void clearAnswerControls() {}
     // the grids the open question is answered on, in order; none for another kind
     virtual QList<LogicGrid *> answerGrids() const { return {}; }
+    // the variants a choose-one question is answered with; none for another kind
+    virtual toolkit::RadioGroup *answerVariants() const { return nullptr; }
     // the settings' "Подсказки" box right of a control of the settings panel, on its row
     void placeHintsBox(QWidget *after);
     // everything the game shows besides the settings panel
@@ -232,6 +235,8 @@ private:
     void showCounter();
     // «Почему?» and its panel put away
     void hideWhy();
+    // «Почему?» on a choose-one or typed question: the right answer and the explanation
+    void showChoiceWhy();
     // the question's reading size: the largest, down to a floor, at which the whole text fits its box
     void fitQuestion(const QString &text);
     // the first answer control of the question takes the keyboard
@@ -263,6 +268,7 @@ private:
     QWidgetList m_area, m_answerControls, m_readingControls;
     std::unique_ptr<levels::EndPanel> m_end;
     std::unique_ptr<levels::GridHelp> m_gridHelp;
+    std::unique_ptr<levels::ChoiceHelpView> m_choiceHelp;
     std::unique_ptr<levels::ReadAloud> m_reading;
     std::unique_ptr<Source> m_source;
     QString m_player;

@@ -33,6 +33,7 @@ protected:
     void putQuestion(const game::Question &q) override;
     game::Answer givenAnswer() const override;
     QWidget *firstAnswerControl() const override;
+    toolkit::RadioGroup *answerVariants() const override { return RadioGroup1; }
     void layOut() override;
     void allAskedExtras() override;
 };

@@ -47,6 +47,7 @@ protected:
     game::Answer givenAnswer() const override;
     QList<LogicGrid *> answerGrids() const override;
     QWidget *firstAnswerControl() const override;
+    toolkit::RadioGroup *answerVariants() const override { return RadioGroup1; }
     void putQuestion(const game::Question &q) override;
     void layOut() override;
     void fitReadingControls() override;

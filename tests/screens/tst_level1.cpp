@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <memory>
 
@@ -77,6 +78,9 @@ private slots:
     void variantReading();
     void layout_data();
     void layout();
+    void hintRulesOutAVariant();
+    void whyShowsTheExplanation_data();
+    void whyShowsTheExplanation();
 
 private:
     // writes the screen's bank, then shows the screen from the main window
@@ -644,6 +648,71 @@ void TstLevel1::layout()
     QVERIFY(f->Edit1->x() > panel.width() / 2);
     const int m = int((long double)h * 0.05L);
     QCOMPARE(f->RichEdit1->geometry(), QRect(m, m, panel.width() - 2 * m, (panel.height() / 16) * 11));
+}
+
+
+// «Подсказка» on a question without a hint of its own greys one wrong
+// variant, says so, and is off once one wrong variant is left; a right
+// answer then gives half the points.
+void TstLevel1::hintRulesOutAVariant()
+{
+    open(numbered(2, 30, 8));
+    start(QStringLiteral("2"));
+    TForm2 *f = level();
+    QVERIFY(f->hintButton->isVisible());
+    QVERIFY(f->hintButton->isEnabled());
+    f->hintButton->click();
+    QVERIFY(!f->RadioGroup1->button(2)->isEnabled());
+    QVERIFY(f->RadioGroup1->button(0)->isEnabled() && f->RadioGroup1->button(1)->isEnabled());
+    QCOMPARE(lines(f->Memo2), QStringList{QStringLiteral("Подсказка: вариант «1-3» неверный, он убран.")});
+    QVERIFY(!f->hintButton->isEnabled()); // never the last wrong one
+    choose(1);
+    f->BitBtn1->click();
+    QCOMPARE(f->Label15->text(), QStringLiteral("4"));
+    // the next question has all its variants again
+    tick(4); // the pause's end
+    QVERIFY(f->RadioGroup1->button(2)->isEnabled());
+    QVERIFY(f->hintButton->isEnabled());
+}
+
+void TstLevel1::whyShowsTheExplanation_data()
+{
+    QTest::addColumn<QString>("explanation");
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("explained") << QStringLiteral("Первый вариант — первый.") << QStringLiteral("Правильный ответ: 1-1\n\nПервый вариант — первый.");
+    QTest::newRow("a bank without explanations") << QString() << QStringLiteral("Правильный ответ: 1-1");
+}
+
+// After a wrong answer «Почему?» holds the pause, chooses the right variant
+// and shows the explanation; «Дальше» goes on. Not pressed, the pause ends as before.
+void TstLevel1::whyShowsTheExplanation()
+{
+    QFETCH(QString, explanation);
+    QFETCH(QString, panel);
+    QList<ChoiceQuestion> qs = numbered(3);
+    for (ChoiceQuestion &q : qs)
+        q.explanation = explanation;
+    open(qs);
+    start(QStringLiteral("3"));
+    TForm2 *f = level();
+    choose(2);
+    f->BitBtn1->click();
+    QVERIFY(f->whyButton->isVisible());
+    f->whyButton->click();
+    QVERIFY(f->whyPanel->isVisible());
+    QCOMPARE(f->whyText->toPlainText(), panel);
+    QCOMPARE(f->RadioGroup1->itemIndex(), 0);
+    QVERIFY(!f->Timer1->isEnabled()); // the pause waits
+    f->nextButton->click();
+    QVERIFY(!f->whyPanel->isVisible());
+    QVERIFY(f->DBMemo1->toPlainText().contains(QStringLiteral("Вопрос 2")));
+    // not pressed: the pause ends by itself
+    choose(2);
+    f->BitBtn1->click();
+    QVERIFY(f->whyButton->isVisible());
+    tick(4); // the pause's end
+    QVERIFY(!f->whyButton->isVisible());
+    QVERIFY(f->DBMemo1->toPlainText().contains(QStringLiteral("Вопрос 3")));
 }
 
 QTEST_MAIN(TstLevel1)

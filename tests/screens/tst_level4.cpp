@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QRadioButton>
 #include <memory>
 
 namespace {
@@ -68,6 +69,7 @@ class TstLevel4 : public QObject {
 private slots:
     void init();
     void cleanup();
+    void choiceAndTypedHints();
 
     void eachKindShowsItsArea();
     void typedAnswers_data();
@@ -569,6 +571,32 @@ void TstLevel4::layout1024()
     QCOMPARE(f->Edit2->x(), (872 + 38) / 2);
     QCOMPARE(f->ComboBox1->geometry().right(), f->Label9->geometry().right());
     QCOMPARE(f->Label8->geometry().right() + 1, f->ComboBox1->x() - 15);
+}
+
+// «Подсказка» on a choose-one question greys a wrong variant; on a typed
+// question it gives the question's hint; without one it is off.
+void TstLevel4::choiceAndTypedHints()
+{
+    MixedQuestion hinted = text(QStringLiteral("Да"));
+    hinted.hint = QStringLiteral("Подумай о кошках.");
+    open({one(8, 2), hinted, text(QStringLiteral("Нет"))});
+    start(QStringLiteral("3"));
+    TForm5 *f = level();
+    QVERIFY(f->hintButton->isEnabled());
+    f->hintButton->click();
+    QVERIFY(!f->RadioGroup1->button(2)->isEnabled());
+    QCOMPARE(memo(), QStringLiteral("Подсказка: вариант «в» неверный, он убран."));
+    QVERIFY(!f->hintButton->isEnabled());
+    f->RadioGroup1->setItemIndex(1);
+    f->BitBtn2->click();
+    QCOMPARE(f->Label5->text(), QStringLiteral("4"));
+    QVERIFY(f->hintButton->isEnabled()); // the typed question's own hint
+    f->hintButton->click();
+    QCOMPARE(memo(), QStringLiteral("Подсказка: Подумай о кошках."));
+    f->Edit1->setText(QStringLiteral("Да"));
+    f->BitBtn2->click();
+    QCOMPARE(f->Label5->text(), QStringLiteral("6"));
+    QVERIFY(!f->hintButton->isEnabled()); // nothing to tell
 }
 
 QTEST_MAIN(TstLevel4)

@@ -27,6 +27,7 @@ struct ChoiceQuestion {
     int prav = 1;
     int och = 5;
     int vrem = 30;
+    QString hint, explanation; // kept beside the question; none at first
 };
 
 // Writes a new Level 1 bank file holding these questions, numbered 1, 2, ...
@@ -42,6 +43,8 @@ inline void writeLevel1Bank(const QString &path, const QList<ChoiceQuestion> &qu
         v.right = q.prav;
         v.points = q.och;
         v.time = q.vrem;
+        v.hint = q.hint;
+        v.explanation = q.explanation;
         bank::appendQuestion(b, v);
     }
 }
@@ -91,6 +94,7 @@ struct MixedQuestion {
     QStringList rows;
     QList<int> solution;
     QString answer;
+    QString hint; // "#one" and "#text": kept beside the question; none at first
 };
 
 inline void writeLevel4Bank(const QString &path, const QList<MixedQuestion> &questions)
@@ -117,6 +121,7 @@ inline void writeLevel4Bank(const QString &path, const QList<MixedQuestion> &que
             v.kind = game::AnswerKind::Unknown;
             v.size = 0;
         }
+        v.hint = q.hint;
         bank::appendQuestion(b, v);
     }
 }
