@@ -28,8 +28,8 @@ bool ChoiceHelp::offers(const Question &q) const
 {
     if (q.kind != AnswerKind::Choice && q.kind != AnswerKind::Typed)
         return false;
-    if (!q.hint.trimmed().isEmpty())
-        return true; // shown again on a later press, without cost
+    if (!q.hint.trimmed().isEmpty() && !m_hintGiven)
+        return true;
     return nextWrong(q) >= 0;
 }
 
@@ -38,15 +38,13 @@ std::optional<ChoiceHint> ChoiceHelp::next(const Question &q)
     if (!offers(q))
         return std::nullopt;
     ChoiceHint h;
-    if (!q.hint.trimmed().isEmpty()) {
+    if (!q.hint.trimmed().isEmpty() && !m_hintGiven) {
         h.text = QStringLiteral("Подсказка: %1").arg(q.hint.trimmed());
-        h.counted = !m_hintGiven;
         m_hintGiven = true;
         return h;
     }
     h.ruledOut = nextWrong(q);
     m_ruledOut << h.ruledOut;
-    h.counted = true;
     h.text = QStringLiteral("Подсказка: вариант «%1» неверный, он убран.").arg(q.variants[h.ruledOut]);
     return h;
 }

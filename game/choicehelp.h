@@ -9,14 +9,14 @@
 #include <optional>
 
 // «Подсказка» on a choose-one or typed question: the question's own hint
-// where it has one; a choose-one question without one has a wrong variant
-// ruled out per press, never the last wrong one.
+// where it has one, first; then (or without one) a choose-one question has a
+// wrong variant ruled out per press, never the last wrong one.
 namespace game {
 
 struct ChoiceHint {
     QString text;      // what the status box says
     int ruledOut = -1; // the variant ruled out by this press (from 0), or -1
-    bool counted = false; // whether it costs points (the same hint again does not)
+    bool counted = true;  // it costs points as a grid's hint does
 };
 
 class ChoiceHelp {

@@ -110,7 +110,7 @@ public:
     std::optional<puzzle::Hint> hint(const Answer &a);
     int hintsThisQuestion() const { return m_hints; }
     // "Подсказка" on the open choose-one or typed question (Level 1,
-    // Прозорлин): its hint, or a wrong variant ruled out (see ChoiceHelp),
+    // Прозорлин): its hint, then a wrong variant ruled out (see ChoiceHelp),
     // said in the status box and counted as a grid's hint is. Nothing when
     // it has nothing to tell.
     std::optional<ChoiceHint> choiceHint();

@@ -446,8 +446,9 @@ void QuizScreen::showChoiceWhy()
     const int top = statusMemo->y();
     for (QWidget *w : QWidgetList{statusCaption, barCaption})
         w->hide();
-    whyPanel->setGeometry(answerButton->x(), top, skipButton->geometry().right() - answerButton->x() + 1,
-                          answerButton->geometry().bottom() - top + 1);
+    // as wide as the status memo it covers
+    const int right = qMax(skipButton->geometry().right(), statusMemo->geometry().right());
+    whyPanel->setGeometry(answerButton->x(), top, right - answerButton->x() + 1, answerButton->geometry().bottom() - top + 1);
     whyPanel->show();
     whyPanel->raise();
     nextButton->setFocus();

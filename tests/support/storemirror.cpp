@@ -2,6 +2,7 @@
 #include "storemirror.h"
 
 #include "bank/cluetable.h"
+#include "bank/explanations.h"
 #include "bank/schema.h"
 #include "bank/store.h"
 #include "toolkit/error.h"
@@ -45,6 +46,12 @@ void mirrorBankFile(const QString &path, int level, const QString &connection)
         if (bank::keepsClues(level))
             for (qint64 n = 1, last = file(QStringLiteral("table1")).recordCount(); n <= last; ++n)
                 bank::writeClues(c, int(n), bank::readClues(file.connection(), int(n)));
+        // and the hints and explanations beside its questions
+        if (bank::keepsExplanations(level)) {
+            bank::removeExplanationsFrom(c, 1);
+            for (qint64 n = 1, last = file(QStringLiteral("table1")).recordCount(); n <= last; ++n)
+                bank::writeExplanation(c, int(n), bank::readExplanation(file.connection(), int(n)));
+        }
         c.commit();
     } catch (...) {
         c.rollback();

@@ -765,8 +765,11 @@ void TstGame::choiceHints_data()
     QTest::newRow("five variants: three of four wrong ones, the last kept")
         << 1 << choice << 5 << none << 6 << QList<int>{4, 3, 2} << 3 << "Подсказка: вариант «в» неверный, он убран.";
     QTest::newRow("two variants: nothing to rule out") << 1 << choice << 2 << none << 1 << QList<int>{} << 0 << "";
-    QTest::newRow("a hint of its own, once counted") << 1 << choice << 3 << "Сравни соседние числа." << 3 << QList<int>{} << 1
-                                                     << "Подсказка: Сравни соседние числа.";
+    QTest::newRow("a hint of its own first") << 1 << choice << 3 << "Сравни соседние числа." << 1 << QList<int>{} << 1
+                                             << "Подсказка: Сравни соседние числа.";
+    QTest::newRow("a hint of its own, then a variant ruled out") << 1 << choice << 3 << "Сравни соседние числа." << 3
+                                                                 << QList<int>{2} << 2
+                                                                 << "Подсказка: вариант «в» неверный, он убран.";
     QTest::newRow("Прозорлин, choose-one") << 4 << choice << 4 << none << 1 << QList<int>{3} << 1
                                            << "Подсказка: вариант «г» неверный, он убран.";
     QTest::newRow("Прозорлин, typed with a hint") << 4 << typed << 3 << "Посчитай пары." << 2 << QList<int>{} << 1
@@ -774,8 +777,8 @@ void TstGame::choiceHints_data()
     QTest::newRow("Прозорлин, typed without one") << 4 << typed << 3 << none << 1 << QList<int>{} << 0 << "";
 }
 
-// «Подсказка» on a choose-one or typed question: its hint, or a wrong
-// variant ruled out per press, never the last wrong one; each new one costs
+// «Подсказка» on a choose-one or typed question: its hint first, then a
+// wrong variant ruled out per press, never the last wrong one; each costs
 // points as a grid's hint does.
 void TstGame::choiceHints()
 {
