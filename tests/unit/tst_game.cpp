@@ -846,12 +846,12 @@ void TstGame::missedForTheReview_data()
     const int choice = int(AnswerKind::Choice), grid = int(AnswerKind::OneGrid), typed = int(AnswerKind::Typed);
     QTest::newRow("Level 1") << 1 << choice << QStringList{"Вопрос 1", "Твой ответ: в", "Правильный ответ: б"};
     QTest::newRow("Прозорлин, typed") << 4 << typed << QStringList{"Вопрос 1", "Твой ответ: да", "Правильный ответ: Да"};
-    QTest::newRow("Level 1") << 1 << choice << QStringList{"Вопрос 1", "Ваш ответ: в", "Правильный ответ: б"};
-    QTest::newRow("Прозорлин, typed") << 4 << typed << QStringList{"Вопрос 1", "Ваш ответ: да", "Правильный ответ: Да"};
+    QTest::newRow("Level 1") << 1 << choice << QStringList{"Вопрос 1", "Твой ответ: в", "Правильный ответ: б"};
+    QTest::newRow("Прозорлин, typed") << 4 << typed << QStringList{"Вопрос 1", "Твой ответ: да", "Правильный ответ: Да"};
     QTest::newRow("Level 1, explained")
-        << 1 << choice << QStringList{"Вопрос 1", "Ваш ответ: в", "Правильный ответ: б", "Почему: Так как б."};
+        << 1 << choice << QStringList{"Вопрос 1", "Твой ответ: в", "Правильный ответ: б", "Почему: Так как б."};
     QTest::newRow("Прозорлин, typed, explained")
-        << 4 << typed << QStringList{"Вопрос 1", "Ваш ответ: да", "Правильный ответ: Да", "Почему: Так как б."};
+        << 4 << typed << QStringList{"Вопрос 1", "Твой ответ: да", "Правильный ответ: Да", "Почему: Так как б."};
     QTest::newRow("Level 2, no clues: the answer")
         << 2 << grid
         << QStringList{"Вопрос 1", "Решение:", "Условия этой задачи программа знает только как текст, поэтому решения по шагам нет.",
