@@ -846,8 +846,6 @@ void TstGame::missedForTheReview_data()
     const int choice = int(AnswerKind::Choice), grid = int(AnswerKind::OneGrid), typed = int(AnswerKind::Typed);
     QTest::newRow("Level 1") << 1 << choice << QStringList{"Вопрос 1", "Твой ответ: в", "Правильный ответ: б"};
     QTest::newRow("Прозорлин, typed") << 4 << typed << QStringList{"Вопрос 1", "Твой ответ: да", "Правильный ответ: Да"};
-    QTest::newRow("Level 1") << 1 << choice << QStringList{"Вопрос 1", "Твой ответ: в", "Правильный ответ: б"};
-    QTest::newRow("Прозорлин, typed") << 4 << typed << QStringList{"Вопрос 1", "Твой ответ: да", "Правильный ответ: Да"};
     QTest::newRow("Level 1, explained")
         << 1 << choice << QStringList{"Вопрос 1", "Твой ответ: в", "Правильный ответ: б", "Почему: Так как б."};
     QTest::newRow("Прозорлин, typed, explained")
