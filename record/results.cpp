@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -140,6 +141,20 @@ QSet<QByteArray> ResultsFile::trainingSeen(const QString &player) const
 QSqlError ResultsFile::noteSeen(const QString &player, const QByteArray &fingerprint)
 {
     QSqlQuery q(m_db);
+    // The seen puzzles' table read through whole, keys and their order too,
+    // once a run before it is first written: a quick check passes a table
+    // whose keys are out of order, and then "no puzzle twice" breaks quietly.
+    static QSet<QString> checked;
+    const QString key = QFileInfo(m_path).absoluteFilePath();
+    if (!checked.contains(key) && m_db.tables().contains(QStringLiteral("training_seen"))) {
+        if (!q.exec(QStringLiteral("PRAGMA integrity_check(training_seen)")) || !q.next())
+            return q.lastError();
+        const QString said = q.value(0).toString();
+        q.finish();
+        if (said != QLatin1String("ok"))
+            return QSqlError(QString(), QStringLiteral("файл повреждён (%1)").arg(said), QSqlError::StatementError);
+        checked.insert(key);
+    }
     if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS training_seen (player TEXT NOT NULL, fingerprint TEXT NOT NULL,"
                                " PRIMARY KEY (player, fingerprint)) WITHOUT ROWID")))
         return q.lastError();

@@ -67,6 +67,7 @@ private slots:
     void ownWritesKeepTheFileKnown();
     void copiesOpeningANewFileAtOnce();
     void oddStoredValues();
+    void seenTableOutOfOrderRefused();
 };
 
 void TstRecorder::endings_data()
@@ -319,6 +320,49 @@ void TstRecorder::oddStoredValues()
     for (const record::QuestionStats &s : record::questionStats(file, f))
         QVERIFY2(s.hintsPerAttempt >= 0 && s.hintsPerAttempt <= 1000, qPrintable(QString::number(s.hintsPerAttempt)));
     QCOMPARE(r.training(QStringLiteral("Оля")).lastStep, 0);
+}
+
+// A seen puzzles' table whose keys are out of order passes SQLite's quick
+// check; before the first puzzle of a run is noted in it, it is read through
+// whole, and the puzzle is refused with the reason.
+void TstRecorder::seenTableOutOfOrderRefused()
+{
+    QTemporaryDir dir;
+    const QString results = dir.filePath(QStringLiteral("results.sqlite"));
+    record::Recorder(results, dir.path()).keep(summary(game::GameEnd::AllAsked, 3), QStringLiteral("Оля"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("seen-maker"));
+        db.setDatabaseName(results);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE training_seen (player TEXT NOT NULL, fingerprint TEXT NOT NULL,"
+                                      " PRIMARY KEY (player, fingerprint)) WITHOUT ROWID")));
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO training_seen VALUES ('Оля', 'aaaaaaaaaaaa'), ('Оля', 'aaaaaaaaaaab')")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("seen-maker"));
+    {
+        // the second key made the same as the first, as a damaged page would
+        QFile f(results);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        QCOMPARE(bytes.count("aaaaaaaaaaab"), 1);
+        bytes.replace("aaaaaaaaaaab", "aaaaaaaaaaaa");
+        QVERIFY(f.seek(0) && f.write(bytes) == bytes.size());
+    }
+    record::Recorder r(results, dir.path());
+    game::GameSummary t;
+    t.level = game::trainingLevel;
+    t.asked = 1;
+    t.started = t.ended = kStart;
+    t.difficulty = 3;
+    t.end = game::GameEnd::AllAsked;
+    try {
+        r.keepTraining(t, QStringLiteral("Оля"), "bbbbbbbbbbbb");
+        QFAIL("a puzzle noted in a damaged table");
+    } catch (const toolkit::Error &e) {
+        QVERIFY2(e.text().contains(QStringLiteral("повреждён")) && e.text().contains(QStringLiteral("training_seen")), qPrintable(e.text()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstRecorder)
