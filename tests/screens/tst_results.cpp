@@ -94,6 +94,7 @@ void writeDamagedPage(const QString &path)
     QVERIFY(f.size() > 5 * 4096);
     f.seek(3 * 4096);
     f.write(QByteArray(4096, '\x5a'));
+    QVERIFY(f.flush()); // written before its time is set: a later flush would set the time again
     // another program's change, a clock tick after this program's last
     // write (one within the same tick leaves the file's time as it was)
     QVERIFY(f.setFileTime(QFileInfo(path).lastModified().addSecs(2), QFileDevice::FileModificationTime));

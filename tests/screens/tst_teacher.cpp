@@ -475,6 +475,7 @@ void TstTeacher::largeFileAnswersCheckedBeforeRead()
     QVERIFY(f.size() > 64 * 1024);
     f.seek((root - 1) * 4096);
     f.write(QByteArray(4096, '\x5a'));
+    QVERIFY(f.flush()); // written before its time is set: a later flush would set the time again
     // another program's change (the time set while the file is open: a
     // closed QFile sets none, and a write within the same tick of the file
     // system's clock as this program's last leaves the time as it was)
