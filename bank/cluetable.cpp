@@ -16,19 +16,7 @@ namespace {
 
 bool hasTable(Connection &c)
 {
-    QSqlQuery q(c.database());
-    q.setForwardOnly(true);
-    const QString sql = c.onServer() ? QStringLiteral("SELECT to_regclass('clues') IS NOT NULL")
-                                     : QStringLiteral("SELECT count(*) > 0 FROM sqlite_master WHERE type = 'table' AND name = 'clues'");
-    if (!q.exec(sql))
-        throw Error(QStringLiteral("Условия задач не читаются: %1").arg(c.explain(q.lastError())));
-    return q.next() && q.value(0).toBool();
-}
-
-void run(Connection &c, QSqlQuery &q, const QString &what)
-{
-    if (!q.exec())
-        throw Error(QStringLiteral("%1: %2").arg(what, c.explain(q.lastError())));
+    return c.hasTable(QStringLiteral("clues"), QStringLiteral("Условия задач не читаются"));
 }
 
 // every stored clue list: the question number and its text
@@ -40,7 +28,7 @@ QList<QPair<int, QString>> storedLists(Connection &c)
     QSqlQuery q(c.database());
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT nom, clues FROM clues ORDER BY nom"));
-    run(c, q, QStringLiteral("Условия задач не читаются"));
+    c.run(q, QStringLiteral("Условия задач не читаются"));
     while (q.next())
         out << qMakePair(q.value(0).toInt(), q.value(1).toString());
     return out;
@@ -61,7 +49,7 @@ QJsonArray readClues(Connection &c, int number)
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT clues FROM clues WHERE nom = ?"));
     q.addBindValue(number);
-    run(c, q, QStringLiteral("Условия задачи %1 не читаются").arg(number));
+    c.run(q, QStringLiteral("Условия задачи %1 не читаются").arg(number));
     return q.next() ? QJsonDocument::fromJson(q.value(0).toString().toUtf8()).array() : QJsonArray();
 }
 
@@ -77,14 +65,14 @@ void writeClues(Connection &c, int number, const QJsonArray &clues)
             throw Error(QStringLiteral("В банке на сервере нет таблицы условий задач: обновите его командой "
                                        "«myslebor-bank upgrade-server»; ничего не сохранено"));
         q.prepare(QStringLiteral("CREATE TABLE clues (nom INTEGER NOT NULL, clues TEXT NOT NULL)"));
-        run(c, q, QStringLiteral("Таблица условий задач не создаётся"));
+        c.run(q, QStringLiteral("Таблица условий задач не создаётся"));
         q.prepare(QStringLiteral("CREATE UNIQUE INDEX clues_nom ON clues (nom)"));
-        run(c, q, QStringLiteral("Таблица условий задач не создаётся"));
+        c.run(q, QStringLiteral("Таблица условий задач не создаётся"));
     }
     q.prepare(QStringLiteral("INSERT INTO clues (nom, clues) VALUES (?, ?)"));
     q.addBindValue(number);
     q.addBindValue(QString::fromUtf8(QJsonDocument(clues).toJson(QJsonDocument::Compact)));
-    run(c, q, QStringLiteral("Условия задачи %1 не сохраняются").arg(number));
+    c.run(q, QStringLiteral("Условия задачи %1 не сохраняются").arg(number));
 }
 
 void removeCluesFrom(Connection &c, int number)
@@ -94,7 +82,7 @@ void removeCluesFrom(Connection &c, int number)
     QSqlQuery q(c.database());
     q.prepare(QStringLiteral("DELETE FROM clues WHERE nom >= ?"));
     q.addBindValue(number);
-    run(c, q, QStringLiteral("Условия задач не удаляются"));
+    c.run(q, QStringLiteral("Условия задач не удаляются"));
 }
 
 void replaceClues(Connection &c, int number, const QJsonArray &clues)
@@ -103,7 +91,7 @@ void replaceClues(Connection &c, int number, const QJsonArray &clues)
         QSqlQuery q(c.database());
         q.prepare(QStringLiteral("DELETE FROM clues WHERE nom = ?"));
         q.addBindValue(number);
-        run(c, q, QStringLiteral("Условия задачи %1 не заменяются").arg(number));
+        c.run(q, QStringLiteral("Условия задачи %1 не заменяются").arg(number));
     }
     writeClues(c, number, clues);
 }

@@ -213,6 +213,28 @@ QString Connection::where() const
     return m_server ? QStringLiteral("базе данных на сервере %1").arg(m_path) : QStringLiteral("файле %1").arg(fileName(m_path));
 }
 
+bool Connection::hasTable(const QString &table, const QString &what)
+{
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    if (m_server) {
+        q.prepare(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"));
+        q.addBindValue(table);
+    } else {
+        q.prepare(QStringLiteral("SELECT count(*) > 0 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+        q.addBindValue(table);
+    }
+    if (!q.exec())
+        throw toolkit::Error(QStringLiteral("%1: %2").arg(what, explain(q.lastError())));
+    return q.next() && q.value(0).toBool();
+}
+
+void Connection::run(QSqlQuery &q, const QString &what) const
+{
+    if (!q.exec())
+        throw toolkit::Error(QStringLiteral("%1: %2").arg(what, explain(q.lastError())));
+}
+
 QString Connection::explain(const QSqlError &error) const
 {
     if (!m_server)

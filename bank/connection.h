@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <memory>
 
+class QSqlQuery;
+
 class QTemporaryDir;
 
 // A connection to one level's bank: its file, or its schema on the shared
@@ -42,6 +44,11 @@ public:
     // a kept connection's snapshot of the tables taken anew
     void renew() { snapshot(); }
     bool onServer() const { return m_server; }
+    // Whether a table of our own is in the bank (on the server: in the
+    // level's schema); a failed look raises an Error beginning with `what`.
+    bool hasTable(const QString &table, const QString &what);
+    // Runs a prepared query; a failure raises an Error beginning with `what`.
+    void run(QSqlQuery &q, const QString &what) const;
     // the column that keeps a table's row order: SQLite's rowid, the server's pos
     QString orderColumn() const { return m_server ? QStringLiteral("pos") : QStringLiteral("rowid"); }
     // a failed statement's error in the words a teacher reads

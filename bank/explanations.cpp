@@ -21,19 +21,7 @@ namespace {
 
 bool hasTable(Connection &c)
 {
-    QSqlQuery q(c.database());
-    q.setForwardOnly(true);
-    const QString sql = c.onServer() ? QStringLiteral("SELECT to_regclass('explanations') IS NOT NULL")
-                                     : QStringLiteral("SELECT count(*) > 0 FROM sqlite_master WHERE type = 'table' AND name = 'explanations'");
-    if (!q.exec(sql))
-        throw Error(QStringLiteral("Пояснения к вопросам не читаются: %1").arg(c.explain(q.lastError())));
-    return q.next() && q.value(0).toBool();
-}
-
-void run(Connection &c, QSqlQuery &q, const QString &what)
-{
-    if (!q.exec())
-        throw Error(QStringLiteral("%1: %2").arg(what, c.explain(q.lastError())));
+    return c.hasTable(QStringLiteral("explanations"), QStringLiteral("Пояснения к вопросам не читаются"));
 }
 
 // every stored question number with its hint and explanation
@@ -45,7 +33,7 @@ QList<QPair<int, Explanation>> stored(Connection &c)
     QSqlQuery q(c.database());
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT nom, hint, explanation FROM explanations ORDER BY nom"));
-    run(c, q, QStringLiteral("Пояснения к вопросам не читаются"));
+    c.run(q, QStringLiteral("Пояснения к вопросам не читаются"));
     while (q.next())
         out << qMakePair(q.value(0).toInt(), Explanation{q.value(1).toString(), q.value(2).toString()});
     return out;
@@ -66,7 +54,7 @@ Explanation readExplanation(Connection &c, int number)
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT hint, explanation FROM explanations WHERE nom = ?"));
     q.addBindValue(number);
-    run(c, q, QStringLiteral("Пояснение к вопросу %1 не читается").arg(number));
+    c.run(q, QStringLiteral("Пояснение к вопросу %1 не читается").arg(number));
     return q.next() ? Explanation{q.value(0).toString(), q.value(1).toString()} : Explanation{};
 }
 
@@ -82,16 +70,16 @@ void writeExplanation(Connection &c, int number, const Explanation &e)
             throw Error(QStringLiteral("В банке на сервере нет таблицы пояснений: обновите его командой "
                                        "«myslebor-bank upgrade-server»; ничего не сохранено"));
         q.prepare(QStringLiteral("CREATE TABLE explanations (nom INTEGER NOT NULL, hint TEXT NOT NULL, explanation TEXT NOT NULL)"));
-        run(c, q, QStringLiteral("Таблица пояснений не создаётся"));
+        c.run(q, QStringLiteral("Таблица пояснений не создаётся"));
         q.prepare(QStringLiteral("CREATE UNIQUE INDEX explanations_nom ON explanations (nom)"));
-        run(c, q, QStringLiteral("Таблица пояснений не создаётся"));
+        c.run(q, QStringLiteral("Таблица пояснений не создаётся"));
     }
     q.prepare(QStringLiteral("INSERT INTO explanations (nom, hint, explanation) VALUES (?, ?, ?)"));
     q.addBindValue(number);
     // an empty text stored as one, not as NULL, which the table refuses
     q.addBindValue(e.hint.isNull() ? QStringLiteral("") : e.hint);
     q.addBindValue(e.explanation.isNull() ? QStringLiteral("") : e.explanation);
-    run(c, q, QStringLiteral("Пояснение к вопросу %1 не сохраняется").arg(number));
+    c.run(q, QStringLiteral("Пояснение к вопросу %1 не сохраняется").arg(number));
 }
 
 void replaceExplanation(Connection &c, int number, const Explanation &e)
@@ -100,7 +88,7 @@ void replaceExplanation(Connection &c, int number, const Explanation &e)
         QSqlQuery q(c.database());
         q.prepare(QStringLiteral("DELETE FROM explanations WHERE nom = ?"));
         q.addBindValue(number);
-        run(c, q, QStringLiteral("Пояснение к вопросу %1 не заменяется").arg(number));
+        c.run(q, QStringLiteral("Пояснение к вопросу %1 не заменяется").arg(number));
     }
     writeExplanation(c, number, e);
 }
@@ -112,7 +100,7 @@ void removeExplanationsFrom(Connection &c, int number)
     QSqlQuery q(c.database());
     q.prepare(QStringLiteral("DELETE FROM explanations WHERE nom >= ?"));
     q.addBindValue(number);
-    run(c, q, QStringLiteral("Пояснения к вопросам не удаляются"));
+    c.run(q, QStringLiteral("Пояснения к вопросам не удаляются"));
 }
 
 QStringList explanationDefects(BankTables &bank)
