@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "trainingsession.h"
 
+#include "game.h"
 #include "names.h"
 #include "scoring.h"
 
