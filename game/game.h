@@ -51,9 +51,6 @@ struct Missed {
     int asked = 0; // its place in the game, from 1, as «Вопрос 2 из 5» told it
 };
 
-// the marks of a grid in a compact form: its rows top to bottom, joined by
-// "/", each cell "+", "-" or "." (empty) from the left
-QString marksText(const puzzle::GridMarks &m);
 
 enum class Phase {
     Settings, // after activation: the settings panel

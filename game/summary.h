@@ -3,6 +3,8 @@
 
 #include "question.h"
 
+#include "puzzle/gridmarks.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -40,6 +42,10 @@ enum class GameEnd {
     Abandoned,  // the screen was activated again during the game
     Refused,    // the bank could not give a question: the game stopped
 };
+
+// the marks of a grid in a compact form: its rows top to bottom, joined by
+// "/", each cell "+", "-" or "." (empty) from the left
+QString marksText(const puzzle::GridMarks &m);
 
 struct GameSummary {
     int level = 0;

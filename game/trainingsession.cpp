@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "trainingsession.h"
 
-#include "game.h"
 #include "names.h"
 #include "scoring.h"
 
