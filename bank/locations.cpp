@@ -8,6 +8,9 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <algorithm>
+#include <cmath>
+
 namespace bank {
 
 namespace {
@@ -26,8 +29,8 @@ bool writableFolder(const QString &path)
     return info.isDir() && info.isWritable();
 }
 
-// the "banks = FOLDER" line of the configuration file, or an empty string
-QString configuredBanks()
+// the value of the "KEY = VALUE" line of the configuration file, or an empty string
+QString configured(QLatin1String key)
 {
     QFile f(configFile());
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -38,16 +41,43 @@ QString configuredBanks()
         if (line.startsWith(QLatin1Char('#')))
             continue;
         const int eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0 && line.left(eq).trimmed() == QLatin1String("banks")) {
-            const QString folder = line.mid(eq + 1).trimmed();
-            if (!folder.isEmpty())
-                return folder;
+        if (eq > 0 && line.left(eq).trimmed() == key) {
+            const QString value = line.mid(eq + 1).trimmed();
+            if (!value.isEmpty())
+                return value;
         }
     }
     return {};
 }
 
+// the "banks = FOLDER" line of the configuration file, or an empty string
+QString configuredBanks()
+{
+    return configured(QLatin1String("banks"));
+}
+
 } // namespace
+
+double targetChance(const QString &text)
+{
+    QString t = text.trimmed();
+    const bool percent = t.endsWith(QLatin1Char('%'));
+    if (percent)
+        t.chop(1);
+    t = t.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return kDefaultTarget;
+    if (percent || v > 1)
+        v /= 100;
+    return std::clamp(v, kLowestTarget, kHighestTarget);
+}
+
+double learnerTarget()
+{
+    return targetChance(configured(QLatin1String("target")));
+}
 
 QString configFile()
 {

@@ -53,4 +53,13 @@ QString resultsFile(const Location &banks);
 // the configuration file read for the school-wide folder
 QString configFile();
 
+// The share of right answers «Подбирать вопросы» and «Подбирать задачи» aim
+// at: the "target = 0.75" line of the configuration file (a fraction or a
+// percentage, "0,8" and "80 %" too), kept within 0.6..0.9; 0.75 without
+// one or for a value that is not a number.
+constexpr double kDefaultTarget = 0.75, kLowestTarget = 0.6, kHighestTarget = 0.9;
+double learnerTarget();
+// the same for one value as written
+double targetChance(const QString &text);
+
 } // namespace bank

@@ -78,6 +78,10 @@ QString Game::start(int limit, bool randomOrder, QuestionSource &source)
     m_limit = limit;
     m_random = randomOrder;
     m_bankSize = count;
+    m_playOrder.clear();
+    for (int n : m_order)
+        if (n >= 1 && n <= count)
+            m_playOrder << n;
     m_lastRow = m_bankSize > 0 ? source.lastRowNumber() : 0;
     m_summary = GameSummary();
     m_missed.clear();
@@ -109,7 +113,9 @@ void Game::next()
         m_previous = m_rules.previousBeforeFirst;
         m_current = m_random ? 1 : 0;
     }
-    if (m_random) {
+    if (!m_playOrder.isEmpty()) {
+        m_current = m_playOrder[int((m_asked - 1) % m_playOrder.size())];
+    } else if (m_random) {
         if (m_previous == m_current) {
             if (m_bankSize < 2)
                 return refuse(QStringLiteral("В базе данных уровня только один вопрос, случайный выбор невозможен."));

@@ -88,6 +88,12 @@ public:
     // character for character. Off unless the player turns it on.
     void setForgivingTyped(bool on) { m_forgivingTyped = on; }
 
+    // The questions of the games started from now on in this order (their
+    // numbers in the bank), from the first again once all were asked; the
+    // random or the bank's order as before when empty. Numbers outside the
+    // bank are passed over.
+    void setOrder(const QList<int> &numbers) { m_order = numbers; }
+    const QList<int> &order() const { return m_order; }
     // Starts a game of `limit` questions (a negative limit ends it at once).
     // Returns why it cannot start (no game then), or an empty text.
     QString start(int limit, bool randomOrder, QuestionSource &source);
@@ -207,6 +213,8 @@ private:
     int m_barMax = kGameSecondsAtStart;
     bool m_timer = false;
     bool m_random = true;
+    QList<int> m_order;     // as set
+    QList<int> m_playOrder; // this game's: the set order within the bank
     GameSummary m_summary;
 };
 

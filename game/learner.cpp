@@ -280,6 +280,23 @@ int Chooser::choose(const Learner &learner, const QString &player, const QList<C
     return best;
 }
 
+QList<int> byChance(const Learner &learner, const QString &player, const QList<Candidate> &candidates, double target)
+{
+    const double aim = Chooser(target).target();
+    QList<std::pair<double, int>> gaps;
+    gaps.reserve(candidates.size());
+    for (int i = 0; i < candidates.size(); ++i) {
+        const Candidate &c = candidates[i];
+        gaps << std::pair(std::abs(learner.chance(player, c.kind, c.question, c.effort) - aim), i);
+    }
+    std::stable_sort(gaps.begin(), gaps.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<int> out;
+    out.reserve(gaps.size());
+    for (const auto &g : gaps)
+        out << g.second;
+    return out;
+}
+
 void Chooser::asked(const Candidate &c)
 {
     m_asked.insert(c.question);

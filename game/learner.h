@@ -156,6 +156,11 @@ struct Candidate {
     bool repeatable = false; // a generated class of puzzles: each time a new puzzle of it
 };
 
+// The candidates in the order to ask them, by index: the expected chance of
+// a right answer nearest the target first (the target kept within 0.6..0.9
+// as the chooser keeps it); candidates equally near keep the order given.
+QList<int> byChance(const Learner &learner, const QString &player, const QList<Candidate> &candidates, double target);
+
 // Picks the next question so that the expected chance of a right answer is
 // about the target, from the kinds offered, taking the kinds in turn when
 // there are several (the one asked least lately first) and never asking a

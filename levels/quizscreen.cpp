@@ -7,8 +7,11 @@
 #include "readaloud.h"
 #include "textcard.h"
 
+#include "record/codes.h"
 #include "record/recorder.h"
+#include "bank/locations.h"
 #include "bank/questions.h"
+#include "game/learner.h"
 #include "screen/forms.h"
 #include "screen/logicgrid.h"
 #include "screen/picture.h"
@@ -170,6 +173,10 @@ void QuizScreen::createControls()
         handle(whyButton, &QPushButton::clicked, this, [this] { whyClick(); });
         handle(nextButton, &QPushButton::clicked, this, [this] { nextClick(); });
     }
+    chooseBox = look::named(new QCheckBox(QStringLiteral("Подбирать вопросы"), GroupBox1), QStringLiteral("ChooseBox"),
+                            QStringLiteral("Подбирать вопросы"));
+    chooseBox->setToolTip(QStringLiteral("Сначала вопросы тебе по силам: не слишком лёгкие и не слишком трудные"));
+    handle(chooseBox, &QCheckBox::clicked, this, [this] { chooseClick(); });
     m_reading = std::make_unique<levels::ReadAloud>(this, c, GroupBox1, [this] {
         if (whyPanel && whyPanel->isVisible()) // «Почему?»'s answer and explanation
             return toolkit::speechText(whyText->toPlainText());
@@ -316,6 +323,7 @@ void QuizScreen::FormActivate()
     RichEdit1->loadFromFile(toolkit::programFile(QString::fromUtf8(m_game.rules().helpFile)));
     if (hintsBox) // the player's own choice
         hintsBox->setChecked(toolkit::playerChoice(QStringLiteral("hints"), true));
+    chooseBox->setChecked(toolkit::playerChoice(QStringLiteral("chooseQuestions"), false));
     m_reading->activate();
     placeControls();
     // questions and answers large enough for a child; the boxes stay where they are
@@ -388,6 +396,51 @@ void QuizScreen::placeHintsBox(QWidget *after)
         box->move(after->x() + after->width() + int(t(0.02L)), after->y() + (after->height() - box->height()) / 2);
         after = box;
     }
+}
+
+void QuizScreen::placeChooseBox(QWidget *start)
+{
+    chooseBox->adjustSize();
+    chooseBox->move(qMax(2, start->x() - int(t(0.03L)) - chooseBox->width()), start->y() + (start->height() - chooseBox->height()) / 2);
+}
+
+void QuizScreen::chooseClick()
+{
+    if (!toolkit::setPlayerChoice(QStringLiteral("chooseQuestions"), chooseBox->isChecked()))
+        toolkit::showMessage(this, QStringLiteral("Выбор не сохранён: файл %1 не записывается.").arg(toolkit::Services::get().settingsFile()));
+}
+
+QList<int> QuizScreen::chosenOrder()
+{
+    if (!m_source->damage().isEmpty())
+        return {}; // the game's start says what is wrong
+    game::Learner learner;
+    try {
+        learner = record::Recorder(toolkit::Services::get().resultsFile(), toolkit::Services::get().banksFolder()).learner();
+    } catch (const toolkit::Error &e) {
+        toolkit::showMessage(this, QStringLiteral("Вопросы не подобраны: %1").arg(e.text()));
+        return {};
+    }
+    const QString player = toolkit::currentPlayer();
+    learner.startPlayer(player, toolkit::playerAge());
+    const int level = m_game.rules().level;
+    QList<game::Candidate> candidates;
+    QList<int> numbers, unread;
+    const int count = m_source->count();
+    for (int n = 1; n <= count; ++n) {
+        try {
+            const game::Question q = m_source->question(n);
+            candidates << game::Candidate{game::storedQuestion(level, n, QString::fromLatin1(game::textFingerprint(q.text))),
+                                          record::kindCode(q.kind)};
+            numbers << n;
+        } catch (const toolkit::Error &) {
+            unread << n; // asked last: the game says what is wrong with it when it comes
+        }
+    }
+    QList<int> order;
+    for (int i : game::byChance(learner, player, candidates, bank::learnerTarget()))
+        order << numbers[i];
+    return order << unread;
 }
 
 void QuizScreen::hideWhy()
@@ -524,6 +577,7 @@ void QuizScreen::layOutSettings()
     orderBox->move(difficultyCaption->x() + difficultyCaption->width() - orderBox->width(), int(t(0.66L)));
     startButton->move(gw / 2 - startButton->width() / 2, int(t(0.7L)));
     fitReadBox(startButton);
+    placeChooseBox(startButton);
 }
 
 void QuizScreen::fitReadBox(QWidget *start)
@@ -548,7 +602,10 @@ void QuizScreen::startClick()
 {
     const int limit = toolkit::strToInt(countBox->text());
     m_limit = limit;
-    const QString problem = m_game.start(limit, orderBox->isChecked(), *m_source);
+    // «Подбирать вопросы»: the chosen order instead of the random or the bank's
+    const QList<int> order = chooseBox->isChecked() && limit > 0 ? chosenOrder() : QList<int>();
+    m_game.setOrder(order);
+    const QString problem = m_game.start(limit, order.isEmpty() && orderBox->isChecked(), *m_source);
     if (!problem.isEmpty())
         toolkit::showMessage(this, problem);
 }

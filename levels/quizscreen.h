@@ -116,6 +116,13 @@ public:
     // «Читать вслух» moved right of the start button where the settings' row has no room
     void fitReadBox(QWidget *start);
 
+    // «Подбирать вопросы» (kept per player, off at first): the game asks the
+    // level's questions in the order of the chance the measure of the child
+    // gives each, the one nearest the teacher's target first, instead of the
+    // random or the bank's order. Off, the game plays exactly as before.
+    QCheckBox *chooseBox = nullptr;
+    void chooseClick();
+
     // Levels 2 and 3, in the pause after a wrong answer: «Почему?» stops the
     // pause and shows the right marks on the grids (the child's wrong ones
     // framed) and the key in a panel; «Дальше» goes on as the pause would.
@@ -187,6 +194,8 @@ protected:
     virtual toolkit::RadioGroup *answerVariants() const { return nullptr; }
     // the settings' "Подсказки" box right of a control of the settings panel, on its row
     void placeHintsBox(QWidget *after);
+    // «Подбирать вопросы» left of the start button, on its row
+    void placeChooseBox(QWidget *start);
     // everything the game shows besides the settings panel
     QWidgetList gameArea() const;
     // places the controls for the screen size just read
@@ -228,6 +237,10 @@ protected:
 private:
     class Source;
     void watchGame();
+    // «Подбирать вопросы»: the bank's questions by the chance the measure of
+    // the child gives them; empty (the settings' order) when the bank is
+    // damaged, and, with a message, when the results file cannot be read
+    QList<int> chosenOrder();
     void showStatus(const QString &line, game::StatusMode mode);
     void showEnd(const game::GameSummary &s);
     void showEndPanel(const game::GameSummary &s);

@@ -2,6 +2,7 @@
 #include "tform11.h"
 #include "gridhelp.h"
 
+#include "bank/locations.h"
 #include "record/recorder.h"
 #include "screen/picture.h"
 #include "toolkit/dispatch.h"
@@ -177,7 +178,7 @@ void TForm11::FormActivate()
         const QSignalBlocker quiet(ChooseBox);
         ChooseBox->setChecked(toolkit::playerChoice(QStringLiteral("chooseTasks"), false));
     }
-    m_chooser = game::Chooser();
+    m_chooser = game::Chooser(bank::learnerTarget()); // the teacher's target
     m_chosen = chooseStep();
     if (m_chosen >= 0)
         m_session.moveTo(m_chosen);

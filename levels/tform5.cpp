@@ -157,6 +157,7 @@ void TForm5::layOut()
     ForgivingBox->adjustSize();
     ForgivingBox->move(qMax(0, gw / 2 - ForgivingBox->width() / 2),
                        qMin(BitBtn1->y() + BitBtn1->height() + int(t(0.01L)), GroupBox1->height() - ForgivingBox->height() - 2));
+    placeChooseBox(BitBtn1);
 
     // the game area
     const auto [left, edge, w] = placeQuestion(0.15L);

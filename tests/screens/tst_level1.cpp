@@ -4,6 +4,11 @@
 #include "support/testsupport.h"
 
 #include "bank/questions.h"
+#include "game/learner.h"
+#include "record/abilities.h"
+#include "record/results.h"
+#include "toolkit/player.h"
+#include "toolkit/services.h"
 #include "levels/tform2.h"
 #include "shell/aboutbox.h"
 #include "app/application.h"
@@ -81,6 +86,8 @@ private slots:
     void hintRulesOutAVariant();
     void whyShowsTheExplanation_data();
     void whyShowsTheExplanation();
+    void chooseQuestionsOrdersByChance_data();
+    void chooseQuestionsOrdersByChance();
 
 private:
     // writes the screen's bank, then shows the screen from the main window
@@ -716,4 +723,63 @@ void TstLevel1::whyShowsTheExplanation()
 }
 
 QTEST_MAIN(TstLevel1)
+// «Подбирать вопросы»: the questions by the chance the model gives this
+// child, nearest the school's target first; off (at first), as before.
+void TstLevel1::chooseQuestionsOrdersByChance_data()
+{
+    QTest::addColumn<QByteArray>("conf"); // the school's file; empty for none
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<QList<int>>("asked");
+    // chances: question 1 0.12, 2 0.75, 3 0.50, 4 0.90
+    QTest::newRow("off: the bank's order") << QByteArray() << false << QList<int>{1, 2, 3, 4, 1};
+    QTest::newRow("no target: 0.75") << QByteArray() << true << QList<int>{2, 4, 3, 1, 2};
+    QTest::newRow("target 90 %") << QByteArray("target = 90 %\n") << true << QList<int>{4, 2, 3, 1, 4};
+    QTest::newRow("target 0,6") << QByteArray("target = 0,6\n") << true << QList<int>{3, 2, 4, 1, 3};
+}
+
+void TstLevel1::chooseQuestionsOrdersByChance()
+{
+    QFETCH(QByteArray, conf);
+    QFETCH(bool, ticked);
+    QFETCH(QList<int>, asked);
+    const QString confFile = fake->folder() + QStringLiteral("school.conf");
+    if (!conf.isEmpty()) {
+        QFile f(confFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(conf);
+    }
+    qputenv("MYSLEBOR_CONFIG", confFile.toUtf8());
+    const QList<ChoiceQuestion> bank = numbered(4);
+    // what the record has taught the model: this child in the middle of the scale
+    {
+        game::Learner l;
+        const QString me = toolkit::currentPlayer();
+        l.setPlayerRatings(me, {{QString(), {0, 20}}, {QStringLiteral("choice"), {0, 20}}});
+        const QList<double> difficulty{2, -1.1, 0, -2.2};
+        for (int k = 0; k < 4; ++k)
+            l.setQuestion(game::storedQuestion(1, k + 1, QString::fromLatin1(game::textFingerprint(bank[k].vopr))), {difficulty[k], 12});
+        record::ResultsFile file(toolkit::Services::get().resultsFile());
+        record::Abilities(file).saveAll(l);
+    }
+    open(bank);
+    QVERIFY(!level()->chooseBox->isChecked());
+    QVERIFY(level()->chooseBox->isVisible());
+    if (ticked)
+        level()->chooseBox->click();
+    // kept for this player over the next activation
+    Form1->N11Click();
+    QCOMPARE(level()->chooseBox->isChecked(), ticked);
+    QCOMPARE(toolkit::playerChoice(QStringLiteral("chooseQuestions"), false), ticked);
+    start(QStringLiteral("5"), ticked); // with the box ticked the order box does not count
+    QList<int> seen{level()->game().currentQuestion()};
+    for (int i = 1; i < 5; ++i) {
+        level()->BitBtn2->click();
+        seen << level()->game().currentQuestion();
+    }
+    QCOMPARE(seen, asked);
+    QVERIFY(fake->errors.isEmpty());
+    QVERIFY(fake->messages.isEmpty());
+    qunsetenv("MYSLEBOR_CONFIG");
+}
+
 #include "tst_level1.moc"

@@ -163,6 +163,8 @@ private slots:
     void startRefused();
     void order_data();
     void order();
+    void setOrder_data();
+    void setOrder();
     void hintsCostPoints_data();
     void hintsCostPoints();
     void choiceHints_data();
@@ -667,6 +669,45 @@ void TstGame::order()
     }
     for (int n = 1; n <= 5; ++n)
         QVERIFY2(seen.contains(n), "a question never came");
+}
+
+void TstGame::setOrder_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("random");
+    QTest::addColumn<QList<int>>("order");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QList<int>>("shown");
+    // a bank of five questions
+    QTest::newRow("the order given, whatever the order box") << 1 << true << QList<int>{3, 1, 5, 2, 4} << 5 << QList<int>{3, 1, 5, 2, 4};
+    QTest::newRow("from the first again once all were asked") << 2 << false << QList<int>{4, 2} << 5 << QList<int>{4, 2, 4, 2, 4};
+    QTest::newRow("numbers outside the bank passed over") << 3 << false << QList<int>{0, 6, 2, -1, 5} << 3 << QList<int>{2, 5, 2};
+    QTest::newRow("Прозорлин too") << 4 << true << QList<int>{5, 4, 3, 2, 1} << 6 << QList<int>{5, 4, 3, 2, 1, 5};
+    QTest::newRow("none left: the bank's order") << 1 << false << QList<int>{7, 9} << 6 << QList<int>{1, 2, 3, 4, 5, 1};
+    QTest::newRow("empty: the bank's order as before") << 3 << false << QList<int>{} << 6 << QList<int>{1, 2, 3, 4, 5, 1};
+}
+
+void TstGame::setOrder()
+{
+    QFETCH(int, level);
+    QFETCH(bool, random);
+    QFETCH(QList<int>, order);
+    QFETCH(int, limit);
+    QFETCH(QList<int>, shown);
+    Bank bank(level, 4, AnswerKind::Typed);
+    bank.questions.append(makeQuestion(level, 5, AnswerKind::Typed));
+    Game g(level);
+    g.reset();
+    g.setOrder(order);
+    QCOMPARE(g.start(limit, random, bank), QString());
+    QList<int> asked{g.currentQuestion()};
+    while (g.phase() == Phase::Open && asked.size() < limit + 1) {
+        g.skip();
+        if (g.phase() == Phase::Open)
+            asked << g.currentQuestion();
+    }
+    QCOMPARE(asked, shown);
+    QCOMPARE(g.summary().asked, limit);
 }
 
 void TstGame::hintsCostPoints_data()

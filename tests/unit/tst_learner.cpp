@@ -34,6 +34,8 @@ private slots:
     void choiceKeepsAClassNearTheTarget();
     void choiceNeverAsksTwiceAndTakesKindsInTurn();
     void questionKeys();
+    void orderByChance_data();
+    void orderByChance();
 };
 
 // A player and a question with these values and counts, one answer of this
@@ -401,6 +403,45 @@ void TstLearner::questionKeys()
              game::generatedQuestion(QStringLiteral("weighing"), {{QStringLiteral("pans"), 2}, {QStringLiteral("coins"), 9}}, puzzle::Grade::Hard));
     QCOMPARE(game::gridKind(1), game::kOneGrid);
     QCOMPARE(game::gridKind(2), game::kTwoGrids);
+}
+
+// A level's questions by the chance the model gives: nearest the target first.
+void TstLearner::orderByChance_data()
+{
+    QTest::addColumn<double>("target");
+    QTest::addColumn<QList<double>>("difficulties"); // of the questions, in bank order
+    QTest::addColumn<QList<int>>("order");
+    // a player in the middle of the scale: chance = logistic(-difficulty)
+    // logistic(-d): d=-1.1 -> 0.75, d=0 -> 0.5, d=-2.2 -> 0.90, d=-0.4 -> 0.60, d=2 -> 0.12
+    QTest::newRow("0.75: the one at 0.75, then 0.9 and 0.6, the far ones last")
+        << 0.75 << QList<double>{2, -0.4, -1.1, -2.2, 0} << QList<int>{2, 3, 1, 4, 0};
+    QTest::newRow("0.9: the easiest first") << 0.9 << QList<double>{2, -0.4, -1.1, -2.2, 0} << QList<int>{3, 2, 1, 4, 0};
+    QTest::newRow("0.6: the middle ones first") << 0.6 << QList<double>{2, -0.4, -1.1, -2.2, 0} << QList<int>{1, 4, 2, 3, 0};
+    QTest::newRow("a target out of reach kept at 0.9") << 1.5 << QList<double>{-2.2, 0, -5} << QList<int>{0, 2, 1};
+    QTest::newRow("a target out of reach kept at 0.6") << 0.1 << QList<double>{-0.4, 3, 0} << QList<int>{0, 2, 1};
+    QTest::newRow("equal chances keep the bank's order") << 0.75 << QList<double>{0, 0, 0, 0} << QList<int>{0, 1, 2, 3};
+    QTest::newRow("none") << 0.75 << QList<double>{} << QList<int>{};
+}
+
+void TstLearner::orderByChance()
+{
+    QFETCH(double, target);
+    QFETCH(QList<double>, difficulties);
+    QFETCH(QList<int>, order);
+    Learner l;
+    l.startPlayer(QStringLiteral("Оля"));
+    QCOMPARE(l.ability(QStringLiteral("Оля")), 0.0);
+    QList<Candidate> pool;
+    for (int i = 0; i < difficulties.size(); ++i) {
+        pool << Candidate{game::storedQuestion(1, i + 1, QStringLiteral("f")), QStringLiteral("choice")};
+        l.setQuestion(pool.last().question, {difficulties[i], 5});
+    }
+    QCOMPARE(game::byChance(l, QStringLiteral("Оля"), pool, target), order);
+    // a player who knows more: the same questions, another order
+    if (difficulties.size() == 5 && target == 0.75) {
+        l.setPlayerRatings(QStringLiteral("Оля"), {{QString(), {1.1, 30}}});
+        QCOMPARE(game::byChance(l, QStringLiteral("Оля"), pool, target).first(), 4); // 2 - 1.1 ... d=0 now 0.75
+    }
 }
 
 QTEST_GUILESS_MAIN(TstLearner)

@@ -24,6 +24,8 @@ private slots:
     void shippedBanksPlayedWhenNoCopyCanBeMade();
     void resultsBesideTheirOwnBanks();
     void recordInTheUsersFolderIsPrivate();
+    void targetFromConfig_data();
+    void targetFromConfig();
 
 private:
     QString path(const QString &p) const { return dir.path() + QLatin1Char('/') + p; }
@@ -197,4 +199,37 @@ void TstLocations::shippedBanksPlayedWhenNoCopyCanBeMade()
 }
 
 QTEST_GUILESS_MAIN(TstLocations)
+// The share of right answers the chooser aims at, from the school's file.
+void TstLocations::targetFromConfig_data()
+{
+    QTest::addColumn<QByteArray>("conf"); // empty: no file
+    QTest::addColumn<double>("target");
+    QTest::newRow("no file") << QByteArray() << 0.75;
+    QTest::newRow("no line") << QByteArray("banks = /srv/x\n") << 0.75;
+    QTest::newRow("a fraction") << QByteArray("target = 0.8\n") << 0.8;
+    QTest::newRow("a Russian comma") << QByteArray("target = 0,65\n") << 0.65;
+    QTest::newRow("a percentage") << QByteArray("target = 85 %\n") << 0.85;
+    QTest::newRow("a percentage without the sign") << QByteArray("target=70") << 0.7;
+    QTest::newRow("too low: kept at 0.6") << QByteArray("target = 0.3\n") << 0.6;
+    QTest::newRow("too high: kept at 0.9") << QByteArray("target = 99 %\n") << 0.9;
+    QTest::newRow("not a number") << QByteArray("target = много\n") << 0.75;
+    QTest::newRow("infinite") << QByteArray("target = inf\n") << 0.75;
+    QTest::newRow("a comment is not read") << QByteArray("# target = 0.9\n") << 0.75;
+    QTest::newRow("beside the banks line") << QByteArray("# the school\nbanks = /srv/x\ntarget = 0.7\n") << 0.7;
+}
+
+void TstLocations::targetFromConfig()
+{
+    QFETCH(QByteArray, conf);
+    QFETCH(double, target);
+    if (!conf.isEmpty()) {
+        QFile f(path(QStringLiteral("target.conf")));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(conf);
+        f.close();
+        qputenv("MYSLEBOR_CONFIG", f.fileName().toUtf8());
+    }
+    QCOMPARE(bank::learnerTarget(), target);
+}
+
 #include "tst_locations.moc"
