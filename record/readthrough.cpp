@@ -99,6 +99,9 @@ QString ReadThrough::check(QSqlDatabase &db, const QString &path)
         ++readThroughCount();
         checks = whole ? QStringList{QStringLiteral("PRAGMA quick_check")}
                        : QStringList{QStringLiteral("PRAGMA quick_check(games)"), QStringLiteral("PRAGMA quick_check(daily)")};
+        // the count of missed questions, read as the players are shown
+        if (!whole && db.tables().contains(QStringLiteral("missed")))
+            checks << QStringLiteral("PRAGMA quick_check(missed)");
     }
     for (const QString &sql : checks) {
         if (!q.exec(sql) || !q.next())

@@ -3,6 +3,7 @@
 #include "readthrough.h"
 
 #include "bank/files.h"
+#include "toolkit/error.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -106,6 +107,30 @@ const char *const kIndexes[] = {
 };
 constexpr int kIndexCount = int(std::size(kIndexes));
 
+// The questions each player missed (wrong or out of time), counted per
+// level, number and day of the game: what «Ученики» shows of the last 30
+// days without joining a month's games to their answers. The trigger counts
+// every answer stored, in the transaction that stores it, by whichever
+// program stores it; a file that lacks them gets the table, the trigger and
+// the counts of its answers so far in one write transaction.
+const char *const kMissed[] = {
+    "CREATE TABLE missed ("
+    " day TEXT NOT NULL,"
+    " player TEXT NOT NULL,"
+    " level INTEGER NOT NULL,"
+    " number INTEGER NOT NULL,"
+    " times INTEGER NOT NULL,"
+    " PRIMARY KEY (day, player, level, number)) WITHOUT ROWID",
+    "CREATE TRIGGER missed_counted AFTER INSERT ON answers WHEN NEW.outcome IN ('wrong', 'time') BEGIN"
+    " INSERT INTO missed (day, player, level, number, times)"
+    " SELECT substr(g.started, 1, 10), g.player, NEW.level, NEW.number, 1 FROM games g WHERE g.no = NEW.game"
+    " ON CONFLICT (day, player, level, number) DO UPDATE SET times = times + 1;"
+    " END",
+    "INSERT INTO missed (day, player, level, number, times)"
+    " SELECT substr(g.started, 1, 10), g.player, a.level, a.number, count(*) FROM games g CROSS JOIN answers a ON a.game = g.no"
+    " WHERE a.outcome IN ('wrong', 'time') GROUP BY substr(g.started, 1, 10), g.player, a.level, a.number",
+};
+
 } // namespace
 
 const QList<ResultsSchema::Column> &ResultsSchema::shownColumns()
@@ -151,6 +176,39 @@ void addIndexes(QSqlDatabase &db, const QString &path)
             return;
         }
     // the file was read through before this: it stays known whole
+    ReadThrough::OwnWrite own(path);
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        q.exec(QStringLiteral("ROLLBACK"));
+        return;
+    }
+    own.done();
+}
+
+// The count of missed questions made where it is missing, as the indexes
+// are: in a write transaction of its own, the answers read through first; a
+// file that cannot take it is read without it.
+void addMissed(QSqlDatabase &db, const QString &path)
+{
+    if (ResultsSchema::countsMissed(db))
+        return;
+    try {
+        ReadThrough::checkAnswers(db, path);
+    } catch (const toolkit::Error &) {
+        return; // damaged answers: the views that read them say so
+    }
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return;
+    // made meanwhile by another copy of the program, or half there (a table of that name alone)
+    if (ResultsSchema::countsMissed(db) || db.tables().contains(QStringLiteral("missed"))) {
+        q.exec(QStringLiteral("ROLLBACK"));
+        return;
+    }
+    for (const char *sql : kMissed)
+        if (!q.exec(QString::fromLatin1(sql))) {
+            q.exec(QStringLiteral("ROLLBACK"));
+            return;
+        }
     ReadThrough::OwnWrite own(path);
     if (!q.exec(QStringLiteral("COMMIT"))) {
         q.exec(QStringLiteral("ROLLBACK"));
@@ -246,7 +304,16 @@ QString ResultsSchema::prepare(QSqlDatabase &db, const QString &path)
     if (const QString why = checkFields(db); !why.isEmpty())
         return why;
     addIndexes(db, path);
+    addMissed(db, path);
     return {};
+}
+
+bool ResultsSchema::countsMissed(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE (type = 'table' AND name = 'missed')"
+                                 " OR (type = 'trigger' AND name = 'missed_counted' AND tbl_name = 'answers')"))
+        && q.next() && q.value(0).toInt() == 2;
 }
 
 } // namespace record

@@ -14,6 +14,9 @@ class ResultsSchema {
 public:
     // The tables of an opened file made ready; what is wrong, or "".
     static QString prepare(QSqlDatabase &db, const QString &path);
+    // whether the file counts each player's missed questions per day as
+    // answers are stored (the table `missed` and its trigger)
+    static bool countsMissed(const QSqlDatabase &db);
 
     // a column of the games table the results table shows
     struct Column {

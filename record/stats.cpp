@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's figures over the record of games.
 #include "stats.h"
+#include "filter.h"
+#include "schema.h"
 
 #include "bank/files.h"
 #include "game/names.h"
@@ -214,8 +216,16 @@ QList<PlayerStats> playerStats(const ResultsFile &file, const ResultsFilter &f, 
     QHash<QString, QHash<int, QPair<qint64, qint64>>> played; // per player and level: games in 30 days, all told
     // per player and level, all told: the games and the last one (from the
     // index of each player's games, not the games themselves)
-    q.prepare(QStringLiteral("SELECT g.player, g.level, count(*), max(g.started) FROM games g") + gamesWhere(f)
-              + QStringLiteral(" GROUP BY g.player, g.level"));
+    // (in a file from the count of each player's games per level and day,
+    // the last one found by the index of the player's games)
+    if (file.server())
+        q.prepare(QStringLiteral("SELECT g.player, g.level, count(*), max(g.started) FROM games g") + gamesWhere(f)
+                  + QStringLiteral(" GROUP BY g.player, g.level"));
+    else
+        q.prepare(QStringLiteral("SELECT d.player, d.level, sum(d.games),"
+                                 " (SELECT max(g.started) FROM games g WHERE g.player = d.player AND g.level = d.level)"
+                                 " FROM daily d")
+                  + filterClause(f) + QStringLiteral(" GROUP BY d.player, d.level"));
     run(file, q, f);
     while (q.next()) {
         const QString name = q.value(0).toString();
@@ -266,12 +276,30 @@ QList<PlayerStats> playerStats(const ResultsFile &file, const ResultsFilter &f, 
                 p.favouriteLevel = level;
             }
     }
-    // the questions of the levels missed most in 30 days
-    q.prepare(QStringLiteral("SELECT g.player, a.level, a.number, count(*) AS times") + file.gamesWithAnswers()
-              + gamesWhere(f, {QStringLiteral("g.started >= :since30"), QStringLiteral("a.level BETWEEN 1 AND 4"),
-                               QStringLiteral("a.outcome IN ('wrong', 'time')")})
-              + QStringLiteral(" GROUP BY g.player, a.level, a.number ORDER BY g.player, times DESC, a.level, a.number"));
-    run(file, q, f, {{QStringLiteral(":since30"), since30}});
+    // the questions of the levels missed most in 30 days: in a file that
+    // counts them per day, the whole days from the counts and the first
+    // day's games from their answers; else from every answer of 30 days
+    const QString missedWhere = QStringLiteral(" AND a.level BETWEEN 1 AND 4 AND a.outcome IN ('wrong', 'time')");
+    QList<QPair<QString, QVariant>> missedSpan{{QStringLiteral(":since30"), since30}};
+    if (!file.server() && ResultsSchema::countsMissed(file.database())) {
+        QStringList counted{QStringLiteral("m.day > :day30"), QStringLiteral("m.level BETWEEN 1 AND 4")};
+        if (!f.player.isNull())
+            counted << QStringLiteral("m.player = :player");
+        if (f.level != 0)
+            counted << QStringLiteral("m.level = :level");
+        q.prepare(QStringLiteral("SELECT player, level, number, sum(times) AS times FROM"
+                                 " (SELECT m.player, m.level, m.number, m.times FROM missed m WHERE ")
+                  + counted.join(QStringLiteral(" AND ")) + QStringLiteral(" UNION ALL SELECT g.player, a.level, a.number, 1")
+                  + file.gamesWithAnswers()
+                  + gamesWhere(f, {QStringLiteral("g.started >= :since30"), QStringLiteral("substr(g.started, 1, 10) = :day30")})
+                  + missedWhere + QStringLiteral(") GROUP BY player, level, number ORDER BY player, times DESC, level, number"));
+        missedSpan << QPair<QString, QVariant>(QStringLiteral(":day30"), since30.left(10));
+    } else {
+        q.prepare(QStringLiteral("SELECT g.player, a.level, a.number, count(*) AS times") + file.gamesWithAnswers()
+                  + gamesWhere(f, {QStringLiteral("g.started >= :since30")}) + missedWhere
+                  + QStringLiteral(" GROUP BY g.player, a.level, a.number ORDER BY g.player, times DESC, a.level, a.number"));
+    }
+    run(file, q, f, missedSpan);
     while (q.next()) {
         const auto it = players.find(q.value(0).toString());
         if (it == players.end() || it->missedMost.size() >= 3)

@@ -13,6 +13,7 @@
 #include "editor/tform6.h"
 #include "record/results.h"
 #include "record/readthrough.h"
+#include "record/schema.h"
 #include "record/stats.h"
 #include "screen/forms.h"
 #include "shell/tform10.h"
@@ -94,6 +95,8 @@ private slots:
     void flagsAtTheirBounds_data();
     void flagsAtTheirBounds();
     void playerFigures();
+    void missedCountedAsStored_data();
+    void missedCountedAsStored();
     void daysAwaySaid_data();
     void daysAwaySaid();
     void rightShareByDay();
@@ -254,6 +257,95 @@ void TstTeacher::playerFigures()
     const QList<record::PlayerStats> level2 = record::playerStats(*file, {QString(), 2}, kNow);
     QCOMPARE(level2.size(), 1);
     QCOMPARE(level2[0].games30, 2);
+}
+
+// The questions missed most, from the count kept per day as answers are
+// stored: the same as counted from every answer of the 30 days, around the
+// first day's moment, under each filter, for answers another program stored
+// by hand, and in a file whose count is made at its opening.
+void TstTeacher::missedCountedAsStored_data()
+{
+    QTest::addColumn<QString>("player");
+    QTest::addColumn<int>("level");
+    QTest::newRow("everyone") << QString() << 0;
+    QTest::newRow("one player") << QStringLiteral("Оля") << 0;
+    QTest::newRow("one level") << QString() << 2;
+    QTest::newRow("a player's level") << QStringLiteral("Оля") << 1;
+}
+
+void TstTeacher::missedCountedAsStored()
+{
+    QFETCH(QString, player);
+    QFETCH(int, level);
+    const QDateTime since = kNow.addDays(-30);
+    file->record({
+        // the first day of the 30: before its moment and after it
+        played(QStringLiteral("Оля"), 2, since.addSecs(-3600), times(3, 1, O::Wrong)),
+        played(QStringLiteral("Оля"), 2, since.addSecs(3600), times(2, 1, O::Wrong) + times(1, 2, O::TimedOut)),
+        played(QStringLiteral("Оля"), 1, since.addDays(-1), times(4, 3, O::Wrong)),
+        played(QStringLiteral("Оля"), 1, since.addDays(1), times(2, 3, O::Wrong) + times(3, 4, O::Skipped)),
+        played(QStringLiteral("Оля"), 1, kNow.addDays(-1), times(1, 3, O::TimedOut) + times(2, 5, O::Right)),
+        played(QStringLiteral("Коля"), 2, since.addSecs(60), times(1, 2, O::Wrong)),
+        played(QStringLiteral("Коля"), 2, kNow.addDays(-3), times(2, 2, O::Wrong) + times(2, 6, O::Wrong)),
+        played(QStringLiteral("Коля"), game::trainingLevel, kNow.addDays(-3), times(2, 7, O::Wrong)),
+    });
+    // a game stored by another program, statement by statement
+    {
+        QSqlQuery q(file->database());
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO games (id, started, ended, player, computer, level, difficulty, asked, right_answers,"
+                                      " wrong_answers, skipped, timed_out, score, seconds, ending)"
+                                      " VALUES ('other', '%1', '%1', 'Оля', 'к', 1, 0, 3, 0, 3, 0, 0, 0, 0, 'all')")
+                           .arg(kNow.addDays(-2).toString(Qt::ISODate))));
+        const QVariant no = q.lastInsertId();
+        for (int pos = 1; pos <= 3; ++pos)
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO answers (game, pos, level, number, fingerprint, kind, outcome, seconds, hints, given)"
+                                          " VALUES (%1, %2, 1, 5, 'aaaaaaaaaaaa', 'grid', 'wrong', 10, 0, '')")
+                               .arg(no.toLongLong())
+                               .arg(pos)));
+    }
+    QVERIFY(record::ResultsSchema::countsMissed(file->database()));
+    auto missedOf = [&](const record::ResultsFile &from) {
+        QStringList said;
+        for (const record::PlayerStats &p : record::playerStats(from, {player, level}, kNow))
+            for (const record::PlayerStats::Missed &m : p.missedMost)
+                said << QStringLiteral("%1 %2 %3 %4").arg(p.player).arg(m.level).arg(m.number).arg(m.times);
+        return said;
+    };
+    const QStringList counted = missedOf(*file);
+    const QString path = file->path();
+    file.reset();
+    // the same file counted from its answers: without the trigger the count is not used
+    const QString bare = path + QStringLiteral(".bare");
+    QVERIFY(QFile::copy(path, bare));
+    {
+        record::ResultsFile f(bare);
+        QSqlQuery q(f.database());
+        QVERIFY(q.exec(QStringLiteral("DROP TRIGGER missed_counted")));
+        QVERIFY(!record::ResultsSchema::countsMissed(f.database()));
+        QCOMPARE(missedOf(f), counted);
+    }
+    // a file without the count gets it at its opening, with every answer so far
+    const QString older = path + QStringLiteral(".older");
+    QVERIFY(QFile::copy(path, older));
+    {
+        record::ResultsFile f(older);
+        QSqlQuery q(f.database());
+        QVERIFY(q.exec(QStringLiteral("DROP TRIGGER missed_counted")) && q.exec(QStringLiteral("DROP TABLE missed")));
+    }
+    {
+        record::ResultsFile f(older);
+        QVERIFY(record::ResultsSchema::countsMissed(f.database()));
+        QCOMPARE(missedOf(f), counted);
+    }
+    // what the answers say, by hand
+    QStringList expected;
+    if (player.isNull() && level != 1)
+        expected << QStringLiteral("Коля 2 2 3") << QStringLiteral("Коля 2 6 2");
+    if (player.isNull() || player == QStringLiteral("Оля"))
+        expected << (level == 2 ? QStringList{QStringLiteral("Оля 2 1 2"), QStringLiteral("Оля 2 2 1")}
+                     : level == 1 ? QStringList{QStringLiteral("Оля 1 3 3"), QStringLiteral("Оля 1 5 3")}
+                                  : QStringList{QStringLiteral("Оля 1 3 3"), QStringLiteral("Оля 1 5 3"), QStringLiteral("Оля 2 1 2")});
+    QCOMPARE(counted, expected);
 }
 
 void TstTeacher::daysAwaySaid_data()
