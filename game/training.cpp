@@ -39,7 +39,7 @@ QString stepWords(int step)
 {
     const TrainingStep &s = trainingSteps().value(step);
     return QStringLiteral("%1%2 x %2, %3")
-        .arg(s.grids == 2 ? QStringLiteral("две таблицы ") : QString())
+        .arg(s.grids == 2 ? QStringLiteral("две таблицы ") : QStringLiteral("одна таблица "))
         .arg(s.size)
         .arg(puzzle::gradeName(s.grade));
 }

@@ -33,7 +33,9 @@ struct TrainingStep {
 // order of the median effort the solver measures on generated puzzles
 // (tst_training checks the order).
 const QList<TrainingStep> &trainingSteps();
-// "4 x 4, средняя", "две таблицы 5 x 5, сложная"
+// "одна таблица 4 x 4, средняя", "две таблицы 5 x 5, сложная": every step
+// in the same words, the number of grids always said, so that no step reads
+// as smaller than the one before (the step's number tells the climb)
 QString stepWords(int step);
 
 // The staircase: two right answers in a row without hints, a step up; a

@@ -473,7 +473,7 @@ void QuizScreen::whyClick()
     m_gridHelp->showAnswer(rows, levels::GridHelp::Mistakes::EveryCellOtherwise);
     const QList<LogicGrid *> grids = answerGrids();
     whyText->setFont(statusMemo->font());
-    whyText->setPlainText(QStringLiteral("В таблице — правильный ответ. Клетки, где у вас было иначе, обведены красным.\n\n")
+    whyText->setPlainText(QStringLiteral("В таблице — правильный ответ. Клетки, где у тебя было иначе, обведены красным.\n\n")
                           + m_game.key().join(QLatin1Char('\n')));
     // under the grids, over the status, the bar and the answer row, which the pause does not use
     int lowest = 0; // the grids' lowest edge

@@ -71,16 +71,7 @@ QString told(const Puzzle &p, const Step &s)
         parts << QStringLiteral("ставим «+» ") + cellList(p, plus);
     if (!minus.isEmpty())
         parts << QStringLiteral("ставим «-» ") + cellList(p, minus);
-    const QString what = parts.join(QStringLiteral(", а "));
-    const QString clue = s.clue >= 0 && s.clue < p.clues.size() ? wordsOf(p.clues[s.clue]) : QString();
-    if (s.strategy == Strategy::OnlyCell) {
-        QString reason = s.reason;
-        reason[0] = reason[0].toUpper();
-        return QStringLiteral("%1: %2.").arg(reason, what);
-    }
-    if (s.strategy == Strategy::AcrossGrids)
-        return QStringLiteral("Из условия «%1» и того, что уже отмечено в другой таблице, %2.").arg(clue, what);
-    return QStringLiteral("Из условия «%1» %2.").arg(clue, what);
+    return stepWords(p, s, parts.join(QStringLiteral(", а ")));
 }
 
 } // namespace

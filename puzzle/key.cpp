@@ -14,8 +14,11 @@ QString capitalised(QString s)
 
 } // namespace
 
-QStringList narrate(const Puzzle &p, const Reasoning &r)
+QStringList narrate(const Puzzle &p, const Reasoning &given)
 {
+    // the steps told: each names the marks it leans on
+    const Reasoning told = given.told ? Reasoning() : reason(p, true);
+    const Reasoning &r = given.told || told.steps.size() != given.steps.size() ? given : told;
     QStringList out;
     auto cells = [](const QStringList &marks, const QString &sign) {
         QStringList list;
@@ -26,24 +29,17 @@ QStringList narrate(const Puzzle &p, const Reasoning &r)
     };
     for (int i = 0; i < r.steps.size(); ++i) {
         const Step &s = r.steps[i];
-        // the clue in the story's words when they are known
-        const QString clue = s.clue >= 0 && s.clue < p.clues.size() ? wordsOf(p.clues[s.clue]) : s.reason;
         const QStringList plus = cells(s.marks, QStringLiteral("+ ")), minus = cells(s.marks, QStringLiteral("- "));
         QString line;
         if (s.strategy == Strategy::Trial) {
             line = trialWords(p, s);
         } else {
-            const QString from = s.strategy == Strategy::OnlyCell
-                ? capitalised(s.reason) + QStringLiteral(": ")
-                : s.strategy == Strategy::AcrossGrids
-                ? QStringLiteral("Из условия «%1» и уже отмеченного в другой таблице ").arg(clue)
-                : QStringLiteral("Из условия «%1» ").arg(clue);
             QStringList parts;
             if (!plus.isEmpty())
                 parts << QStringLiteral("ставим «+» в %1 %2").arg(plus.size() == 1 ? QStringLiteral("клетку") : QStringLiteral("клетки"), plus.join(QStringLiteral(", ")));
             if (!minus.isEmpty())
                 parts << QStringLiteral("ставим «-» в %1 %2").arg(minus.size() == 1 ? QStringLiteral("клетку") : QStringLiteral("клетки"), minus.join(QStringLiteral(", ")));
-            line = from + parts.join(QStringLiteral(" и ")) + QLatin1Char('.');
+            line = stepWords(p, s, parts.join(QStringLiteral(" и ")));
             if (!plus.isEmpty())
                 line += QStringLiteral(" Значит, в остальных клетках этой строки и этого столбца ставим «-».");
         }
@@ -52,6 +48,42 @@ QStringList narrate(const Puzzle &p, const Reasoning &r)
     if (r.solved)
         out << answerLine(p, r.result);
     return out;
+}
+
+QString stepWords(const Puzzle &p, const Step &s, const QString &marks)
+{
+    // the clue in the story's words when they are known
+    const QString clue = s.clue >= 0 && s.clue < p.clues.size() ? wordsOf(p.clues[s.clue]) : s.reason;
+    if (s.strategy == Strategy::OnlyCell)
+        return capitalised(s.reason) + QStringLiteral(": ") + marks + QLatin1Char('.');
+    if (!s.uses.isEmpty())
+        return QStringLiteral("Условие «%1». Уже отмечено: %2. Значит, %3.").arg(clue, usesWords(p, s.uses), marks);
+    if (s.strategy == Strategy::AcrossGrids)
+        return QStringLiteral("Из условия «%1» и уже отмеченного в другой таблице %2.").arg(clue, marks);
+    return QStringLiteral("Из условия «%1» %2.").arg(clue, marks);
+}
+
+QString usesWords(const Puzzle &p, const QList<Use> &uses)
+{
+    // the marks of one sign and one step together: «-» в клетках «…», «…» (шаг 2)
+    QStringList groups;
+    QList<bool> told(uses.size(), false);
+    for (int i = 0; i < uses.size(); ++i) {
+        if (told[i])
+            continue;
+        QStringList names;
+        for (int j = i; j < uses.size(); ++j)
+            if (!told[j] && uses[j].step == uses[i].step && uses[j].cell.sign == uses[i].cell.sign) {
+                told[j] = true;
+                names << cellName(p, uses[j].cell);
+            }
+        const int step = uses[i].step;
+        const QString where = step >= 0 && step < kSupposed ? QStringLiteral(" (шаг %1)").arg(step + 1) : QString();
+        groups << QStringLiteral("%1 в %2 %3%4")
+                      .arg(uses[i].cell.sign == Sign::Plus ? QStringLiteral("«+»") : QStringLiteral("«-»"),
+                           names.size() == 1 ? QStringLiteral("клетке") : QStringLiteral("клетках"), names.join(QStringLiteral(", ")), where);
+    }
+    return groups.join(QStringLiteral("; "));
 }
 
 QStringList keyLines(const Puzzle &p, const Reasoning &r)
@@ -99,12 +131,16 @@ QString trialWords(const Puzzle &p, const Step &s)
         else
             links << QStringLiteral("%1 — %2").arg(l.reason, what);
     }
-    QString clash = s.clash.isEmpty() ? QStringLiteral("условия противоречат друг другу") : s.clash;
-    if (s.clashClue >= 0 && s.clashClue < p.clues.size())
-        clash += QStringLiteral(" «%1»").arg(wordsOf(p.clues[s.clashClue]));
-    const QString then = links.isEmpty() ? QString() : QStringLiteral(" Тогда ") + links.join(QStringLiteral("; ")) + QLatin1Char(';');
-    return QStringLiteral("Пробуем поставить «+» в клетку %1.%2 и %3. Так не бывает, значит, в клетке %1 ставим «-».")
-        .arg(tried, then, clash);
+    // what breaks: a clue, or a row or a column without room for its "+"
+    const QString clash = s.clashClue >= 0 && s.clashClue < p.clues.size()
+        ? QStringLiteral("это противоречит условию «%1»").arg(wordsOf(p.clues[s.clashClue]))
+        : s.clash.isEmpty() ? QStringLiteral("условия противоречат друг другу") : s.clash;
+    QString then;
+    if (links.isEmpty())
+        then = s.clashClue >= 0 ? capitalised(clash) : QStringLiteral("Тогда ") + clash;
+    else
+        then = QStringLiteral("Тогда ") + links.join(QStringLiteral("; ")) + (s.clashClue >= 0 ? QStringLiteral(", а ") : QStringLiteral(", и ")) + clash;
+    return QStringLiteral("Пусть в клетке %1 стоит «+». %2. Значит, в клетке %1 ставим «-».").arg(tried, then);
 }
 
 QString answerLine(const Puzzle &p, const Assignment &a)

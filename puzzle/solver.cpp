@@ -5,6 +5,8 @@
 #include <functional>
 #include <iterator>
 
+#include <QSet>
+
 namespace puzzle {
 
 namespace {
@@ -16,6 +18,9 @@ public:
     {
         m_cand = QList<QList<QList<bool>>>(p.rows.size(), QList<QList<bool>>(m_n, QList<bool>(m_n, true)));
         m_placed = QList<QList<QList<bool>>>(p.rows.size(), QList<QList<bool>>(m_n, QList<bool>(m_n, false)));
+        m_by = QList<QList<QList<int>>>(p.rows.size(), QList<QList<int>>(m_n, QList<int>(m_n, kOnGrid)));
+        m_cause = QList<QList<QList<Cell>>>(p.rows.size(), QList<QList<Cell>>(m_n, QList<Cell>(m_n)));
+        m_plusBy = m_by;
         for (const Clue &c : p.clues) {
             QList<Entity> all;
             for (const QString &h : headingsOf(c))
@@ -25,6 +30,7 @@ public:
     }
 
     bool record = true;
+    bool telling = false; // each step names the marks it leans on, each trial only the links it needs
     bool contradiction = false;
     Grade grade = Grade::Easy;
     int effort = 0;
@@ -61,6 +67,7 @@ public:
     // the marks made before reasoning begins: "-" first, then "+"
     void seed(const QList<GridMarks> &marks)
     {
+        m_seeding = true;
         for (int g = 0; g < m_cand.size() && g < marks.size(); ++g)
             for (int c = 0; c < m_n; ++c)
                 for (int r = 0; r < m_n; ++r)
@@ -71,6 +78,7 @@ public:
                 for (int r = 0; r < m_n; ++r)
                     if (marks[g].size() == m_n && marks[g].at(c + 1, r + 1) == Sign::Plus)
                         plus(g, c, r);
+        m_seeding = false;
         m_marks.clear();
         m_cells.clear();
         check();
@@ -126,6 +134,8 @@ private:
         if (!m_cand[g][c][r])
             return false;
         m_cand[g][c][r] = false;
+        m_by[g][c][r] = now();
+        m_cause[g][c][r] = Cell{g, c + 1, r + 1, Sign::Minus};
         m_marks << QStringLiteral("- ") + cell(g, c, r);
         m_cells << Cell{g, c + 1, r + 1, Sign::Minus};
         check();
@@ -140,12 +150,16 @@ private:
             return false;
         }
         bool changed = !m_placed[g][c][r];
+        if (changed)
+            m_plusBy[g][c][r] = now();
         m_placed[g][c][r] = true;
+        const int by = now();
+        const Cell cause{g, c + 1, r + 1, Sign::Plus};
         for (int i = 0; i < m_n; ++i) {
             if (i != r && m_cand[g][c][i])
-                m_cand[g][c][i] = false, changed = true;
+                m_cand[g][c][i] = false, m_by[g][c][i] = by, m_cause[g][c][i] = cause, changed = true;
             if (i != c && m_cand[g][i][r])
-                m_cand[g][i][r] = false, changed = true;
+                m_cand[g][i][r] = false, m_by[g][i][r] = by, m_cause[g][i][r] = cause, changed = true;
         }
         if (changed) {
             m_marks << QStringLiteral("+ ") + cell(g, c, r);
@@ -161,7 +175,8 @@ private:
             grade = std::max(grade, level);
             effort += weight;
             if (record)
-                steps << Step{strategy, reason, m_marks, m_cells, clue, {}, {}, -1};
+                steps << Step{strategy, reason, m_marks, m_cells, clue, {}, {}, -1,
+                              telling ? usesOf(strategy, clue) : QList<Use>{}};
         }
         m_marks.clear();
         m_cells.clear();
@@ -180,6 +195,8 @@ private:
                 continue;
             m_used[i] = true;
             const Entity &col = a.column ? a : b, &row = a.column ? b : a;
+            if (clue.kind == ClueKind::Is && !m_cand[row.g][col.c][row.r])
+                m_broken = i, m_brokenAt = Cell{row.g, col.c + 1, row.r + 1, Sign::Minus};
             const bool changed = clue.kind == ClueKind::Is ? plus(row.g, col.c, row.r) : minus(row.g, col.c, row.r);
             if (commit(changed, Strategy::Clue, describe(clue), Grade::Easy, i) || contradiction)
                 return true;
@@ -267,15 +284,22 @@ private:
             const bool across = (!a.column && a.g != g) || (!b.column && b.g != g);
             if (across != acrossGrids)
                 continue;
-            const QList<QPair<int, int>> pa = pairs(a, g), pb = pairs(b, g);
-            bool changed = prune(a, pa, pb, g, clue, true);
-            changed = prune(b, pairs(b, g), pairs(a, g), g, clue, false) || changed;
-            if (commit(changed, Strategy::Comparison, describe(clue), acrossGrids ? Grade::Hard : Grade::Medium, i,
+            if (commit(compareMarks(i), Strategy::Comparison, describe(clue), acrossGrids ? Grade::Hard : Grade::Medium, i,
                        acrossGrids ? 4 : 3)
                 || contradiction)
                 return true;
         }
         return false;
+    }
+
+    // what comparison i rules out
+    bool compareMarks(int i)
+    {
+        const Clue &clue = m_p.clues[i];
+        const Entity a = m_entities[i][0], b = m_entities[i][1];
+        const int g = clue.grid - 1;
+        bool changed = prune(a, pairs(a, g), pairs(b, g), g, clue, true);
+        return prune(b, pairs(b, g), pairs(a, g), g, clue, false) || changed;
     }
 
     // a clue that ties a row of one grid to a row of another
@@ -288,7 +312,19 @@ private:
             const Entity a = m_entities[i][0], b = m_entities[i][1];
             if (!a.valid || !b.valid || a.column || b.column || a.g == b.g)
                 continue;
-            bool changed = false;
+            if (commit(twoGridsMarks(i), Strategy::AcrossGrids, describe(clue), Grade::Hard, i, 3) || contradiction)
+                return true;
+        }
+        return false;
+    }
+
+    // what clue i, of a row of one grid and a row of another, rules out
+    bool twoGridsMarks(int i)
+    {
+        const Clue &clue = m_p.clues[i];
+        const Entity a = m_entities[i][0], b = m_entities[i][1];
+        bool changed = false;
+        {
             for (int c = 0; c < m_n; ++c) {
                 if (clue.kind == ClueKind::Is) {
                     if (!m_cand[a.g][c][a.r])
@@ -302,10 +338,8 @@ private:
                         changed = minus(a.g, c, a.r) || changed;
                 }
             }
-            if (commit(changed, Strategy::AcrossGrids, describe(clue), Grade::Hard, i, 3) || contradiction)
-                return true;
         }
-        return false;
+        return changed;
     }
 
     // A clue of three or four headings ("between", "either", "of the two one
@@ -330,6 +364,22 @@ private:
                 continue;
             if (!rows && acrossGrids)
                 continue;
+            if (commit(generalMarks(i), Strategy::Condition, describe(clue), across ? Grade::Hard : Grade::Medium, i, across ? 4 : 3)
+                || contradiction)
+                return true;
+        }
+        return false;
+    }
+
+    // what clue i of three or four headings rules out
+    bool generalMarks(int i)
+    {
+        const Clue &clue = m_p.clues[i];
+        const QList<Entity> &es = m_entities[i];
+        const int k = int(es.size());
+        const int g = clue.grid - 1;
+        const bool rows = ordering(clue.kind);
+        {
             // every way the headings may stand: columns, then their rows in the clue's grid
             QList<QList<bool>> colOk(k, QList<bool>(m_n, false)), rowOk(k, QList<bool>(m_n, false));
             // per person named, per grid: whether every way the clue holds puts a
@@ -428,16 +478,15 @@ private:
                             changed = minus(g, e.c, r) || changed;
                 }
             }
-            if (commit(changed, Strategy::Condition, describe(clue), across ? Grade::Hard : Grade::Medium, i, across ? 4 : 3)
-                || contradiction)
-                return true;
+            return changed;
         }
-        return false;
     }
 
-    // trying a "+" and following the clues to a contradiction: then it is "-"
+    // trying a "+" and following the clues to a contradiction: then it is
+    // "-"; of the cells that meet one, the one whose chain is shortest
     bool trial()
     {
+        int best = -1, bestG = 0, bestC = 0, bestR = 0;
         for (int g = 0; g < m_cand.size(); ++g)
             for (int c = 0; c < m_n; ++c) {
                 if (rowsOf(g, c) < 2)
@@ -447,37 +496,205 @@ private:
                         continue;
                     Solver copy(*this);
                     copy.record = false;
+                    copy.telling = false;
                     copy.plus(g, c, r);
-                    while (!copy.contradiction && !copy.solved() && copy.step(false)) {
-                    }
+                    int length = 0;
+                    while (!copy.contradiction && !copy.solved() && (best < 0 || length < best) && copy.step(false))
+                        ++length;
                     // a grid filled in before every clue was looked at again may still break one
                     if (!copy.contradiction && !(copy.solved() && !satisfies(m_p, copy.result())))
                         continue;
-                    if (!record)
-                        return commit(minus(g, c, r), Strategy::Trial, QString(), Grade::Hard, -1, 5) || true;
-                    // the same again, told: the chain of steps and what breaks
-                    Solver told(*this);
-                    told.record = true;
-                    told.steps.clear();
-                    told.plus(g, c, r);
-                    told.m_marks.clear();
-                    told.m_cells.clear();
-                    while (!told.contradiction && !told.solved() && told.step(false)) {
-                    }
-                    if (!commit(minus(g, c, r), Strategy::Trial,
-                                QStringLiteral("если поставить «+» в клетку %1, подсказки противоречат друг другу").arg(cell(g, c, r)),
-                                Grade::Hard, -1, 5 + int(told.steps.size())))
-                        continue;
-                    if (!steps.isEmpty()) {
-                        Step &s = steps.last();
-                        for (const Step &t : told.steps)
-                            s.chain << Link{t.strategy, t.reason, t.cells, t.clue};
-                        s.clash = told.clash(&s.clashClue);
-                    }
-                    return true;
+                    if (best < 0 || length < best)
+                        best = length, bestG = g, bestC = c, bestR = r;
                 }
             }
-        return false;
+        if (best < 0)
+            return false;
+        const int g = bestG, c = bestC, r = bestR;
+        if (!record)
+            return commit(minus(g, c, r), Strategy::Trial, QString(), Grade::Hard, -1, 5) || true;
+        // the same again, told: the chain of steps and what breaks
+        Solver told(*this);
+        told.record = true;
+        told.steps.clear();
+        told.m_base = kChain;
+        told.m_broken = -1;
+        told.m_supposing = true;
+        told.plus(g, c, r);
+        told.m_supposing = false;
+        told.m_marks.clear();
+        told.m_cells.clear();
+        while (!told.contradiction && !told.solved() && told.step(false)) {
+        }
+        const int length = int(told.steps.size());
+        QList<Step> links = told.steps;
+        QSet<int> needed;
+        int clashClue = -1;
+        const QString clash = told.cause(links, &clashClue, &needed);
+        if (!commit(minus(g, c, r), Strategy::Trial,
+                    QStringLiteral("если поставить «+» в клетку %1, подсказки противоречат друг другу").arg(cell(g, c, r)),
+                    Grade::Hard, -1, 5 + length))
+            return false;
+        Step &s = steps.last();
+        // told, only the links the contradiction needs, each pulling in those it leans on
+        for (int j = int(links.size()) - 1; j >= 0; --j) {
+            if (telling && !needed.contains(kChain + j))
+                continue;
+            for (const Use &u : links[j].uses)
+                needed.insert(u.step);
+            s.chain.prepend(Link{links[j].strategy, links[j].reason, links[j].cells, links[j].clue, links[j].uses});
+        }
+        s.clash = clash;
+        s.clashClue = clashClue;
+        return true;
+    }
+
+    // the id a mark made now gets: the step being made, the trial's supposed
+    // "+", or a mark already on the grid
+    int now() const { return m_supposing ? kSupposed : m_seeding ? kOnGrid : m_base + int(steps.size()); }
+
+    // what a step of this strategy and clue does alone on grids whose only
+    // cells without a "+" are these; what it rules out
+    bool applyOne(Strategy strategy, int clue)
+    {
+        switch (strategy) {
+        case Strategy::Comparison:
+            return compareMarks(clue);
+        case Strategy::Condition:
+            return generalMarks(clue);
+        case Strategy::AcrossGrids:
+            return twoGridsMarks(clue);
+        default:
+            return false;
+        }
+    }
+
+    // The marks the step just made leans on: the fewest of the cells
+    // ruled out before it that still give every cell it rules out (each told
+    // as the mark that ruled it out: its own "-" or the "+" of its row or
+    // column, and that mark's step). What a clue says outright leans on none.
+    QList<Use> usesOf(Strategy strategy, int clue) const
+    {
+        const int id = now();
+        QList<Cell> made; // the cells this step ruled out
+        QList<QList<QList<bool>>> before = m_cand;
+        for (int g = 0; g < m_cand.size(); ++g)
+            for (int c = 0; c < m_n; ++c)
+                for (int r = 0; r < m_n; ++r)
+                    if (!m_cand[g][c][r] && m_by[g][c][r] == id) {
+                        made << Cell{g, c, r};
+                        before[g][c][r] = true;
+                    }
+        QList<Cell> need; // the cells ruled out before
+        for (int g = 0; g < before.size(); ++g)
+            for (int c = 0; c < m_n; ++c)
+                for (int r = 0; r < m_n; ++r)
+                    if (!before[g][c][r])
+                        need << Cell{g, c, r};
+        if (strategy == Strategy::OnlyCell) {
+            // the other cells of the line it was the only free cell of
+            const auto placed = std::find_if(m_cells.begin(), m_cells.end(), [](const Cell &x) { return x.sign == Sign::Plus; });
+            if (placed == m_cells.end())
+                return {};
+            const int g = placed->grid, c = placed->column - 1, r = placed->row - 1;
+            int free = 0; // in its row, before the step
+            for (int i = 0; i < m_n; ++i)
+                free += before[g][i][r];
+            const bool row = free == 1;
+            QList<Cell> line;
+            for (const Cell &x : need)
+                if (x.grid == g && (row ? x.row == r && x.column != c : x.column == c && x.row != r))
+                    line << x;
+            need = line;
+        } else if (strategy == Strategy::Comparison || strategy == Strategy::Condition || strategy == Strategy::AcrossGrids) {
+            const auto gives = [&](const QList<Cell> &out) {
+                Solver f(*this);
+                f.record = false;
+                f.telling = false;
+                f.contradiction = false;
+                for (auto &grid : f.m_cand)
+                    for (auto &column : grid)
+                        column.fill(true);
+                for (const Cell &x : out)
+                    f.m_cand[x.grid][x.column][x.row] = false;
+                f.applyOne(strategy, clue);
+                return std::none_of(made.begin(), made.end(), [&](const Cell &x) { return f.m_cand[x.grid][x.column][x.row]; });
+            };
+            if (gives({}))
+                return {};
+            if (gives(need))
+                for (int i = int(need.size()) - 1; i >= 0; --i) {
+                    QList<Cell> fewer = need;
+                    fewer.removeAt(i);
+                    if (gives(fewer))
+                        need = fewer;
+                }
+        } else {
+            return {};
+        }
+        QList<Use> uses;
+        for (const Cell &x : need) {
+            const Use u{m_cause[x.grid][x.column][x.row], m_by[x.grid][x.column][x.row]};
+            if (!uses.contains(u))
+                uses << u;
+        }
+        std::stable_sort(uses.begin(), uses.end(), [](const Use &a, const Use &b) { return a.step < b.step; });
+        return uses;
+    }
+
+    // What met the contradiction, once reasoning met one: the clue that
+    // breaks (its own link taken off the chain: the marks it would make are
+    // the contradiction), or else the row or column left without a "+" in
+    // words; `needed` gets the ids of the marks it leans on.
+    QString cause(QList<Step> &links, int *clue, QSet<int> *needed) const
+    {
+        *clue = -1;
+        if (m_broken >= 0) { // a clue's "+" in a cell already ruled out
+            *clue = m_broken;
+            needed->insert(m_by[m_brokenAt.grid][m_brokenAt.column - 1][m_brokenAt.row - 1]);
+            return {};
+        }
+        for (int g = 0; g < m_cand.size(); ++g)
+            for (int i = 0; i < m_n; ++i)
+                for (const bool column : {true, false}) {
+                    if ((column ? rowsOf(g, i) : colsOf(g, i)) != 0)
+                        continue;
+                    QSet<int> ids;
+                    for (int j = 0; j < m_n; ++j)
+                        ids.insert(column ? m_by[g][i][j] : m_by[g][j][i]);
+                    const int last = kChain + int(links.size()) - 1;
+                    if (!links.isEmpty() && ids.contains(last) && links.last().clue >= 0 && links.last().strategy != Strategy::OnlyCell) {
+                        *clue = links.last().clue;
+                        for (const Use &u : links.last().uses)
+                            needed->insert(u.step);
+                        ids.remove(last);
+                        links.removeLast();
+                        *needed |= ids;
+                        return {};
+                    }
+                    *needed |= ids;
+                    return column ? QStringLiteral("в столбце «%1» не остаётся ни одной клетки для «+»").arg(m_p.columns[i])
+                                  : QStringLiteral("в строке «%1» не остаётся ни одной клетки для «+»").arg(m_p.rows[g][i]);
+                }
+        // every grid filled, yet a clue broken: the "+" marks that place what it names
+        int k = -1;
+        const QString words = clash(&k);
+        if (k < 0) {
+            for (int j = 0; j < links.size(); ++j)
+                needed->insert(kChain + j);
+            return words;
+        }
+        *clue = k;
+        const Assignment a = result();
+        const int g = m_p.clues[k].grid - 1;
+        for (const Entity &e : m_entities[k]) {
+            const int column = e.column ? e.c : int(a[e.g].indexOf(e.r));
+            if (!e.column)
+                needed->insert(m_plusBy[e.g][column][e.r]);
+            if (ordering(m_p.clues[k].kind) && g >= 0 && g < a.size())
+                needed->insert(m_plusBy[g][column][a[g][column]]);
+        }
+        return {};
     }
 
     const Puzzle &m_p;
@@ -488,6 +705,14 @@ private:
     QList<bool> m_used;
     QStringList m_marks;
     QList<Cell> m_cells;
+    QList<QList<QList<int>>> m_by;     // [grid][column][row]: the id of the step that ruled the cell out (now())
+    QList<QList<QList<Cell>>> m_cause; // the mark that did: the cell's own "-" or the "+" of its row or column
+    QList<QList<QList<int>>> m_plusBy; // [grid][column][row]: the id of the step that put its "+"
+    int m_base = 0;                    // the id of the first step: 0, or kChain for a trial's chain
+    bool m_supposing = false;
+    bool m_seeding = false;
+    int m_broken = -1; // a clue whose "+" fell on a cell already ruled out
+    Cell m_brokenAt;
 };
 
 } // namespace
@@ -515,12 +740,14 @@ QString gradeName(Grade g)
     return {};
 }
 
-Reasoning reason(const Puzzle &p)
+Reasoning reason(const Puzzle &p, bool told)
 {
     Solver s(p);
+    s.telling = told;
     while (!s.contradiction && !s.solved() && s.step(true)) {
     }
     Reasoning out;
+    out.told = told;
     out.steps = s.steps;
     out.solved = !s.contradiction && s.solved() && satisfies(p, s.result());
     out.effort = s.effort;
@@ -626,6 +853,7 @@ long searchNodes(const Puzzle &p)
 std::optional<Step> nextStep(const Puzzle &p, const QList<GridMarks> &marks)
 {
     Solver s(p);
+    s.telling = true;
     s.seed(marks);
     if (s.contradiction || s.solved() || !s.step(true) || s.contradiction || s.steps.isEmpty())
         return std::nullopt;

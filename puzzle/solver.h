@@ -41,20 +41,36 @@ struct Cell {
     bool operator==(const Cell &) const = default;
 };
 
+// A mark a step leans on: its cell and sign, and the step (from 0) that
+// made it; kOnGrid for a mark already on the grid when reasoning began (the
+// child's own), kSupposed for the "+" a trial supposes, kChain + k for the
+// k-th link of a trial's chain.
+struct Use {
+    Cell cell;
+    int step = -1;
+    bool operator==(const Use &) const = default;
+};
+inline constexpr int kOnGrid = -1;
+inline constexpr int kSupposed = 999;
+inline constexpr int kChain = 1000;
+
 // A step inside a trial: what a clue (or the only free cell) gives once a
-// "+" is supposed.
+// "+" is supposed, and the marks it leans on.
 struct Link {
     Strategy strategy = Strategy::Clue;
     QString reason;
     QList<Cell> cells;
     int clue = -1;
+    QList<Use> uses;
 };
 
 // One step of the reasoning: which way of reasoning, from what, and the
 // cells it marked ("+ Коля — Первое", "- Оля — Груша"); the clue it used
 // (its place in the puzzle's list, -1 for none). A trial ("проба") also
 // keeps the chain of steps that met the contradiction and the contradiction
-// itself in words (and its clue, when a clue is what breaks).
+// itself in words (and its clue, when a clue is what breaks). Told
+// (`reason(p, true)`), a step also names the marks it leans on beside its
+// clue, and a trial keeps only the links its contradiction needs.
 struct Step {
     Strategy strategy = Strategy::Clue;
     QString reason;
@@ -62,8 +78,9 @@ struct Step {
     QList<Cell> cells;
     int clue = -1;
     QList<Link> chain;
-    QString clash;
+    QString clash; // a row or a column left without a "+", when that is what breaks
     int clashClue = -1;
+    QList<Use> uses;
 };
 
 struct Reasoning {
@@ -76,10 +93,14 @@ struct Reasoning {
     long nodes = 0;              // the nodes of a plain depth-first search (searchNodes)
     QList<Step> steps;
     Assignment result; // when solved
+    bool told = false; // whether the steps name the marks they lean on
 };
 
-// Solves the puzzle step by step, the easiest way of reasoning first.
-Reasoning reason(const Puzzle &p);
+// Solves the puzzle step by step, the easiest way of reasoning first. Told,
+// each step also names the earlier marks it leans on (the fewest that still
+// give its marks) and each trial only the links that meet its contradiction:
+// slower, for the key a child reads; the grade and the steps are the same.
+Reasoning reason(const Puzzle &p, bool told = false);
 
 // The grade of a puzzle of this many columns and grids by the effort of its
 // reasoning and the nodes a plain search visits: easy when both are low,
@@ -102,8 +123,8 @@ QString effortWords(const Reasoning &r);
 long searchNodes(const Puzzle &p);
 
 // The next step from marks already made (one GridMarks per grid, every mark
-// taken as true), the easiest way of reasoning first; none when no way of
-// reasoning gives a new mark.
+// taken as true), the easiest way of reasoning first, told; none when no way
+// of reasoning gives a new mark.
 std::optional<Step> nextStep(const Puzzle &p, const QList<GridMarks> &marks);
 
 } // namespace puzzle

@@ -13,6 +13,12 @@ namespace puzzle::generator {
 
 using toolkit::Error;
 
+namespace {
+// the trials a «сложная» puzzle may need, and the longest chain of one (its untold links counted)
+constexpr int kMostTrials = 2;
+constexpr int kLongestTrial = 8;
+} // namespace
+
 Maker::Maker(const QJsonObject &themes, const Request &r)
     : m_r(r), m_random(r.seed * 4u + quint32(r.level)), m_answers(r.size, r.level == 3 ? 2 : 1)
 {
@@ -64,6 +70,13 @@ Generated Maker::make()
             continue;
         out.reasoning = reason(out.puzzle);
         if (!out.reasoning.solved || out.reasoning.grade != m_r.difficulty)
+            continue;
+        // a trial is for a «сложная» puzzle, and two at most, each short
+        int trials = 0, longest = 0;
+        for (const Step &s : out.reasoning.steps)
+            if (s.strategy == Strategy::Trial)
+                ++trials, longest = std::max(longest, int(s.chain.size()));
+        if (trials > (m_r.difficulty == Grade::Hard ? kMostTrials : 0) || longest > kLongestTrial)
             continue;
         return out;
     }
@@ -295,6 +308,12 @@ bool Maker::clues(Puzzle &p, const Words &w, const Assignment &answer)
 namespace puzzle {
 
 using toolkit::Error;
+
+namespace {
+// the trials a «сложная» puzzle may need, and the longest chain of one (its untold links counted)
+constexpr int kMostTrials = 2;
+constexpr int kLongestTrial = 8;
+} // namespace
 
 bool difficultyOf(const QString &word, Grade *grade)
 {

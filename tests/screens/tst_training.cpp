@@ -126,7 +126,7 @@ void TstTraining::stepsInOrderOfEffort()
 {
     const QList<game::TrainingStep> &steps = game::trainingSteps();
     QCOMPARE(steps.size(), 18);
-    QCOMPARE(game::stepWords(0), QStringLiteral("3 x 3, лёгкая"));
+    QCOMPARE(game::stepWords(0), QStringLiteral("одна таблица 3 x 3, лёгкая"));
     QCOMPARE(game::stepWords(17), QStringLiteral("две таблицы 5 x 5, сложная"));
     int previous = 0;
     for (int i = 0; i < steps.size(); ++i) {

@@ -1056,7 +1056,10 @@ void TstBank::teachersKey()
     QVERIFY2(out.contains(QStringLiteral("Сложность: лёгкая")), qPrintable(out));
     out = explain({"3", "1"}, &code);
     QCOMPARE(code, 0);
-    QVERIFY2(out.contains(QStringLiteral("и уже отмеченного в другой таблице")), qPrintable(out));
+    // a step across the grids names the marks it leans on, with their steps
+    QVERIFY2(out.contains(QStringLiteral("Уже отмечено: «+» в клетке «Ваня — Кошка» (шаг 1); «-» в клетке «Петя — Собака» (шаг 3). "
+                                         "Значит, ставим «-» в клетки «Ваня — 3-й этаж», «Петя — 3-й этаж».")),
+             qPrintable(out));
     QVERIFY2(out.trimmed().endsWith(QStringLiteral("Ответ: Ваня — Кошка, 2-й этаж; Петя — Хомяк, 1-й этаж; Гоша — Собака, 3-й этаж.")),
              qPrintable(out));
     // a choose-one question: its hint and explanation, ending at its answer

@@ -97,6 +97,7 @@ private slots:
     void noGenderGivenAway_data();
     void noGenderGivenAway();
     void atMostTwoEither();
+    void keysSayWhatTheyUse();
     void everyKindOfClue();
     void difficultyIsHonest();
     void everyThemeEveryDifficulty();
@@ -430,6 +431,76 @@ void TstGenerator::atMostTwoEither()
                 QVERIFY2(eithers <= 2, qPrintable(story));
             }
     QVERIFY(withOr > 0); // the rule was needed
+}
+
+// A told step's clue with the marks it names rules out every cell it marks
+// «-», and where it names marks its clue alone would not (every answer of
+// the clue and the marks looked at, not the solver's reasoning); a trial's
+// supposed «+» with the clues of its chain, the clue it breaks and the marks
+// made before has no answer; a «средняя» puzzle needs no trial, a «сложная»
+// two at most.
+void TstGenerator::keysSayWhatTheyUse()
+{
+    int named = 0, trials = 0;
+    const auto mark = [](const puzzle::Puzzle &p, const puzzle::Cell &c) {
+        puzzle::Clue m;
+        m.kind = c.sign == puzzle::Sign::Plus ? puzzle::ClueKind::Is : puzzle::ClueKind::Not;
+        m.a = p.columns[c.column - 1];
+        m.b = p.rows[c.grid][c.row - 1];
+        return m;
+    };
+    // whether some answer of these clues puts a «+» into one of the cells
+    const auto open = [](puzzle::Puzzle q, const QList<puzzle::Clue> &clues, const QList<puzzle::Cell> &cells) {
+        q.clues = clues;
+        for (const puzzle::Assignment &a : puzzle::solutions(q, 100000))
+            for (const puzzle::Cell &c : cells)
+                if (c.sign == puzzle::Sign::Minus && a[c.grid][c.column - 1] == c.row - 1)
+                    return true;
+        return false;
+    };
+    for (int level : {2, 3})
+        for (Grade g : {Grade::Medium, Grade::Hard})
+            for (const auto &made : make(level, level == 3 ? 4 : 5, g, 12, 1200 + level + int(g))) {
+                const puzzle::Puzzle &p = made.puzzle;
+                const puzzle::Reasoning r = puzzle::reason(p, true);
+                QCOMPARE(r.steps.size(), made.reasoning.steps.size());
+                QList<puzzle::Clue> before; // the marks of the steps so far
+                int here = 0;
+                for (int i = 0; i < r.steps.size(); ++i) {
+                    const puzzle::Step &s = r.steps[i];
+                    if (s.strategy == puzzle::Strategy::Trial) {
+                        ++here;
+                        QList<puzzle::Clue> clues = before;
+                        clues << mark(p, puzzle::Cell{s.cells[0].grid, s.cells[0].column, s.cells[0].row, puzzle::Sign::Plus});
+                        for (const puzzle::Link &l : s.chain)
+                            if (l.clue >= 0)
+                                clues << p.clues[l.clue];
+                        if (s.clashClue >= 0)
+                            clues << p.clues[s.clashClue];
+                        puzzle::Puzzle q = p;
+                        q.clues = clues;
+                        QVERIFY2(puzzle::solutions(q, 1).isEmpty(), qPrintable(puzzle::trialWords(p, s)));
+                    } else if (s.clue >= 0 && s.strategy != puzzle::Strategy::Clue) {
+                        QList<puzzle::Clue> clues{p.clues[s.clue]};
+                        for (const puzzle::Use &u : s.uses) {
+                            QVERIFY(u.step >= 0 && u.step < i);
+                            QVERIFY2(r.steps[u.step].cells.contains(u.cell), qPrintable(puzzle::cellName(p, u.cell)));
+                            clues << mark(p, u.cell);
+                        }
+                        QVERIFY2(!open(p, clues, s.cells), qPrintable(puzzle::narrate(p, r).value(i)));
+                        if (!s.uses.isEmpty()) {
+                            ++named;
+                            QVERIFY2(open(p, {p.clues[s.clue]}, s.cells), qPrintable(puzzle::narrate(p, r).value(i)));
+                        }
+                    }
+                    for (const puzzle::Cell &c : s.cells)
+                        before << mark(p, c);
+                }
+                QVERIFY2(here <= (g == Grade::Hard ? 2 : 0), qPrintable(made.story.join(QLatin1Char('\n'))));
+                trials += here;
+            }
+    QVERIFY(named > 0);
+    QVERIFY(trials > 0);
 }
 
 // Every kind of clue appears in generated puzzles, and the solver's steps use it.

@@ -13,7 +13,11 @@ their stories and keys:
   tells who is meant without the clues; and stories of girls and boys with
   any feminine «та, которая…» (where the feminine is used, the masculine
   tells a boy too; where it never is, «тот, кто…» means anyone);
-- trials, and trials that mark «-» into a cell the same trial marked «+».
+- trials, and trials that mark «-» into a cell the same trial marked «+»;
+  trials in «средняя» puzzles, the most trials of one puzzle and the
+  longest trial in words;
+- key steps, and the steps that name the earlier marks they lean on
+  («Уже отмечено: … (шаг 4)»); the longest key.
 
     python3 tools/content/count-stories.py [BUILD_DIR] [PER_KIND]
 
@@ -89,6 +93,7 @@ def main():
                         continue
                     made += [(level, size, difficulty, s, k) for s, k in puzzles(run.stdout)]
     either = leaks_f = leaks_m = leaks_mf = mixed_f = trials = self_marked = 0
+    medium_trials = most_trials = longest_trial = steps = naming = longest_key = 0
     for level, size, difficulty, story, key in made:
         text = " ".join(story)
         if sum(1 for s in sentences(text) if "либо" in s) >= 3:
@@ -106,10 +111,19 @@ def main():
             mixed_f += 1
         if boys == 1 and girls > 0 and masculine and feminine:
             leaks_mf += 1
+        numbered = [line for line in key if re.match(r"\d+\. ", line)]
+        steps += len(numbered)
+        longest_key = max(longest_key, len(numbered))
+        naming += sum(1 for line in numbered if "Уже отмечено:" in line)
+        here = 0
         for line in key:
             if "Пробуем" in line or "Пусть" in line:
                 trials += 1
+                here += 1
                 self_marked += trial_marks_itself(line)
+                longest_trial = max(longest_trial, len(line.split()))
+                medium_trials += difficulty == "средняя"
+        most_trials = max(most_trials, here)
     print(f"puzzles: {len(made)}")
     print(f"stories with three or more «либо» sentences: {either}")
     print(f"stories of one girl (and boys) with «та, которая…»/«хозяйка…»: {leaks_f}")
@@ -118,6 +132,9 @@ def main():
     print(f"stories of one boy (and girls) with both «тот, кто…» and «та, которая…»: {leaks_mf}")
     print(f"stories of girls and boys with a feminine «та, которая…»/«хозяйка…»: {mixed_f}")
     print(f"trial steps: {trials}, of them marking «-» into their own «+»: {self_marked}")
+    print(f"trials in «средняя» puzzles: {medium_trials}; most trials in one puzzle: {most_trials};"
+          f" the longest trial: {longest_trial} words")
+    print(f"key steps: {steps}, of them naming the earlier marks they lean on: {naming}; the longest key: {longest_key} steps")
 
 
 if __name__ == "__main__":
