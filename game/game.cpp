@@ -6,6 +6,8 @@
 #include "toolkit/error.h"
 #include "toolkit/random.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <climits>
 
@@ -21,6 +23,50 @@ QString marksText(const puzzle::GridMarks &m)
         rows << row;
     }
     return rows.join(QLatin1Char('/'));
+}
+
+namespace {
+
+// one grid's marks in words; "" when they are not a square of marks
+QString gridInWords(const QString &marks, const Grid *g)
+{
+    const QStringList rows = marks.split(QLatin1Char('/'));
+    const int n = int(rows.size());
+    for (const QString &row : rows)
+        if (row.size() != n || row.contains(QRegularExpression(QStringLiteral("[^-+.]"))))
+            return {};
+    const bool named = g && g->size() == n && g->rows.size() == n;
+    QStringList columns;
+    for (int c = 0; c < n; ++c) {
+        QStringList plus;
+        for (int r = 0; r < n; ++r)
+            if (rows[r][c] == QLatin1Char('+'))
+                plus << (named ? g->rows[r] : QStringLiteral("строка %1").arg(r + 1));
+        const QString rowsText = plus.isEmpty() ? QStringLiteral("?")
+                               : plus.size() == 1 ? plus[0]
+                                                  : QStringList(plus.mid(0, plus.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" и ") + plus.last();
+        columns << QStringLiteral("%1 — %2").arg(named ? g->columns[c] : QStringLiteral("столбец %1").arg(c + 1), rowsText);
+    }
+    return columns.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString marksInWords(const QString &marks, const Question &q)
+{
+    const QStringList grids = marks.split(QStringLiteral(" | "));
+    if (grids.size() > 2)
+        return marks;
+    const bool fits = grids.size() == (q.kind == AnswerKind::TwoGrids ? 2 : 1)
+                   && (q.kind == AnswerKind::OneGrid || q.kind == AnswerKind::TwoGrids);
+    QStringList out;
+    for (int i = 0; i < grids.size(); ++i) {
+        const QString words = gridInWords(grids[i], fits ? (i == 0 ? &q.grid1 : &q.grid2) : nullptr);
+        if (words.isEmpty())
+            return marks;
+        out << words;
+    }
+    return out.join(QStringLiteral("; "));
 }
 
 Game::Game(int level, QObject *parent)

@@ -46,6 +46,13 @@ enum class GameEnd {
 // the marks of a grid in a compact form: its rows top to bottom, joined by
 // "/", each cell "+", "-" or "." (empty) from the left
 QString marksText(const puzzle::GridMarks &m);
+// Such marks (two grids joined by " | ") as a teacher reads them: for each
+// column of each grid its heading and the rows it marked "+", with "?" where
+// it marked none ("Аня — кошка, Оля — ?, Катя — рыба и собака"); the grids
+// joined by "; ". The headings are the question's while the marks fit its
+// grids, the columns' and rows' numbers otherwise; text that is not marks
+// comes back as it is.
+QString marksInWords(const QString &marks, const Question &q = {});
 
 struct GameSummary {
     int level = 0;

@@ -54,6 +54,7 @@ struct ScorePoint {
     int level = 0;
     QDateTime when;
     double score = 0;
+    bool dayMean = false; // a day's figure, standing at the day's noon
 };
 
 } // namespace record

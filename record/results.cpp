@@ -529,6 +529,7 @@ QList<ScorePoint> ResultsFile::scores(const ResultsFilter &f, int maxGames) cons
         p.when = each ? QDateTime::fromString(q.value(1).toString(), Qt::ISODate)
                       : QDateTime(QDate::fromString(q.value(1).toString(), Qt::ISODate), QTime(12, 0));
         p.score = q.value(2).toDouble();
+        p.dayMean = !each;
         points << p;
     }
     if (q.lastError().isValid())

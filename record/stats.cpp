@@ -336,7 +336,7 @@ QList<ScorePoint> rightShareByDay(const ResultsFile &file, const ResultsFilter &
         if (asked == 0)
             continue;
         points << ScorePoint{q.value(0).toInt(), QDateTime(QDate::fromString(q.value(1).toString(), Qt::ISODate), QTime(12, 0)),
-                             100.0 * q.value(2).toDouble() / double(asked)};
+                             100.0 * q.value(2).toDouble() / double(asked), true};
     }
     finished(file, q);
     return points;

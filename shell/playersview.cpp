@@ -22,6 +22,8 @@ PlayersView::PlayersView(QWidget *parent)
     grid = results::tableView(parent, QStringLiteral("PlayersGrid"), QStringLiteral("Ученики"), model);
     chart = look::named(new toolkit::LineChart(parent), QStringLiteral("PlayersChart"), QStringLiteral("Доля верных ответов по дням"));
     chart->setEmptyText(QStringLiteral("За последние 30 дней игр нет."));
+    chart->setDaily(true);   // a point is a day's share
+    chart->setCeiling(100);  // of at most 100 %
     chart->hide();
 }
 
@@ -29,6 +31,12 @@ void PlayersView::setVisible(bool on)
 {
     grid->setVisible(on);
     chart->setVisible(on);
+}
+
+QString PlayersView::chosenPlayer() const
+{
+    const QModelIndex at = grid->currentIndex();
+    return at.isValid() ? model->item(at.row(), 0)->text() : QString();
 }
 
 void PlayersView::show(const record::ResultsFile &games, const record::ResultsFilter &f, const QDateTime &now)
@@ -71,7 +79,7 @@ void PlayersView::show(const record::ResultsFile &games, const record::ResultsFi
                 item->setBackground(results::kTroubleRow);
         model->appendRow(row);
     }
-    grid->resizeColumnsToContents();
+    results::fitColumns(grid);
     if (sorted >= 0 && sorted < model->columnCount())
         grid->sortByColumn(sorted, order);
     // the player chosen before, or the one the filter names

@@ -26,6 +26,8 @@ public:
     // the chart of the chosen player (of the whole class when none is)
     void showChart(const record::ResultsFile &games, record::ResultsFilter f, const QDateTime &now);
     void setVisible(bool on);
+    // the name on the chosen row ("" when none is chosen)
+    QString chosenPlayer() const;
 
     QTableView *grid = nullptr;
     toolkit::LineChart *chart = nullptr;

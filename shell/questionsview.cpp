@@ -7,6 +7,7 @@
 #include "bank/schema.h"
 #include "bank/server.h"
 #include "bank/store.h"
+#include "game/summary.h"
 #include "game/names.h"
 #include "record/codes.h"
 #include "record/stats.h"
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+
+#include <algorithm>
 
 using results::cell;
 using results::percent;
@@ -48,7 +51,7 @@ QuestionsView::QuestionsView(QWidget *parent)
     note->hide();
     openButton = look::named(new QPushButton(QStringLiteral("Открыть в редакторе"), parent), QStringLiteral("OpenQuestionButton"),
                              QStringLiteral("Открыть вопрос в редакторе"));
-    openButton->setToolTip(QStringLiteral("Выбранный вопрос в «Заполнении БД», в банке его уровня (или двойной щелчок по строке)"));
+    openButton->setToolTip(QStringLiteral("Выбранный вопрос в «Заполнении БД», в банке его уровня (или Enter, двойной щелчок по строке)"));
     openButton->hide();
 }
 
@@ -77,10 +80,12 @@ void QuestionsView::show(const record::ResultsFile &games, const record::Results
         note->setText(f.level == game::trainingLevel
                                    ? QStringLiteral("Задачи «Тренировки» каждый раз новые; как идут дела у каждого, видно в «Учениках».")
                                    : QStringLiteral("Выберите уровень вверху: вопросы у каждого уровня свои."));
+        placeNote();
         return;
     }
     const QList<record::QuestionStats> stats = record::questionStats(games, f);
     // today's bank of the level: each question's text, and where a changed or moved one stands now
+    QHash<int, game::Question> questionOf; // by number
     QHash<int, QString> textOf;      // by number
     QHash<int, QString> printOf;     // the fingerprint of the text, by number
     QHash<QString, QList<int>> numbersOf; // by the fingerprint of the text, in bank order
@@ -96,6 +101,7 @@ void QuestionsView::show(const record::ResultsFile &games, const record::Results
         const int count = bank::questionCount(b);
         for (int n = 1; n <= count; ++n) {
             const game::Question q = bank::readQuestion(b, n);
+            questionOf.insert(q.number, q);
             textOf.insert(q.number, QString(q.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
             const QString print = QString::fromLatin1(game::textFingerprint(q.text));
             printOf.insert(q.number, print);
@@ -121,7 +127,10 @@ void QuestionsView::show(const record::ResultsFile &games, const record::Results
         const record::QuestionFlag flag = record::flagOf(q);
         hard += flag == record::QuestionFlag::TooHard;
         easy += flag == record::QuestionFlag::TooEasy;
-        const QString wrong = q.commonWrongCount > 0 ? QStringLiteral("%1 (%2)").arg(q.commonWrong.isEmpty() ? QStringLiteral("—") : q.commonWrong).arg(q.commonWrongCount)
+        // a grid's marks as pairs of its headings, today's while the question is where it was
+        const bool grid = q.kind == QLatin1String("grid") || q.kind == QLatin1String("grids");
+        const QString given = grid ? game::marksInWords(q.commonWrong, questionOf.value(now)) : q.commonWrong;
+        const QString wrong = q.commonWrongCount > 0 ? QStringLiteral("%1 (%2)").arg(given.isEmpty() ? QStringLiteral("—") : given).arg(q.commonWrongCount)
                                                      : QString();
         QList<QStandardItem *> row{
             cell(QString::number(q.number), q.number, true),
@@ -135,6 +144,7 @@ void QuestionsView::show(const record::ResultsFile &games, const record::Results
             cell(record::kindText(q.kind)),
         };
         row[1]->setToolTip(now ? textOf.value(now) : QString());
+        row[7]->setToolTip(wrong);
         row[0]->setData(f.level, kLevelRole);
         row[0]->setData(now, kNumberRole);
         if (flag != record::QuestionFlag::None)
@@ -147,22 +157,25 @@ void QuestionsView::show(const record::ResultsFile &games, const record::Results
         said << QStringLiteral("На вопросы этого уровня ещё не отвечали (ответы записываются с этой версии программы).");
     else
         said << QStringLiteral("Слишком трудных: %1, слишком лёгких: %2. «Слишком трудный» — меньше 30 % верных, «слишком лёгкий» — больше 95 %, "
-                               "из 10 попыток и больше. Двойной щелчок открывает вопрос в редакторе.").arg(hard).arg(easy);
+                               "из 10 попыток и больше. Enter или двойной щелчок открывает вопрос в редакторе.").arg(hard).arg(easy);
     if (!unread.isEmpty())
         said << QStringLiteral("Тексты вопросов не прочитаны: %1").arg(unread);
     note->setText(said.join(QLatin1Char(' ')));
+    placeNote();
     // the figures as wide as they are, the text and the wrong answer sharing what is left
     // the kind only where the level's questions differ in it
     grid->setColumnHidden(8, f.level != 4);
-    grid->resizeColumnsToContents();
+    results::fitColumns(grid);
     grid->horizontalHeader()->setStretchLastSection(true);
     int figures = 0;
     for (int c = 0; c < model->columnCount(); ++c)
         if (c != 1 && c != 7 && !grid->isColumnHidden(c))
             figures += grid->columnWidth(c);
+    // the wrong answer up to a third of what is left, the text the rest;
+    // neither narrower than its heading in two lines
     const int rest = qMax(grid->viewport()->width() - figures, grid->width() / 3);
-    grid->setColumnWidth(1, qMin(grid->columnWidth(1), rest * 2 / 3));
-    grid->setColumnWidth(7, qMin(grid->columnWidth(7), rest - grid->columnWidth(1)));
+    grid->setColumnWidth(7, qMax(results::headingWidth(grid, 7), qMin(grid->columnWidth(7), rest / 3)));
+    grid->setColumnWidth(1, qMax(results::headingWidth(grid, 1), qMin(grid->columnWidth(1), rest - grid->columnWidth(7))));
     if (sorted >= 0 && sorted < model->columnCount())
         grid->sortByColumn(sorted, order);
     openButton->setEnabled(model->rowCount() > 0);
@@ -180,6 +193,7 @@ bool QuestionsView::chosen(int *level, int *number)
     *number = first->data(kNumberRole).toInt();
     if (*number == 0) {
         note->setText(QStringLiteral("Вопроса с этим текстом в банке уже нет: его изменили или удалили."));
+        placeNote();
         return false;
     }
     return true;
@@ -187,14 +201,28 @@ bool QuestionsView::chosen(int *level, int *number)
 
 void QuestionsView::layOut(int left, int top, int width, int bottom, const QFont &font, int besideButton, int aboveNote)
 {
+    m_area = QRect(left, top, width, bottom - top);
+    m_besideButton = besideButton;
+    m_aboveNote = aboveNote;
     grid->setFont(font);
     grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
     note->setFont(font);
+    placeNote();
+}
+
+void QuestionsView::placeNote()
+{
+    if (m_area.isEmpty())
+        return;
     openButton->adjustSize();
-    // the note in two lines beside the button, the table above them
-    const int noteHeight = qMax(openButton->height(), 2 * QFontMetrics(font).lineSpacing() + 4);
-    const int noteTop = bottom - noteHeight;
-    openButton->move(left + width - openButton->width(), noteTop + (noteHeight - openButton->height()) / 2);
-    note->setGeometry(left, noteTop, width - openButton->width() - besideButton, noteHeight);
-    grid->setGeometry(left, top, width, noteTop - aboveNote - top);
+    // the note beside the button in as many lines as its text takes at this
+    // width (at least two), the table above them
+    const int noteWidth = m_area.width() - openButton->width() - m_besideButton;
+    const QFontMetrics fm(note->font());
+    const int textHeight = fm.boundingRect(QRect(0, 0, noteWidth, 100000), Qt::TextWordWrap, note->text()).height();
+    const int noteHeight = std::max({openButton->height(), 2 * fm.lineSpacing() + 4, textHeight + 4});
+    const int noteTop = m_area.bottom() + 1 - noteHeight;
+    openButton->move(m_area.left() + m_area.width() - openButton->width(), noteTop + (noteHeight - openButton->height()) / 2);
+    note->setGeometry(m_area.left(), noteTop, noteWidth, noteHeight);
+    grid->setGeometry(m_area.left(), m_area.top(), m_area.width(), noteTop - m_aboveNote - m_area.top());
 }

@@ -3,6 +3,8 @@
 
 #include "record/results.h"
 
+#include <QRect>
+
 class QFont;
 class QLabel;
 class QPushButton;
@@ -33,4 +35,10 @@ public:
     QLabel *note = nullptr;            // what the marks mean, or why there is nothing to show
     QPushButton *openButton = nullptr; // «Открыть в редакторе»
     QStandardItemModel *model = nullptr;
+
+private:
+    // the note as high as its text, the table above it
+    void placeNote();
+    QRect m_area; // the view's, from layOut
+    int m_besideButton = 0, m_aboveNote = 0;
 };

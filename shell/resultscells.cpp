@@ -5,6 +5,7 @@
 #include "screen/screen.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QLocale>
 #include <QStandardItem>
 #include <QTableView>
@@ -43,8 +44,48 @@ QTableView *tableView(QWidget *parent, const QString &name, const QString &acces
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->verticalHeader()->hide();
     view->horizontalHeader()->setHighlightSections(false);
+    keyboardAndHeadings(view);
     view->hide();
     return view;
+}
+
+void keyboardAndHeadings(QTableView *view)
+{
+    // Tab and Shift+Tab go on to the next control, as everywhere else
+    view->setTabKeyNavigation(false);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::Alignment(Qt::TextWordWrap));
+}
+
+namespace {
+
+// the narrowest the text takes in at most two lines, broken at a space
+int twoLines(const QFontMetrics &fm, const QString &text)
+{
+    int best = fm.horizontalAdvance(text);
+    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at >= 0; at = text.indexOf(QLatin1Char(' '), at + 1))
+        best = qMin(best, qMax(fm.horizontalAdvance(text.left(at)), fm.horizontalAdvance(text.mid(at + 1))));
+    return best;
+}
+
+} // namespace
+
+int headingWidth(const QTableView *view, int column)
+{
+    const QHeaderView *h = view->horizontalHeader();
+    const QString text = view->model()->headerData(column, Qt::Horizontal).toString();
+    // the style's margins and the sort mark beside the text
+    const int room = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) * 2 + h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + 8;
+    return twoLines(h->fontMetrics(), text) + room;
+}
+
+void fitColumns(QTableView *view)
+{
+    QHeaderView *h = view->horizontalHeader();
+    const QFontMetrics fm = h->fontMetrics();
+    h->setFixedHeight(2 * fm.lineSpacing() + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 4);
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        if (!view->isColumnHidden(c))
+            view->setColumnWidth(c, qMax(static_cast<const QAbstractItemView *>(view)->sizeHintForColumn(c), headingWidth(view, c)));
 }
 
 QList<toolkit::LineChart::Series> levelLines()

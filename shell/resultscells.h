@@ -31,8 +31,18 @@ QStandardItem *cell(const QString &text, const QVariant &sortBy = {}, bool right
 // so that 95,4 % marked too easy never reads as 95 %
 QString percent(double share);
 
-// a view's table: rows chosen whole, sorted by a click on a heading, hidden until its view is shown
+// a view's table: rows chosen whole, sorted by a click on a heading, hidden
+// until its view is shown; Tab leaves it (the arrows move within it), Enter
+// on a row is its activated()
 QTableView *tableView(QWidget *parent, const QString &name, const QString &accessible, QAbstractItemModel *model);
+// the settings every table of the screen shares (tableView gives them)
+void keyboardAndHeadings(QTableView *view);
+
+// Each column as wide as its cells or its heading broken in two lines,
+// whichever is wider; the headings two lines high. A heading's width in
+// two lines, for a column whose width the caller bounds.
+void fitColumns(QTableView *view);
+int headingWidth(const QTableView *view, int column);
 
 // a chart's line for each level and «Тренировка», in the levels' colours, without points
 QList<toolkit::LineChart::Series> levelLines();

@@ -83,6 +83,7 @@ void TForm10::createControls()
     ResultsGrid->verticalHeader()->hide();
     ResultsGrid->horizontalHeader()->setHighlightSections(false);
     ResultsGrid->horizontalHeader()->setStretchLastSection(false);
+    results::keyboardAndHeadings(ResultsGrid);
 
     ResultsChart = look::named(new toolkit::LineChart(c), QStringLiteral("ResultsChart"), QStringLiteral("Очки по дням"));
     ResultsChart->setTitles(QStringLiteral("Очки"), QStringLiteral("Дата игры"));
@@ -107,13 +108,24 @@ void TForm10::createControls()
 
     handle(ViewTabs, &QTabBar::currentChanged, this, [this] { ViewChange(); });
     handle(OpenQuestionButton, &QPushButton::clicked, this, [this] { OpenQuestionClick(); });
-    handle(QuestionsGrid, &QTableView::doubleClicked, this, [this] { OpenQuestionClick(); });
+    // activated: Enter on the row, or a double click
+    handle(QuestionsGrid, &QTableView::activated, this, [this] { OpenQuestionClick(); });
+    handle(ResultsGrid, &QTableView::activated, this, [this] { GameRowOpen(ResultsGrid->currentIndex()); });
+    handle(PlayersGrid, &QTableView::activated, this, [this] { PlayerRowOpen(); });
     handle(PlayersGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { PlayerRowChange(); });
     handle(PlayerEdit, &QLineEdit::editingFinished, this, [this] { PlayerEditDone(); });
     handle(AgeBox, &QSpinBox::valueChanged, this, [this] { AgeChange(); });
     handle(PlayerFilter, &QComboBox::currentIndexChanged, this, [this] { filterChange(); });
     handle(LevelFilter, &QComboBox::currentIndexChanged, this, [this] { filterChange(); });
     handle(ExportButton, &QPushButton::clicked, this, [this] { ExportButtonClick(); });
+
+    // Tab from the fields to the views' tabs, then into the view shown and
+    // its button (the hidden views are passed over), and round again
+    const QWidgetList order{PlayerEdit, AgeBox, ExportButton, PlayerFilter, LevelFilter, ViewTabs,
+                            ResultsGrid, QuestionsGrid, OpenQuestionButton, PlayersGrid};
+    for (int i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    ViewTabs->setFocusPolicy(Qt::StrongFocus);
 }
 
 QStandardItemModel *TForm10::questionsModel() const
@@ -216,16 +228,20 @@ void TForm10::showGames()
     const record::ResultsFilter f = filter();
     m_model->show(*shown(), f); // in the order the header shows: the view passes every sort on
     placeColumns();
-    ResultsGrid->resizeColumnsToContents();
+    results::fitColumns(ResultsGrid);
 
     QList<toolkit::LineChart::Series> lines = results::levelLines();
     // one player's games each, or with every player the class's mean of each day:
     // a line never joins one child's game to another's
     const bool everyone = f.player.isEmpty();
     ResultsChart->setTitles(everyone ? QStringLiteral("Очки (среднее за день)") : QStringLiteral("Очки"), QStringLiteral("Дата игры"));
+    bool means = false;
     for (const record::ScorePoint &p : shown()->scores(f, everyone ? 0 : 300))
-        if (p.level >= 1 && p.level <= game::trainingLevel)
+        if (p.level >= 1 && p.level <= game::trainingLevel) {
             lines[p.level - 1].points << toolkit::LineChart::Point{p.when, p.score};
+            means = p.dayMean;
+        }
+    ResultsChart->setDaily(means); // a day's mean under its day, never at an hour
     if (lines.last().points.isEmpty())
         lines.removeLast(); // «Тренировка» in the legend once there is some
     ResultsChart->setSeries(lines);
@@ -253,6 +269,42 @@ void TForm10::OpenQuestionClick()
         openInEditor(level, number);
 }
 
+
+void TForm10::GameRowOpen(const QModelIndex &row)
+{
+    const QStringList headings = record::resultsHeadings();
+    const QString player = m_model->index(row.row(), int(headings.indexOf(QStringLiteral("Игрок")))).data().toString();
+    const QString level = m_model->index(row.row(), int(headings.indexOf(QStringLiteral("Уровень")))).data().toString();
+    const int at = LevelFilter->findText(level);
+    showPlayerGames(player, at > 0 ? LevelFilter->itemData(at).toInt() : 0);
+}
+
+void TForm10::PlayerRowOpen()
+{
+    if (const QString player = m_playersView->chosenPlayer(); !player.isEmpty())
+        showPlayerGames(player, LevelFilter->currentData().toInt());
+}
+
+// «Показать:» set to the player (and the level, when one is given), the
+// games view shown with the keyboard in its table
+void TForm10::showPlayerGames(const QString &player, int level)
+{
+    const int who = PlayerFilter->findData(player);
+    if (who < 0)
+        return;
+    m_filling = true;
+    PlayerFilter->setCurrentIndex(who);
+    if (level > 0)
+        LevelFilter->setCurrentIndex(LevelFilter->findData(level));
+    m_filling = false;
+    if (ViewTabs->currentIndex() != Games)
+        ViewTabs->setCurrentIndex(Games); // shows the games
+    else
+        showGames();
+    ResultsGrid->setFocus();
+    if (m_model->rowCount() > 0)
+        ResultsGrid->selectRow(0);
+}
 
 void TForm10::PlayerRowChange()
 {

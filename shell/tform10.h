@@ -48,6 +48,10 @@ public:
     void ViewChange();          // a view's tab chosen
     void OpenQuestionClick();   // the chosen question in the editor
     void PlayerRowChange();     // a player chosen in «Ученики»: the chart follows
+    // Enter (or a double click) on a row: a game shows that player's games of
+    // its level, a player their games, a question opens in the editor
+    void GameRowOpen(const QModelIndex &row);
+    void PlayerRowOpen();
 
     // the views, in the order of their tabs
     enum View { Games, Questions, Players };
@@ -82,6 +86,7 @@ private:
     void fillPlayers();
     void showGames();
     void placeColumns();
+    void showPlayerGames(const QString &player, int level);
     record::ResultsFilter filter() const;
 
     std::unique_ptr<record::ResultsFile> m_file;   // this account's results.sqlite

@@ -53,6 +53,19 @@ void LineChart::setEmptyText(const QString &text)
     update();
 }
 
+void LineChart::setDaily(bool daily)
+{
+    m_daily = daily;
+    update();
+}
+
+void LineChart::setCeiling(double top)
+{
+    m_ceiling = top;
+    m_hasCeiling = true;
+    update();
+}
+
 LineChart::Drawing LineChart::drawing() const
 {
     Drawing d;
@@ -87,9 +100,14 @@ LineChart::Drawing LineChart::drawing() const
         v1 += step;
     if (low < 0 && low - v0 < step / 4)
         v0 -= step;
-    // time: one moment gets an hour either side; else a twentieth of the span either side
-    const bool oneDay = QDateTime::fromMSecsSinceEpoch(t0).date() == QDateTime::fromMSecsSinceEpoch(t1).date();
-    const qint64 pad = t1 == t0 ? 3600000 : qMax<qint64>((t1 - t0) / 20, 60000);
+    if (m_hasCeiling && v1 > m_ceiling && high <= m_ceiling)
+        v1 = qMax(m_ceiling, v0 + step);
+    // time: one moment gets an hour either side (days: half a day), else a
+    // twentieth of the span either side
+    const bool oneDay = !m_daily && QDateTime::fromMSecsSinceEpoch(t0).date() == QDateTime::fromMSecsSinceEpoch(t1).date();
+    constexpr qint64 kDay = 24 * 3600000LL;
+    const qint64 pad = m_daily ? qMax<qint64>((t1 - t0) / 20, kDay / 2) : t1 == t0 ? 3600000 : qMax<qint64>((t1 - t0) / 20, 60000);
+    const qint64 firstDay = t0, lastDay = t1;
     t0 -= pad;
     t1 += pad;
 
@@ -117,6 +135,19 @@ LineChart::Drawing LineChart::drawing() const
     const QString format = oneDay ? QStringLiteral("HH:mm") : years ? QStringLiteral("dd.MM.yy") : QStringLiteral("dd.MM");
     const int labelWidth = fm.horizontalAdvance(QStringLiteral("00.00.00")) + 16;
     const int labels = qMax(2, plot.width() / labelWidth);
+    if (m_daily) {
+        // under the days themselves, every day or every few, as many as fit
+        const QDate from = QDateTime::fromMSecsSinceEpoch(firstDay).date(), to = QDateTime::fromMSecsSinceEpoch(lastDay).date();
+        const qint64 span = from.daysTo(to) + 1;
+        const qint64 every = qMax<qint64>(1, (span + labels - 1) / labels);
+        const QTime noon = QDateTime::fromMSecsSinceEpoch(firstDay).time();
+        for (qint64 k = 0; k < span; k += every) {
+            const QDateTime at(from.addDays(k), noon);
+            d.timeLabels << at.toString(format);
+            d.timeLabelX << int(std::lround(x(at.toMSecsSinceEpoch())));
+        }
+        return d;
+    }
     QString last;
     for (int i = 0; i < labels; ++i) {
         const qint64 t = t0 + (t1 - t0) * i / (labels - 1);

@@ -31,6 +31,11 @@ public:
     void setTitles(const QString &vertical, const QString &horizontal);
     // shown when there is nothing to draw
     void setEmptyText(const QString &text);
+    // Each point a whole day's figure (a mean of the day, standing at its
+    // noon): the time axis names days, never hours, each label under its day.
+    void setDaily(bool daily);
+    // the vertical axis never runs above this value (a share in percent: 100)
+    void setCeiling(double top);
 
     // What is drawn, for the eye and for tests: the plot's frame, where each
     // series' points stand, and the labels along the time axis.
@@ -53,6 +58,9 @@ protected:
 private:
     QList<Series> m_series;
     QString m_vertical, m_horizontal, m_empty;
+    bool m_daily = false;
+    double m_ceiling = 0;
+    bool m_hasCeiling = false;
 };
 
 } // namespace toolkit

@@ -447,6 +447,17 @@ void TstResults::chartOnePlayerAtATime()
     for (const QString &label : d.timeLabels)
         QVERIFY2(QTime::fromString(label, QStringLiteral("HH:mm")).isValid(), qPrintable(label));
     QVERIFY(r->ResultsChart->accessibleDescription().contains(QStringLiteral("Уровень 2: точек 2, последнее значение 40")));
+    // the class's means of one day: that day named under its point, never an hour
+    r->LevelFilter->setCurrentIndex(r->LevelFilter->findData(2));
+    r->PlayerFilter->setCurrentIndex(0);
+    {
+        record::ResultsFile file(toolkit::Services::get().resultsFile());
+        file.record(played(QStringLiteral("Яна"), 3, 50, QDateTime(QDate(2026, 12, 5), QTime(9, 0))));
+    }
+    r->LevelFilter->setCurrentIndex(r->LevelFilter->findData(3));
+    const toolkit::LineChart::Drawing day = r->ResultsChart->drawing();
+    QCOMPARE(day.timeLabels, QStringList{QStringLiteral("05.12")});
+    QCOMPARE(day.timeLabelX.value(0), qRound(day.points.value(2).value(0).x()));
 }
 
 // The columns a teacher reads first are in view at 1024 x 768 and 1366 x 768;

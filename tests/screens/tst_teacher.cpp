@@ -17,6 +17,7 @@
 #include "record/stats.h"
 #include "screen/forms.h"
 #include "shell/tform10.h"
+#include "shell/resultscells.h"
 #include "toolkit/chart.h"
 #include "toolkit/error.h"
 #include "toolkit/services.h"
@@ -33,6 +34,8 @@
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTableView>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
 
 #include <functional>
@@ -104,6 +107,11 @@ private slots:
     void questionOpensInTheEditor();
     void questionsOfOneTextOpenFirstTime();
     void playersView();
+    void viewsByKeyboard();
+    void playersAndGamesByKeyboard();
+    void wrongGridAnswersInWords();
+    void headingsAndNoteReadable_data();
+    void headingsAndNoteReadable();
     void largeFileAnswersCheckedBeforeRead();
     void editorPrintsTheChosenQuestions();
 
@@ -540,6 +548,191 @@ void TstTeacher::playersView()
     QCOMPARE(r->PlayersChart->series().size(), 1);
     QCOMPARE(r->PlayersChart->series()[0].points.size(), 2);
     QCOMPARE(r->PlayersChart->series()[0].points[1].value, 20.0);
+}
+
+namespace {
+
+// a key pressed where the keyboard is
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *w = QApplication::focusWidget();
+    QVERIFY2(w, "nothing has the keyboard");
+    QTest::keyClick(w, key, modifiers);
+}
+
+} // namespace
+
+// The teacher without a mouse: Tab goes from the fields to the views' tabs,
+// into the view shown and out of its table; Enter on a row opens it (a
+// question in the editor, a player's or a game's games).
+void TstTeacher::viewsByKeyboard()
+{
+    QList<ChoiceQuestion> bank;
+    for (int n = 1; n <= 3; ++n)
+        bank << ChoiceQuestion{QStringLiteral("Вопрос %1").arg(n), {QStringLiteral("а"), QStringLiteral("б")}, 1};
+    writeLevel1Bank(fake->folder() + QStringLiteral("db/db1.sqlite"), bank);
+    const QString second = QString::fromLatin1(game::textFingerprint(QStringLiteral("Вопрос 2")));
+    file->record({played(QStringLiteral("Оля"), 1, kNow.addDays(-2), {answer(2, O::Wrong, 10, QStringLiteral("б"), 0, second)}),
+                  played(QStringLiteral("Коля"), 2, kNow.addDays(-1), times(2, 1, O::Right))});
+    createScreens();
+    Form1->showScreen();
+    Form1->N4Click();
+    auto *r = static_cast<TForm10 *>(Form10);
+    r->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(r));
+    // from the level's filter to the tabs, the arrow to «Вопросы», into its table and out of it
+    r->LevelFilter->setFocus();
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), r->ViewTabs);
+    press(Qt::Key_Right);
+    QCOMPARE(r->ViewTabs->currentIndex(), int(TForm10::Questions));
+    r->LevelFilter->setCurrentIndex(1);
+    r->ViewTabs->setFocus();
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), r->QuestionsGrid);
+    QCOMPARE(r->questionsModel()->rowCount(), 1);
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), r->OpenQuestionButton);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), r->QuestionsGrid);
+    // Enter on the row: the editor at that question
+    press(Qt::Key_Return);
+    auto *editor = static_cast<TForm6 *>(Form6);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->QuestionList->currentRow(), 1);
+
+}
+
+// Enter on a player's row shows their games; Tab leaves the games' table
+// from any cell; Enter on a game's row shows that player's games of its level.
+void TstTeacher::playersAndGamesByKeyboard()
+{
+    file->record({played(QStringLiteral("Оля"), 1, kNow.addDays(-2), times(1, 1, O::Right)),
+                  played(QStringLiteral("Коля"), 2, kNow.addDays(-1), times(2, 1, O::Right))});
+    createScreens();
+    Form1->showScreen();
+    Form1->N4Click();
+    auto *r = static_cast<TForm10 *>(Form10);
+    r->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(r));
+    r->ViewTabs->setCurrentIndex(TForm10::Players);
+    QCOMPARE(r->playersModel()->rowCount(), 2);
+    const int kolya = r->playersModel()->item(0, 0)->text() == QStringLiteral("Коля") ? 0 : 1;
+    r->PlayersGrid->setFocus();
+    r->PlayersGrid->selectRow(kolya);
+    press(Qt::Key_Return);
+    QCOMPARE(r->ViewTabs->currentIndex(), int(TForm10::Games));
+    QCOMPARE(r->PlayerFilter->currentText(), QStringLiteral("Коля"));
+    QCOMPARE(r->model()->rowCount(), 1);
+    QCOMPARE(QApplication::focusWidget(), r->ResultsGrid);
+    // in the games, Tab leaves the table at once, whichever cell it is in
+    r->PlayerFilter->setCurrentIndex(0);
+    QCOMPARE(r->model()->rowCount(), 2);
+    r->ResultsGrid->setFocus();
+    r->ResultsGrid->setCurrentIndex(r->model()->index(1, 2));
+    press(Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != r->ResultsGrid);
+    // Enter on a game's row: that player's games of its level
+    r->ResultsGrid->setFocus();
+    const QString player = r->model()->index(1, 1).data().toString();
+    r->ResultsGrid->selectRow(1);
+    press(Qt::Key_Return);
+    QCOMPARE(r->PlayerFilter->currentText(), player);
+    QCOMPARE(r->LevelFilter->currentData().toInt(), player == QStringLiteral("Оля") ? 1 : 2);
+}
+
+// A wrong grid answer reads as the question's headings paired, not as marks.
+void TstTeacher::wrongGridAnswersInWords()
+{
+    game::Question q;
+    {
+        bank::BankTables b(QStringLiteral("peek"), 2);
+        b.open(fake->folder() + QStringLiteral("db/db2.sqlite"));
+        q = bank::readQuestion(b, 1);
+        b.close();
+    }
+    QVERIFY(q.kind == game::AnswerKind::OneGrid);
+    // every "+" in the first row: the first row's heading beside every column's
+    const int n = q.grid1.size();
+    QStringList rows{QString(n, QLatin1Char('+'))};
+    for (int r = 1; r < n; ++r)
+        rows << QString(n, QLatin1Char('-'));
+    QList<record::AnswerRecord> wrong;
+    for (int i = 0; i < 2; ++i)
+        wrong << answer(1, O::Wrong, 10, rows.join(QLatin1Char('/')), 0, QString::fromLatin1(game::textFingerprint(q.text)));
+    file->record(played(QStringLiteral("Оля"), 2, kNow.addDays(-1), wrong));
+    createScreens();
+    Form1->showScreen();
+    Form1->N4Click();
+    auto *r = static_cast<TForm10 *>(Form10);
+    r->LevelFilter->setCurrentIndex(2);
+    r->ViewTabs->setCurrentIndex(TForm10::Questions);
+    QCOMPARE(r->questionsModel()->rowCount(), 1);
+    const QString shown = r->questionsModel()->item(0, 7)->text();
+    QVERIFY2(!shown.contains(QLatin1Char('+')), qPrintable(shown));
+    QVERIFY2(shown.startsWith(q.grid1.columns[0] + QStringLiteral(" — ") + q.grid1.rows[0] + QStringLiteral(",")), qPrintable(shown));
+    QVERIFY2(shown.endsWith(q.grid1.columns[n - 1] + QStringLiteral(" — ") + q.grid1.rows[0] + QStringLiteral(" (2)")), qPrintable(shown));
+}
+
+void TstTeacher::headingsAndNoteReadable_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("allInView"); // every column without scrolling
+    QTest::newRow("800 x 600") << QSize(800, 600) << false;
+    QTest::newRow("1024 x 768") << QSize(1024, 768) << true;
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080) << true;
+}
+
+// Each heading of the three views whole in its two lines, the questions'
+// columns all in view where the screen is wide enough, and the note under
+// «Вопросы» whole, at every size.
+void TstTeacher::headingsAndNoteReadable()
+{
+    QFETCH(QSize, screen);
+    QFETCH(bool, allInView);
+    fake->setScreen(screen);
+    QList<record::AnswerRecord> wrong;
+    for (int n = 1; n <= 12; ++n)
+        wrong << times(10, n, O::Wrong, QStringLiteral("+---/-+--/--+-/---+"));
+    file->record({played(QStringLiteral("Оля Соколова-Миронова"), 2, kNow.addDays(-1), wrong),
+                  played(QStringLiteral("Коля"), 2, kNow.addDays(-20), times(10, 1, O::Right))});
+    createScreens();
+    Form1->showScreen();
+    Form1->N4Click();
+    auto *r = static_cast<TForm10 *>(Form10);
+    r->LevelFilter->setCurrentIndex(2);
+    auto headingsWhole = [](QTableView *grid) {
+        const QHeaderView *h = grid->horizontalHeader();
+        const QFontMetrics fm = h->fontMetrics();
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (grid->isColumnHidden(c))
+                continue;
+            const QString text = grid->model()->headerData(c, Qt::Horizontal).toString();
+            const QRect need = fm.boundingRect(QRect(0, 0, h->sectionSize(c) - 8, 1000), Qt::TextWordWrap, text);
+            QVERIFY2(need.height() <= h->height() && need.width() <= h->sectionSize(c) - 8,
+                     qPrintable(QStringLiteral("%1: %2 x %3 in %4 x %5").arg(text).arg(need.width()).arg(need.height()).arg(h->sectionSize(c)).arg(h->height())));
+        }
+    };
+    headingsWhole(r->ResultsGrid);
+    r->ViewTabs->setCurrentIndex(TForm10::Questions);
+    QCOMPARE(r->questionsModel()->rowCount(), 12);
+    headingsWhole(r->QuestionsGrid);
+    if (allInView) {
+        int total = 0;
+        for (int c = 0; c < r->questionsModel()->columnCount(); ++c)
+            total += r->QuestionsGrid->isColumnHidden(c) ? 0 : r->QuestionsGrid->columnWidth(c);
+        QVERIFY2(total <= r->QuestionsGrid->viewport()->width(), qPrintable(QStringLiteral("%1 > %2").arg(total).arg(r->QuestionsGrid->viewport()->width())));
+    }
+    QLabel *note = r->QuestionsNote;
+    QVERIFY(note->text().contains(QStringLiteral("Enter")));
+    QVERIFY2(note->heightForWidth(note->width()) <= note->height(), qPrintable(QStringLiteral("%1 > %2").arg(note->heightForWidth(note->width())).arg(note->height())));
+    QVERIFY(note->geometry().bottom() < r->OpenQuestionButton->parentWidget()->height());
+    QVERIFY(r->QuestionsGrid->geometry().bottom() < note->geometry().top());
+    r->ViewTabs->setCurrentIndex(TForm10::Players);
+    headingsWhole(r->PlayersGrid);
+    // a share's axis ends at 100 %
+    QVERIFY(r->PlayersChart->drawing().hasPoints);
+    QCOMPARE(r->PlayersChart->drawing().v1, 100.0);
 }
 
 // A large file is read through table by table: the games at its opening,

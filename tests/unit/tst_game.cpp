@@ -175,6 +175,8 @@ private slots:
     void everyQuestionAskedIsKept_data();
     void everyQuestionAskedIsKept();
     void marksInShort();
+    void marksInWords_data();
+    void marksInWords();
 };
 
 // One answer, skip or time-out on each level: the score's change, what comes
@@ -1024,6 +1026,39 @@ void TstGame::marksInShort()
     m.set(3, 1, Sign::Plus);
     QCOMPARE(game::marksText(m), QStringLiteral("..+/+-./..."));
     QCOMPARE(game::marksText(GridMarks(0)), QString());
+}
+
+// The marks a child gave, as a teacher reads them: each column's heading with
+// the rows it marked, the question's headings only while the marks fit them.
+void TstGame::marksInWords_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("marks");
+    QTest::addColumn<QString>("words");
+    const int one = int(AnswerKind::OneGrid), two = int(AnswerKind::TwoGrids), choice = int(AnswerKind::Choice);
+    QTest::newRow("one grid") << one << "-+-/+--/--+" << "Аня — кошка, Оля — собака, Катя — рыбка";
+    QTest::newRow("a column without plus") << one << "-+-/---/--+" << "Аня — ?, Оля — собака, Катя — рыбка";
+    QTest::newRow("a column of pluses") << one << "++-/+--/+--" << "Аня — собака, кошка и рыбка, Оля — собака, Катя — ?";
+    QTest::newRow("empty cells") << one << "..+/.../..." << "Аня — ?, Оля — ?, Катя — собака";
+    QTest::newRow("two grids") << two << "+--/-+-/--+ | --+/-+-/+--"
+                               << "Аня — собака, Оля — кошка, Катя — рыбка; Аня — среда, Оля — вторник, Катя — понедельник";
+    QTest::newRow("another size: numbers") << one << "+-/-+" << "столбец 1 — строка 1, столбец 2 — строка 2";
+    QTest::newRow("a grid's marks of a choice question") << choice << "-+/+-" << "столбец 1 — строка 2, столбец 2 — строка 1";
+    QTest::newRow("not marks") << one << "Яблоко" << "Яблоко";
+    QTest::newRow("rows of other lengths") << one << "+--/-+" << "+--/-+";
+    QTest::newRow("three grids") << two << "+ | + | +" << "+ | + | +";
+}
+
+void TstGame::marksInWords()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, marks);
+    QFETCH(QString, words);
+    game::Question q;
+    q.kind = AnswerKind(kind);
+    q.grid1 = {{"Аня", "Оля", "Катя"}, {"собака", "кошка", "рыбка"}, {2, 1, 3}};
+    q.grid2 = {{"Аня", "Оля", "Катя"}, {"понедельник", "вторник", "среда"}, {3, 2, 1}};
+    QCOMPARE(game::marksInWords(marks, q), words);
 }
 
 void TstGame::typedAnswers_data()
