@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "training.h"
 
+#include "learner.h"
+
 #include "toolkit/error.h"
+
+#include <algorithm>
 
 #include <QCryptographicHash>
 
@@ -44,7 +48,129 @@ QString stepWords(int step)
         .arg(puzzle::gradeName(s.grade));
 }
 
-Staircase::Staircase(int step) : m_step(qBound(0, step, int(trainingSteps().size()) - 1)) {}
+const QList<TrainingKind> &trainingKinds()
+{
+    // id, number, then per grade the mean effort of 401 tasks (the mean, not the
+    // median: a kind's efforts take few values, and a median jumps between two)
+    static const QList<TrainingKind> kinds = [] {
+        static const struct {
+            const char *id;
+            int number;
+            int easy, medium, hard;
+        } table[] = {
+            {"oddword", 1, 40, 60, 86},
+            {"sequence", 2, 1, 3, 5},
+            {"oddnumber", 3, 3, 8, 12},
+            {"ordering", 4, 30, 60, 85},
+            {"analogy", 5, 85, 96, 120},
+            {"truth", 6, 37, 38, 64},
+            {"forsure", 7, 2, 3, 6},
+            {"counting", 8, 3, 5, 9},
+            {"sets", 9, 1, 3, 6},
+            {"weighing", 10, 4, 7, 9},
+            {"moves", 11, 20, 49, 81},
+            {"knights", 12, 44, 50, 60},
+        };
+        QList<TrainingKind> out;
+        for (const auto &row : table) {
+            TrainingKind k{QString::fromLatin1(row.id), row.number, {}};
+            k.steps = {{Grade::Easy, row.easy}, {Grade::Medium, row.medium}, {Grade::Hard, row.hard}};
+            // the steps in the order of their effort (a grade harder but quicker goes first)
+            std::stable_sort(k.steps.begin(), k.steps.end(), [](const TaskStep &a, const TaskStep &b) { return a.effort < b.effort; });
+            out << k;
+        }
+        // in the order the kinds' list has them
+        QList<TrainingKind> ordered;
+        for (const puzzle::TaskKind &pk : puzzle::taskKinds())
+            for (const TrainingKind &k : out)
+                if (k.id == pk.id)
+                    ordered << k;
+        return ordered;
+    }();
+    return kinds;
+}
+
+const TrainingKind *trainingKind(const QString &id)
+{
+    for (const TrainingKind &k : trainingKinds())
+        if (k.id == id)
+            return &k;
+    return nullptr;
+}
+
+QString taskStepWords(const QString &kind, int step)
+{
+    const TrainingKind *k = trainingKind(kind);
+    const puzzle::TaskKind *pk = puzzle::taskKind(kind);
+    if (!k || !pk || step < 0 || step >= k->steps.size())
+        return QString();
+    return QStringLiteral("%1, %2").arg(pk->name, puzzle::gradeName(k->steps[step].grade));
+}
+
+int taskStepNumber(const QString &kind, int step)
+{
+    const TrainingKind *k = trainingKind(kind);
+    return k && step >= 0 && step < k->steps.size() ? k->number * 10 + step + 1 : 0;
+}
+
+bool taskStepOf(int number, QString *kind, int *step)
+{
+    for (const TrainingKind &k : trainingKinds())
+        if (number / 10 == k.number && number % 10 >= 1 && number % 10 <= k.steps.size()) {
+            *kind = k.id;
+            *step = number % 10 - 1;
+            return true;
+        }
+    return false;
+}
+
+QString taskStepQuestion(const QString &kind, int step)
+{
+    const TrainingKind *k = trainingKind(kind);
+    if (!k || step < 0 || step >= k->steps.size())
+        return QString();
+    return generatedQuestion(kind, QJsonObject(), k->steps[step].grade);
+}
+
+QStringList trainingTurns(const QString &choice, int age)
+{
+    if (choice == kAllKinds) {
+        QStringList turns{QString()};
+        for (const puzzle::TaskKind &k : puzzle::taskKinds())
+            if (trainingKind(k.id) && (age <= 0 || k.age <= age))
+                turns << k.id;
+        return turns;
+    }
+    if (trainingKind(choice))
+        return {choice};
+    return {QString()};
+}
+
+QByteArray taskFingerprint(const puzzle::Task &t)
+{
+    return QCryptographicHash::hash(t.story.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+}
+
+puzzle::Task makeTrainingTask(const puzzle::TaskData &data, const QString &kind, int step, const std::function<quint32()> &seeds,
+                              const QSet<QByteArray> &seen)
+{
+    const puzzle::TaskKind *pk = puzzle::taskKind(kind);
+    const TrainingKind *k = trainingKind(kind);
+    if (!pk || !k || step < 0 || step >= k->steps.size())
+        throw toolkit::Error(QStringLiteral("Задач вида «%1» нет").arg(kind));
+    // a task seen before is made again with another seed
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        puzzle::Task t = pk->make(data, k->steps[step].grade, seeds());
+        if (!seen.contains(taskFingerprint(t)))
+            return t;
+    }
+    throw toolkit::Error(QStringLiteral("Новая задача «%1» не составилась: все, что получались, уже были").arg(pk->name));
+}
+
+Staircase::Staircase(int step, int count)
+    : m_count(count > 0 ? count : int(trainingSteps().size())), m_step(qBound(0, step, m_count - 1))
+{
+}
 
 int Staircase::answered(bool right, int hints)
 {
@@ -54,7 +180,7 @@ int Staircase::answered(bool right, int hints)
     } else if (hints > 0) {
         m_streak = 0;
     } else if (++m_streak == 2) {
-        m_step = qMin(int(trainingSteps().size()) - 1, m_step + 1);
+        m_step = qMin(m_count - 1, m_step + 1);
         m_streak = 0;
     }
     return m_step;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "puzzle/generator.h"
+#include "puzzle/tasks/task.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -38,16 +39,63 @@ const QList<TrainingStep> &trainingSteps();
 // as smaller than the one before (the step's number tells the climb)
 QString stepWords(int step);
 
+// One step of a kind of task beyond the grids: its grade, and the mean
+// effort the kind measures on its tasks of that grade.
+struct TaskStep {
+    puzzle::Grade grade = puzzle::Grade::Easy;
+    int effort = 0;
+};
+
+// A kind of task «Тренировка» offers beside the grids: its steps in the
+// order of their mean effort (tst_trainingsession checks the order), and
+// the number its answers are recorded under (kept when kinds are added).
+struct TrainingKind {
+    QString id;
+    int number = 0;
+    QList<TaskStep> steps;
+};
+
+// every kind of task, in the order the kinds' list has them
+const QList<TrainingKind> &trainingKinds();
+// the kind of this id, or nullptr
+const TrainingKind *trainingKind(const QString &id);
+// «Числовые ряды, средняя»
+QString taskStepWords(const QString &kind, int step);
+// The number an answer of the record names a kind's step by (the kind's
+// number times ten plus the step from 1), and back: false for a number that
+// names none.
+int taskStepNumber(const QString &kind, int step);
+bool taskStepOf(int number, QString *kind, int *step);
+// the model's key of a kind's step: a class of tasks, each time a new one
+QString taskStepQuestion(const QString &kind, int step);
+
+// What the child trains on, as «Задачи» chooses it: the grids alone (an
+// empty text, as always), every kind in turn ("all"), or one kind (its id).
+inline const QString kAllKinds = QStringLiteral("all");
+// The turns a training of this choice takes, one puzzle or task each: an
+// empty text for the grids, else a kind's id. "all": the grids, then every
+// kind offered at this age (0: not given, every kind); an unknown kind: the grids.
+QStringList trainingTurns(const QString &choice, int age);
+
+// What tells one task from another: its story.
+QByteArray taskFingerprint(const puzzle::Task &t);
+// A task of the kind and step, from the seeds, none whose fingerprint is in
+// `seen`. Raises a toolkit::Error when the kind cannot make a new one.
+puzzle::Task makeTrainingTask(const puzzle::TaskData &data, const QString &kind, int step, const std::function<quint32()> &seeds,
+                              const QSet<QByteArray> &seen);
+
 // The staircase: two right answers in a row without hints, a step up; a
 // wrong answer, a step down; a right answer with hints, the same step.
+// Of the grids' steps, or of `count` steps (a kind's).
 class Staircase {
 public:
-    explicit Staircase(int step = 0);
+    explicit Staircase(int step = 0, int count = -1);
     int step() const { return m_step; }
     // the answer to a puzzle of the current step; returns the next step
     int answered(bool right, int hints);
 
 private:
+    int m_count;
     int m_step;
     int m_streak = 0; // right answers in a row without hints, on this step
 };

@@ -2,6 +2,7 @@
 #include "trainingsession.h"
 
 #include "names.h"
+#include "rules.h"
 #include "scoring.h"
 
 #include <QJsonArray>
@@ -45,6 +46,7 @@ void TrainingSession::start(const puzzle::Generated &g, const QDateTime &now)
             rows << s - 1;
         m_solution << rows;
     }
+    m_isTask = false;
     m_open = true;
     m_hints = 0;
     m_hintTally.reset();
@@ -53,7 +55,7 @@ void TrainingSession::start(const puzzle::Generated &g, const QDateTime &now)
 
 std::optional<puzzle::Hint> TrainingSession::hint(const QList<puzzle::GridMarks> &marks)
 {
-    if (!m_open)
+    if (!m_open || m_isTask)
         return std::nullopt;
     puzzle::Hint h = puzzle::hint(m_puzzle.puzzle, m_solution, marks);
     if (h.kind != puzzle::Hint::Kind::Done && m_hintTally.isNew(marks))
@@ -65,7 +67,7 @@ TrainingSession::Verdict TrainingSession::answer(const QList<puzzle::GridMarks> 
 {
     Verdict v;
     v.stepBefore = v.stepAfter = step();
-    if (!m_open)
+    if (!m_open || m_isTask)
         return v;
     for (int g = 0; g < marks.size(); ++g)
         if (const QString problem = marks[g].onePlusProblem(); !problem.isEmpty()) {
@@ -80,17 +82,111 @@ TrainingSession::Verdict TrainingSession::answer(const QList<puzzle::GridMarks> 
             rows << r + 1;
         right = marks[g].matches(rows);
     }
+    QStringList given;
+    for (const puzzle::GridMarks &m : marks)
+        given << marksText(m);
+    finish(right, given.join(QStringLiteral(" | ")), v, now);
+    return v;
+}
+
+Staircase &TrainingSession::staircase(const QString &kind)
+{
+    if (kind.isEmpty())
+        return m_staircase;
+    auto it = m_kindStairs.find(kind);
+    if (it == m_kindStairs.end()) {
+        const TrainingKind *k = trainingKind(kind);
+        it = m_kindStairs.insert(kind, Staircase(0, k ? int(k->steps.size()) : 1));
+    }
+    return *it;
+}
+
+int TrainingSession::taskStep(const QString &kind) const
+{
+    return m_kindStairs.value(kind).step();
+}
+
+void TrainingSession::startTask(const puzzle::Task &t, const QDateTime &now)
+{
+    m_isTask = true;
+    m_task = t;
+    staircase(t.kind); // a kind met for the first time starts at its first step
+    Question &q = m_taskQuestion;
+    q = Question();
+    q.text = t.story.join(QStringLiteral("\r\n"));
+    q.kind = t.answer == puzzle::TaskAnswer::Choice ? AnswerKind::Choice : AnswerKind::Typed;
+    q.variants = t.variants;
+    q.right = t.right;
+    q.answer = t.typed;
+    q.hint = t.hint;
+    q.explanation = t.explanation;
+    // as the bank's generated tasks of Прозорлин are worth: 5, 7 or 9
+    q.points = 5 + 2 * int(t.grade);
+    m_choiceHelp.reset();
+    m_open = true;
+    m_hints = 0;
+    m_started = now;
+}
+
+std::optional<ChoiceHint> TrainingSession::taskHint()
+{
+    if (!m_open || !m_isTask)
+        return std::nullopt;
+    std::optional<ChoiceHint> h = m_choiceHelp.next(m_taskQuestion);
+    if (h && h->counted)
+        ++m_hints;
+    return h;
+}
+
+TrainingSession::Verdict TrainingSession::answerTask(int chosen, const QString &typed, const QDateTime &now)
+{
+    Verdict v;
+    v.stepBefore = v.stepAfter = taskStep(m_task.kind);
+    if (!m_open || !m_isTask)
+        return v;
+    const Question &q = m_taskQuestion;
+    bool right = false;
+    QString given;
+    if (q.kind == AnswerKind::Choice) {
+        if (chosen < 0 || chosen >= q.variants.size()) {
+            v.line = QStringLiteral("Выбери один из вариантов ответа.");
+            return v;
+        }
+        if (m_choiceHelp.ruledOut().contains(chosen)) {
+            v.line = QStringLiteral("Этот вариант убран подсказкой: выбери другой.");
+            return v;
+        }
+        right = chosen == q.right - 1;
+        given = q.variants[chosen];
+    } else {
+        if (typed.trimmed().isEmpty()) {
+            v.line = QStringLiteral("Напиши ответ в поле «Ответ».");
+            return v;
+        }
+        right = typedAnswerMatches(typed, q.answer);
+        given = typed.trimmed();
+    }
+    finish(right, given, v, now);
+    return v;
+}
+
+void TrainingSession::finish(bool right, const QString &given, Verdict &v, const QDateTime &now)
+{
+    const QString kind = m_isTask ? m_task.kind : QString();
+    Staircase &stairs = staircase(kind);
+    v.stepBefore = stairs.step();
     m_open = false;
     v.judged = true;
     v.right = right;
-    v.points = right ? trainingPoints(m_puzzle.question[QStringLiteral("och")].toInt(), m_hints) : 0;
+    const int points = m_isTask ? m_taskQuestion.points : m_puzzle.question[QStringLiteral("och")].toInt();
+    v.points = right ? trainingPoints(points, m_hints) : 0;
     m_score += v.points;
 
-    // the puzzle as a game of one question asked: its step, what it was, the marks given
+    // the puzzle or task as a game of one question asked: its step, what it was, the answer given
     GameSummary &s = m_answered;
     s = GameSummary();
     s.level = trainingLevel;
-    s.difficulty = step() + 1;
+    s.difficulty = stairs.step() + 1;
     s.asked = 1;
     s.right = right ? 1 : 0;
     s.wrong = right ? 0 : 1;
@@ -101,19 +197,22 @@ TrainingSession::Verdict TrainingSession::answer(const QList<puzzle::GridMarks> 
     s.seconds = m_started.secsTo(now);
     s.end = GameEnd::AllAsked;
     AskedQuestion a;
-    a.number = s.difficulty;
-    a.fingerprint = fingerprint(m_puzzle);
-    a.kind = m_solution.size() == 2 ? AnswerKind::TwoGrids : AnswerKind::OneGrid;
+    if (m_isTask) {
+        a.number = taskStepNumber(kind, stairs.step());
+        a.fingerprint = taskFingerprint(m_task);
+        a.kind = m_taskQuestion.kind;
+    } else {
+        a.number = s.difficulty;
+        a.fingerprint = fingerprint(m_puzzle);
+        a.kind = m_solution.size() == 2 ? AnswerKind::TwoGrids : AnswerKind::OneGrid;
+    }
     a.outcome = right ? Outcome::Right : Outcome::Wrong;
     a.seconds = qMax<qint64>(0, s.seconds);
     a.hints = m_hints;
-    QStringList given;
-    for (const puzzle::GridMarks &m : marks)
-        given << marksText(m);
-    a.given = given.join(QStringLiteral(" | "));
+    a.given = given;
     s.answers << a;
 
-    v.stepAfter = m_staircase.answered(right, m_hints);
+    v.stepAfter = stairs.answered(right, m_hints);
     v.line = right ? QStringLiteral("Верно! +%1").arg(v.points) : QStringLiteral("Неверно.");
     if (v.stepAfter > v.stepBefore)
         v.line += QStringLiteral(" Следующая задача будет труднее.");
@@ -121,7 +220,6 @@ TrainingSession::Verdict TrainingSession::answer(const QList<puzzle::GridMarks> 
         v.line += QStringLiteral(" Следующая задача будет полегче.");
     if (!right)
         v.line += QStringLiteral(" Нажми «Почему?», чтобы увидеть решение.");
-    return v;
 }
 
 } // namespace game

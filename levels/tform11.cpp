@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tform11.h"
+#include "choicehelpview.h"
 #include "gridhelp.h"
 
 #include "bank/locations.h"
@@ -12,9 +13,14 @@
 #include "puzzle/hint.h"
 #include "puzzle/key.h"
 #include "toolkit/error.h"
+#include "toolkit/widgets.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,6 +29,8 @@
 #include <QToolButton>
 #include <QHideEvent>
 #include <QKeyEvent>
+
+#include <algorithm>
 
 using toolkit::handle;
 
@@ -34,7 +42,7 @@ std::function<quint32()> &seedSource()
     return seeds;
 }
 
-// Enter on a grid answers, or brings the next puzzle
+// Enter on a grid (or a task's variant) answers, or brings the next puzzle
 class EnterOnGrid : public QObject {
 public:
     EnterOnGrid(TForm11 *screen) : QObject(screen), m_screen(screen) {}
@@ -86,6 +94,16 @@ void TForm11::createControls()
     ChooseBox = look::named(new QCheckBox(QStringLiteral("Подбирать задачи"), c), QStringLiteral("ChooseBox"), QStringLiteral("Подбирать задачи"));
     ChooseBox->setToolTip(QStringLiteral("Задачи по твоим силам: примерно три из четырёх ты решишь"));
     handle(ChooseBox, &QCheckBox::clicked, this, [this] { ChooseClick(); });
+    KindCaption = look::caption(c, QStringLiteral("KindCaption"), QStringLiteral("Задачи:"));
+    KindBox = look::named(new QComboBox(c), QStringLiteral("KindBox"), QStringLiteral("Какие задачи решать"));
+    KindBox->addItem(QStringLiteral("Логические таблицы"), QString());
+    KindBox->addItem(QStringLiteral("Все задачи"), game::kAllKinds);
+    for (const puzzle::TaskKind &k : puzzle::taskKinds())
+        if (game::trainingKind(k.id))
+            KindBox->addItem(k.name, k.id);
+    KindBox->setToolTip(QStringLiteral("Какие задачи решать: таблицы, все виды по очереди или один вид"));
+    KindCaption->setBuddy(KindBox);
+    handle(KindBox, &QComboBox::activated, this, [this] { KindChange(); });
     StoryCaption = look::caption(c, QStringLiteral("StoryCaption"), QStringLiteral("Задача:"));
     StoryMemo = look::memo(c, QStringLiteral("StoryMemo"), QStringLiteral("Задача"));
     StoryMemo->setReadOnly(true);
@@ -93,7 +111,19 @@ void TForm11::createControls()
     Grid1 = look::named(new LogicGrid(LogicGrid::Use::Quiz, c), QStringLiteral("Grid1"), QStringLiteral("Первая таблица"));
     Grid2 = look::named(new LogicGrid(LogicGrid::Use::Quiz, c), QStringLiteral("Grid2"), QStringLiteral("Вторая таблица"));
     m_gridHelp = std::make_unique<levels::GridHelp>([this] { return QList<LogicGrid *>{Grid1, Grid2}; });
+    VariantsGroup = look::named(new toolkit::RadioGroup(c), QStringLiteral("VariantsGroup"), QStringLiteral("Варианты ответа"));
+    VariantsGroup->setTitle(QStringLiteral("Варианты ответа"));
+    m_choiceView = std::make_unique<levels::ChoiceHelpView>([this]() -> toolkit::RadioGroup * {
+        return m_session.taskQuestion().kind == game::AnswerKind::Choice ? VariantsGroup : nullptr;
+    });
+    AnswerCaption = look::caption(c, QStringLiteral("AnswerCaption"), QStringLiteral("Ответ:"));
+    AnswerEdit = look::named(new QLineEdit(c), QStringLiteral("AnswerEdit"), QStringLiteral("Ответ"));
+    AnswerCaption->setBuddy(AnswerEdit);
+    handle(AnswerEdit, &QLineEdit::returnPressed, this, [this] { open() ? AnswerClick() : NextClick(); });
+    for (QWidget *w : std::initializer_list<QWidget *>{VariantsGroup, AnswerCaption, AnswerEdit})
+        w->hide();
     auto *enter = new EnterOnGrid(this);
+    m_enter = enter;
     for (LogicGrid *g : {Grid1, Grid2}) {
         g->installEventFilter(enter);
         handle(g, &QTableWidget::currentCellChanged, this, [this, g] { m_lastGrid = g; });
@@ -153,14 +183,26 @@ void TForm11::SpeakClick()
         return;
     if (v.speaking())
         return v.stop();
-    v.say(toolkit::speechText(StoryMemo->toPlainText()));
+    QString text = StoryMemo->toPlainText();
+    if (onTask() && m_whyShown) // «Почему?»'s answer and explanation
+        text = StatusMemo->toPlainText();
+    else if (onTask() && m_session.taskQuestion().kind == game::AnswerKind::Choice)
+        text += QStringLiteral("\nВарианты: ") + m_session.taskQuestion().variants.join(QStringLiteral("; "));
+    v.say(toolkit::speechText(text));
 }
 
 void TForm11::FormActivate()
 {
     readScreenSize();
     layOut();
+    // another player starts on the grids, as everyone does at first
+    if (toolkit::currentPlayer() != m_player) {
+        KindBox->setCurrentIndex(0);
+        m_turns = {QString()};
+    }
     m_player = toolkit::currentPlayer();
+    m_turn = 0;
+    m_wordsRead = false;
     StatusMemo->clear();
     QFile file(toolkit::programFile(QStringLiteral("themes.json")));
     if (!file.open(QIODevice::ReadOnly))
@@ -174,6 +216,8 @@ void TForm11::FormActivate()
         say(e.text());
     }
     m_session = game::TrainingSession(qMax(0, history.lastStep - 1));
+    m_seen = history.seen;
+    m_taskData = {themes, QJsonObject()};
     {
         const QSignalBlocker quiet(ChooseBox);
         ChooseBox->setChecked(toolkit::playerChoice(QStringLiteral("chooseTasks"), false));
@@ -229,11 +273,19 @@ void TForm11::layOut()
     StoryMemo->setGeometry(m, storyTop + StoryCaption->height() + 2, w, int(t(0.2L)));
     const int gridsTop = StoryMemo->y() + StoryMemo->height() + int(t(0.02L));
     const int gridsHeight = int(t(0.3L));
-    const bool two = m_session.puzzle().puzzle.rows.size() == 2;
+    const bool two = !onTask() && m_session.puzzle().puzzle.rows.size() == 2;
     const int gridWidth = two ? (w - int(t(0.03L))) / 2 : w * 2 / 3;
     Grid1->setGeometry(m, gridsTop, gridWidth, gridsHeight);
     Grid2->setGeometry(m + w - gridWidth, gridsTop, gridWidth, gridsHeight);
     Grid2->setVisible(two);
+    // «Задачи» right of the story's caption
+    KindCaption->setFont(reading);
+    KindBox->setFont(reading);
+    KindCaption->adjustSize();
+    KindBox->adjustSize();
+    const int kindWidth = qMin(w / 2, KindBox->sizeHint().width());
+    KindBox->setGeometry(m + w - kindWidth, storyTop + StoryCaption->height() - KindBox->sizeHint().height(), kindWidth, KindBox->sizeHint().height());
+    KindCaption->move(KindBox->x() - KindCaption->width() - int(t(0.01L)), KindBox->y() + (KindBox->height() - KindCaption->height()) / 2);
     const int buttonHeight = qMax(int(t(0.045L)), QFontMetrics(bold).height() + 10);
     for (QPushButton *b : {PlusButton, MinusButton, ClearButton, HintButton, AnswerButton, WhyButton, NextButton})
         b->setFont(bold);
@@ -247,6 +299,20 @@ void TForm11::layOut()
     StatusCaption->move(m, statusTop);
     StatusMemo->setGeometry(m, statusTop + StatusCaption->height() + 2, w, int(t(0.1L)));
     const int buttonsTop = StatusMemo->y() + StatusMemo->height() + int(t(0.015L));
+    // a task: its variants (or the box to type in) where the grids stand, the
+    // status box taller below them for the explanation
+    VariantsGroup->setFont(reading);
+    AnswerCaption->setFont(reading);
+    AnswerEdit->setFont(reading);
+    VariantsGroup->setGeometry(m, gridsTop, w * 2 / 3, int(t(0.22L)));
+    AnswerCaption->adjustSize();
+    AnswerEdit->setGeometry(m + AnswerCaption->width() + int(t(0.01L)), gridsTop, w / 3, buttonHeight);
+    AnswerCaption->move(m, gridsTop + (buttonHeight - AnswerCaption->height()) / 2);
+    if (onTask()) {
+        const int taskStatusTop = gridsTop + (m_session.taskQuestion().kind == game::AnswerKind::Choice ? VariantsGroup->height() : buttonHeight) + int(t(0.015L));
+        StatusCaption->move(m, taskStatusTop);
+        StatusMemo->setGeometry(m, taskStatusTop + StatusCaption->height() + 2, w, buttonsTop - int(t(0.015L)) - (taskStatusTop + StatusCaption->height() + 2));
+    }
     const int bw = (w - 3 * int(t(0.02L))) / 4;
     QPushButton *row4[] = {HintButton, AnswerButton, WhyButton, NextButton};
     for (int i = 0; i < 4; ++i)
@@ -256,6 +322,28 @@ void TForm11::layOut()
 
 void TForm11::showStep()
 {
+    if (onTask()) {
+        // the kind's own staircase: its steps, the current one filled
+        const QString kind = task().kind;
+        const game::TrainingKind *k = game::trainingKind(kind);
+        const int at = taskStep(kind);
+        const int count = k ? int(k->steps.size()) : 0;
+        StepLabel->setText(QStringLiteral("Ступень %1 из %2: %3").arg(at + 1).arg(count).arg(game::taskStepWords(kind, at)));
+        for (int i = 0; i < int(steps.size()); ++i) {
+            steps[i]->setVisible(i < count);
+            if (i < count)
+                steps[i]->setToolTip(game::taskStepWords(kind, i));
+            QPalette pal = steps[i]->palette();
+            pal.setColor(QPalette::Window, i < at ? QColor(235, 200, 190) : i == at ? look::maroon() : QColor(Qt::white));
+            steps[i]->setPalette(pal);
+        }
+        ScoreLabel->setText(QStringLiteral("Очки: %1").arg(score()));
+        return;
+    }
+    for (int i = 0; i < int(steps.size()); ++i) {
+        steps[i]->setVisible(true);
+        steps[i]->setToolTip(game::stepWords(i));
+    }
     const int total = int(game::trainingSteps().size());
     if (ChooseBox->isChecked()) {
         // the child's stars for the kind, and the puzzle
@@ -277,6 +365,10 @@ void TForm11::showStep()
 
 void TForm11::nextPuzzle()
 {
+    // whose turn it is: the grids, or a kind of task
+    const QString kind = m_turns.value(m_turn++ % qMax(1, int(m_turns.size())));
+    if (!kind.isEmpty())
+        return nextTask(kind);
     if (m_chosen >= 0)
         m_session.moveTo(m_chosen);
     try {
@@ -337,6 +429,7 @@ void TForm11::ChooseClick()
 
 void TForm11::putPuzzle()
 {
+    showTaskControls(false);
     layOut(); // the grids' widths for one grid or two, before their cells are sized
     const QList<game::Grid> &grids = m_session.grids();
     for (int g = 0; g < grids.size(); ++g)
@@ -374,6 +467,16 @@ void TForm11::say(const QString &text)
 
 void TForm11::HintClick()
 {
+    if (onTask()) {
+        const std::optional<game::ChoiceHint> h = m_session.taskHint();
+        if (!h)
+            return;
+        if (h->ruledOut >= 0)
+            m_choiceView->ruleOut(h->ruledOut);
+        say(h->text);
+        HintButton->setEnabled(m_session.offersTaskHint());
+        return;
+    }
     const std::optional<puzzle::Hint> h = m_session.hint(marks());
     if (!h)
         return;
@@ -387,9 +490,11 @@ void TForm11::AnswerClick()
         return;
     if (toolkit::voice().speaking())
         toolkit::voice().stop();
-    game::TrainingSession::Verdict v = m_session.answer(marks(), toolkit::Services::get().now());
+    const bool task = onTask();
+    game::TrainingSession::Verdict v = task ? m_session.answerTask(VariantsGroup->itemIndex(), AnswerEdit->text(), toolkit::Services::get().now())
+                                            : m_session.answer(marks(), toolkit::Services::get().now());
     // with «Подбирать задачи» the staircase does not set the next step: nothing said of it
-    if (ChooseBox->isChecked())
+    if (ChooseBox->isChecked() && !task)
         for (const QString &next : {QStringLiteral(" Следующая задача будет труднее."), QStringLiteral(" Следующая задача будет полегче.")})
             v.line.remove(next);
     if (!v.judged)
@@ -397,9 +502,12 @@ void TForm11::AnswerClick()
     say(v.line);
     recordPuzzle(); // after the verdict, so that a record not kept says so below it
     // with «Подбирать задачи», the next step from what the model has learned of this answer
-    m_chosen = chooseStep();
-    if (m_chosen >= 0)
-        m_supplier->prepare({m_chosen});
+    if (!task) {
+        m_chosen = chooseStep();
+        if (m_chosen >= 0)
+            m_supplier->prepare({m_chosen});
+    }
+    AnswerEdit->setReadOnly(true);
     if (readsAloud())
         toolkit::voice().say(toolkit::speechText(v.line));
     HintButton->setEnabled(false);
@@ -407,6 +515,7 @@ void TForm11::AnswerClick()
     WhyButton->setEnabled(true);
     NextButton->setEnabled(true);
     NextButton->setFocus();
+    showStep(); // a kind's step moves at once
     ScoreLabel->setText(QStringLiteral("Очки: %1").arg(score()));
 }
 
@@ -414,6 +523,18 @@ void TForm11::WhyClick()
 {
     if (open())
         return;
+    if (onTask()) {
+        // the right variant chosen (or the right text), the explanation below
+        const game::Question &q = m_session.taskQuestion();
+        m_choiceView->showRight(q);
+        say(levels::ChoiceHelpView::whyText(q));
+        m_whyShown = true;
+        if (readsAloud())
+            toolkit::voice().say(toolkit::speechText(StatusMemo->toPlainText()));
+        WhyButton->setEnabled(false);
+        NextButton->setFocus();
+        return;
+    }
     // the right marks on the grids, the cells the child marked otherwise framed in red
     QList<QList<int>> rows;
     for (const QList<int> &grid : m_session.solution()) {
@@ -443,9 +564,118 @@ record::Recorder TForm11::recorder()
 void TForm11::recordPuzzle()
 {
     try {
-        recorder().keepTraining(m_session.answered(), m_player, game::fingerprint(puzzle()));
+        recorder().keepTraining(m_session.answered(), m_player, onTask() ? game::taskFingerprint(task()) : game::fingerprint(puzzle()));
     } catch (const toolkit::Error &e) {
         // the verdict stands; below it, that the puzzle is not in the record
         StatusMemo->appendPlainText(QStringLiteral("Эта задача не записана в результаты. %1").arg(e.text()));
     }
+}
+
+void TForm11::readWords()
+{
+    if (m_wordsRead)
+        return;
+    QFile file(toolkit::programFile(QStringLiteral("words.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        throw toolkit::Error(QStringLiteral("Нет файла слов %1: задач со словами не будет").arg(file.fileName()));
+    QJsonParseError e;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &e);
+    if (e.error != QJsonParseError::NoError || !doc.isObject())
+        throw toolkit::Error(QStringLiteral("Файл слов %1 повреждён: %2").arg(file.fileName(), e.error != QJsonParseError::NoError ? e.errorString() : QStringLiteral("нет объекта JSON")));
+    m_taskData.words = doc.object();
+    m_wordsRead = true;
+}
+
+void TForm11::KindChange()
+{
+    const QString choice = KindBox->currentData().toString();
+    if (choice.isEmpty()) {
+        m_turns = {QString()};
+    } else {
+        try {
+            readWords();
+        } catch (const toolkit::Error &e) {
+            // the grids go on; what is missing is said
+            const QSignalBlocker quiet(KindBox);
+            KindBox->setCurrentIndex(0);
+            m_turns = {QString()};
+            return say(e.text());
+        }
+        m_turns = game::trainingTurns(choice, toolkit::playerAge());
+    }
+    m_turn = 0;
+    // what is on the screen is of the first turn: it stays, the next turn follows it
+    if (open() && m_turns.value(0) == (onTask() ? task().kind : QString())) {
+        m_turn = 1;
+        return;
+    }
+    // a puzzle open and not yet begun is put away for one of the new choice;
+    // one being solved stays, the choice takes the next
+    const QList<puzzle::GridMarks> marked = onTask() ? QList<puzzle::GridMarks>() : marks();
+    const bool begun = onTask() ? VariantsGroup->itemIndex() >= 0 || !AnswerEdit->text().isEmpty() || m_session.hints() > 0
+                                : m_session.hints() > 0 || std::any_of(marked.begin(), marked.end(), [](const puzzle::GridMarks &g) {
+                                      return g != puzzle::GridMarks(g.size());
+                                  });
+    if (open() && !begun) {
+        m_session.leave();
+        nextPuzzle();
+    }
+}
+
+void TForm11::nextTask(const QString &kind)
+{
+    puzzle::Task t;
+    try {
+        readWords();
+        t = game::makeTrainingTask(m_taskData, kind, m_session.taskStep(kind), seedSource(), m_seen);
+    } catch (const toolkit::Error &e) {
+        say(e.text());
+        return;
+    }
+    m_seen.insert(game::taskFingerprint(t));
+    m_session.startTask(t, toolkit::Services::get().now());
+    putTask();
+}
+
+void TForm11::showTaskControls(bool task)
+{
+    const bool typed = task && m_session.taskQuestion().kind == game::AnswerKind::Typed;
+    for (QWidget *w : std::initializer_list<QWidget *>{Grid1, PlusButton, MinusButton, ClearButton})
+        w->setVisible(!task);
+    if (task)
+        Grid2->hide();
+    VariantsGroup->setVisible(task && !typed);
+    AnswerCaption->setVisible(typed);
+    AnswerEdit->setVisible(typed);
+}
+
+void TForm11::putTask()
+{
+    const game::Question &q = m_session.taskQuestion();
+    m_whyShown = false;
+    showTaskControls(true);
+    layOut();
+    StoryMemo->setPlainText(task().story.join(QLatin1Char('\n')));
+    VariantsGroup->clear();
+    m_choiceView->restore();
+    AnswerEdit->clear();
+    AnswerEdit->setReadOnly(false);
+    if (q.kind == game::AnswerKind::Choice) {
+        VariantsGroup->setItems(q.variants);
+        for (int i = 0; i < VariantsGroup->count(); ++i)
+            if (QRadioButton *b = VariantsGroup->button(i))
+                b->installEventFilter(m_enter);
+    }
+    if (readsAloud())
+        toolkit::voice().say(toolkit::speechText(StoryMemo->toPlainText()));
+    StatusMemo->clear();
+    HintButton->setEnabled(m_session.offersTaskHint());
+    AnswerButton->setEnabled(true);
+    WhyButton->setEnabled(false);
+    NextButton->setEnabled(false);
+    showStep();
+    if (q.kind == game::AnswerKind::Choice && VariantsGroup->button(0))
+        VariantsGroup->button(0)->setFocus();
+    else
+        AnswerEdit->setFocus();
 }

@@ -14,14 +14,20 @@
 #include <memory>
 
 namespace levels {
+class ChoiceHelpView;
 class GridHelp;
+}
+namespace toolkit {
+class RadioGroup;
 }
 namespace record {
 class Recorder;
 }
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
@@ -31,6 +37,9 @@ class QToolButton;
 // row of the record. The whole screen can be played from the keyboard:
 // arrows between the cells, Space marks, Tab to the other grid, Enter
 // answers (and, after the verdict, brings the next puzzle), F2 the hint.
+// «Задачи» chooses what is trained: the grids (as at first), every kind of
+// task in turn with the grids, or one kind; a task of another kind is
+// answered by a variant or by typing, each kind on its own staircase.
 class TForm11 : public Screen {
     Q_OBJECT
 public:
@@ -45,9 +54,16 @@ public:
     // so that the child is right about three times in four (kept per player),
     // and the title shows the child's stars for the kind
     QCheckBox *ChooseBox = nullptr;
+    // «Задачи»: «Логические таблицы» (at first), «Все задачи», or one kind
+    QLabel *KindCaption = nullptr;
+    QComboBox *KindBox = nullptr;
     QLabel *StoryCaption = nullptr;
     QPlainTextEdit *StoryMemo = nullptr;
     LogicGrid *Grid1 = nullptr, *Grid2 = nullptr;
+    // a task of another kind: its variants, or the box its answer is typed in
+    toolkit::RadioGroup *VariantsGroup = nullptr;
+    QLabel *AnswerCaption = nullptr;
+    QLineEdit *AnswerEdit = nullptr;
     QPushButton *PlusButton = nullptr, *MinusButton = nullptr, *ClearButton = nullptr;
     QLabel *StatusCaption = nullptr;
     QPlainTextEdit *StatusMemo = nullptr;
@@ -60,12 +76,18 @@ public:
     // for tests: the seeds the puzzles are made from (by default random)
     static void setSeeds(std::function<quint32()> seeds);
     const puzzle::Generated &puzzle() const { return m_session.puzzle(); }
+    // the grids' step
     int step() const { return m_session.step(); }
+    // a task of another kind is on the screen (or was, until the next one)
+    bool onTask() const { return m_session.isTask(); }
+    const puzzle::Task &task() const { return m_session.task(); }
+    int taskStep(const QString &kind) const { return m_session.taskStep(kind); }
     int score() const { return m_session.score(); }
     bool open() const { return m_session.open(); }
 
     void AnswerClick();
     void ChooseClick();
+    void KindChange();
     void HintClick();
     void WhyClick();
     void NextClick();
@@ -79,6 +101,13 @@ private:
     void showStep();
     void nextPuzzle();
     void putPuzzle();
+    // a task of another kind, made at once (it takes well under a millisecond)
+    void nextTask(const QString &kind);
+    void putTask();
+    // the grids' controls, or a task's
+    void showTaskControls(bool task);
+    // the words file the kinds about words read, once a visit; an Error says why it cannot be read
+    void readWords();
     QList<puzzle::GridMarks> marks() const;
     LogicGrid *currentGrid() const;
     void say(const QString &text);
@@ -97,6 +126,14 @@ private:
     QString m_player;
     QPointer<LogicGrid> m_lastGrid;
     std::unique_ptr<levels::GridHelp> m_gridHelp;
+    std::unique_ptr<levels::ChoiceHelpView> m_choiceView;
+    puzzle::TaskData m_taskData;
+    bool m_wordsRead = false;
+    QSet<QByteArray> m_seen; // the puzzles and tasks this player has seen
+    QStringList m_turns{QString()}; // what each puzzle is in turn: "" the grids, or a kind's id
+    int m_turn = 0;
+    bool m_whyShown = false;
+    QObject *m_enter = nullptr; // Enter answers, or brings the next puzzle
     game::Learner m_learner;
     game::Chooser m_chooser;
     int m_chosen = -1; // the step chosen for the next puzzle

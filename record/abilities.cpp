@@ -65,6 +65,14 @@ game::Rating ratingOf(const ResultsFile &file, const QSqlQuery &q, int valueColu
 
 ModelQuestion modelQuestion(const GameRecord &g, const AnswerRecord &a)
 {
+    if (g.level == game::trainingLevel && (a.kind == QLatin1String("choice") || a.kind == QLatin1String("typed"))) {
+        // a task of another kind: its kind and step by the answer's number
+        QString kind;
+        int step = 0;
+        if (!game::taskStepOf(a.number, &kind, &step))
+            return {};
+        return {game::taskStepQuestion(kind, step), kind, game::trainingKind(kind)->steps[step].effort};
+    }
     if (g.level == game::trainingLevel) {
         const QList<game::TrainingStep> &steps = game::trainingSteps();
         if (g.difficulty < 1 || g.difficulty > steps.size())

@@ -199,7 +199,10 @@ bool ResultsFile::commitOwn()
 int ResultsFile::lastTrainingStep(const QString &player) const
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT difficulty FROM games WHERE player = :player AND level = :level ORDER BY started DESC, ended DESC LIMIT 1"));
+    q.prepare(QStringLiteral("SELECT difficulty FROM games WHERE player = :player AND level = :level"
+                             // the grids' staircase: a task of another kind is on its own
+                             " AND NOT EXISTS (SELECT 1 FROM answers WHERE answers.game = games.no AND answers.kind IN ('choice', 'typed'))"
+                             " ORDER BY started DESC, ended DESC LIMIT 1"));
     q.bindValue(QStringLiteral(":player"), player);
     q.bindValue(QStringLiteral(":level"), game::trainingLevel);
     if (!q.exec())

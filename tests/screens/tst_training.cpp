@@ -14,10 +14,13 @@
 #include "screen/forms.h"
 #include "toolkit/player.h"
 #include "toolkit/services.h"
+#include "toolkit/widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QRadioButton>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -89,6 +92,7 @@ private slots:
     void wrongAnswerStepsDownAndShowsWhy();
     void choosingByTheModel();
     void puzzleNotKeptSaysSo();
+    void kindsInTurn();
 };
 
 void TstTraining::staircase_data()
@@ -482,6 +486,145 @@ void TstTraining::puzzleNotKeptSaysSo()
     const QString said = t->StatusMemo->toPlainText();
     QVERIFY2(said.startsWith(QStringLiteral("Верно!")), qPrintable(said));
     QVERIFY2(said.contains(QStringLiteral("Эта задача не записана в результаты. Файл результатов")), qPrintable(said));
+    destroyScreens();
+}
+
+// «Задачи»: at first «Логические таблицы», the grids as before. «Все задачи»
+// keeps the grid puzzle on the screen, then a task of every kind offered at
+// the child's age in turn, each at its kind's first step, then the grids
+// again. A task is answered by a variant and Enter, «Подсказка» gives its
+// hint and then rules out a variant, «Почему?» after a wrong answer chooses
+// the right variant and explains. Each task is a row of the record under its
+// kind and step; the grids' step is kept beside them for the next visit. One
+// kind with typed answers puts the box to type in.
+void TstTraining::kindsInTurn()
+{
+    FakeServices fake(QSize(1024, 768));
+    TForm11::setSeeds(seedsFrom({131}));
+    {
+        record::GameRecord g;
+        g.id = QStringLiteral("before");
+        g.started = g.ended = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
+        g.player = toolkit::currentPlayer();
+        g.computer = QStringLiteral("к");
+        g.level = game::trainingLevel;
+        g.difficulty = 3; // one 5 x 5 grid
+        g.asked = 1;
+        record::ResultsFile(toolkit::Services::get().resultsFile()).record(g);
+    }
+    QVERIFY(toolkit::setPlayerAge(7));
+    createScreens();
+    Form1->showScreen();
+    Form1->N16Click();
+    auto *t = static_cast<TForm11 *>(Form11);
+    t->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(t));
+    QCOMPARE(t->KindBox->currentText(), QStringLiteral("Логические таблицы"));
+    QCOMPARE(t->KindCaption->buddy(), t->KindBox);
+    QVERIFY(!t->onTask());
+    QCOMPARE(t->step(), 2);
+    const QByteArray shown = game::fingerprint(t->puzzle());
+    t->KindBox->setCurrentIndex(t->KindBox->findData(game::kAllKinds));
+    t->KindChange();
+    QVERIFY(!t->onTask());
+    QCOMPARE(game::fingerprint(t->puzzle()), shown);
+    const QList<int> solution = solutionOf(t);
+    for (int c = 1; c <= solution.size(); ++c) {
+        t->Grid1->selectCell(c, solution[c - 1]);
+        t->Grid1->plus();
+    }
+    t->AnswerClick();
+    QVERIFY2(t->StatusMemo->toPlainText().startsWith(QStringLiteral("Верно!")), qPrintable(t->StatusMemo->toPlainText()));
+    t->NextClick();
+
+    const QStringList turns = game::trainingTurns(game::kAllKinds, 7).mid(1);
+    QVERIFY(turns.size() >= 4 && !turns.contains(QStringLiteral("knights")));
+    for (int i = 0; i < turns.size(); ++i) {
+        QVERIFY2(t->onTask() && t->open(), qPrintable(t->StatusMemo->toPlainText()));
+        QCOMPARE(t->task().kind, turns[i]);
+        QVERIFY2(t->StepLabel->text().startsWith(QStringLiteral("Ступень 1 из 3: ") + puzzle::taskKind(turns[i])->name), qPrintable(t->StepLabel->text()));
+        QVERIFY(t->VariantsGroup->isVisible() && !t->Grid1->isVisible() && !t->AnswerEdit->isVisible());
+        QCOMPARE(QApplication::focusWidget(), t->VariantsGroup->button(0));
+        const int right = t->task().right - 1;
+        if (i == 0) {
+            // wrong; «Почему?» chooses the right variant and explains
+            t->VariantsGroup->setItemIndex(right == 0 ? 1 : 0);
+            press(Qt::Key_Return);
+            QVERIFY2(t->StatusMemo->toPlainText().startsWith(QStringLiteral("Неверно.")), qPrintable(t->StatusMemo->toPlainText()));
+            QVERIFY(t->WhyButton->isEnabled());
+            t->WhyClick();
+            QCOMPARE(t->VariantsGroup->itemIndex(), right);
+            QCOMPARE(t->StatusMemo->toPlainText(),
+                     QStringLiteral("Правильный ответ: %1\n\n%2").arg(t->task().variants[right], t->task().explanation.trimmed()));
+            QCOMPARE(QApplication::focusWidget(), t->NextButton);
+            press(Qt::Key_Return);
+            continue;
+        }
+        if (i == 1) {
+            // the task's own hint, then a wrong variant greyed
+            t->HintClick();
+            QCOMPARE(t->StatusMemo->toPlainText(), QStringLiteral("Подсказка: ") + t->task().hint.trimmed());
+            t->HintClick();
+            int greyed = -1;
+            for (int v = 0; v < t->VariantsGroup->count(); ++v)
+                if (!t->VariantsGroup->button(v)->isEnabled())
+                    greyed = v;
+            QVERIFY(greyed >= 0 && greyed != right);
+            QVERIFY(t->StatusMemo->toPlainText().contains(t->task().variants[greyed]));
+        }
+        t->VariantsGroup->setItemIndex(right);
+        t->VariantsGroup->button(right)->setFocus();
+        press(Qt::Key_Return);
+        QVERIFY2(t->StatusMemo->toPlainText().startsWith(QStringLiteral("Верно!")), qPrintable(t->StatusMemo->toPlainText()));
+        QCOMPARE(QApplication::focusWidget(), t->NextButton);
+        press(Qt::Key_Return);
+    }
+    // round again: the grids, at their own step
+    QVERIFY(!t->onTask());
+    QVERIFY(t->Grid1->isVisible() && !t->VariantsGroup->isVisible());
+    QCOMPARE(t->step(), 2);
+    QVERIFY(t->StepLabel->text().startsWith(QStringLiteral("Ступень 3 из 18")));
+
+    // one kind of typed answers: the grid puzzle not begun gives way to it
+    t->KindBox->setCurrentIndex(t->KindBox->findData(QStringLiteral("sets")));
+    t->KindChange();
+    QVERIFY(t->onTask());
+    QCOMPARE(t->task().kind, QStringLiteral("sets"));
+    QVERIFY(t->AnswerEdit->isVisible() && !t->VariantsGroup->isVisible());
+    QCOMPARE(QApplication::focusWidget(), t->AnswerEdit);
+    press(Qt::Key_Return);
+    QCOMPARE(t->StatusMemo->toPlainText(), QStringLiteral("Напиши ответ в поле «Ответ»."));
+    QTest::keyClicks(t->AnswerEdit, t->task().typed);
+    press(Qt::Key_Return);
+    QVERIFY2(t->StatusMemo->toPlainText().startsWith(QStringLiteral("Верно!")), qPrintable(t->StatusMemo->toPlainText()));
+
+    // the record: the grid at its step, each task under its kind and step
+    QList<record::GameRecord> games = record::ResultsFile(toolkit::Services::get().resultsFile()).games({QString(), game::trainingLevel}, true);
+    std::reverse(games.begin(), games.end()); // oldest first
+    QCOMPARE(games.size(), 2 + turns.size() + 1);
+    for (int i = 1; i < games.size(); ++i)
+        QCOMPARE(games[i].answers.size(), 1);
+    QCOMPARE(games[1].difficulty, 3);
+    QCOMPARE(games[1].answers.first().kind, QStringLiteral("grid"));
+    QStringList kinds;
+    for (int i = 2; i < games.size(); ++i) {
+        QCOMPARE(games[i].difficulty, 1);
+        QString kind;
+        int step = -1;
+        QVERIFY(game::taskStepOf(games[i].answers.first().number, &kind, &step));
+        QCOMPARE(step, 0);
+        kinds << kind;
+        QCOMPARE(games[i].answers.first().kind, kind == QLatin1String("sets") ? QStringLiteral("typed") : QStringLiteral("choice"));
+        QCOMPARE(games[i].right, i == 2 ? 0 : 1);
+    }
+    QCOMPARE(kinds, turns + QStringList{QStringLiteral("sets")});
+    QCOMPARE(games[3].hints, 2);
+    // another visit: the grids' step where it was, the kind chosen still
+    Form11->hide();
+    Form1->N16Click();
+    QCOMPARE(t->step(), 2);
+    QVERIFY(t->onTask());
+    QCOMPARE(t->task().kind, QStringLiteral("sets"));
     destroyScreens();
 }
 

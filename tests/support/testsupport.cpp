@@ -15,7 +15,8 @@ FakeServices::FakeServices(QSize size) : screen(size)
     copyTree(QStringLiteral(PROGRAM_DIR "help"), m_dir.path() + QStringLiteral("/help"));
     copyTree(QStringLiteral(PROGRAM_DIR "db"), m_dir.path() + QStringLiteral("/db"));
     copyTree(QStringLiteral(PROGRAM_DIR "clues"), m_dir.path() + QStringLiteral("/clues"));
-    QFile::copy(QStringLiteral(PROGRAM_DIR "themes.json"), m_dir.path() + QStringLiteral("/themes.json"));
+    for (const char *data : {"themes.json", "words.json"})
+        QFile::copy(QStringLiteral(PROGRAM_DIR) + QLatin1String(data), m_dir.path() + QLatin1Char('/') + QLatin1String(data));
     for (const char *pic : {"fon800.jpg", "fon1024.jpg", "fon.jpg"})
         QFile::copy(QStringLiteral(PROGRAM_DIR) + QLatin1String(pic), m_dir.path() + QLatin1Char('/') + QLatin1String(pic));
 

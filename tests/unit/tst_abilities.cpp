@@ -224,18 +224,28 @@ void TstAbilities::recordedGamesTeachTheModel_data()
     QTest::addColumn<int>("hints");
     QTest::addColumn<QString>("question"); // the model's key of it; empty: not learned from
     QTest::addColumn<int>("direction");    // of the ability in its kind
+    QTest::addColumn<int>("number");       // the answer's
+    QTest::addColumn<QString>("modelKind"); // the kind the model learns it under; empty: the answer's kind code
     const QString grids44 = game::gridQuestion(2, 4, puzzle::Grade::Easy);
     const QString stored = game::storedQuestion(1, 4, QStringLiteral("abc"));
-    QTest::newRow("level 1, right") << 1 << 0 << int(game::AnswerKind::Choice) << int(game::Outcome::Right) << 0 << stored << 1;
-    QTest::newRow("level 1, wrong") << 1 << 0 << int(game::AnswerKind::Choice) << int(game::Outcome::Wrong) << 0 << stored << -1;
-    QTest::newRow("level 1, timed out") << 1 << 0 << int(game::AnswerKind::Choice) << int(game::Outcome::TimedOut) << 0 << stored << -1;
-    QTest::newRow("level 1, skipped") << 1 << 0 << int(game::AnswerKind::Choice) << int(game::Outcome::Skipped) << 0 << stored << -1;
-    QTest::newRow("level 1, left open") << 1 << 0 << int(game::AnswerKind::Choice) << int(game::Outcome::Unanswered) << 0 << QString() << 0;
-    QTest::newRow("an unknown kind") << 4 << 0 << int(game::AnswerKind::Unknown) << int(game::Outcome::Skipped) << 0 << QString() << 0;
+    QTest::newRow("level 1, right") << 1 << 0 << int(game::AnswerKind::Choice) << int(game::Outcome::Right) << 0 << stored << 1 << 4 << QString();
+    QTest::newRow("level 1, wrong") << 1 << 0 << int(game::AnswerKind::Choice) << int(game::Outcome::Wrong) << 0 << stored << -1 << 4 << QString();
+    QTest::newRow("level 1, timed out") << 1 << 0 << int(game::AnswerKind::Choice) << int(game::Outcome::TimedOut) << 0 << stored << -1 << 4 << QString();
+    QTest::newRow("level 1, skipped") << 1 << 0 << int(game::AnswerKind::Choice) << int(game::Outcome::Skipped) << 0 << stored << -1 << 4 << QString();
+    QTest::newRow("level 1, left open") << 1 << 0 << int(game::AnswerKind::Choice) << int(game::Outcome::Unanswered) << 0 << QString() << 0 << 4 << QString();
+    QTest::newRow("an unknown kind") << 4 << 0 << int(game::AnswerKind::Unknown) << int(game::Outcome::Skipped) << 0 << QString() << 0 << 4 << QString();
     // step 7: two 4 x 4 grids, лёгкая, 12 of effort
-    QTest::newRow("training, right") << game::trainingLevel << 7 << int(game::AnswerKind::TwoGrids) << int(game::Outcome::Right) << 0 << grids44 << 1;
+    QTest::newRow("training, right") << game::trainingLevel << 7 << int(game::AnswerKind::TwoGrids) << int(game::Outcome::Right) << 0 << grids44 << 1 << 4 << QString();
     QTest::newRow("training, right with three hints")
-        << game::trainingLevel << 7 << int(game::AnswerKind::TwoGrids) << int(game::Outcome::Right) << 3 << grids44 << -1;
+        << game::trainingLevel << 7 << int(game::AnswerKind::TwoGrids) << int(game::Outcome::Right) << 3 << grids44 << -1 << 4 << QString();
+    // a task of another kind: its kind and step by the answer's number, never a grid step of its difficulty
+    const QString sequence = QStringLiteral("sequence"), sets = QStringLiteral("sets");
+    QTest::newRow("training, a sequence right") << game::trainingLevel << 2 << int(game::AnswerKind::Choice) << int(game::Outcome::Right) << 0
+                                                << game::taskStepQuestion(sequence, 1) << 1 << game::taskStepNumber(sequence, 1) << sequence;
+    QTest::newRow("training, a typed task wrong") << game::trainingLevel << 1 << int(game::AnswerKind::Typed) << int(game::Outcome::Wrong) << 0
+                                                  << game::taskStepQuestion(sets, 0) << -1 << game::taskStepNumber(sets, 0) << sets;
+    QTest::newRow("training, a task of no kind known") << game::trainingLevel << 1 << int(game::AnswerKind::Choice) << int(game::Outcome::Right) << 0
+                                                       << QString() << 0 << 991 << QString();
 }
 
 void TstAbilities::recordedGamesTeachTheModel()
@@ -247,6 +257,8 @@ void TstAbilities::recordedGamesTeachTheModel()
     QFETCH(int, hints);
     QFETCH(QString, question);
     QFETCH(int, direction);
+    QFETCH(int, number);
+    QFETCH(QString, modelKind);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("results.sqlite"));
     game::GameSummary s;
@@ -256,7 +268,7 @@ void TstAbilities::recordedGamesTeachTheModel()
     s.ended = s.started.addSecs(60);
     s.seconds = 60;
     game::AskedQuestion a;
-    a.number = 4;
+    a.number = number;
     a.fingerprint = "abc";
     a.kind = game::AnswerKind(kind);
     a.outcome = game::Outcome(outcome);
@@ -282,12 +294,14 @@ void TstAbilities::recordedGamesTeachTheModel()
     QCOMPARE(l.questions().keys(), QStringList{question});
     QCOMPARE(l.questionAnswers(question), 1);
     const game::Learner fresh;
-    const QString kindCode = record::answerRecord(a).kind;
+    const QString kindCode = modelKind.isEmpty() ? record::answerRecord(a).kind : modelKind;
     QCOMPARE(l.answers(QStringLiteral("Оля"), kindCode), 1);
     const double moved = l.ability(QStringLiteral("Оля"), kindCode) - fresh.startingAbility(0);
     QCOMPARE(moved > 0 ? 1 : -1, direction);
     // the question moved the other way from where its effort put it
-    const int effort = level == game::trainingLevel ? game::trainingSteps()[difficulty - 1].effort : 0;
+    int effort = level == game::trainingLevel ? game::trainingSteps()[difficulty - 1].effort : 0;
+    if (!modelKind.isEmpty())
+        effort = game::trainingKind(modelKind)->steps[difficulty - 1].effort;
     QCOMPARE(l.difficulty(question) - fresh.startingDifficulty(effort) > 0 ? 1 : -1, -direction);
     // the same answers kept again are another game: learned from again
     record::Recorder(path, dir.path()).keep(s, QStringLiteral("Оля"));

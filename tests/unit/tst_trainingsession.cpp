@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One training puzzle on plain values: judging the marks, the hints counted,
 // the points after hints (beside the levels' rule), the staircase's step and
-// the game of one question the record keeps.
+// the game of one question the record keeps; and the tasks of other kinds:
+// their steps in the order of effort, the turns a choice takes, a task
+// judged, hinted and recorded on its kind's own staircase.
 #include "game/names.h"
 #include "game/scoring.h"
 #include "game/trainingsession.h"
+#include "toolkit/error.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
+
+#include <algorithm>
 
 using game::TrainingSession;
 using puzzle::GridMarks;
@@ -65,6 +72,40 @@ GridMarks marked(const QList<int> &rows)
 
 const QList<int> kPets{2, 3, 1}, kFloors{1, 2, 3};
 
+QJsonObject asset(const char *name)
+{
+    QFile f(QStringLiteral(SOURCE_DIR "assets/bank/") + QLatin1String(name));
+    f.open(QIODevice::ReadOnly);
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+// a choose-one task of four variants, the second right, with a hint of its own (or none)
+puzzle::Task choiceTask(const QString &hint = QStringLiteral("Сравни соседние числа."))
+{
+    puzzle::Task t;
+    t.kind = QStringLiteral("sequence");
+    t.grade = puzzle::Grade::Medium;
+    t.story = {QStringLiteral("Продолжи ряд чисел: 2, 5, 8, 11, …")};
+    t.variants = {QStringLiteral("13"), QStringLiteral("14"), QStringLiteral("15"), QStringLiteral("16")};
+    t.right = 2;
+    t.hint = hint;
+    t.explanation = QStringLiteral("Каждое число больше предыдущего на 3. Значит, дальше 14.");
+    return t;
+}
+
+puzzle::Task typedTask()
+{
+    puzzle::Task t;
+    t.kind = QStringLiteral("sets");
+    t.grade = puzzle::Grade::Easy;
+    t.answer = puzzle::TaskAnswer::Typed;
+    t.story = {QStringLiteral("14 учеников ходят в бассейн, 5 из них ещё и на шахматы."),
+               QStringLiteral("Сколько ходят только в бассейн? Напиши ответ числом.")};
+    t.typed = QStringLiteral("9");
+    t.explanation = QStringLiteral("14 − 5 = 9.");
+    return t;
+}
+
 } // namespace
 
 class TstTrainingSession : public QObject {
@@ -79,6 +120,17 @@ private slots:
     void closedPuzzle();
     void recordOfThePuzzle();
     void endBeforeStart();
+    void kindStepsInOrderOfEffort();
+    void taskStepNumbers_data();
+    void taskStepNumbers();
+    void turns_data();
+    void turns();
+    void judgingTasks_data();
+    void judgingTasks();
+    void taskHints();
+    void taskOnItsKindsStairs();
+    void recordOfTheTask();
+    void noTaskTwice();
 };
 
 void TstTrainingSession::pointsAfterHints_data()
@@ -306,6 +358,237 @@ void TstTrainingSession::endBeforeStart()
     s.start(made(1, 8), kShown);
     s.answer({marked(kPets)}, kShown.addSecs(-40));
     QCOMPARE(s.answered().answers.first().seconds, 0);
+}
+
+// Every kind has its three grades as steps; the mean effort of 401 fresh
+// tasks never falls from one step to the next; the numbers the record names
+// the kinds by are all different.
+void TstTrainingSession::kindStepsInOrderOfEffort()
+{
+    const puzzle::TaskData data{asset("themes.json"), asset("words.json")};
+    QCOMPARE(game::trainingKinds().size(), puzzle::taskKinds().size());
+    QSet<int> numbers;
+    for (const game::TrainingKind &k : game::trainingKinds()) {
+        const puzzle::TaskKind *pk = puzzle::taskKind(k.id);
+        QVERIFY2(pk, qPrintable(k.id));
+        QVERIFY(k.number > 0 && !numbers.contains(k.number));
+        numbers << k.number;
+        QSet<puzzle::Grade> grades;
+        double previous = 0;
+        for (int i = 0; i < k.steps.size(); ++i) {
+            grades << k.steps[i].grade;
+            double sum = 0;
+            for (int n = 0; n < 401; ++n)
+                sum += pk->make(data, k.steps[i].grade, quint32(9000 + 97 * n + i)).effort;
+            const double mean = sum / 401;
+            QVERIFY2(mean >= previous, qPrintable(QStringLiteral("%1: %2 after %3").arg(game::taskStepWords(k.id, i)).arg(mean).arg(previous)));
+            previous = mean;
+        }
+        QCOMPARE(grades.size(), 3);
+    }
+    QCOMPARE(game::taskStepWords(QStringLiteral("sequence"), 0), QStringLiteral("Числовые ряды, лёгкая"));
+}
+
+void TstTrainingSession::taskStepNumbers_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("kind"); // empty: the number names no step
+    QTest::addColumn<int>("step");
+    for (const game::TrainingKind &k : game::trainingKinds())
+        for (int i = 0; i < k.steps.size(); ++i)
+            QTest::addRow("%s %d", qPrintable(k.id), i) << game::taskStepNumber(k.id, i) << k.id << i;
+    QTest::newRow("a grid step") << 3 << QString() << 0;
+    QTest::newRow("a kind's step 0") << 20 << QString() << 0;
+    QTest::newRow("a kind's step 4") << 24 << QString() << 0;
+    QTest::newRow("no such kind") << 991 << QString() << 0;
+    QTest::newRow("negative") << -21 << QString() << 0;
+}
+
+void TstTrainingSession::taskStepNumbers()
+{
+    QFETCH(int, number);
+    QFETCH(QString, kind);
+    QFETCH(int, step);
+    QString gotKind;
+    int gotStep = -1;
+    QCOMPARE(game::taskStepOf(number, &gotKind, &gotStep), !kind.isEmpty());
+    if (kind.isEmpty())
+        return;
+    QCOMPARE(gotKind, kind);
+    QCOMPARE(gotStep, step);
+    QVERIFY(number > 10); // never a grid step's number
+    QCOMPARE(game::taskStepNumber(kind, 5), 0);
+    QVERIFY(!game::taskStepQuestion(kind, step).isEmpty());
+}
+
+void TstTrainingSession::turns_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<int>("age");
+    QTest::addColumn<QStringList>("turns");
+    QStringList all{QString()}, seven{QString()};
+    for (const puzzle::TaskKind &k : puzzle::taskKinds()) {
+        all << k.id;
+        if (k.age <= 7)
+            seven << k.id;
+    }
+    QTest::newRow("the grids, as at first") << QString() << 0 << QStringList{QString()};
+    QTest::newRow("all, no age") << game::kAllKinds << 0 << all;
+    QTest::newRow("all at 7") << game::kAllKinds << 7 << seven;
+    QTest::newRow("all at 12") << game::kAllKinds << 12 << all;
+    QTest::newRow("one kind") << QStringLiteral("knights") << 7 << QStringList{QStringLiteral("knights")};
+    QTest::newRow("an unknown kind: the grids") << QStringLiteral("chess") << 0 << QStringList{QString()};
+}
+
+void TstTrainingSession::turns()
+{
+    QFETCH(QString, choice);
+    QFETCH(int, age);
+    QFETCH(QStringList, turns);
+    QCOMPARE(game::trainingTurns(choice, age), turns);
+}
+
+void TstTrainingSession::judgingTasks_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("judged");
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("the right variant") << false << 1 << QString() << true << true << "Верно! +7";
+    QTest::newRow("a wrong variant") << false << 3 << QString() << true << false << "Неверно. Нажми «Почему?», чтобы увидеть решение.";
+    QTest::newRow("none chosen") << false << -1 << QString() << false << false << "Выбери один из вариантов ответа.";
+    QTest::newRow("beyond the variants") << false << 4 << QString() << false << false << "Выбери один из вариантов ответа.";
+    QTest::newRow("typed right") << true << -1 << "9" << true << true << "Верно! +5";
+    QTest::newRow("typed with blanks and a stop") << true << -1 << " 9. " << true << true << "Верно! +5";
+    QTest::newRow("typed wrong") << true << -1 << "19" << true << false << "Неверно. Нажми «Почему?», чтобы увидеть решение.";
+    QTest::newRow("typed nothing") << true << -1 << "  " << false << false << "Напиши ответ в поле «Ответ».";
+}
+
+void TstTrainingSession::judgingTasks()
+{
+    QFETCH(bool, typed);
+    QFETCH(int, chosen);
+    QFETCH(QString, text);
+    QFETCH(bool, judged);
+    QFETCH(bool, right);
+    QFETCH(QString, line);
+    TrainingSession s;
+    s.startTask(typed ? typedTask() : choiceTask(), kShown);
+    QVERIFY(s.isTask() && s.open());
+    const TrainingSession::Verdict v = s.answerTask(chosen, text, kShown.addSecs(20));
+    QCOMPARE(v.judged, judged);
+    QCOMPARE(v.right, right);
+    QCOMPARE(v.line, line);
+    QCOMPARE(s.open(), !judged);
+    // a grid's answer or hint is not taken for a task's
+    QCOMPARE(s.answer({marked(kPets)}, kShown).judged, false);
+    QVERIFY(!s.hint({marked(kPets)}));
+}
+
+// the task's hint first; then each press rules out a wrong variant, never the
+// last; a ruled-out variant is refused; each hint halves the points
+void TstTrainingSession::taskHints()
+{
+    TrainingSession s;
+    s.startTask(choiceTask(), kShown);
+    QVERIFY(s.offersTaskHint());
+    QCOMPARE(s.taskHint()->text, QStringLiteral("Подсказка: Сравни соседние числа."));
+    const std::optional<game::ChoiceHint> first = s.taskHint();
+    QVERIFY(first && first->ruledOut >= 0 && first->ruledOut != 1);
+    const std::optional<game::ChoiceHint> second = s.taskHint();
+    QVERIFY(second && second->ruledOut >= 0 && second->ruledOut != 1 && second->ruledOut != first->ruledOut);
+    QVERIFY(!s.offersTaskHint());
+    QVERIFY(!s.taskHint());
+    QCOMPARE(s.hints(), 3);
+    QCOMPARE(s.ruledOut(), (QList<int>{first->ruledOut, second->ruledOut}));
+    QCOMPARE(s.answerTask(first->ruledOut, QString(), kShown).line, QStringLiteral("Этот вариант убран подсказкой: выбери другой."));
+    const TrainingSession::Verdict v = s.answerTask(1, QString(), kShown.addSecs(5));
+    QCOMPARE(v.points, game::trainingPoints(7, 3));
+    QCOMPARE(s.score(), v.points);
+    // a typed task without a hint of its own offers none
+    s.startTask(typedTask(), kShown);
+    QVERIFY(!s.offersTaskHint());
+    QVERIFY(!s.taskHint());
+    QCOMPARE(s.hints(), 0);
+}
+
+// each kind climbs its own steps; the grids' step stays where it was
+void TstTrainingSession::taskOnItsKindsStairs()
+{
+    TrainingSession s(4);
+    const int top = int(game::trainingKind(QStringLiteral("sequence"))->steps.size()) - 1;
+    QCOMPARE(s.taskStep(QStringLiteral("sequence")), 0);
+    QList<int> steps;
+    for (int i = 0; i < 6; ++i) {
+        s.startTask(choiceTask(), kShown);
+        const TrainingSession::Verdict v = s.answerTask(1, QString(), kShown);
+        QCOMPARE(v.stepBefore, steps.isEmpty() ? 0 : steps.last());
+        steps << v.stepAfter;
+    }
+    QCOMPARE(steps, (QList<int>{0, 1, 1, 2, 2, top}));
+    QCOMPARE(s.taskStep(QStringLiteral("sets")), 0);
+    s.startTask(typedTask(), kShown);
+    QCOMPARE(s.answerTask(-1, QStringLiteral("0"), kShown).stepAfter, 0);
+    s.startTask(choiceTask(), kShown);
+    const TrainingSession::Verdict wrong = s.answerTask(0, QString(), kShown);
+    QCOMPARE(wrong.stepAfter, top - 1);
+    QVERIFY(wrong.line.contains(QStringLiteral("Следующая задача будет полегче.")));
+    QCOMPARE(s.step(), 4);
+    // a grid puzzle again: judged on the grids' staircase
+    s.start(made(1, 10), kShown);
+    QVERIFY(!s.isTask());
+    QCOMPARE(s.answer({marked(kPets)}, kShown).stepBefore, 4);
+}
+
+// a task answered as a game of one question: its kind's step as the
+// difficulty, the answer numbered by the kind and step, its kind, what was given
+void TstTrainingSession::recordOfTheTask()
+{
+    TrainingSession s;
+    s.startTask(choiceTask(), kShown);
+    s.taskHint();
+    s.answerTask(2, QString(), kShown.addSecs(42));
+    const game::GameSummary &g = s.answered();
+    QCOMPARE(g.level, game::trainingLevel);
+    QCOMPARE(g.difficulty, 1);
+    QCOMPARE(g.wrong, 1);
+    QCOMPARE(g.hints, 1);
+    QCOMPARE(g.seconds, 42);
+    QCOMPARE(g.answers.size(), 1);
+    const game::AskedQuestion &a = g.answers.first();
+    QCOMPARE(a.kind, game::AnswerKind::Choice);
+    QCOMPARE(a.given, QStringLiteral("15"));
+    QCOMPARE(a.fingerprint, game::taskFingerprint(choiceTask()));
+    QString kind;
+    int step = -1;
+    QVERIFY(game::taskStepOf(a.number, &kind, &step));
+    QCOMPARE(kind, QStringLiteral("sequence"));
+    QCOMPARE(step, 0);
+    s.startTask(typedTask(), kShown);
+    s.answerTask(-1, QStringLiteral(" 9 "), kShown);
+    QCOMPARE(s.answered().answers.first().kind, game::AnswerKind::Typed);
+    QCOMPARE(s.answered().answers.first().given, QStringLiteral("9"));
+}
+
+// a task seen before is made again from the next seed; a kind that cannot
+// make a new one says so
+void TstTrainingSession::noTaskTwice()
+{
+    const puzzle::TaskData data{asset("themes.json"), asset("words.json")};
+    quint32 next = 50;
+    auto seeds = [&next] { return next++; };
+    const puzzle::Task a = game::makeTrainingTask(data, QStringLiteral("counting"), 1, seeds, {});
+    next = 50;
+    const puzzle::Task b = game::makeTrainingTask(data, QStringLiteral("counting"), 1, seeds, {game::taskFingerprint(a)});
+    QVERIFY(game::taskFingerprint(b) != game::taskFingerprint(a));
+    QCOMPARE(b.kind, QStringLiteral("counting"));
+    QCOMPARE(b.grade, game::trainingKind(QStringLiteral("counting"))->steps[1].grade);
+    auto same = [] { return quint32(7); };
+    const puzzle::Task c = game::makeTrainingTask(data, QStringLiteral("counting"), 0, same, {});
+    QVERIFY_THROWS_EXCEPTION(toolkit::Error, game::makeTrainingTask(data, QStringLiteral("counting"), 0, same, {game::taskFingerprint(c)}));
+    QVERIFY_THROWS_EXCEPTION(toolkit::Error, game::makeTrainingTask(data, QStringLiteral("chess"), 0, same, {}));
 }
 
 QTEST_GUILESS_MAIN(TstTrainingSession)

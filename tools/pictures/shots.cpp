@@ -10,8 +10,9 @@
 //   build/tools/shots WIDTHxHEIGHT editor[:level=..,kind=..,question=..,variant=..,pick=K,plus1=C.R,fillminus1,
 //                                         return,questions,open=ROW] OUT.png
 //   build/tools/shots WIDTHxHEIGHT results[:games=N,players=P,view=questions|players,level=L,row=R] OUT.png
-//   build/tools/shots WIDTHxHEIGHT training[:step=N,choose,plus=C.R,hint,answer,why] OUT.png
-// («Тренировка» from step N, puzzles from fixed seeds)
+//   build/tools/shots WIDTHxHEIGHT training[:step=N,choose,plus=C.R,hint,answer,why,kind=all|ID,next,pick=K,type=TEXT] OUT.png
+// («Тренировка» from step N, puzzles from fixed seeds; kind= chooses «Задачи», next the next puzzle or task,
+// pick= a task's variant from 0, type= a task's typed answer)
 // (the results screen over N sample games of P players in a file of its own,
 // the questions drawn from the program's banks; a view, a level, a row chosen)
 // It runs from the program folder's files (build/program).
@@ -225,6 +226,15 @@ int main(int argc, char *argv[])
                 t->WhyClick();
             else if (step == QLatin1String("choose"))
                 t->ChooseBox->click(); // «Подбирать задачи»
+            else if (step.startsWith(QLatin1String("kind="))) { // «Задачи»: all, or a kind's id
+                t->KindBox->setCurrentIndex(t->KindBox->findData(step.mid(5)));
+                t->KindChange();
+            } else if (step == QLatin1String("next"))
+                t->NextClick();
+            else if (step.startsWith(QLatin1String("pick="))) // a task's variant, from 0
+                t->VariantsGroup->setItemIndex(step.mid(5).toInt());
+            else if (step.startsWith(QLatin1String("type="))) // a task's typed answer
+                t->AnswerEdit->setText(step.mid(5));
             app.processEvents();
         }
     } else if (view.startsWith(QLatin1String("results"))) {
