@@ -34,7 +34,27 @@ const char *const kAbilitySchema[] = {
     " question TEXT NOT NULL PRIMARY KEY,"
     " value REAL NOT NULL,"
     " answers INTEGER NOT NULL) WITHOUT ROWID",
+    // each player's ability per kind (the overall one and the kind's part
+    // added; kind '' the overall one) as the last game of each week left it
+    "CREATE TABLE IF NOT EXISTS learner_weeks ("
+    " player TEXT NOT NULL,"
+    " kind TEXT NOT NULL,"
+    " week TEXT NOT NULL,"
+    " value REAL NOT NULL,"
+    " answers INTEGER NOT NULL,"
+    " PRIMARY KEY (player, kind, week)) WITHOUT ROWID",
 };
+const char *const kAbilityTables[] = {"learner_players", "learner_questions", "learner_weeks"};
+
+// whether the file holds every table of the model
+bool hasModel(const ResultsFile &file)
+{
+    if (file.server())
+        return false;
+    const QStringList tables = file.database().tables();
+    return std::all_of(std::begin(kAbilityTables), std::end(kAbilityTables),
+                       [&](const char *t) { return tables.contains(QLatin1String(t)); });
+}
 
 Error failure(const ResultsFile &file, const QString &why)
 {
@@ -62,6 +82,100 @@ game::Rating ratingOf(const ResultsFile &file, const QSqlQuery &q, int valueColu
 }
 
 } // namespace
+
+QDate weekOf(const QDateTime &when)
+{
+    const QDate day = when.toLocalTime().date();
+    return day.isValid() ? day.addDays(1 - day.dayOfWeek()) : QDate();
+}
+
+bool KindAbility::belowClass() const
+{
+    return answers >= kClassAnswers && classPlayers >= 3 && value < classMean - kBelowClass;
+}
+
+QList<KindAbility> kindAbilities(const ResultsFile &file)
+{
+    QList<KindAbility> out;
+    if (!hasModel(file))
+        return out;
+    QSqlQuery q(file.database());
+    q.setForwardOnly(true);
+    // each player's ability in each kind: the overall row and the kind's part added
+    if (!q.exec(QStringLiteral("SELECT k.player, k.kind, o.value + k.value, k.answers FROM learner_players k"
+                               " JOIN learner_players o ON o.player = k.player AND o.kind = ''"
+                               " WHERE k.kind <> '' ORDER BY k.player, k.kind")))
+        throw sqlFailure(file, q.lastError());
+    QHash<QString, std::pair<double, int>> sums; // by kind, of the players measured in it
+    while (q.next()) {
+        KindAbility a;
+        a.player = q.value(0).toString();
+        a.kind = q.value(1).toString();
+        a.value = q.value(2).toDouble();
+        a.answers = q.value(3).toInt();
+        if (!std::isfinite(a.value))
+            continue;
+        if (a.answers >= kClassAnswers) {
+            sums[a.kind].first += a.value;
+            ++sums[a.kind].second;
+        }
+        out << a;
+    }
+    if (q.lastError().isValid())
+        throw sqlFailure(file, q.lastError());
+    for (KindAbility &a : out) {
+        const auto s = sums.value(a.kind);
+        a.classPlayers = s.second;
+        a.classMean = s.second ? s.first / s.second : 0;
+    }
+    return out;
+}
+
+QList<WeekAbility> weeklyAbilities(const ResultsFile &file, const QString &player)
+{
+    QList<WeekAbility> out;
+    if (!hasModel(file))
+        return out;
+    QSqlQuery q(file.database());
+    q.setForwardOnly(true);
+    const bool one = !player.isNull();
+    if (!q.prepare(one ? QStringLiteral("SELECT kind, week, value, answers FROM learner_weeks WHERE player = ? AND kind <> ''"
+                                        " ORDER BY week, kind")
+                       : QStringLiteral("SELECT kind, week, AVG(value), SUM(answers) FROM learner_weeks WHERE kind <> ''"
+                                        " GROUP BY kind, week ORDER BY week, kind")))
+        throw sqlFailure(file, q.lastError());
+    if (one)
+        q.addBindValue(player);
+    if (!q.exec())
+        throw sqlFailure(file, q.lastError());
+    while (q.next()) {
+        WeekAbility w{q.value(0).toString(), QDate::fromString(q.value(1).toString(), Qt::ISODate), q.value(2).toDouble(),
+                      int(std::clamp<qlonglong>(q.value(3).toLongLong(), 0, game::Learner::maxAnswers))};
+        if (w.week.isValid() && std::isfinite(w.value))
+            out << w;
+    }
+    if (q.lastError().isValid())
+        throw sqlFailure(file, q.lastError());
+    return out;
+}
+
+QHash<QString, game::Rating> questionRatings(const ResultsFile &file, const QStringList &questions)
+{
+    QHash<QString, game::Rating> out;
+    if (!hasModel(file) || questions.isEmpty())
+        return out;
+    QSqlQuery q(file.database());
+    if (!q.prepare(QStringLiteral("SELECT value, answers FROM learner_questions WHERE question = ?")))
+        throw sqlFailure(file, q.lastError());
+    for (const QString &question : questions) {
+        q.addBindValue(question);
+        if (!q.exec())
+            throw sqlFailure(file, q.lastError());
+        if (q.next())
+            out.insert(question, ratingOf(file, q, 0, QStringLiteral("learner_questions у вопроса «%1»").arg(question)));
+    }
+    return out;
+}
 
 ModelQuestion modelQuestion(const GameRecord &g, const AnswerRecord &a)
 {
@@ -120,8 +234,7 @@ Abilities::Abilities(ResultsFile &file) : m_file(file)
     if (file.server())
         return;
     QSqlDatabase db = file.database();
-    const QStringList tables = db.tables();
-    if (tables.contains(QStringLiteral("learner_players")) && tables.contains(QStringLiteral("learner_questions")))
+    if (hasModel(file))
         return;
     QSqlQuery q(db);
     if (!db.transaction())
@@ -198,6 +311,7 @@ void Abilities::learn(const GameRecord &g, int age)
         for (const AnswerRecord &a : g.answers)
             questions << modelQuestion(g, a).question;
         write(learner, {g.player}, questions);
+        noteWeek(learner, g.player, g.ended);
     } catch (const Error &) {
         db.rollback();
         throw;
@@ -206,6 +320,23 @@ void Abilities::learn(const GameRecord &g, int age)
         const QSqlError e = db.lastError();
         db.rollback();
         throw sqlFailure(m_file, e);
+    }
+}
+
+void Abilities::noteWeek(const game::Learner &learner, const QString &player, const QDateTime &ended)
+{
+    QSqlQuery q(m_file.database());
+    if (!q.prepare(QStringLiteral("INSERT OR REPLACE INTO learner_weeks (player, kind, week, value, answers) VALUES (?, ?, ?, ?, ?)")))
+        throw sqlFailure(m_file, q.lastError());
+    const QString week = weekOf(ended).toString(Qt::ISODate);
+    for (const QString &kind : QStringList{QStringLiteral("")} + learner.kinds(player)) {
+        q.addBindValue(player);
+        q.addBindValue(kind);
+        q.addBindValue(week);
+        q.addBindValue(kind.isEmpty() ? learner.ability(player) : learner.ability(player, kind));
+        q.addBindValue(kind.isEmpty() ? learner.answers(player) : learner.answers(player, kind));
+        if (!q.exec())
+            throw sqlFailure(m_file, q.lastError());
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include "game/learner.h"
 
+#include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,6 +34,41 @@ double modelScore(const AnswerRecord &a);
 // learned from, the chance the model expected and whether it was right.
 QList<std::pair<double, bool>> learnFrom(game::Learner &learner, const GameRecord &g);
 
+// A player's ability in a kind (the overall one: kind "") at the end of a
+// week, as the games of that week left it.
+struct WeekAbility {
+    QString kind;
+    QDate week; // its Monday
+    double value = 0;
+    int answers = 0;
+    bool operator==(const WeekAbility &) const = default;
+};
+// A player's ability in one kind beside the class's.
+struct KindAbility {
+    QString player, kind;
+    double value = 0;     // the overall ability and the kind's own part
+    int answers = 0;      // in the kind
+    double classMean = 0; // of every player with at least kClassAnswers in the kind
+    int classPlayers = 0; // how many those are
+    // below the class: both measured (kClassAnswers answers, three players)
+    // and this one more than kBelowClass under the class's mean
+    bool belowClass() const;
+};
+constexpr int kClassAnswers = 5;
+constexpr double kBelowClass = 0.5;
+// the Monday of the week of this time, as the results file keeps it
+QDate weekOf(const QDateTime &when);
+
+// What the results screen shows of the model, read where it is kept
+// (nothing for a file without the model's tables or on the server).
+// Every player's ability per kind beside the class's, by player and kind.
+QList<KindAbility> kindAbilities(const ResultsFile &file);
+// One player's (or, for a null name, the class's mean) ability per kind over
+// the weeks, in week order, kinds only (not the overall one).
+QList<WeekAbility> weeklyAbilities(const ResultsFile &file, const QString &player);
+// The learned difficulty and answers of each of these questions the model knows.
+QHash<QString, game::Rating> questionRatings(const ResultsFile &file, const QStringList &questions);
+
 // The measure of each child and question kept in results.sqlite, in tables of
 // its own beside the games: each player's overall ability and the own part of
 // each kind, and each question's difficulty, with the answers each was
@@ -57,6 +94,8 @@ public:
     void learn(const GameRecord &g, int age = 0);
 
 private:
+    // the week's values of the player after a game that ended then
+    void noteWeek(const game::Learner &learner, const QString &player, const QDateTime &ended);
     // in one transaction
     void store(const game::Learner &learner, const QStringList &players, const QStringList &questions);
     // inside the caller's transaction

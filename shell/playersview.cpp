@@ -3,11 +3,17 @@
 
 #include "resultscells.h"
 
+#include "game/learner.h"
 #include "game/names.h"
+#include "puzzle/tasks/task.h"
+#include "record/abilities.h"
+#include "record/codes.h"
 #include "record/stats.h"
 #include "screen/screen.h"
 #include "toolkit/chart.h"
+#include "toolkit/error.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -25,12 +31,36 @@ PlayersView::PlayersView(QWidget *parent)
     chart->setDaily(true);   // a point is a day's share
     chart->setCeiling(100);  // of at most 100 %
     chart->hide();
+    abilityChart = look::named(new toolkit::LineChart(parent), QStringLiteral("AbilityChart"), QStringLiteral("Сила по видам задач по неделям"));
+    abilityChart->setEmptyText(QStringLiteral("Оценок силы ещё нет: они появляются после игр этой версии программы."));
+    abilityChart->setToolTip(QStringLiteral("Вероятность верного ответа на вопрос средней трудности, по оценке программы, "
+                                            "в конце каждой недели; по одной линии на вид задач"));
+    abilityChart->hide();
 }
 
 void PlayersView::setVisible(bool on)
 {
     grid->setVisible(on);
     chart->setVisible(on);
+    abilityChart->setVisible(on);
+}
+
+void PlayersView::placeCharts(const QRect &place)
+{
+    const int gap = qMax(4, place.width() / 100);
+    const int half = (place.width() - gap) / 2;
+    chart->setGeometry(place.x(), place.y(), half, place.height());
+    abilityChart->setFont(chart->font());
+    abilityChart->setGeometry(place.x() + half + gap, place.y(), place.width() - half - gap, place.height());
+}
+
+QString PlayersView::kindName(const QString &kind)
+{
+    if (record::knownKind(kind))
+        return record::kindText(kind);
+    if (const puzzle::TaskKind *k = puzzle::taskKind(kind))
+        return k->name.toLower();
+    return kind;
 }
 
 QString PlayersView::chosenPlayer() const
@@ -48,11 +78,26 @@ void PlayersView::show(const record::ResultsFile &games, const record::ResultsFi
     model->setHorizontalHeaderLabels({QStringLiteral("Игрок"), QStringLiteral("Внимание"), QStringLiteral("Верно, 7 дн."),
                                           QStringLiteral("Изменение"), QStringLiteral("Верно, 30 дн."), QStringLiteral("Игр, 7 дн."),
                                           QStringLiteral("Игр, 30 дн."), QStringLiteral("Чаще ошибается"), QStringLiteral("Чаще играет"),
-                                          QStringLiteral("Последняя игра")});
+                                          QStringLiteral("Последняя игра"), QStringLiteral("Слабее класса")});
     model->horizontalHeaderItem(2)->setToolTip(QStringLiteral("Доля верных ответов за последние 7 дней"));
     model->horizontalHeaderItem(3)->setToolTip(QStringLiteral("Доля верных за 7 дней против 23 дней до них, в процентных пунктах"));
     model->horizontalHeaderItem(4)->setToolTip(QStringLiteral("Доля верных ответов за последние 30 дней"));
     model->horizontalHeaderItem(7)->setToolTip(QStringLiteral("Вопросы, на которые ученик чаще всего отвечал неверно или не успевал ответить за 30 дней: уровень, номер, сколько раз"));
+    model->horizontalHeaderItem(10)->setToolTip(
+        QStringLiteral("Виды задач, в которых оценка силы ученика заметно ниже средней по классу: вероятность верного ответа "
+                       "на вопрос средней трудности у ученика и в среднем у класса (из %1 ответов и больше, не меньше трёх учеников)")
+            .arg(record::kClassAnswers));
+    // the kinds below the class, by player, read where the model keeps them
+    QHash<QString, QStringList> below;
+    QString unread;
+    try {
+        for (const record::KindAbility &a : record::kindAbilities(games))
+            if (a.belowClass())
+                below[a.player] << QStringLiteral("%1: %2 против %3").arg(kindName(a.kind), percent(game::logistic(a.value)),
+                                                                         percent(game::logistic(a.classMean)));
+    } catch (const toolkit::Error &e) {
+        unread = e.text();
+    }
     for (const record::PlayerStats &p : record::playerStats(games, f, now)) {
         const double trend = p.trend();
         QString trendText = QStringLiteral("—");
@@ -73,13 +118,19 @@ void PlayersView::show(const record::ResultsFile &games, const record::ResultsFi
             cell(missed.join(QStringLiteral("; "))),
             cell(game::levelName(p.favouriteLevel), p.favouriteLevel),
             cell(p.lastPlayed.toString(QStringLiteral("dd.MM.yyyy")), p.lastPlayed),
+            cell(unread.isEmpty() ? below.value(p.player).join(QStringLiteral("; ")) : QStringLiteral("не прочитано: ") + unread,
+                 int(below.value(p.player).size())),
         };
         if (!marks.isEmpty())
             for (QStandardItem *item : row)
                 item->setBackground(results::kTroubleRow);
+        else if (below.contains(p.player))
+            row.last()->setBackground(results::kTroubleRow);
         model->appendRow(row);
     }
     results::fitColumns(grid);
+    // the questions missed most at most a quarter of the table, so that the columns after them are seen
+    grid->setColumnWidth(7, qMin(grid->columnWidth(7), qMax(grid->viewport()->width() / 4, 120)));
     if (sorted >= 0 && sorted < model->columnCount())
         grid->sortByColumn(sorted, order);
     // the player chosen before, or the one the filter names
@@ -103,4 +154,26 @@ void PlayersView::showChart(const record::ResultsFile &games, record::ResultsFil
     chart->setTitles(QStringLiteral("Верных ответов, %"),
                             QStringLiteral("%1: последние 30 дней").arg(f.player.isNull() ? QStringLiteral("Весь класс") : f.player));
     chart->setSeries(lines);
+    // ability per kind by week: a line per kind, in the order the kinds first appear
+    static const QColor colours[] = {QColor(31, 119, 180), QColor(44, 160, 44), QColor(255, 127, 14), QColor(148, 103, 189),
+                                     QColor(214, 39, 40),  QColor(140, 86, 75),  QColor(227, 119, 194), QColor(127, 127, 127)};
+    QList<toolkit::LineChart::Series> kinds;
+    QHash<QString, int> lineOf;
+    QString unread;
+    try {
+        for (const record::WeekAbility &w : record::weeklyAbilities(games, f.player)) {
+            if (!lineOf.contains(w.kind)) {
+                lineOf.insert(w.kind, int(kinds.size()));
+                kinds << toolkit::LineChart::Series{kindName(w.kind), colours[kinds.size() % std::size(colours)], {}};
+            }
+            kinds[lineOf.value(w.kind)].points << toolkit::LineChart::Point{QDateTime(w.week, QTime(12, 0)), 100 * game::logistic(w.value)};
+        }
+    } catch (const toolkit::Error &e) {
+        unread = e.text();
+    }
+    abilityChart->setEmptyText(unread.isEmpty() ? QStringLiteral("Оценок силы ещё нет: они появляются после игр этой версии программы.")
+                                                : QStringLiteral("Оценки силы не прочитаны: ") + unread);
+    abilityChart->setTitles(QStringLiteral("Сила по видам задач, %"),
+                            QStringLiteral("%1: по неделям").arg(f.player.isNull() ? QStringLiteral("Весь класс") : f.player));
+    abilityChart->setSeries(kinds);
 }

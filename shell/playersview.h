@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 
+class QRect;
 class QStandardItemModel;
 class QTableView;
 class QWidget;
@@ -14,8 +15,9 @@ class LineChart;
 
 // «Ученики» of the results screen: each player's last weeks (the share
 // right over 7 and 30 days and its change, the games, the questions missed
-// most), those who need help marked, and the chosen player's share right by
-// day in a chart.
+// most), those who need help marked, the kinds of task where the measure of
+// the child is below the class's, and the chosen player's share right by
+// day and ability per kind by week in two charts.
 class PlayersView {
 public:
     // its controls on `parent`, hidden
@@ -28,8 +30,16 @@ public:
     void setVisible(bool on);
     // the name on the chosen row ("" when none is chosen)
     QString chosenPlayer() const;
+    // the two charts side by side in this place, in the chart's font
+    void placeCharts(const QRect &place);
+
+    // the name of a kind of task of the model, as a teacher reads it
+    static QString kindName(const QString &kind);
 
     QTableView *grid = nullptr;
     toolkit::LineChart *chart = nullptr;
+    // ability per kind of task by week: the chance of a right answer to a
+    // question of middle difficulty, in per cent
+    toolkit::LineChart *abilityChart = nullptr;
     QStandardItemModel *model = nullptr;
 };

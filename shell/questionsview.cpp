@@ -8,7 +8,10 @@
 #include "bank/server.h"
 #include "bank/store.h"
 #include "game/summary.h"
+#include "game/learner.h"
 #include "game/names.h"
+#include "puzzle/solver.h"
+#include "record/abilities.h"
 #include "record/codes.h"
 #include "record/stats.h"
 #include "screen/screen.h"
@@ -23,6 +26,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <cmath>
 
 using results::cell;
 using results::percent;
@@ -32,6 +36,11 @@ namespace {
 // where a question row keeps its level and its number in today's bank (0: gone)
 constexpr int kLevelRole = Qt::UserRole + 1;
 constexpr int kNumberRole = Qt::UserRole + 2;
+// a question's learned difficulty is shown from this many answers, and
+// marked when it is this far on the scale from where its conditions put it
+constexpr int kLearnedAnswers = 5;
+constexpr double kDisagree = 1.0;
+const QColor kDisagreeCell(255, 240, 190);
 
 QString firstLine(const QString &text)
 {
@@ -69,12 +78,17 @@ void QuestionsView::show(const record::ResultsFile &games, const record::Results
     model->clear();
     model->setHorizontalHeaderLabels({QStringLiteral("№"), QStringLiteral("Вопрос"), QStringLiteral("Верно"), QStringLiteral("Отметка"),
                                             QStringLiteral("Задан"), QStringLiteral("Время, с"), QStringLiteral("Подсказок"),
-                                            QStringLiteral("Частый ошибочный ответ"), QStringLiteral("Вид")});
+                                            QStringLiteral("Частый ошибочный ответ"), QStringLiteral("Вид"), QStringLiteral("Сложность")});
     model->horizontalHeaderItem(4)->setToolTip(QStringLiteral("Сколько раз вопрос был задан"));
     model->horizontalHeaderItem(2)->setToolTip(QStringLiteral("Доля верных ответов из всех раз, когда вопрос был задан"));
     model->horizontalHeaderItem(5)->setToolTip(QStringLiteral("Медиана времени ответа (верного или неверного), секунд"));
     model->horizontalHeaderItem(6)->setToolTip(QStringLiteral("Подсказок в среднем на одну попытку"));
     model->horizontalHeaderItem(7)->setToolTip(QStringLiteral("Неверный ответ, который дают чаще других, и сколько раз его дали"));
+    model->horizontalHeaderItem(9)->setToolTip(
+        QStringLiteral("По условиям (у задачи с таблицами: сколько рассуждений нужно, чтобы её решить) / по ответам класса: "
+                       "вероятность верного ответа у ученика средней силы по оценке программы, из %1 ответов и больше "
+                       "(чем меньше, тем вопрос труднее). ▼ — для класса намного труднее, чем по условиям, ▲ — намного легче; "
+                       "отмечены те, у которых расхождение больше всего").arg(kLearnedAnswers));
     openButton->setEnabled(false);
     if (f.level < 1 || f.level > 4) {
         note->setText(f.level == game::trainingLevel
@@ -89,6 +103,7 @@ void QuestionsView::show(const record::ResultsFile &games, const record::Results
     QHash<int, QString> textOf;      // by number
     QHash<int, QString> printOf;     // the fingerprint of the text, by number
     QHash<QString, QList<int>> numbersOf; // by the fingerprint of the text, in bank order
+    QHash<int, puzzle::Reasoning> reasoned; // a grid puzzle with conditions the solver follows, by number
     QString unread;
     try {
         bank::BankTables b(QStringLiteral("results-bank"), f.level);
@@ -106,12 +121,30 @@ void QuestionsView::show(const record::ResultsFile &games, const record::Results
             const QString print = QString::fromLatin1(game::textFingerprint(q.text));
             printOf.insert(q.number, print);
             numbersOf[print] << q.number;
+            if ((q.kind == game::AnswerKind::OneGrid || q.kind == game::AnswerKind::TwoGrids) && !q.clues.isEmpty()) {
+                const puzzle::Reasoning r = puzzle::reason(game::puzzleOf(q));
+                if (r.solved)
+                    reasoned.insert(q.number, r);
+            }
         }
         b.close();
     } catch (const toolkit::Error &e) {
         unread = e.text();
     }
+    // each question's difficulty as the model learned it from the class
+    QStringList keys;
+    for (const record::QuestionStats &q : stats)
+        keys << game::storedQuestion(f.level, q.number, q.fingerprint);
+    QHash<QString, game::Rating> learned;
+    QString modelUnread;
+    try {
+        learned = record::questionRatings(games, keys);
+    } catch (const toolkit::Error &e) {
+        modelUnread = e.text();
+    }
+    const game::Learner scale; // where the solver's effort puts a question
     int hard = 0, easy = 0;
+    QList<std::pair<double, int>> gaps; // learned less expected difficulty, by row
     for (const record::QuestionStats &q : stats) {
         // a question is where it was asked while its number still holds its
         // text, however many others share that text; moved only otherwise
@@ -143,6 +176,20 @@ void QuestionsView::show(const record::ResultsFile &games, const record::Results
             cell(wrong, q.commonWrongCount),
             cell(record::kindText(q.kind)),
         };
+        // the solver's grade where the question stands now, and the learned difficulty
+        const auto reasoning = reasoned.constFind(now);
+        const bool graded = now && reasoning != reasoned.cend();
+        const game::Rating r = learned.value(game::storedQuestion(f.level, q.number, q.fingerprint));
+        const bool known = r.answers >= kLearnedAnswers;
+        const double chance = game::logistic(-r.value);
+        row << cell(QStringLiteral("%1 / %2").arg(graded ? puzzle::gradeName(reasoning->grade) : QStringLiteral("—"),
+                                                  known ? percent(chance) : QStringLiteral("—")),
+                    known ? chance : 2.0);
+        if (known)
+            row.last()->setToolTip(QStringLiteral("Из %1 ответов").arg(r.answers));
+        // how far the class's answers put it from where its conditions do
+        if (graded && known)
+            gaps << std::pair(r.value - scale.startingDifficulty(reasoning->effort), int(model->rowCount()));
         row[1]->setToolTip(now ? textOf.value(now) : QString());
         row[7]->setToolTip(wrong);
         row[0]->setData(f.level, kLevelRole);
@@ -152,6 +199,17 @@ void QuestionsView::show(const record::ResultsFile &games, const record::Results
                 item->setBackground(flag == record::QuestionFlag::TooHard ? results::kTroubleRow : results::kEasyRow);
         model->appendRow(row);
     }
+    // those that disagree most marked: beyond kDisagree on the scale, a tenth of the rows at most (three at least)
+    std::sort(gaps.begin(), gaps.end(), [](const auto &a, const auto &b) { return std::abs(a.first) > std::abs(b.first); });
+    const int marked = std::max(3, int(model->rowCount()) / 10);
+    for (int i = 0; i < std::min(marked, int(gaps.size())) && std::abs(gaps[i].first) > kDisagree; ++i) {
+        QStandardItem *item = model->item(gaps[i].second, 9);
+        const bool harder = gaps[i].first > 0;
+        item->setText(item->text() + (harder ? QStringLiteral(" ▼") : QStringLiteral(" ▲")));
+        item->setToolTip(item->toolTip() + (harder ? QStringLiteral(": для класса намного труднее, чем по условиям")
+                                                   : QStringLiteral(": для класса намного легче, чем по условиям")));
+        item->setBackground(kDisagreeCell);
+    }
     QStringList said;
     if (stats.isEmpty())
         said << QStringLiteral("На вопросы этого уровня ещё не отвечали (ответы записываются с этой версии программы).");
@@ -160,6 +218,8 @@ void QuestionsView::show(const record::ResultsFile &games, const record::Results
                                "из 10 попыток и больше. Enter или двойной щелчок открывает вопрос в редакторе.").arg(hard).arg(easy);
     if (!unread.isEmpty())
         said << QStringLiteral("Тексты вопросов не прочитаны: %1").arg(unread);
+    if (!modelUnread.isEmpty())
+        said << QStringLiteral("Оценки трудности не прочитаны: %1").arg(modelUnread);
     note->setText(said.join(QLatin1Char(' ')));
     placeNote();
     // the figures as wide as they are, the text and the wrong answer sharing what is left

@@ -413,5 +413,5 @@ void TForm10::layOut()
     PlayersGrid->verticalHeader()->setDefaultSectionSize(QFontMetrics(small).height() + 6);
     PlayersChart->setFont(small);
     PlayersGrid->setGeometry(ResultsGrid->geometry());
-    PlayersChart->setGeometry(ResultsChart->geometry());
+    m_playersView->placeCharts(ResultsChart->geometry());
 }

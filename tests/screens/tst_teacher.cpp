@@ -11,6 +11,9 @@
 #include "bank/questions.h"
 #include "bank/store.h"
 #include "editor/tform6.h"
+#include "game/learner.h"
+#include "puzzle/solver.h"
+#include "record/abilities.h"
 #include "record/results.h"
 #include "record/readthrough.h"
 #include "record/schema.h"
@@ -112,6 +115,8 @@ private slots:
     void wrongGridAnswersInWords();
     void headingsAndNoteReadable_data();
     void headingsAndNoteReadable();
+    void abilityBesideTheClass();
+    void learnedDifficultyBesideTheConditions();
     void largeFileAnswersCheckedBeforeRead();
     void editorPrintsTheChosenQuestions();
 
@@ -733,6 +738,109 @@ void TstTeacher::headingsAndNoteReadable()
     // a share's axis ends at 100 %
     QVERIFY(r->PlayersChart->drawing().hasPoints);
     QCOMPARE(r->PlayersChart->drawing().v1, 100.0);
+}
+
+// «Ученики»: the kinds where a child's measure is well below the class's,
+// and each one's ability per kind by week, the class's when none is chosen.
+void TstTeacher::abilityBesideTheClass()
+{
+    // four children, two weeks of one-grid answers; Петя gets every one wrong
+    const QList<std::pair<QString, int>> children{{QStringLiteral("Оля"), 8}, {QStringLiteral("Коля"), 6},
+                                                  {QStringLiteral("Маша"), 5}, {QStringLiteral("Петя"), 0}};
+    QList<record::GameRecord> games;
+    for (int week = 0; week < 2; ++week)
+        for (const auto &[name, right] : children) {
+            QList<record::AnswerRecord> answers;
+            for (int n = 1; n <= 8; ++n)
+                answers << answer(n, n <= right ? O::Right : O::Wrong, 10, {}, 0, QStringLiteral("q%1").arg(n));
+            games << played(name, 2, kNow.addDays(-10 + 7 * week), answers);
+        }
+    file->record(games);
+    record::Abilities abilities(*file);
+    for (const record::GameRecord &g : games)
+        abilities.learn(g, 10);
+    createScreens();
+    Form1->showScreen();
+    Form1->N4Click();
+    auto *r = static_cast<TForm10 *>(Form10);
+    r->ViewTabs->setCurrentIndex(TForm10::Players);
+    auto *chart = r->findChild<toolkit::LineChart *>(QStringLiteral("AbilityChart"));
+    QVERIFY(chart && chart->isVisible());
+    QStandardItemModel *m = r->playersModel();
+    QCOMPARE(m->rowCount(), 4);
+    QCOMPARE(m->horizontalHeaderItem(10)->text(), QStringLiteral("Слабее класса"));
+    int petya = -1;
+    for (int row = 0; row < m->rowCount(); ++row) {
+        const QString below = m->item(row, 10)->text();
+        if (m->item(row, 0)->text() == QStringLiteral("Петя")) {
+            petya = row;
+            QVERIFY2(below.startsWith(QStringLiteral("таблица: ")) && below.contains(QStringLiteral(" против ")), qPrintable(below));
+        } else {
+            QCOMPARE(below, QString());
+        }
+    }
+    QVERIFY(petya >= 0);
+    // the class: one line, a point a week
+    QCOMPARE(chart->series().size(), 1);
+    QCOMPARE(chart->series()[0].name, QStringLiteral("таблица"));
+    QCOMPARE(chart->series()[0].points.size(), 2);
+    // Петя's own: lower, and falling
+    r->PlayersGrid->selectRow(petya);
+    QCOMPARE(chart->series().size(), 1);
+    const QList<toolkit::LineChart::Point> points = chart->series()[0].points;
+    QCOMPARE(points.size(), 2);
+    QVERIFY(points[1].value < points[0].value);
+    QVERIFY(points[0].value > 0 && points[0].value < 50);
+}
+
+// «Вопросы»: each question's difficulty as the class's answers taught the
+// model, beside the grade its conditions give; the ones far apart marked.
+void TstTeacher::learnedDifficultyBesideTheConditions()
+{
+    // the shipped Level 2: its first three puzzles, graded by their conditions
+    bank::BankTables b(QStringLiteral("test-bank"), 2);
+    b.open(fake->folder() + QStringLiteral("db/db2.sqlite"));
+    QList<game::Question> qs;
+    QList<puzzle::Reasoning> rs;
+    for (int n = 1; n <= 4; ++n) {
+        qs << bank::readQuestion(b, n);
+        rs << puzzle::reason(game::puzzleOf(qs.last()));
+        QVERIFY(rs.last().solved);
+    }
+    b.close();
+    // learned: the first much harder than its grade, the second much easier, the third as graded, the fourth from too few answers
+    const game::Learner fresh;
+    const QList<double> shift{3, -3, 0.2, 0};
+    const QList<int> answers{20, 20, 20, 4};
+    game::Learner l;
+    QList<record::AnswerRecord> asked;
+    for (int i = 0; i < 4; ++i) {
+        const QString print = QString::fromLatin1(game::textFingerprint(qs[i].text));
+        l.setQuestion(game::storedQuestion(2, i + 1, print), {fresh.startingDifficulty(rs[i].effort) + shift[i], answers[i]});
+        asked << answer(i + 1, O::Right, 10, {}, 0, print);
+    }
+    file->record(played(QStringLiteral("Оля"), 2, kNow.addDays(-1), asked));
+    record::Abilities(*file).saveAll(l);
+    createScreens();
+    Form1->showScreen();
+    Form1->N4Click();
+    auto *r = static_cast<TForm10 *>(Form10);
+    r->ViewTabs->setCurrentIndex(TForm10::Questions);
+    r->LevelFilter->setCurrentIndex(2);
+    QStandardItemModel *m = r->questionsModel();
+    QCOMPARE(m->rowCount(), 4);
+    QCOMPARE(m->horizontalHeaderItem(9)->text(), QStringLiteral("Сложность"));
+    QHash<int, QString> shown;
+    for (int row = 0; row < m->rowCount(); ++row)
+        shown.insert(m->item(row, 0)->text().toInt(), m->item(row, 9)->text());
+    auto percentOf = [&](int i) {
+        const QString key = game::storedQuestion(2, i + 1, QString::fromLatin1(game::textFingerprint(qs[i].text)));
+        return QStringLiteral("%1 %").arg(qRound(100 * game::logistic(-l.difficulty(key))));
+    };
+    QCOMPARE(shown.value(1), QStringLiteral("%1 / %2 ▼").arg(puzzle::gradeName(rs[0].grade), percentOf(0)));
+    QCOMPARE(shown.value(2), QStringLiteral("%1 / %2 ▲").arg(puzzle::gradeName(rs[1].grade), percentOf(1)));
+    QCOMPARE(shown.value(3), QStringLiteral("%1 / %2").arg(puzzle::gradeName(rs[2].grade), percentOf(2)));
+    QCOMPARE(shown.value(4), QStringLiteral("%1 / —").arg(puzzle::gradeName(rs[3].grade)));
 }
 
 // A large file is read through table by table: the games at its opening,

@@ -28,6 +28,10 @@ private slots:
     void recordedGamesTeachTheModel_data();
     void recordedGamesTeachTheModel();
     void aNewPlayerStartsFromTheirAge();
+    void belowTheClass_data();
+    void belowTheClass();
+    void weeksKeptAndTheClassCompared();
+    void filesWithTheFirstTablesGainTheWeeks();
 };
 
 namespace {
@@ -338,6 +342,141 @@ void TstAbilities::aNewPlayerStartsFromTheirAge()
     QVERIFY(l.ability(QStringLiteral("старший")) > l.ability(QStringLiteral("без возраста")));
     QVERIFY(l.ability(QStringLiteral("без возраста")) > l.ability(QStringLiteral("младший")));
     QCOMPARE(l.answers(QStringLiteral("старший")), 2);
+}
+
+void TstAbilities::belowTheClass_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("answers");
+    QTest::addColumn<double>("classMean");
+    QTest::addColumn<int>("classPlayers");
+    QTest::addColumn<bool>("below");
+    QTest::newRow("far below") << -1.0 << 20 << 0.5 << 10 << true;
+    QTest::newRow("just below the margin") << -0.01 << 20 << 0.5 << 10 << true;
+    QTest::newRow("at the margin") << 0.0 << 20 << 0.5 << 10 << false;
+    QTest::newRow("above") << 1.0 << 20 << 0.5 << 10 << false;
+    QTest::newRow("too few answers") << -3.0 << 4 << 0.5 << 10 << false;
+    QTest::newRow("enough answers") << -3.0 << 5 << 0.5 << 10 << true;
+    QTest::newRow("a class of two") << -3.0 << 20 << 0.5 << 2 << false;
+    QTest::newRow("a class of three") << -3.0 << 20 << 0.5 << 3 << true;
+}
+
+void TstAbilities::belowTheClass()
+{
+    QFETCH(double, value);
+    QFETCH(int, answers);
+    QFETCH(double, classMean);
+    QFETCH(int, classPlayers);
+    QFETCH(bool, below);
+    record::KindAbility a;
+    a.value = value;
+    a.answers = answers;
+    a.classMean = classMean;
+    a.classPlayers = classPlayers;
+    QCOMPARE(a.belowClass(), below);
+}
+
+// Every game leaves its player's ability per kind for its week; the class is
+// the mean of the players measured in a kind; the one far below it is named.
+void TstAbilities::weeksKeptAndTheClassCompared()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("results.sqlite"));
+    // four children answer question 1..8 of Level 1 in three weeks: how often each is right
+    const QList<std::pair<QString, int>> children{{QStringLiteral("Оля"), 8}, {QStringLiteral("Коля"), 6},
+                                                  {QStringLiteral("Маша"), 5}, {QStringLiteral("Петя"), 0}};
+    const QDate monday(2026, 11, 2);
+    for (int week = 0; week < 3; ++week)
+        for (const auto &[name, right] : children) {
+            game::GameSummary s;
+            s.level = 1;
+            s.started = QDateTime(monday.addDays(7 * week + 2), QTime(10, 0)); // a Wednesday
+            s.ended = s.started.addSecs(120);
+            for (int n = 1; n <= 8; ++n) {
+                game::AskedQuestion a;
+                a.number = n;
+                a.fingerprint = QByteArray::number(n);
+                a.kind = game::AnswerKind::Choice;
+                a.outcome = n <= right ? game::Outcome::Right : game::Outcome::Wrong;
+                s.answers << a;
+            }
+            s.asked = 8;
+            record::Recorder(path, dir.path(), 10).keep(s, name);
+        }
+    record::ResultsFile file(path);
+    const QList<record::WeekAbility> olya = record::weeklyAbilities(file, QStringLiteral("Оля"));
+    QCOMPARE(olya.size(), 3);
+    for (int week = 0; week < 3; ++week) {
+        QCOMPARE(olya[week].kind, QStringLiteral("choice"));
+        QCOMPARE(olya[week].week, monday.addDays(7 * week));
+        QCOMPARE(olya[week].answers, 8 * (week + 1));
+        if (week > 0)
+            QVERIFY(olya[week].value > olya[week - 1].value); // right seven times in eight: she climbs
+    }
+    const QList<record::WeekAbility> petya = record::weeklyAbilities(file, QStringLiteral("Петя"));
+    QCOMPARE(petya.size(), 3);
+    QVERIFY(petya[2].value < petya[0].value);
+    // the class: the mean of the four each week
+    const QList<record::WeekAbility> all = record::weeklyAbilities(file, QString());
+    QCOMPARE(all.size(), 3);
+    game::Learner l;
+    record::Abilities(file).load(l);
+    double mean = 0;
+    for (const auto &c : children)
+        mean += l.ability(c.first, QStringLiteral("choice")) / children.size();
+    QVERIFY(std::abs(all[2].value - mean) < 1e-9);
+    QCOMPARE(all[2].answers, 4 * 24);
+    // beside the class
+    const QList<record::KindAbility> kinds = record::kindAbilities(file);
+    QCOMPARE(kinds.size(), 4);
+    QStringList below;
+    for (const record::KindAbility &k : kinds) {
+        QCOMPARE(k.kind, QStringLiteral("choice"));
+        QCOMPARE(k.classPlayers, 4);
+        QVERIFY(std::abs(k.classMean - mean) < 1e-9);
+        QVERIFY(std::abs(k.value - l.ability(k.player, k.kind)) < 1e-9);
+        if (k.belowClass())
+            below << k.player;
+    }
+    QCOMPARE(below, QStringList{QStringLiteral("Петя")});
+    // a player nobody knows: nothing
+    QVERIFY(record::weeklyAbilities(file, QStringLiteral("Вася")).isEmpty());
+    // the questions' learned difficulty: the ones most got wrong harder
+    const QString q1 = game::storedQuestion(1, 1, QStringLiteral("1")), q8 = game::storedQuestion(1, 8, QStringLiteral("8"));
+    const QHash<QString, game::Rating> rated = record::questionRatings(file, {q1, q8, QStringLiteral("L1 9 none")});
+    QCOMPARE(rated.size(), 2);
+    QCOMPARE(rated.value(q1).answers, 12);
+    QVERIFY(rated.value(q8).value > rated.value(q1).value);
+}
+
+// A file whose model has only the players' and the questions' tables (kept
+// by the version before) gains the weeks and keeps its values.
+void TstAbilities::filesWithTheFirstTablesGainTheWeeks()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("results.sqlite"));
+    {
+        record::ResultsFile file(path);
+        file.record(aGame(QStringLiteral("a"), QStringLiteral("Оля"), 1, 10));
+    }
+    runSql(path, {QStringLiteral("CREATE TABLE learner_players (player TEXT NOT NULL, kind TEXT NOT NULL, value REAL NOT NULL,"
+                                 " answers INTEGER NOT NULL, PRIMARY KEY (player, kind)) WITHOUT ROWID"),
+                  QStringLiteral("CREATE TABLE learner_questions (question TEXT NOT NULL PRIMARY KEY, value REAL NOT NULL,"
+                                 " answers INTEGER NOT NULL) WITHOUT ROWID"),
+                  QStringLiteral("INSERT INTO learner_players VALUES ('Оля', '', 0.5, 3), ('Оля', 'choice', 0.25, 3)")});
+    record::ResultsFile file(path);
+    QVERIFY(record::weeklyAbilities(file, QStringLiteral("Оля")).isEmpty()); // not there yet: nothing, no error
+    record::Abilities abilities(file);
+    QVERIFY(file.database().tables().contains(QStringLiteral("learner_weeks")));
+    game::Learner l;
+    abilities.load(l);
+    QCOMPARE(l.ability(QStringLiteral("Оля"), QStringLiteral("choice")), 0.75);
+    QCOMPARE(file.count(), 1);
+    abilities.learn(aGame(QStringLiteral("b"), QStringLiteral("Оля"), 1, 10));
+    const QList<record::WeekAbility> weeks = record::weeklyAbilities(file, QStringLiteral("Оля"));
+    QCOMPARE(weeks.size(), 1);
+    QCOMPARE(weeks[0].week, QDate(2026, 11, 30)); // the Monday before 1 December 2026
+    QCOMPARE(weeks[0].answers, 5);
 }
 
 QTEST_GUILESS_MAIN(TstAbilities)

@@ -25,6 +25,7 @@
 #include "levels/tform2.h"
 #include "editor/tform6.h"
 #include "tools/benchmarks/sample-results.h"
+#include "record/abilities.h"
 #include "levels/tform11.h"
 #include "shell/tform10.h"
 #include "bank/questions.h"
@@ -84,7 +85,13 @@ int main(int argc, char *argv[])
                 fingerprints[level] << QString::fromLatin1(game::textFingerprint(bank::readQuestion(b, n).text));
             b.close();
         }
-        record::ResultsFile(file).record(sampleGames(games > 0 ? games : 40, 7, players > 0 ? players : 6, fingerprints));
+        const QList<record::GameRecord> sample = sampleGames(games > 0 ? games : 40, 7, players > 0 ? players : 6, fingerprints);
+        record::ResultsFile results(file);
+        results.record(sample);
+        // the measure of each child learns from the games as the recorder would have taught it
+        record::Abilities abilities(results);
+        for (const record::GameRecord &g : sample)
+            abilities.learn(g, 7 + int(g.player.size() % 6));
         s.now = [] { return sampleNow(); };
     }
     createScreens();
