@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringDecoder>
 #include "schema.h"
 
 #include <grp.h>
@@ -16,6 +18,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -265,56 +268,190 @@ QString explainSqlError(const QSqlError &error, const QString &path)
     }
 }
 
+namespace {
+
+// the length of the bytes' longest start that is whole UTF-8, and whether
+// that start holds a character beyond ASCII
+qsizetype utf8Prefix(QByteArrayView bytes, bool *wide)
+{
+    *wide = false;
+    qsizetype i = 0;
+    const qsizetype n = bytes.size();
+    while (i < n) {
+        const auto b = uchar(bytes[i]);
+        const int more = b < 0x80 ? 0 : (b & 0xe0) == 0xc0 && b >= 0xc2 ? 1 : (b & 0xf0) == 0xe0 ? 2 : (b & 0xf8) == 0xf0 && b <= 0xf4 ? 3 : -1;
+        if (more < 0 || i + more >= n)
+            return i;
+        for (int k = 1; k <= more; ++k)
+            if ((uchar(bytes[i + k]) & 0xc0) != 0x80)
+                return i;
+        if (more > 0) {
+            const QString one = QString::fromUtf8(bytes.sliced(i, more + 1));
+            if (one.contains(QChar::ReplacementCharacter)) // an overlong form or a surrogate
+                return i;
+            *wide = true;
+        }
+        i += more + 1;
+    }
+    return i;
+}
+
+bool russianLetter(char16_t c) { return (c >= 0x410 && c <= 0x44f) || c == 0x401 || c == 0x451; }
+
+// how much a one-byte decoding reads as Russian: its small letters count
+// twice (read in the other table a Russian text comes out in capitals),
+// characters beyond ASCII that no message of ours holds count against it;
+// nothing when fewer than nine in ten of those characters are Russian letters
+int russianScore(const QString &text)
+{
+    int score = 0, letters = 0, others = 0;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80)
+            continue;
+        if (russianLetter(c)) {
+            ++letters;
+            score += ch.isLower() ? 2 : 1;
+        } else if (c != u'«' && c != u'»' && c != u'—' && c != u'–' && c != u'№' && c != 0xa0) {
+            ++others;
+            score -= 3;
+        }
+    }
+    return letters > 0 && others * 10 < letters + others ? score : 0;
+}
+
+// a character no message holds: a byte that was no UTF-8, a control character
+// (a tab only where libpq begins a further line with one)
+bool unreadable(const QString &text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    if (c == u'\t')
+        return i == 0 || text.at(i - 1) != u'\n';
+    return c == QChar::ReplacementCharacter || (c.unicode() < 0x20 && c != u'\n') || c.unicode() == 0x7f;
+}
+
+} // namespace
+
+QString decodeServerText(QByteArrayView bytes)
+{
+    bool wide = false;
+    const qsizetype whole = utf8Prefix(bytes, &wide);
+    if (whole == bytes.size())
+        return readableServerText(QString::fromUtf8(bytes));
+    if (!wide) {
+        // nothing of it is UTF-8 beyond ASCII: a server's message in a one-byte Cyrillic encoding
+        QString best;
+        int bestScore = 0;
+        for (const char *name : {"windows-1251", "KOI8-R"}) {
+            QStringDecoder decoder(name);
+            if (!decoder.isValid())
+                continue;
+            const QString text = decoder(bytes);
+            const int score = russianScore(text);
+            if (score > bestScore) {
+                best = text;
+                bestScore = score;
+            }
+        }
+        if (bestScore > 0)
+            return readableServerText(best);
+    }
+    // UTF-8 up to bytes that are none: they end what can be read
+    return readableServerText(QString::fromUtf8(bytes.first(whole)) + QChar(QChar::ReplacementCharacter));
+}
+
+QString readableServerText(const QString &text)
+{
+    qsizetype bad = 0;
+    while (bad < text.size() && !unreadable(text, bad))
+        ++bad;
+    if (bad == text.size())
+        return text;
+    // the word the unreadable bytes run into goes with them, and the ": " that led to them
+    const qsizetype lineStart = text.lastIndexOf(QLatin1Char('\n'), bad - 1) + 1;
+    qsizetype cut = bad;
+    while (cut > lineStart && !text.at(cut - 1).isSpace())
+        --cut;
+    while (cut > lineStart && (text.at(cut - 1).isSpace() || text.at(cut - 1) == QLatin1Char(':')))
+        --cut;
+    return text.left(cut) + QStringLiteral(" (дальше сообщение не читается)");
+}
+
 QString explainServerError(const QSqlError &error, const QString &server)
 {
     const QString state = error.nativeErrorCode();
-    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    auto says = [&](const char *part) { return text.contains(QLatin1String(part), Qt::CaseInsensitive); };
+    const QString text = readableServerText(error.databaseText().isEmpty() ? error.text() : error.databaseText());
+    // libpq and the server speak the language of their locale: each part in English and in Russian
+    auto says = [&](std::initializer_list<const char *> parts) {
+        return std::any_of(parts.begin(), parts.end(), [&](const char *part) { return text.contains(QString::fromUtf8(part), Qt::CaseInsensitive); });
+    };
     // the server's own limits and states, with the setting a technician changes
-    if (says("too many connections for role"))
+    if (says({"too many connections for role", "слишком много подключений для роли"}))
         return QStringLiteral("слишком много подключений к серверу %1 с этого компьютера: у его пользователя на сервере предел подключений "
                               "(CONNECTION LIMIT роли; закройте лишние окна программы или увеличьте предел: ALTER ROLE … CONNECTION LIMIT)")
             .arg(server);
-    if (state == QLatin1String("53300") || says("too many clients") || says("remaining connection slots are reserved"))
+    if (state == QLatin1String("53300")
+        || says({"too many clients", "remaining connection slots are reserved", "слишком много клиентов", "слоты подключений зарезервированы"}))
         return QStringLiteral("Слишком много подключений к серверу %1: все его подключения заняты (параметр max_connections в postgresql.conf "
                               "на сервере; для многих классов поставьте перед сервером PgBouncer — см. руководство техника)")
             .arg(server);
-    if (state == QLatin1String("57P03") || says("the database system is starting up") || says("the database system is shutting down"))
+    if (state == QLatin1String("57P03")
+        || says({"the database system is starting up", "the database system is shutting down", "система баз данных запускается",
+                 "система баз данных останавливается"}))
         return QStringLiteral("сервер %1 сейчас запускается или останавливается; попробуйте через минуту").arg(server);
-    if (says("connection refused"))
+    if (says({"connection refused", "в соединении отказано"}))
         return QStringLiteral("сервер %1 не принимает подключений: PostgreSQL не запущен или не слушает сеть "
                               "(параметры listen_addresses и port в postgresql.conf, брандмауэр)")
             .arg(server);
-    if (says("timeout expired"))
+    if (says({"timeout expired", "не удалось: тайм-аут"}))
         return QStringLiteral("сервер %1 не ответил за отведённое время (connect_timeout в строке подключения): сеть или сервер недоступны").arg(server);
-    if (says("certificate") || says("sslcert") || says("private key file"))
+    // a key or certificate this account cannot read: a teacher on a computer of the room, in the room's service
+    static const QRegularExpression file(QStringLiteral("(?:private key file|certificate file|закрытого ключа|файла? сертификата) \"([^\"]+)\""));
+    if (const QRegularExpressionMatch m = file.match(text); m.hasMatch()) {
+        const QFileInfo named(m.captured(1));
+        if (!named.exists())
+            return QStringLiteral("нет файла %1, который называет строка подключения или служба libpq (sslcert, sslkey) для сервера %2")
+                .arg(native(named.filePath()), server);
+        if (!named.isReadable())
+            return QStringLiteral("файл %1 недоступен этой учётной записи (его читает только группа «%2»): это ключ компьютера, "
+                                  "которым входят ученики; учителю на компьютере класса нужна своя служба myslebor в файле "
+                                  "~/.pg_service.conf и свой пароль в ~/.pgpass (руководство техника, «Сервер класса»)")
+                .arg(native(named.filePath()), named.group());
+    }
+    if (says({"certificate", "sslcert", "private key file", "сертификат", "закрытого ключа"}))
         return QStringLiteral("сервер %1 не принял сертификат этого компьютера, или сертификат не найден (файлы sslcert, sslkey, sslrootcert "
                               "в строке подключения или службе; ключ — с правами 0600 или 0640 для группы учеников)")
             .arg(server);
-    if (says("role") && says("does not exist"))
+    if ((says({"role"}) && says({"does not exist"})) || (says({"роль"}) && says({"не существует"})))
         return QStringLiteral("на сервере %1 нет такого пользователя: логины компьютеров и учителей создаёт SQL, который печатает «myslebor-bank init-server»").arg(server);
-    if (state == QLatin1String("28P01") || says("password authentication failed") || says("no password supplied"))
+    if (state == QLatin1String("28P01")
+        || says({"password authentication failed", "no password supplied", "не прошёл проверку подлинности (по паролю)"}))
         return QStringLiteral("сервер %1 не принял пароль; пароль берётся из файла ~/.pgpass (права 0600) или из файла служб PostgreSQL").arg(server);
-    if (state == QLatin1String("28000") || says("no pg_hba.conf entry"))
+    if (state == QLatin1String("28000") || says({"no pg_hba.conf entry", "в pg_hba.conf нет записи"}))
         return QStringLiteral("сервер %1 не пускает этого пользователя с этого компьютера (настройка pg_hba.conf на сервере)").arg(server);
-    if (says("could not translate host name"))
+    if (says({"could not translate host name", "в адрес не удалось"}))
         return QStringLiteral("компьютер-сервер из строки подключения (%1) не найден в сети").arg(server);
-    if (state == QLatin1String("3D000") || (says("database") && says("does not exist")))
+    if (state == QLatin1String("3D000") || (says({"database"}) && says({"does not exist"})) || (says({"база данных"}) && says({"не существует"})))
         return QStringLiteral("на сервере нет базы данных из строки подключения (%1)").arg(server);
+    if (says({"invalid byte sequence for encoding \"UTF8\"", "неверная последовательность байт для кодировки \"UTF8\""}))
+        return QStringLiteral("сервер %1 не смог передать своё сообщение в кодировке UTF-8: база данных на сервере создана не в UTF8 "
+                              "(например, в SQL_ASCII); создайте её в UTF8 (createdb -E UTF8 -T template0 …) и заполните заново")
+            .arg(server);
     if (state == QLatin1String("42501"))
         return QStringLiteral("у пользователя сервера %1 нет на это права (%2)").arg(server, text.trimmed());
     if (state == QLatin1String("3F000") || state == QLatin1String("42P01"))
         return QStringLiteral("на сервере %1 нет таблиц банка вопросов: их создаёт команда «myslebor-bank init-server»").arg(server);
-    if (state == QLatin1String("55P03") || says("lock timeout"))
+    if (state == QLatin1String("55P03") || says({"lock timeout", "тайм-аута блокировки"}))
         return QStringLiteral("банк вопросов на сервере %1 сейчас занят другой записью; ничего не сохранено, попробуйте ещё раз").arg(server);
-    if (state == QLatin1String("57014") || says("statement timeout"))
+    if (state == QLatin1String("57014") || says({"statement timeout", "отменено из-за тайм-аута"}))
         return QStringLiteral("сервер %1 слишком долго выполнял запрос; ничего не сохранено").arg(server);
     if (state == QLatin1String("42883") || state == QLatin1String("42703")) // a function or a column of a later version
         return QStringLiteral("банк на сервере %1 создан прежней версией программы: обновите его командой «myslebor-bank upgrade-server»").arg(server);
     if (state == QLatin1String("23505"))
         return QStringLiteral("такой номер уже есть в банке на сервере %1 (%2)").arg(server, text.trimmed());
-    if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")) || says("could not connect") || says("connection")
-        || says("server closed") || says("timeout") || says("no connection") || says("terminating"))
+    if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"))
+        || says({"could not connect", "connection", "server closed", "timeout", "no connection", "terminating", "подключиться к серверу",
+                 "не удалось подключиться", "неожиданно закрыл соединение", "нет соединения с сервером", "закрытие подключения", "тайм-аут"}))
         return QStringLiteral("связь с сервером %1 потеряна или сервер не отвечает (%2)").arg(server, text.trimmed());
     return QStringLiteral("сервер %1: %2").arg(server, text.trimmed());
 }

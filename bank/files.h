@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArrayView>
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
@@ -36,7 +37,18 @@ QStringList initSchoolFolder(const QString &folder, const QString &group, const 
 
 // Says in Russian what an SQLite error means for the file at path.
 QString explainSqlError(const QSqlError &error, const QString &path);
-// the same for the shared server (server: as describeServer() gives it)
+// the same for the shared server (server: as describeServer() gives it), in
+// the server's and libpq's English or Russian
 QString explainServerError(const QSqlError &error, const QString &server);
+
+// A message of libpq or of a server, as its bytes came, made text: UTF-8 as a
+// server sends it to a client that asked for UTF-8; windows-1251 or KOI8-R as
+// a server sends it when its database is SQL_ASCII and its locale one of
+// those. A tail that is no text at all is cut and said so (libpq 15 leaves
+// stray bytes in place of the reason after some TLS errors).
+QString decodeServerText(QByteArrayView bytes);
+// The same tail cut from a message already made text (QPSQL decodes the
+// bytes itself).
+QString readableServerText(const QString &text);
 
 } // namespace bank

@@ -135,7 +135,7 @@ QString conninfoForServer(const QString &connection)
     char *error = nullptr;
     PQconninfoOption *options = pq.parse(connection.toUtf8().constData(), &error);
     if (!options) {
-        const QString why = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("нет памяти");
+        const QString why = error ? decodeServerText(error).trimmed() : QStringLiteral("нет памяти");
         pq.freemem(error);
         throw Error(QStringLiteral("строка подключения к серверу не читается: %1").arg(hideSecrets(why)));
     }
@@ -241,7 +241,7 @@ ServerSession::ServerSession(const QString &connection) : m_server(describeServe
     const QByteArray conninfo = (conninfoForServer(connection) + QStringLiteral(" client_encoding='UTF8'")).toUtf8();
     PGconn *c = pq.connectdb(conninfo.constData());
     if (!c || pq.status(c) != CONNECTION_OK) {
-        const QString text = c ? QString::fromUtf8(pq.errorMessage(c)).trimmed() : QStringLiteral("нет памяти");
+        const QString text = c ? decodeServerText(pq.errorMessage(c)).trimmed() : QStringLiteral("нет памяти");
         if (c)
             pq.finish(c);
         throw Error(QStringLiteral("Нет связи с сервером: %1")
@@ -274,7 +274,7 @@ QList<QStringList> ServerSession::run(const QString &sql, const QStringList &val
         const char *state = r ? pq.resultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
         const char *primary = r ? pq.resultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         m_state = state ? QString::fromLatin1(state) : QStringLiteral("08006");
-        const QString text = primary ? QString::fromUtf8(primary) : QString::fromUtf8(pq.errorMessage(c)).trimmed();
+        const QString text = decodeServerText(primary ? primary : pq.errorMessage(c)).trimmed();
         if (r)
             pq.clear(r);
         throw Error(explainServerError(QSqlError(QString(), text, QSqlError::StatementError, m_state), m_server));
