@@ -410,8 +410,9 @@ QString explainServerError(const QSqlError &error, const QString &server)
     if (const QRegularExpressionMatch m = file.match(text); m.hasMatch()) {
         const QFileInfo named(m.captured(1));
         if (!named.exists())
-            return QStringLiteral("нет файла %1, который называет строка подключения или служба libpq (sslcert, sslkey) для сервера %2")
-                .arg(native(named.filePath()), server);
+            return QStringLiteral("сервер %1 не принял сертификат этого компьютера, или сертификат не найден: нет файла %2 "
+                                  "(sslcert, sslkey в строке подключения или службе libpq)")
+                .arg(server, native(named.filePath()));
         if (!named.isReadable())
             return QStringLiteral("файл %1 недоступен этой учётной записи (его читает только группа «%2»): это ключ компьютера, "
                                   "которым входят ученики; учителю на компьютере класса нужна своя служба myslebor в файле "

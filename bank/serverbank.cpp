@@ -271,9 +271,22 @@ QString upgradeServer(const QString &connection, int attempts)
 
 QString rolesSql(const QString &database, const QString &room, int computers)
 {
+    return rolesSql(database, computers > 0 ? QList<Room>{{room, computers}} : QList<Room>{});
+}
+
+namespace {
+// CREATE ROLE that keeps a role already there, so the whole SQL runs again cleanly
+QString createRole(const QString &definition)
+{
+    return QStringLiteral("DO $$ BEGIN CREATE ROLE %1; EXCEPTION WHEN duplicate_object THEN NULL; END $$;").arg(definition);
+}
+} // namespace
+
+QString rolesSql(const QString &database, const QList<Room> &rooms)
+{
     QStringList sql;
     sql << QStringLiteral("-- pupils: read the banks, add their results")
-        << QStringLiteral("CREATE ROLE myslebor_pupils NOLOGIN;")
+        << createRole(QStringLiteral("myslebor_pupils NOLOGIN"))
         << QStringLiteral("GRANT CONNECT ON DATABASE %1 TO myslebor_pupils;").arg(quoted(database))
         << QStringLiteral("-- no temporary tables on the server (they would fill its disk): only the administrator keeps them")
         << QStringLiteral("REVOKE TEMPORARY ON DATABASE %1 FROM PUBLIC;").arg(quoted(database));
@@ -290,7 +303,7 @@ QString rolesSql(const QString &database, const QString &room, int computers)
         << QStringLiteral("GRANT EXECUTE ON FUNCTION results.record_answers(text, text) TO myslebor_pupils;")
         << QString()
         << QStringLiteral("-- teachers: also add, change and delete questions (the check at each commit keeps every bank playable) and read every result")
-        << QStringLiteral("CREATE ROLE myslebor_teachers NOLOGIN IN ROLE myslebor_pupils;");
+        << createRole(QStringLiteral("myslebor_teachers NOLOGIN IN ROLE myslebor_pupils"));
     for (int level = 1; level <= 4; ++level)
         sql << QStringLiteral("GRANT INSERT, DELETE ON ALL TABLES IN SCHEMA %1 TO myslebor_teachers;").arg(levelSchema(level))
             << QStringLiteral("REVOKE INSERT, DELETE ON %1.turn FROM myslebor_teachers;").arg(levelSchema(level))
@@ -301,12 +314,13 @@ QString rolesSql(const QString &database, const QString &room, int computers)
         << QStringLiteral("-- one login per computer and per teacher, never one shared by a room: a login sees and ends only its own")
         << QStringLiteral("-- sessions, holds at most %1 connections, and its temporary files are bounded (only the administrator").arg(kLoginConnections)
         << QStringLiteral("-- may change that); each signs in by its certificate (/usr/share/myslebor/classroom-certs.sh, installed with the program) or its password (\\password NAME)");
-    for (int i = 1; i <= computers; ++i) {
-        const QString login = QStringLiteral("%1_%2").arg(room).arg(i, 2, 10, QLatin1Char('0'));
-        sql << QStringLiteral("CREATE ROLE %1 LOGIN CONNECTION LIMIT %2 IN ROLE myslebor_pupils;").arg(login).arg(kLoginConnections)
-            << QStringLiteral("ALTER ROLE %1 SET temp_file_limit = '%2MB';").arg(login).arg(tempFileMegabytes());
-    }
-    if (computers == 0)
+    for (const Room &room : rooms)
+        for (int i = 1; i <= room.computers; ++i) {
+            const QString login = QStringLiteral("%1_%2").arg(room.name).arg(i, 2, 10, QLatin1Char('0'));
+            sql << createRole(QStringLiteral("%1 LOGIN CONNECTION LIMIT %2 IN ROLE myslebor_pupils").arg(login).arg(kLoginConnections))
+                << QStringLiteral("ALTER ROLE %1 SET temp_file_limit = '%2MB';").arg(login).arg(tempFileMegabytes());
+        }
+    if (rooms.isEmpty())
         sql << QStringLiteral("-- CREATE ROLE class5_01 LOGIN CONNECTION LIMIT %1 IN ROLE myslebor_pupils;").arg(kLoginConnections)
             << QStringLiteral("-- ALTER ROLE class5_01 SET temp_file_limit = '%1MB';").arg(tempFileMegabytes());
     sql << QStringLiteral("-- CREATE ROLE teacher_ivanova LOGIN CONNECTION LIMIT %1 IN ROLE myslebor_teachers;").arg(kLoginConnections)

@@ -28,7 +28,13 @@ QString upgradeServer(const QString &connection, int attempts = 6);
 // the banks and add results (through results.record_game only);
 // myslebor_teachers may also append questions and read every result. With
 // computers, the logins of a room: ROOM_01 .. ROOM_NN, one per computer,
-// each with a few connections and bounded temporary files.
+// each with a few connections and bounded temporary files. It may be run
+// again (after an upgrade, for another room): a role that is there is kept.
+struct Room {
+    QString name;
+    int computers = 0;
+};
+QString rolesSql(const QString &database, const QList<Room> &rooms);
 QString rolesSql(const QString &database, const QString &room = QString(), int computers = 0);
 // how many connections a login of a computer or a teacher may hold at once
 // (the program holds one per level opened, one for the editor, one to send)

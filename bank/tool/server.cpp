@@ -15,41 +15,51 @@ namespace {
 int serverRoles(Arguments &a, bool init)
 {
     const char *command = init ? "init-server" : "upgrade-server";
-    // the room's logins: --room NAME --computers N
-    QString room = QStringLiteral("class");
-    int computers = 0;
+    // the rooms' logins: --room NAME --computers N, once for each room
     const auto given = [&a](const char *name) {
         const qsizetype at = a.words().indexOf(QLatin1String(name));
         return at >= 0 && at + 1 < a.size();
     };
-    while (given("--room"))
-        room = a.option("--room");
-    while (given("--computers"))
-        computers = a.option("--computers").toInt();
-    if (a.size() != 1 || a[0].startsWith(QLatin1String("--")) || computers < 0 || computers > 99 || !bank::validRoomName(room))
-        throw toolkit::Error(QStringLiteral("Ожидается: %1 CONNINFO [--room ИМЯ] [--computers N]; ИМЯ — строчные латинские буквы, "
-                                            "цифры и «_», N — от 1 до 99")
-                                 .arg(QLatin1String(command)));
+    const auto expected = [command] {
+        return toolkit::Error(QStringLiteral("Ожидается: %1 CONNINFO [--room ИМЯ --computers N]…; ИМЯ — строчные латинские буквы, "
+                                             "цифры и «_», N — от 1 до 99; у каждого класса своя пара --room и --computers")
+                                  .arg(QLatin1String(command)));
+    };
+    QList<bank::Room> rooms;
+    while (given("--room") || given("--computers")) {
+        bank::Room room{given("--room") ? a.option("--room") : QStringLiteral("class"), 0};
+        bool number = false;
+        room.computers = a.option("--computers").toInt(&number);
+        if (!number || room.computers < 1 || room.computers > 99 || !bank::validRoomName(room.name))
+            throw expected();
+        for (const bank::Room &other : rooms)
+            if (other.name == room.name)
+                throw expected();
+        rooms << room;
+    }
+    if (a.size() != 1 || a[0].startsWith(QLatin1String("--")))
+        throw expected();
     const QString database = init ? bank::initServer(a[0]) : bank::upgradeServer(a[0]);
+    // said as SQL comments: the whole output runs in psql as it stands (psql -f)
     if (init)
-        out() << "Банк вопросов создан на сервере " << bank::describeServer(a[0]) << ".\n"
-              << "Роли для учеников и учителей (выполните от имени администратора сервера, например в psql):\n\n";
+        out() << "-- Банк вопросов создан на сервере " << bank::describeServer(a[0]) << ".\n"
+              << "-- Роли учеников и учителей: выполните этот SQL от имени администратора сервера (psql … -f ФАЙЛ).\n\n";
     else
-        out() << "Банк вопросов на сервере " << bank::describeServer(a[0]) << " обновлён.\n"
-              << "Выполните SQL ролей ещё раз (от имени администратора сервера, например в psql):\n\n";
-    out() << bank::rolesSql(database, room, computers);
+        out() << "-- Банк вопросов на сервере " << bank::describeServer(a[0]) << " обновлён.\n"
+              << "-- Выполните SQL ролей ещё раз от имени администратора сервера (psql … -f ФАЙЛ).\n\n";
+    out() << bank::rolesSql(database, rooms);
     return 0;
 }
 
 } // namespace
 
-// init-server CONNINFO [--room NAME --computers N]
+// init-server CONNINFO [--room NAME --computers N]...
 int initServer(Arguments &a)
 {
     return serverRoles(a, true);
 }
 
-// upgrade-server CONNINFO [--room NAME --computers N]
+// upgrade-server CONNINFO [--room NAME --computers N]...
 int upgradeServer(Arguments &a)
 {
     return serverRoles(a, false);

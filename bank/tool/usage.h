@@ -108,12 +108,14 @@ inline const std::vector<toolkit::UsageSection> &usage()
            "берётся из файла паролей libpq (~/.pgpass), не из командной строки.",
            "CONNINFO: a libpq connection string (\"host=... dbname=... user=...\" or postgresql://...). The "
            "password comes from libpq's password file (~/.pgpass), never from the command line."}},
-         {{{"init-server CONNINFO [--room NAME --computers N]"},
-           {"Создаёт банк на сервере и печатает SQL ролей учеников и учителей; с --computers ещё по входу на каждый "
-            "компьютер класса: NAME_01 .. NAME_N.",
-            "Creates the bank on the server and prints the SQL of the pupils' and teachers' roles; with --computers "
-            "also a login for each computer of the room: NAME_01 .. NAME_N."}},
-          {{"upgrade-server CONNINFO [--room NAME --computers N]"},
+         {{{"init-server CONNINFO [--room NAME --computers N]..."},
+           {"Создаёт банк на сервере и печатает SQL ролей учеников и учителей; с --room и --computers ещё по входу на "
+            "каждый компьютер класса: NAME_01 .. NAME_N, по паре на каждый класс. SQL можно выполнить ещё раз: роль, "
+            "которая уже есть, остаётся.",
+            "Creates the bank on the server and prints the SQL of the pupils' and teachers' roles; with --room and "
+            "--computers also a login for each computer of the room: NAME_01 .. NAME_N, a pair for each room. The SQL "
+            "may be run again: a role already there is kept."}},
+          {{"upgrade-server CONNINFO [--room NAME --computers N]..."},
            {"Обновляет банк на сервере, созданный прежней версией, убирает настройки, которые входы учеников "
             "задали себе сами, и печатает SQL ролей; ждёт, пока другие сеансы отпустят банк, и называет их.",
             "Upgrades a bank on the server made by an earlier version, clears the defaults pupils' logins set for "

@@ -201,6 +201,7 @@ private slots:
     void cleanup();
 
     void rolesForARoom();
+    void rolesOfThreeRoomsRunTwice();
     void classmateGameNeitherSeenNorReplaced();
     void roomNotLockedOut();
     void othersGamesNotStopped();
@@ -249,6 +250,43 @@ void TstClassroom::rolesForARoom()
     for (const char *bad : {"", "Class", "5a", "a-b", "a b", "класс"})
         QVERIFY2(!bank::validRoomName(QString::fromUtf8(bad)), bad);
     QVERIFY(bank::validRoomName(QStringLiteral("class5")));
+}
+
+// The roles' SQL for a school of three rooms, run as printed and run again
+// (after an upgrade, or when a room is added): every statement passes both
+// times, each computer's login is in the pupils' role once, with its limits.
+void TstClassroom::rolesOfThreeRoomsRunTwice()
+{
+    TestDatabase server;
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QList<bank::Room> rooms = {{QStringLiteral("a") + pid, 3}, {QStringLiteral("b") + pid, 2}, {QStringLiteral("c") + pid, 1}};
+    const QString sql = bank::rolesSql(server.name(), rooms);
+    for (int run = 1; run <= 2; ++run)
+        for (const QString &statement : sql.split(QLatin1Char('\n'))) {
+            if (statement.isEmpty() || statement.startsWith(QLatin1String("--")))
+                continue;
+            QString error;
+            QVERIFY2(server.sql(statement, &error), qPrintable(QStringLiteral("run %1: %2: %3").arg(run).arg(statement, error)));
+        }
+    Psql admin(server.connection());
+    QVERIFY(admin.open());
+    for (const bank::Room &room : rooms) {
+        QString count;
+        QCOMPARE(admin.run(QStringLiteral("SELECT count(*) FROM pg_roles r JOIN pg_auth_members m ON m.member = r.oid "
+                                          "JOIN pg_roles g ON g.oid = m.roleid AND g.rolname = 'myslebor_pupils' "
+                                          "WHERE r.rolname LIKE '%1\\_%%' AND r.rolcanlogin AND r.rolconnlimit = %2")
+                                   .arg(room.name)
+                                   .arg(bank::kLoginConnections),
+                               &count),
+                 QString());
+        QCOMPARE(count.toInt(), room.computers);
+    }
+    QString beyond;
+    QCOMPARE(admin.run(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = 'b%1_03'").arg(pid), &beyond), QString());
+    QCOMPARE(beyond, QStringLiteral("0"));
+    for (const bank::Room &room : rooms)
+        for (int i = 1; i <= room.computers; ++i)
+            admin.run(QStringLiteral("DROP ROLE IF EXISTS %1_%2").arg(room.name).arg(i, 2, 10, QLatin1Char('0')));
 }
 
 // The classmate's game as it goes to the server: another computer's login
