@@ -13,11 +13,14 @@
 #    teachers: they save and rebuild the banks in turn, each still able to
 #    save after the other, a pupil plays and reads but can neither write nor
 #    delete a bank, and each one's record of games is private;
-#  - the classroom server as docs/technician/server.md builds it, step by
-#    step: PostgreSQL on this root, the bank, the groups' SQL init-server
-#    prints, the room's login by certificate (classroom-certs.sh as
-#    installed), the pupils' group that reads the key, push, server.conf;
-#    a pupil plays from it, the teacher signs in by her password;
+#  - the classroom server of a school of three rooms as
+#    docs/technician/three-rooms.md builds it, line by line
+#    (tools/release/three-rooms.sh --system): PostgreSQL on this root, the
+#    bank, the roles and the logins of 37 computers, the teacher's login, the
+#    school's certificates (classroom-certs.sh as installed), each computer's
+#    key read by the pupils' group alone, its libpq service, server.conf; a
+#    pupil of each room plays by its computer's certificate, the teacher
+#    signs in as herself by her own service on each;
 #  - reinstalled over itself and removed, the banks kept.
 # Needs root and some minutes.
 #   bash tools/release/clean-machine-test.sh [PACKAGE.deb]   (default: build it twice)
@@ -152,83 +155,23 @@ done
 rm "$root/etc/myslebor.conf"
 echo "school folder: two teachers saved and rebuilt in turn, a pupil read and was refused writing, every record private, the first release's banks brought up by a teacher's start and not by a pupil's"
 
-# --- the classroom server, as docs/technician/server.md says, step by step,
-# on this root (it is school-server, its class network 127.0.0.1/32). Where
-# the guide has a person type a password (\password), the test sets it with
-# ALTER ROLE; where it says systemctl, pg_ctlcluster (no init system here).
-# The class network is 127.0.0.1 here, which Debian's own pg_hba.conf lines
-# for the server's local logins name too: the room's lines go above them.
+# --- the classroom server and a school of three rooms, as
+# docs/technician/three-rooms.md says, line by line (tools/release/three-rooms.sh
+# --system: every line it runs stands on the page), on this root: it is
+# school-server and a computer of each room in turn, the rooms' networks
+# 127.0.0.1. Debian's own pg_hba.conf lines for the server's local logins name
+# 127.0.0.1 too: the page's lines go above them.
 if [ -n "$(ss -ltn 2>/dev/null | grep ':5432 ')" ]; then
   fail "port 5432 is taken on this machine: the server part needs it"
 fi
 grep -qs "localhost" "$root/etc/hosts" || echo "127.0.0.1 localhost" >> "$root/etc/hosts"  # as an installed system has it
 echo "127.0.0.1 school-server" >> "$root/etc/hosts"
-conf=/etc/postgresql/15/main
-server="host=school-server dbname=myslebor user=admin sslmode=require"
-psql_admin() { in_root env PGPASSFILE=/root/.pgpass psql -X -q -v ON_ERROR_STOP=1 "$server" "$@"; }
-# 1. the server
 mkdir -p "$root/dev/shm"; mount -t tmpfs shm "$root/dev/shm"
-in_root apt-get install -y -q postgresql-15 openssl >/dev/null
-in_root pg_ctlcluster 15 main status >/dev/null 2>&1 || in_root pg_ctlcluster 15 main start
-in_root runuser -u postgres -- createdb myslebor
-in_root runuser -u postgres -- psql -q -c "CREATE ROLE admin LOGIN SUPERUSER" -c "ALTER ROLE admin PASSWORD 'admin-secret'"
-sed -i "s/^#listen_addresses = .*/listen_addresses = '127.0.0.1'/; s/^#\?ssl = .*/ssl = on/" "$root$conf/postgresql.conf"
-{ echo "hostssl  myslebor  all  127.0.0.1/32  scram-sha-256"; cat "$root$conf/pg_hba.conf"; } > "$root/tmp/pg_hba.conf"
-cat "$root/tmp/pg_hba.conf" > "$root$conf/pg_hba.conf"
-in_root pg_ctlcluster 15 main restart
-# 2. the administrator's password in root's .pgpass
-echo "school-server:5432:myslebor:admin:admin-secret" >> "$root/root/.pgpass"
-chmod 600 "$root/root/.pgpass"
-# 3. the bank on the server, and the SQL of the two groups it prints, run in psql
-in_root env HOME=/root myslebor-bank init-server "$server" > "$root/tmp/init-server.txt" || fail "init-server: $(cat "$root/tmp/init-server.txt")"
-sed -n '/^$/,$p' "$root/tmp/init-server.txt" > "$root/tmp/roles.sql"
-psql_admin -f /tmp/roles.sql >/dev/null || fail "the roles' SQL init-server printed does not run"
-# 4. the logins: the room's by its certificate, the teacher's by her password
-psql_admin -c "CREATE ROLE class5 LOGIN IN ROLE myslebor_pupils" -c "CREATE ROLE ivanova LOGIN IN ROLE myslebor_teachers" \
-  -c "ALTER ROLE ivanova PASSWORD 'ivanova-secret'"
-in_root /usr/share/myslebor/classroom-certs.sh /root/classroom-certs school-server class5 >/dev/null || fail "classroom-certs.sh"
-cp "$root/root/classroom-certs/server.crt" "$root/root/classroom-certs/server.key" "$root/root/classroom-certs/ca.crt" "$root$conf/"
-in_root chown postgres "$conf/server.crt" "$conf/server.key" "$conf/ca.crt"
-chmod 600 "$root$conf/server.key" "$root$conf/server.crt"
-cat >> "$root$conf/postgresql.conf" <<CONF
-ssl_cert_file = '$conf/server.crt'
-ssl_key_file = '$conf/server.key'
-ssl_ca_file = '$conf/ca.crt'
-CONF
-sed -i "/^hostssl  myslebor  all  127.0.0.1\/32  scram-sha-256/i hostssl  myslebor  class5  127.0.0.1/32  cert" "$root$conf/pg_hba.conf"
-in_root pg_ctlcluster 15 main restart
-# each computer of the room: the pupils' group reads the room's key, no one else
-in_root addgroup --quiet pupils
-in_root adduser --quiet --disabled-password --gecos "" masha
-in_root adduser --quiet masha pupils
-in_root mkdir -p /etc/myslebor
-for f in ca.crt class5.crt class5.key; do cp "$root/root/classroom-certs/$f" "$root/etc/myslebor/"; done
-in_root chown root:pupils /etc/myslebor/class5.key
-in_root chmod 0640 /etc/myslebor/class5.key
-# 5. the questions onto the server
-said=$(in_root env HOME=/root myslebor-bank push /usr/share/myslebor/db "$server" 2>&1) || fail "push: $said"
-# 6. the room's server.conf in the school folder
-room="host=school-server dbname=myslebor user=class5 sslmode=verify-full sslrootcert=/etc/myslebor/ca.crt sslcert=/etc/myslebor/class5.crt sslkey=/etc/myslebor/class5.key"
-echo "connection = $room" > "$root/srv/myslebor/server.conf"
-echo "banks = /srv/myslebor" > "$root/etc/myslebor.conf"
-as masha myslebor-bank check "$room" >/dev/null || fail "a pupil of the room cannot read the server's banks by the room's certificate"
-starts masha
-as ivan myslebor-bank check "$room" >/dev/null 2>&1 && fail "an account outside the pupils' group used the room's key"
-said=$(as masha psql -X "$room" -c "ALTER ROLE class5 PASSWORD 'locked'" 2>&1) || true
-as masha myslebor-bank check "$room" >/dev/null || fail "a pupil who changed the room's password locked the room out: $said"
-# the teacher, with her password in her own .pgpass
-echo "school-server:5432:myslebor:ivanova:ivanova-secret" > "$root/home/anna/.pgpass"
-in_root chown anna:anna /home/anna/.pgpass
-chmod 600 "$root/home/anna/.pgpass"
-as anna myslebor-bank check "host=school-server dbname=myslebor user=ivanova sslmode=require" >/dev/null \
-  || fail "the teacher cannot reach the server with her password"
-# a new version: upgrade-server, then update brings the shipped questions
-said=$(in_root env HOME=/root myslebor-bank upgrade-server "$server" 2>&1) || fail "upgrade-server: $said"
-said=$(in_root env HOME=/root myslebor-bank update "$server" 2>&1) || fail "update: $said"
-grep -q "добавлено вопросов: 0" <<<"$said" || fail "update on a current server said: $said"
+cp tools/release/three-rooms.sh docs/technician/three-rooms.md "$root/tmp/"
+in_root bash /tmp/three-rooms.sh --system /tmp/three-rooms.md || fail "the page of three rooms, line by line"
 rm "$root/etc/myslebor.conf" "$root/srv/myslebor/server.conf"
 in_root pg_ctlcluster 15 main stop
-echo "classroom server: made as the technician's guide says, the room plays by its certificate (a changed password locks no one out), the key is the pupils' group's, the teacher signs in by her password, upgrade-server and update run"
+echo "classroom server: three rooms made as the technician's page says, a computer of each plays by its own certificate (a changed password locks no one out), its key is the pupils' group's, the teacher signs in as herself on each, upgrade-server and update run"
 
 sums_after=$(cd "$root/usr/share/myslebor" && find . -type f -exec md5sum {} + | sort)
 [ "$sums_before" = "$sums_after" ] || fail "the program wrote under /usr"
