@@ -249,6 +249,7 @@ private slots:
     void checkerCatchesAmbiguityAndContradiction();
     void noCluesForOtherQuestions();
     void reasoningAgreesWithTheChecker();
+    void everyClueQuotesItsSentence();
     void reasoningGrades_data();
     void reasoningGrades();
     void cluesInPlainWords_data();
@@ -471,6 +472,30 @@ void TstQuestions::reasoningAgreesWithTheChecker()
         }
     for (auto it = grades.cbegin(); it != grades.cend(); ++it)
         qInfo("%s: %d", qPrintable(it.key()), it.value());
+}
+
+// The key and the hint quote each clue of a shipped puzzle as a sentence of
+// its story (the clue's own or the one found there), never in plain words
+// («Коля — Плавание: нет»).
+void TstQuestions::everyClueQuotesItsSentence()
+{
+    int quoted = 0;
+    for (int level : {2, 3, 4}) {
+        const QJsonArray qs = questions(level);
+        for (const auto &[number, p] : puzzles(level)) {
+            const QJsonValue vopr = qs[number.toInt() - 1].toObject()[QStringLiteral("vopr")];
+            const QString story = vopr.isArray() ? texts(vopr).join(QLatin1Char('\n')) : vopr.toString(); // in its lines, as a bank has it
+            puzzle::Puzzle d = deductionPuzzle(p);
+            puzzle::findSentences(d, story);
+            for (const puzzle::Clue &c : d.clues) {
+                const QString where = QStringLiteral("level %1, question %2: %3").arg(level).arg(number, puzzle::wordsOf(c));
+                QVERIFY2(!c.says.isEmpty() && story.contains(c.says), qPrintable(where));
+                QVERIFY2(puzzle::wordsOf(c) != puzzle::describe(c), qPrintable(where));
+                ++quoted;
+            }
+        }
+    }
+    QVERIFY(quoted > 300);
 }
 
 // Small puzzles that each need one way of reasoning more than the last.
