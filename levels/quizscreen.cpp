@@ -172,6 +172,18 @@ void QuizScreen::createControls()
         whyButton->hide();
         handle(whyButton, &QPushButton::clicked, this, [this] { whyClick(); });
         handle(nextButton, &QPushButton::clicked, this, [this] { nextClick(); });
+        waitBox = look::named(new QCheckBox(QStringLiteral("Ждать после ошибки"), GroupBox1), QStringLiteral("WaitBox"),
+                              QStringLiteral("Ждать после ошибки"));
+        waitBox->setToolTip(QStringLiteral("После неверного ответа следующий вопрос появится, когда ты нажмёшь «Дальше»: "
+                                           "успеешь посмотреть «Почему?»"));
+        handle(waitBox, &QCheckBox::clicked, this, [this] {
+            if (!toolkit::setPlayerChoice(QStringLiteral("waitAfterMistake"), waitBox->isChecked()))
+                toolkit::showMessage(this, QStringLiteral("Выбор не сохранён: файл %1 не записывается.").arg(toolkit::Services::get().settingsFile()));
+        });
+        goOnButton = look::named(new QPushButton(look::icon(QStyle::SP_ArrowForward), QStringLiteral("Дальше"), c), QStringLiteral("GoOnButton"),
+                                 QStringLiteral("Дальше"));
+        goOnButton->hide();
+        handle(goOnButton, &QPushButton::clicked, this, [this] { goOnClick(); });
     }
     chooseBox = look::named(new QCheckBox(QStringLiteral("Подбирать вопросы"), GroupBox1), QStringLiteral("ChooseBox"),
                             QStringLiteral("Подбирать вопросы"));
@@ -318,6 +330,8 @@ void QuizScreen::FormActivate()
     if (whyButton) {
         whyButton->hide();
         whyPanel->hide();
+        goOnButton->hide();
+        waitBox->setChecked(toolkit::playerChoice(QStringLiteral("waitAfterMistake"), false));
     }
     clearAnswerControls();
     RichEdit1->loadFromFile(toolkit::programFile(QString::fromUtf8(m_game.rules().helpFile)));
@@ -402,6 +416,10 @@ void QuizScreen::placeChooseBox(QWidget *start)
 {
     chooseBox->adjustSize();
     chooseBox->move(qMax(2, start->x() - int(t(0.03L)) - chooseBox->width()), start->y() + (start->height() - chooseBox->height()) / 2);
+    if (waitBox) { // «Ждать после ошибки» under it
+        waitBox->adjustSize();
+        waitBox->move(chooseBox->x(), qMax(chooseBox->y() + chooseBox->height() + int(t(0.005L)), start->y() + start->height() + int(t(0.01L))));
+    }
 }
 
 void QuizScreen::chooseClick()
@@ -448,6 +466,7 @@ void QuizScreen::hideWhy()
     if (!whyButton)
         return;
     whyButton->hide();
+    goOnButton->hide();
     if (whyPanel->isVisible())
         for (QWidget *w : QWidgetList{statusCaption, barCaption})
             w->show();
@@ -462,6 +481,7 @@ void QuizScreen::whyClick()
         return;
     m_game.holdPause();
     whyButton->hide();
+    goOnButton->hide(); // the panel has its own «Дальше»
     const game::AnswerKind kind = m_game.question().kind;
     if (kind != game::AnswerKind::OneGrid && kind != game::AnswerKind::TwoGrids)
         return showChoiceWhy();
@@ -614,6 +634,22 @@ void QuizScreen::answerClick()
 {
     stopReading();
     m_game.answer(givenAnswer());
+    // «Ждать после ошибки»: the pause after a wrong answer holds until «Дальше»
+    if (waitBox && waitBox->isChecked() && whyButton->isVisible() && m_game.phase() == game::Phase::Pause) {
+        m_game.holdPause();
+        goOnButton->setGeometry(skipButton->geometry());
+        goOnButton->show();
+        goOnButton->raise();
+        goOnButton->setFocus();
+    }
+}
+
+void QuizScreen::goOnClick()
+{
+    if (!goOnButton || !goOnButton->isVisible() || m_game.phase() != game::Phase::Pause)
+        return;
+    hideWhy();
+    m_game.skip(); // the next question, as the pause's end gives it
 }
 
 QString QuizScreen::reading(const game::Question &q)

@@ -132,6 +132,13 @@ public:
     QPushButton *nextButton = nullptr;
     void whyClick();
     void nextClick();
+    // «Ждать после ошибки» (kept per player, off at first): the pause after a
+    // wrong answer holds until the child presses «Дальше» (in the skip
+    // button's place), so that a slow reader reaches «Почему?». Off, the
+    // pause runs out as before.
+    QCheckBox *waitBox = nullptr;
+    QPushButton *goOnButton = nullptr;
+    void goOnClick();
 
 protected:
     QLabel *questionCaption = nullptr; // "Вопрос:" left of the question

@@ -73,6 +73,7 @@ private slots:
     void hintOnTheGrid();
     void hintsBoxKeptPerPlayer();
     void whyAfterAWrongAnswer();
+    void waitAfterAMistake();
     void reviewAtTheEnd();
 
 private:
@@ -632,6 +633,46 @@ void TstLevel23::whyAfterAWrongAnswer()
     mark(g, {2, 3, 1});
     f->BitBtn6->click();
     QVERIFY(!f->whyButton->isVisible());
+}
+
+// «Ждать после ошибки» (kept per player): the pause after a wrong answer
+// holds, «Почему?» with it, until «Дальше»; a right answer's pause runs out
+// as before (and with the box off, every pause: whyAfterAWrongAnswer)
+void TstLevel23::waitAfterAMistake()
+{
+    open2({gridPuzzle(1), gridPuzzle(2), gridPuzzle(3)});
+    TForm3 *f = level2();
+    QVERIFY(!f->waitBox->isChecked()); // off at first
+    f->waitBox->click();
+    start(level2(), QStringLiteral("3"));
+    QVERIFY(f->waitBox->isChecked()); // kept for the player
+    LogicGrid *g = f->StringGrid1;
+    mark(g, {1, 3, 2});
+    f->BitBtn6->click();
+    QVERIFY(f->whyButton->isVisible() && f->goOnButton->isVisible());
+    QVERIFY(!f->Timer1->isEnabled());
+    for (int i = 0; i < 20; ++i)
+        f->timerTick(); // as a stray tick would: nothing moves
+    QCOMPARE(f->game().currentQuestion(), 1);
+    QCOMPARE(f->game().phase(), game::Phase::Pause);
+    QVERIFY(f->whyButton->isVisible());
+    f->goOnButton->click();
+    QCOMPARE(f->game().currentQuestion(), 2);
+    QCOMPARE(f->game().phase(), game::Phase::Open);
+    QVERIFY(!f->whyButton->isVisible() && !f->goOnButton->isVisible());
+    // right: the pause runs out by itself
+    mark(g, {2, 3, 1});
+    f->BitBtn6->click();
+    QVERIFY(!f->goOnButton->isVisible());
+    tick(f, 4);
+    QCOMPARE(f->game().currentQuestion(), 3);
+    // held, then «Почему?»: its panel's «Дальше» goes on
+    mark(g, {1, 3, 2});
+    f->BitBtn6->click();
+    f->whyButton->click();
+    QVERIFY(f->whyPanel->isVisible() && !f->goOnButton->isVisible());
+    f->nextButton->click();
+    QVERIFY(f->game().phase() != game::Phase::Pause);
 }
 
 // «Разбор ошибок» on the end panel: there when a question was missed, each

@@ -6,7 +6,8 @@
 // Steps play a game on the level's screen: fixed (fixed order), count=N,
 // start, choose=K (variant from 0), answer, skip, tickN (N timer ticks),
 // plusG=C.R and minusG=C.R (a sign in grid G at column C, row R), fillminusG,
-// type=TEXT (the typed answer), difficulty=TEXT, hint, why, review.
+// type=TEXT (the typed answer), difficulty=TEXT, hint, why, review, wait
+// («Ждать после ошибки» ticked).
 //   build/tools/shots WIDTHxHEIGHT editor[:level=..,kind=..,question=..,variant=..,pick=K,plus1=C.R,fillminus1,
 //                                         return,questions,open=ROW] OUT.png
 //   build/tools/shots WIDTHxHEIGHT results[:games=N,players=P,view=questions|players,level=L,row=R] OUT.png
@@ -139,6 +140,8 @@ int main(int argc, char *argv[])
                 button(skipName)->click();
             else if (step == QLatin1String("hint"))
                 button("HintButton")->click();
+            else if (step == QLatin1String("wait")) // «Ждать после ошибки» ticked
+                level->findChild<QCheckBox *>(QStringLiteral("WaitBox"))->setChecked(true);
             else if (step == QLatin1String("why"))
                 button("WhyButton")->click();
             else if (step == QLatin1String("review"))
