@@ -7,7 +7,9 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <QDeadlineTimer>
 #include <QMutex>
+#include <QWaitCondition>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -59,6 +61,48 @@ Checked &checkedVersions()
     return checked;
 }
 
+// This program's own writes between their commit and their note of the
+// file's new version: another thread that compared the file then would
+// take it for changed by another program and read it through. They are
+// waited for (a moment; at most two seconds), one at a time.
+class InFlight {
+public:
+    void begin()
+    {
+        QMutexLocker hold(&m_lock);
+        waitLocked();
+        ++m_count;
+    }
+    void end()
+    {
+        QMutexLocker hold(&m_lock);
+        --m_count;
+        m_done.wakeAll();
+    }
+    void wait()
+    {
+        QMutexLocker hold(&m_lock);
+        waitLocked();
+    }
+
+private:
+    void waitLocked()
+    {
+        QDeadlineTimer deadline(2000);
+        while (m_count > 0 && m_done.wait(&m_lock, deadline)) {
+        }
+    }
+    QMutex m_lock;
+    QWaitCondition m_done;
+    int m_count = 0;
+};
+
+InFlight &ownWrites()
+{
+    static InFlight writes;
+    return writes;
+}
+
 std::atomic<int> &readThroughCount()
 {
     static std::atomic<int> count{0};
@@ -80,6 +124,7 @@ void setWholeCheckBytes(qint64 bytes)
 QString ReadThrough::check(QSqlDatabase &db, const QString &path)
 {
     QSqlQuery q(db);
+    ownWrites().wait();
     // A file that is not SQLite, or not whole, fails here.
     const QFileInfo info(path);
     const Version version = versionOf(path);
@@ -121,6 +166,7 @@ QString ReadThrough::check(QSqlDatabase &db, const QString &path)
 void ReadThrough::checkAnswers(const QSqlDatabase &db, const QString &path)
 {
     const QString key = answersKey(path);
+    ownWrites().wait();
     const Version version = versionOf(path);
     if (checkedVersions().value(key) == version)
         return;
@@ -141,6 +187,7 @@ int ReadThrough::readThroughs()
 
 ReadThrough::OwnWrite::OwnWrite(const QString &path) : m_path(path)
 {
+    ownWrites().begin();
     const Version version = versionOf(path);
     m_whole = checkedVersions().value(QFileInfo(path).absoluteFilePath()) == version;
     m_answers = m_whole && checkedVersions().value(answersKey(path)) == version;
@@ -153,6 +200,12 @@ void ReadThrough::OwnWrite::done()
         checkedVersions().insert(QFileInfo(m_path).absoluteFilePath(), versionOf(m_path));
     if (m_answers)
         checkedVersions().insert(answersKey(m_path), versionOf(m_path));
+    m_whole = m_answers = false;
+}
+
+ReadThrough::OwnWrite::~OwnWrite()
+{
+    ownWrites().end();
 }
 
 } // namespace record

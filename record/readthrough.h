@@ -24,6 +24,9 @@ public:
     class OwnWrite {
     public:
         explicit OwnWrite(const QString &path);
+        ~OwnWrite();
+        OwnWrite(const OwnWrite &) = delete;
+        OwnWrite &operator=(const OwnWrite &) = delete;
         void done();
 
     private:

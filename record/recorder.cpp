@@ -6,6 +6,8 @@
 #include "results.h"
 #include "sync.h"
 
+#include "toolkit/error.h"
+
 #include <QSysInfo>
 #include <QUuid>
 
@@ -92,10 +94,16 @@ void Recorder::write(const game::GameSummary &s, const QString &player, const QB
         file.record(*g);
     else
         file.recordTraining(*g, seen);
-    // with a classroom server the game goes there too, or waits in the file
-    sendWhenServerSet(file, m_banks);
-    // the measure of the child and of the questions learns from it
-    Abilities(file).learn(*g, m_age);
+    // the measure of the child and of the questions learns from it; then,
+    // with a classroom server, the game goes there off this thread (or waits
+    // in the file), sending and learning not writing the file at once
+    try {
+        Abilities(file).learn(*g, m_age);
+    } catch (const toolkit::Error &) {
+        sendLater(m_results, m_banks);
+        throw;
+    }
+    sendLater(m_results, m_banks);
 }
 
 game::Learner Recorder::learner() const

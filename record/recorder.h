@@ -14,9 +14,10 @@
 
 // The one place a game becomes a record: a level's game, finished or left,
 // and a training puzzle answered, as the game summed them up. The record is
-// written into the results file and, with a classroom server set for the
-// banks folder, sent there (or left waiting in the file); then the measure
-// of the child and of the questions learns from it.
+// written into the results file, the measure of the child and of the
+// questions learns from it, and, with a classroom server set for the banks
+// folder, it is sent there from a thread of its own (sync.h: sendLater),
+// or left waiting in the file; the caller never waits on the network.
 namespace record {
 
 // A game's record, for this player on this computer, with an id of its own;

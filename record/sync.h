@@ -27,4 +27,20 @@ qint64 pendingCount(const ResultsFile &file);
 // that cannot be read) keeps them waiting in the file for the next time.
 void sendWhenServerSet(ResultsFile &file, const QString &banksFolder);
 
+// The same off the caller's thread: with a classroom server set for this
+// banks folder, the file's games not yet sent go there from a thread of the
+// program's own, which opens the file itself and marks what the server
+// confirmed; the caller waits for no server. What is not sent when the
+// program ends stays unsent in the file and goes the next time.
+void sendLater(const QString &resultsFile, const QString &banksFolder);
+// Waits until every send asked for is done, at most `ms`; false if one is
+// still under way (tests and benchmarks).
+bool waitForSending(int ms = 30000);
+// whether a send is asked for or under way
+bool sending();
+// The send under way finishes (connect_timeout and the server's limits
+// bound it); those not begun are dropped, their games left unsent. Runs by
+// itself as the application ends.
+void stopSending();
+
 } // namespace record

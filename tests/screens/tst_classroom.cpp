@@ -14,6 +14,7 @@
 #include "bank/serverbank.h"
 #include "levels/quizscreen.h"
 #include "record/results.h"
+#include "record/sync.h"
 #include "record/stats.h"
 #include "tools/benchmarks/sample-results.h"
 #include "screen/forms.h"
@@ -413,6 +414,7 @@ void TstClassroom::roomNotLockedOut()
         q->skipClick();
         QCOMPARE(q->game().phase(), game::Phase::Ended);
         QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
+        QVERIFY(record::waitForSending());
     }
     record::ResultsFile mine(toolkit::Services::get().resultsFile());
     try {
@@ -452,6 +454,7 @@ void TstClassroom::othersGamesNotStopped()
     for (int i = 0; i < 3; ++i)
         level2->skipClick();
     QCOMPARE(level2->game().phase(), game::Phase::Ended);
+    QVERIFY(record::waitForSending()); // the game went to the server off the screen's thread
     const QString memo = level2->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
     QVERIFY2(!memo.contains(QStringLiteral("связь с сервером")), qPrintable(memo));
     QCOMPARE(record::ResultsFile(toolkit::Services::get().resultsFile()).pendingCount(), 0);

@@ -14,7 +14,9 @@
 #include "app/application.h"
 #include "screen/forms.h"
 #include "shell/tform10.h"
+#include "record/recorder.h"
 #include "record/results.h"
+#include "record/sync.h"
 #include "toolkit/error.h"
 #include "toolkit/services.h"
 
@@ -36,6 +38,11 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -187,6 +194,7 @@ private slots:
     void roomLoginByCertificate();
     void resultsReachTheServer();
     void resultsWaitForTheServer();
+    void gameEndWaitsForNoServer();
 
 private:
     void openScreens(const QString &connection);
@@ -814,6 +822,7 @@ void TstServer::playOneGame()
     level2->startClick();
     level2->skipClick();
     QCOMPARE(level2->game().phase(), game::Phase::Ended);
+    QVERIFY(record::waitForSending()); // the game went to the server off the screen's thread
     Form3->N9Click(); // away
 }
 
@@ -1125,6 +1134,7 @@ void TstServer::resultsWaitForTheServer()
     QVERIFY(cluster.control("halt"));
     level2->skipClick();
     QCOMPARE(level2->game().phase(), game::Phase::Ended);
+    QVERIFY(record::waitForSending());
     const QString memo = level2->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
     QCOMPARE(memo, QStringLiteral("Вы ответили на все вопросы! Ваш результат 0 очков!"));
     QCOMPARE(record::ResultsFile(toolkit::Services::get().resultsFile()).pendingCount(), 1);
@@ -1144,6 +1154,63 @@ void TstServer::resultsWaitForTheServer()
     Form8->N4Click();
     QCOMPARE(serverGames(cluster.base), 2);
     QCOMPARE(r->model()->rowCount(), 2);
+}
+
+// A game ends without waiting for the server: with a server that takes the
+// connection and never answers, keeping a game returns while the send still
+// waits, the game kept in the file and not marked sent. The program's end
+// finishes the send under way and drops those not begun: their games stay
+// unsent and go with the next game, once each.
+void TstServer::gameEndWaitsForNoServer()
+{
+    // a listening socket nobody answers on
+    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(silent >= 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    QVERIFY(::bind(silent, reinterpret_cast<sockaddr *>(&at), size) == 0 && ::listen(silent, 8) == 0);
+    QVERIFY(::getsockname(silent, reinterpret_cast<sockaddr *>(&at), &size) == 0);
+    const QString hanging = QStringLiteral("host=127.0.0.1 port=%1 dbname=x user=x connect_timeout=60").arg(ntohs(at.sin_port));
+    QTemporaryDir dir;
+    const QString banks = dir.filePath(QStringLiteral("hanging/")), other = dir.filePath(QStringLiteral("other/"));
+    QVERIFY(QDir().mkpath(banks) && QDir().mkpath(other));
+    writeServerConf(banks, hanging);
+    writeServerConf(other, hanging);
+    game::GameSummary s;
+    s.level = 1;
+    s.asked = 1;
+    s.wrong = 1;
+    s.started = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
+    s.ended = s.started.addSecs(30);
+    s.seconds = 30;
+    s.answers.append({1, "aaaaaaaaaaaa", game::AnswerKind::Choice, game::Outcome::Wrong, 30, 0, QStringLiteral("2")});
+    const QString results = banks + QStringLiteral("results.sqlite"), otherResults = other + QStringLiteral("results.sqlite");
+    record::Recorder(results, banks).keep(s, QStringLiteral("Оля"));
+    QVERIFY(record::sending()); // returned while the send waits for the server
+    QCOMPARE(record::ResultsFile(results).pendingCount(), 1);
+    // another file's game asked to go meanwhile: it waits behind the first
+    record::Recorder(otherResults, other).keep(s, QStringLiteral("Петя"));
+    QCOMPARE(record::ResultsFile(otherResults).pendingCount(), 1);
+    // the program ends: the send under way ends when the server goes away
+    std::thread end([] { record::stopSending(); });
+    QTest::qWait(200);
+    ::close(silent);
+    end.join();
+    QVERIFY(!record::sending());
+    QCOMPARE(record::ResultsFile(results).pendingCount(), 1);
+    QCOMPARE(record::ResultsFile(otherResults).pendingCount(), 1);
+    // the next time, with a server that answers, the waiting game goes with the new one
+    TestDatabase server;
+    writeServerConf(other, server.connection());
+    record::Recorder(otherResults, other).keep(s, QStringLiteral("Петя"));
+    QVERIFY(record::waitForSending());
+    QCOMPARE(record::ResultsFile(otherResults).pendingCount(), 0);
+    QCOMPARE(serverGames(server.connection()), 2);
+    record::Recorder(otherResults, other).keep(s, QStringLiteral("Петя"));
+    QVERIFY(record::waitForSending());
+    QCOMPARE(serverGames(server.connection()), 3);
 }
 
 QTEST_MAIN(TstServer)

@@ -14,8 +14,10 @@
 // in ms.
 #include "bank/serverbank.h"
 #include "game/names.h"
+#include "record/readthrough.h"
 #include "record/recorder.h"
 #include "record/results.h"
+#include "record/sync.h"
 #include "sample-results.h"
 #include "toolkit/error.h"
 
@@ -132,18 +134,49 @@ int main(int argc, char *argv[])
         }
         std::printf("\n%d games written in %lld ms (%.1f MiB)\n\n| what | median | 95th | largest |\n|---|---|---|---|\n", games,
                     fill.elapsed(), QFileInfo(file).size() / 1048576.0);
+        const int readBefore = record::ReadThrough::readThroughs();
         record::Recorder recorder(file, scratch.path() + QLatin1Char('/'));
         const QString child = QStringLiteral("Аня Смирнова");
-        const QDateTime start(QDate(2027, 1, 10), QTime(9, 0));
+        // within the hours before now: the server takes no game far from its clock
+        const QDateTime start = QDateTime::currentDateTime().addSecs(-6 * 3600);
         print("the first opening of the run", timed(1, [&](int) { recorder.training(child); }));
-        print("«Тренировка»: a puzzle kept", timed(runs, [&](int i) {
-                  recorder.keepTraining(played(game::trainingLevel, 1 + i % 18, 1, start.addSecs(i), i), child,
-                                        QByteArray::number(900000 + i).rightJustified(12, '0'));
-              }));
-        print("Level 1: a game of ten answers kept", timed(runs, [&](int i) {
-                  recorder.keep(played(1, 0, 10, start.addSecs(3600 + 60 * i), 1000 + i), child);
-              }));
+        // with a server, the game goes there off the caller's thread: the
+        // time from the keep's return until it is there, apart
+        QList<double> sent;
+        auto sending = [&] {
+            if (server.isEmpty())
+                return;
+            QElapsedTimer t;
+            t.start();
+            if (!record::waitForSending())
+                std::fprintf(stderr, "a game not sent in 30 s\n");
+            sent << t.nsecsElapsed() / 1e6;
+        };
+        QList<double> kept;
+        for (int i = 0; i < runs; ++i) {
+            kept << timed(1, [&](int) {
+                recorder.keepTraining(played(game::trainingLevel, 1 + i % 18, 1, start.addSecs(i), i), child,
+                                      QByteArray::number(900000 + i).rightJustified(12, '0'));
+            });
+            sending();
+        }
+        print("«Тренировка»: a puzzle kept", kept);
+        if (!server.isEmpty())
+            print("«Тренировка»: then on the server (in the background)", sent);
+        sent.clear();
+        kept.clear();
+        for (int i = 0; i < runs; ++i) {
+            kept << timed(1, [&](int) { recorder.keep(played(1, 0, 10, start.addSecs(3600 + 60 * i), 1000 + i), child); });
+            sending();
+        }
+        print("Level 1: a game of ten answers kept", kept);
+        if (!server.isEmpty())
+            print("Level 1: then on the server (in the background)", sent);
+        if (!server.isEmpty() && record::ResultsFile(file).pendingCount() != 0)
+            std::fprintf(stderr, "games left unsent: %lld\n", record::ResultsFile(file).pendingCount());
         print("«Тренировка»: the child's history read", timed(runs, [&](int) { recorder.training(child); }));
+        // this program's own writes (the sender's too) keep the file known: one read-through at the first opening
+        std::printf("\nthe file read through %d times this run\n", record::ReadThrough::readThroughs() - readBefore);
     }
     return 0;
 }
