@@ -7,6 +7,7 @@
 #include "game/limits.h"
 #include "schema.h"
 #include "server.h"
+#include "serverlearner.h"
 
 namespace bank {
 
@@ -344,7 +345,7 @@ QStringList serverFunctionsSql()
     QStringList sql = resultsFunctionSql();
     for (int level = 1; level <= 4; ++level)
         sql << turnSql(level) << questionCheckSql(level);
-    return sql;
+    return sql << learnerSql();
 }
 
 } // namespace bank

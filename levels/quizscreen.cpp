@@ -434,7 +434,8 @@ QList<int> QuizScreen::chosenOrder()
         return {}; // the game's start says what is wrong
     game::Learner learner;
     try {
-        learner = record::Recorder(toolkit::Services::get().resultsFile(), toolkit::Services::get().banksFolder()).learner();
+        // the questions' difficulties learned from the whole class when a classroom server has them
+        learner = record::Recorder(toolkit::Services::get().resultsFile(), toolkit::Services::get().banksFolder()).learner(true);
     } catch (const toolkit::Error &e) {
         toolkit::showMessage(this, QStringLiteral("Вопросы не подобраны: %1").arg(e.text()));
         return {};

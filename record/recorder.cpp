@@ -6,6 +6,8 @@
 #include "results.h"
 #include "sync.h"
 
+#include "bank/server.h"
+#include "bank/serverlearner.h"
 #include "toolkit/error.h"
 
 #include <QSysInfo>
@@ -106,11 +108,24 @@ void Recorder::write(const game::GameSummary &s, const QString &player, const QB
     sendLater(m_results, m_banks);
 }
 
-game::Learner Recorder::learner() const
+game::Learner Recorder::learner(bool classQuestions) const
 {
     ResultsFile file(m_results);
     game::Learner l;
     Abilities(file).load(l);
+    if (!classQuestions)
+        return l;
+    // with a classroom server, each question's difficulty as every child of the class taught it
+    try {
+        const QString server = bank::serverConnection(m_banks);
+        if (!server.isEmpty()) {
+            const QHash<QString, game::Rating> questions = bank::serverQuestionRatings(server);
+            for (auto it = questions.cbegin(); it != questions.cend(); ++it)
+                l.setQuestion(it.key(), it.value());
+        }
+    } catch (const toolkit::Error &) {
+        // a server away or older than the model: this computer's own
+    }
     return l;
 }
 

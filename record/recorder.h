@@ -47,8 +47,11 @@ public:
     // An Error says why the file cannot be read.
     TrainingHistory training(const QString &player) const;
     // The measure of every child and question, as every game kept has taught
-    // it. An Error says why the file cannot be read.
-    game::Learner learner() const;
+    // it; with classQuestions and a classroom server set for the banks
+    // folder, each question's difficulty as the server learned it from the
+    // whole class (this computer's own when the server cannot be read). An
+    // Error says why the file cannot be read.
+    game::Learner learner(bool classQuestions = false) const;
 
 private:
     void write(const game::GameSummary &s, const QString &player, const QByteArray &seen);
