@@ -73,6 +73,11 @@ int levelOf(Mode m)
     return 0;
 }
 
+bool hasExplanation(Mode m)
+{
+    return m == Mode::Level1 || m == Mode::One || m == Mode::Text;
+}
+
 bool hasGrid(Mode m)
 {
     return m == Mode::Level2 || m == Mode::Level3 || m == Mode::Table;
@@ -208,6 +213,10 @@ game::Question Draft::question() const
     case Mode::None:
         q.kind = game::AnswerKind::Unknown; // stored without a kind
         break;
+    }
+    if (hasExplanation(mode)) {
+        q.hint = hint.trimmed();
+        q.explanation = explanation.trimmed();
     }
     return q;
 }

@@ -29,6 +29,8 @@ Mode modeOf(const QString &levelText, const QString &kindText);
 // the level a mode stores into, 1..4 (0 for None)
 int levelOf(Mode m);
 bool hasGrid(Mode m);
+// Level 1 and Прозорлин's choose-one and typed questions: a hint and an explanation
+bool hasExplanation(Mode m);
 bool hasTime(Mode m);
 
 // A grid as it stands on the form: its size, and its cells column by column
@@ -60,6 +62,9 @@ struct Draft {
     NumberInput size, time, points;
     GridInput grid1, grid2;
     QString typed;
+    // Level 1's and Прозорлин's choose-one and typed questions: the first
+    // step and the explanation (both may stay empty)
+    QString hint, explanation;
 
     // The first problem of the inputs, in the editor's words, or nothing:
     // an input missing, then a grid size, a time or points out of range. A

@@ -29,7 +29,7 @@ void TForm6::showFor(Mode m)
         w->setVisible(variants);
     for (QWidget *w : QWidgetList{Label8, Edit4, BitBtn10, StringGrid1})
         w->setVisible(grid);
-    InventButton->setVisible(grid && !m_editing); // while a stored question is open, its save stands there
+    // while a stored question is open, its save stands there (set below with the task modes)
     for (QPushButton *w : firstGridButtons())
         w->setVisible(grid);
     StringGrid2->setVisible(m == Mode::Level3);
@@ -39,6 +39,15 @@ void TForm6::showFor(Mode m)
     Edit5->setVisible(m == Mode::Text);
     Label6->setVisible(!fourth);
     Edit2->setVisible(!fourth);
+    for (QWidget *w : QWidgetList{HintLabel, HintEdit, ExplanationLabel, ExplanationEdit})
+        w->setVisible(editing::hasExplanation(m));
+    InventButton->setVisible((grid || editing::hasExplanation(m)) && !m_editing);
+    InventButton->setToolTip(grid ? QStringLiteral("Новая задача с таблицей того размера, что указан ниже; её можно изменить перед добавлением")
+                                  : QStringLiteral("Новая задача того вида и той сложности, что вы выберете; её можно изменить перед добавлением"));
+    if (!editing::hasExplanation(m))
+        TaskPanel->hide();
+    else
+        fillTaskKinds(m);
 }
 
 void TForm6::layOut(Mode m)
@@ -105,12 +114,35 @@ void TForm6::layOut(Mode m)
         box(Memo2, L, int(t(memoTop)), Memo1->width(), int(t(0.11L)));
     };
     const int memoHalf = (Memo1->width() - int(t(0.05L))) / 2;
+    // «Подсказка» and «Пояснение»: right of the variants, from their caption
+    // down to the buttons, where the add button's column stands
+    auto explanationColumn = [&] {
+        const int x = BitBtn1->x();
+        const int width = memoRight - x;
+        at(HintLabel, x, Label4->y());
+        const int hintTop = HintLabel->y() + HintLabel->height() + 2;
+        box(HintEdit, x, hintTop, width, int(t(0.07L)));
+        at(ExplanationLabel, x, HintEdit->y() + HintEdit->height() + int(t(0.01L)));
+        const int explanationTop = ExplanationLabel->y() + ExplanationLabel->height() + 2;
+        box(ExplanationEdit, x, explanationTop, width, BitBtn2->y() + BitBtn2->height() - explanationTop);
+    };
+    // a typed answer's: side by side between the answer and the points
+    auto explanationRow = [&] {
+        const int top = Edit5->y() + Edit5->height() + int(t(0.01L));
+        const int bottom = Label7->y() - int(t(0.01L));
+        at(HintLabel, L, top);
+        at(ExplanationLabel, L + memoHalf + int(t(0.05L)), top);
+        const int boxTop = HintLabel->y() + HintLabel->height() + 2;
+        box(HintEdit, L, boxTop, memoHalf, bottom - boxTop);
+        box(ExplanationEdit, ExplanationLabel->x(), boxTop, memoRight - ExplanationLabel->x(), bottom - boxTop);
+    };
 
     switch (m) {
     case Mode::Level1:
         variantRows();
         twoColumns((RadioGroup1->width() - int(t(0.05L))) / 2, 0.59L, 0.62L, 0.66L);
         status(0.72L, 0.75L);
+        explanationColumn();
         break;
     case Mode::Level2:
         oneGrid();
@@ -154,6 +186,7 @@ void TForm6::layOut(Mode m)
             variantRows();
             pointsRow((RadioGroup1->width() - int(t(0.05L))) / 2, RadioGroup1->width(), 0.59L, 0.62L, 0.66L);
             status(0.72L, 0.75L);
+            explanationColumn();
         } else if (m == Mode::Table) {
             oneGrid();
             pointsRow(memoHalf, Memo1->width(), 0.61L, 0.63L, 0.68L);
@@ -165,6 +198,7 @@ void TForm6::layOut(Mode m)
             box(Edit5, L, int(t(0.43L)), Memo1->width(), kEditHeight);
             pointsRow(memoHalf, Memo1->width(), 0.55L, 0.58L, 0.62L);
             status(0.68L, 0.7L);
+            explanationRow();
         }
         break;
     case Mode::None:

@@ -39,6 +39,8 @@ editing::Draft TForm6::draft(Mode m) const
     d.grid1 = gridInput(StringGrid1);
     d.grid2 = gridInput(StringGrid2);
     d.typed = Edit5->text();
+    d.hint = HintEdit->toPlainText();
+    d.explanation = ExplanationEdit->toPlainText();
     return d;
 }
 

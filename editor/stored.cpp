@@ -283,6 +283,8 @@ void TForm6::loadQuestion(int level, const game::Question &q)
     Edit3->setText(QString::number(q.points));
     if (level < 4)
         Edit2->setText(QString::number(q.time));
+    HintEdit->setPlainText(q.hint);
+    ExplanationEdit->setPlainText(q.explanation);
     if (q.kind == game::AnswerKind::Choice) {
         RadioGroup1->setItems(q.variants);
         RadioGroup1->setItemIndex(q.right - 1);
@@ -319,6 +321,7 @@ void TForm6::EditQuestionClick()
     m_editing = q.number;
     m_editingLevel = level;
     InventButton->hide(); // its place is the save's while the question is open
+    TaskPanel->hide();
     placeTopRow();
     SaveChangesButton->show();
     say(QStringLiteral("Вопрос № %1 открыт для изменения. Исправьте его и нажмите «Сохранить изменения»; "
@@ -330,7 +333,7 @@ void TForm6::stopEditing()
     m_editing = 0;
     m_editingLevel = 0;
     SaveChangesButton->hide();
-    InventButton->setVisible(editing::hasGrid(mode()));
+    InventButton->setVisible(editing::hasGrid(mode()) || editing::hasExplanation(mode()));
 }
 
 void TForm6::DeleteQuestionClick()
@@ -369,15 +372,7 @@ void TForm6::SaveChangesClick()
     std::optional<game::Question> q = composed(m);
     const int number = m_editing;
     if (!q || !write(m_editingLevel,
-                     [&](bank::BankTables &b) {
-                         // the editor has no inputs for a question's hint and explanation yet: the stored ones stay
-                         const game::Question stored = bank::readQuestion(b, number);
-                         if (q->hint.isEmpty())
-                             q->hint = stored.hint;
-                         if (q->explanation.isEmpty())
-                             q->explanation = stored.explanation;
-                         bank::replaceQuestion(b, number, *q);
-                     },
+                     [&](bank::BankTables &b) { bank::replaceQuestion(b, number, *q); },
                      QStringLiteral("Вопрос не изменён: "), Afterwards::ReopenTables))
         return;
     stopEditing();

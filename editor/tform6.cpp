@@ -114,12 +114,24 @@ void TForm6::createControls()
     Label10->setFont(big);
     Label10->setWordWrap(true);
     Edit5 = edit(c, "Edit5", QStringLiteral("Правильный ответ"));
+    HintLabel = label(c, "HintLabel", QStringLiteral("Подсказка:"));
+    HintEdit = memo(c, "HintEdit", QStringLiteral("Подсказка"));
+    HintEdit->setToolTip(QStringLiteral("Первый шаг к ответу или вопрос, который на него наводит; можно оставить пустым"));
+    ExplanationLabel = label(c, "ExplanationLabel", QStringLiteral("Пояснение:"));
+    ExplanationEdit = memo(c, "ExplanationEdit", QStringLiteral("Пояснение"));
+    ExplanationEdit->setToolTip(QStringLiteral("Как прийти к ответу, в нескольких коротких предложениях; можно оставить пустым"));
+    for (QPlainTextEdit *e : {HintEdit, ExplanationEdit}) {
+        e->setTabChangesFocus(true);
+        e->hide();
+    }
+    HintLabel->hide();
+    ExplanationLabel->hide();
     Label6 = label(c, "Label6", QStringLiteral("Время для решения:"));
     Edit2 = edit(c, "Edit2", QStringLiteral("Время для решения, секунд"));
     Label7 = label(c, "Label7", QStringLiteral("Очки за правильный ответ:"));
     Edit3 = edit(c, "Edit3", QStringLiteral("Очки за правильный ответ"));
     for (auto [caption, box] : {std::pair<QLabel *, QWidget *>{Label2, Memo1}, {Label3, Edit1}, {Label8, Edit4}, {Label10, Edit5}, {Label6, Edit2},
-                                {Label7, Edit3}})
+                                {Label7, Edit3}, {HintLabel, HintEdit}, {ExplanationLabel, ExplanationEdit}})
         caption->setBuddy(box);
     BitBtn2 = look::named(new QPushButton(look::icon(QStyle::SP_DialogApplyButton), QStringLiteral("Добавить вопрос"), c),
                           QStringLiteral("BitBtn2"), QStringLiteral("Добавить вопрос"));
@@ -140,13 +152,15 @@ void TForm6::createControls()
     handle(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     // after a question is stored, "Добавить вопрос" waits for a change: two clicks never store it twice
     auto changed = [this] { inputsChanged(); };
-    connect(Memo1, &QPlainTextEdit::textChanged, this, changed);
+    for (QPlainTextEdit *e : {Memo1, HintEdit, ExplanationEdit})
+        connect(e, &QPlainTextEdit::textChanged, this, changed);
     for (QLineEdit *e : {Edit2, Edit3, Edit4, Edit5})
         connect(e, &QLineEdit::textChanged, this, changed);
     connect(RadioGroup1, &toolkit::RadioGroup::changed, this, changed);
     for (LogicGrid *g : {StringGrid1, StringGrid2})
         connect(g->model(), &QAbstractItemModel::dataChanged, this, changed);
     createStoredControls();
+    createTaskPanel();
     toolkit::dispatch(this, [this] { FormCreate(); });
 }
 
@@ -336,6 +350,8 @@ void TForm6::clearInputs()
     Edit4->setText(QStringLiteral("4"));
     StringGrid1->clearAll();
     StringGrid2->clearAll();
+    HintEdit->clear();
+    ExplanationEdit->clear();
     BitBtn10Click();
 }
 
@@ -343,6 +359,10 @@ void TForm6::BitBtn3Click()
 {
     stopEditing();
     const int level = editing::levelOf(mode());
+    if (level == 1 || level == 4) {
+        HintEdit->clear();
+        ExplanationEdit->clear();
+    }
     if (level == 1) {
         Memo1->clear();
         RadioGroup1->clear();

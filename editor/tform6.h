@@ -101,6 +101,19 @@ public:
     QPushButton *BitBtn12 = nullptr, *BitBtn13 = nullptr, *BitBtn14 = nullptr, *BitBtn15 = nullptr, *BitBtn16 = nullptr, *BitBtn11 = nullptr;
     QLabel *Label10 = nullptr;           // "Наберите правильный вариант ответа …"
     QLineEdit *Edit5 = nullptr;          // a typed answer's right text
+    // Level 1 and Прозорлин's choose-one and typed questions: «Подсказка»
+    // (the first step) and «Пояснение» (how to reach the answer); both may stay empty
+    QLabel *HintLabel = nullptr;
+    QPlainTextEdit *HintEdit = nullptr;
+    QLabel *ExplanationLabel = nullptr;
+    QPlainTextEdit *ExplanationEdit = nullptr;
+    // «Придумать задачу» on these modes: the kind and the difficulty chosen
+    // in a panel over the inputs, then «Придумать» fills them
+    QFrame *TaskPanel = nullptr;
+    QLabel *TaskKindLabel = nullptr, *TaskGradeLabel = nullptr;
+    QComboBox *TaskKindBox = nullptr, *TaskGradeBox = nullptr;
+    QPushButton *TaskMakeButton = nullptr, *TaskCloseButton = nullptr;
+    void TaskMakeClick();
     QLabel *Label6 = nullptr;            // "Время для решения:"
     QLineEdit *Edit2 = nullptr;          // the time, seconds
     QLabel *Label7 = nullptr;            // "Очки за правильный ответ:"
@@ -162,6 +175,9 @@ private:
     // the size typed into Edit4, or 0 with the message when it is no size
     int gridSize();
     void setUpGrid(LogicGrid *grid, int n, bool emptyAnswers);
+    // the task panel's kinds for the mode (typed ones only for a typed answer)
+    void fillTaskKinds(Mode m);
+    void createTaskPanel();
     QList<QPushButton *> firstGridButtons() const;
     QList<QPushButton *> secondGridButtons() const;
     // the inputs of the mode, as texts

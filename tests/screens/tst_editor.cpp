@@ -5,6 +5,8 @@
 #include "support/storemirror.h"
 #include "support/testsupport.h"
 
+#include "puzzle/tasks/task.h"
+
 #include "bank/cluetable.h"
 #include "bank/integrity.h"
 #include "bank/questions.h"
@@ -80,6 +82,9 @@ private slots:
     void kindChangeKeepsInputsLevelChangeClears();
     void clearFields();
     void savesLevel1();
+    void hintAndExplanation();
+    void inventsATask_data();
+    void inventsATask();
     void inventsAPuzzle_data();
     void inventsAPuzzle();
     void savesLevel2And3();
@@ -239,13 +244,13 @@ void TstEditor::modeVisibility_data()
 {
     QTest::addColumn<QString>("level");
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("shown"); // of: kind, variants, size, grid1, grid2, text, time
-    QTest::newRow("Level 1") << "Уровень 1" << "" << "variants time";
+    QTest::addColumn<QString>("shown"); // of: kind, variants, size, grid1, grid2, text, time, explain
+    QTest::newRow("Level 1") << "Уровень 1" << "" << "variants time explain";
     QTest::newRow("Level 2") << "Уровень 2" << "" << "size grid1 time";
     QTest::newRow("Level 3") << "Уровень 3" << "" << "size grid1 grid2 time";
-    QTest::newRow("choice") << "Прозорлин" << "Выбор варианта ответа" << "kind variants";
+    QTest::newRow("choice") << "Прозорлин" << "Выбор варианта ответа" << "kind variants explain";
     QTest::newRow("table") << "Прозорлин" << "Заполнение таблицы" << "kind size grid1";
-    QTest::newRow("text") << "Прозорлин" << "Запись собственного ответа" << "kind text";
+    QTest::newRow("text") << "Прозорлин" << "Запись собственного ответа" << "kind text explain";
 }
 
 void TstEditor::modeVisibility()
@@ -264,6 +269,7 @@ void TstEditor::modeVisibility()
         {"grid2", {e->StringGrid2, e->BitBtn12, e->BitBtn13, e->BitBtn14, e->BitBtn15, e->BitBtn16, e->BitBtn11}},
         {"text", {e->Label10, e->Edit5}},
         {"time", {e->Label6, e->Edit2}},
+        {"explain", {e->HintLabel, e->HintEdit, e->ExplanationLabel, e->ExplanationEdit}},
     };
     const QStringList on = shown.split(QLatin1Char(' '));
     for (auto it = groups.begin(); it != groups.end(); ++it)
@@ -472,7 +478,7 @@ void TstEditor::storedQuestionChangedUnderItsNumber()
 {
     writeLevel1Bank(db(1), fourQuestions());
     {
-        // question 2 has a hint and an explanation, which the editor has no inputs for
+        // question 2 has a hint and an explanation
         bank::BankTables b(QStringLiteral("explained"), 1);
         b.open(db(1));
         game::Question q = bank::readQuestion(b, 2);
@@ -502,6 +508,8 @@ void TstEditor::storedQuestionChangedUnderItsNumber()
     QCOMPARE(e->RadioGroup1->itemIndex(), 2);
     QCOMPARE(e->Edit2->text(), QStringLiteral("32"));
     QCOMPARE(e->Edit3->text(), QStringLiteral("7"));
+    QCOMPARE(e->HintEdit->toPlainText(), QStringLiteral("Посмотри на последнюю букву."));
+    QVERIFY(e->ExplanationEdit->toPlainText().startsWith(QStringLiteral("Все слова, кроме одного")));
     // corrected: a fourth variant, the text, the right one
     e->Memo1->setPlainText(QStringLiteral("Вопрос 2, исправленный"));
     addVariants({"г"});
@@ -516,7 +524,7 @@ void TstEditor::storedQuestionChangedUnderItsNumber()
     QCOMPARE(rows(db(1), 1, "table2").mid(3, 4), (QStringList{"2|1|а", "2|2|б", "2|3|в", "2|4|г"}));
     QCOMPARE(bank::checkBankFile(db(1), 1), QStringList());
     {
-        // its hint and explanation kept through the change
+        // its hint and explanation kept through the change, as they stood in their boxes
         bank::BankTables b(QStringLiteral("explained-after"), 1);
         b.open(db(1));
         const game::Question q = bank::readQuestion(b, 2);
@@ -820,6 +828,143 @@ void TstEditor::savesLevel1()
                                                     "2|Первая строка\r\nВторая строка|3|2|5|60"}));
     QCOMPARE(rows(db(1), 1, "table2"), (QStringList{"1|1|один", "1|2|два", "1|3|три", "2|1|один", "2|2|два", "2|3|три"}));
     QCOMPARE(e->Memo1->toPlainText(), QStringLiteral("Первая строка\nВторая строка"));
+}
+
+// «Подсказка» and «Пояснение»: named by their labels, stored with a new
+// question, kept across Прозорлин's answer kinds and cleared with the level
+// and by «Очистить поля»; a stored question's shown, changed and emptied.
+void TstEditor::hintAndExplanation()
+{
+    emptyBanks();
+    open();
+    TForm6 *e = editor();
+    QCOMPARE(e->HintLabel->buddy(), e->HintEdit);
+    QCOMPARE(e->ExplanationLabel->buddy(), e->ExplanationEdit);
+    e->HintEdit->setPlainText(QStringLiteral("Сравни соседние числа."));
+    e->ExplanationEdit->setPlainText(QStringLiteral("Каждое число больше предыдущего на 3.\nЗначит, дальше 14."));
+    saveLevel1(QStringLiteral("Продолжи ряд: 2, 5, 8, 11"));
+    QCOMPARE(memo(), QStringLiteral("Вопрос был успешно добавлен!"));
+    auto stored = [this](int level, int number) {
+        bank::BankTables b(QStringLiteral("explained"), level);
+        b.open(db(level));
+        const game::Question q = bank::readQuestion(b, number);
+        b.close();
+        return q;
+    };
+    QCOMPARE(stored(1, 1).hint, QStringLiteral("Сравни соседние числа."));
+    QCOMPARE(stored(1, 1).explanation, QStringLiteral("Каждое число больше предыдущего на 3.\nЗначит, дальше 14."));
+    // another level: the boxes empty (and hidden on a grid level)
+    setMode(QStringLiteral("Уровень 2"));
+    QVERIFY(!e->HintEdit->isVisible());
+    setMode(QStringLiteral("Прозорлин"), QStringLiteral("Выбор варианта ответа"));
+    QVERIFY(e->HintEdit->isVisible());
+    QVERIFY(e->HintEdit->toPlainText().isEmpty() && e->ExplanationEdit->toPlainText().isEmpty());
+    // Прозорлин's kinds share them, as they share the question
+    e->HintEdit->setPlainText(QStringLiteral("Посчитай."));
+    e->ExplanationEdit->setPlainText(QStringLiteral("Три и четыре — семь."));
+    e->ComboBox2->setEditText(QStringLiteral("Запись собственного ответа"));
+    QCOMPARE(e->HintEdit->toPlainText(), QStringLiteral("Посчитай."));
+    e->Memo1->setPlainText(QStringLiteral("Сколько будет три и четыре?"));
+    e->Edit5->setText(QStringLiteral("Семь"));
+    e->Edit3->setText(QStringLiteral("5"));
+    e->BitBtn2->click();
+    QCOMPARE(memo(), QStringLiteral("Вопрос успешно добавлен!"));
+    QCOMPARE(stored(4, 1).kind, game::AnswerKind::Typed);
+    QCOMPARE(stored(4, 1).hint, QStringLiteral("Посчитай."));
+    QCOMPARE(stored(4, 1).explanation, QStringLiteral("Три и четыре — семь."));
+    // a table has none: what stood in the boxes is not stored with it
+    e->ComboBox2->setEditText(QStringLiteral("Заполнение таблицы"));
+    QVERIFY(!e->HintEdit->isVisible());
+    e->BitBtn3->click();
+    e->ComboBox2->setEditText(QStringLiteral("Запись собственного ответа"));
+    QVERIFY(e->HintEdit->toPlainText().isEmpty() && e->ExplanationEdit->toPlainText().isEmpty());
+    // the stored Level 1 question: shown, its hint emptied and its explanation changed
+    setMode(QStringLiteral("Уровень 1"));
+    e->QuestionsButton->click();
+    e->QuestionList->setCurrentRow(0);
+    e->EditQuestionButton->click();
+    QCOMPARE(e->HintEdit->toPlainText(), QStringLiteral("Сравни соседние числа."));
+    e->HintEdit->clear();
+    e->ExplanationEdit->setPlainText(QStringLiteral("Шаг ряда — 3: 11 + 3 = 14."));
+    e->SaveChangesButton->click();
+    QCOMPARE(memo(), QStringLiteral("Вопрос № 1 изменён."));
+    QCOMPARE(stored(1, 1).hint, QString());
+    QCOMPARE(stored(1, 1).explanation, QStringLiteral("Шаг ряда — 3: 11 + 3 = 14."));
+    QCOMPARE(bank::checkBankFile(db(1), 1), QStringList());
+}
+
+void TstEditor::inventsATask_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("kind"); // Прозорлин's answer kind
+    QTest::addColumn<QString>("task");
+    QTest::addColumn<int>("grade");
+    QTest::newRow("Level 1, truth and lies") << "Уровень 1" << "" << "truth" << 1;
+    QTest::newRow("Level 1, a typed kind as a choice") << "Уровень 1" << "" << "sets" << 0;
+    QTest::newRow("Прозорлин, a choice") << "Прозорлин" << "Выбор варианта ответа" << "knights" << 2;
+    QTest::newRow("Прозорлин, a typed answer") << "Прозорлин" << "Запись собственного ответа" << "weighing" << 1;
+}
+
+// «Придумать задачу» on Level 1 and Прозорлин's choose-one and typed modes:
+// the kind (only typed ones for a typed answer) and the difficulty chosen in
+// the panel, the inputs filled with the task, its hint and explanation, ready
+// to be added as they stand.
+void TstEditor::inventsATask()
+{
+    QFETCH(QString, level);
+    QFETCH(QString, kind);
+    QFETCH(QString, task);
+    QFETCH(int, grade);
+    emptyBanks();
+    open();
+    setMode(level, kind);
+    TForm6 *e = editor();
+    QVERIFY(e->InventButton->isVisible());
+    e->InventButton->click();
+    QVERIFY(e->TaskPanel->isVisible());
+    const bool typed = kind == QStringLiteral("Запись собственного ответа");
+    // a choice takes every kind, a typed answer the kinds of typed answers
+    QStringList offered, wanted;
+    for (int i = 0; i < e->TaskKindBox->count(); ++i)
+        offered << e->TaskKindBox->itemData(i).toString();
+    for (const puzzle::TaskKind &k : puzzle::taskKinds())
+        if (!typed || k.answer == puzzle::TaskAnswer::Typed)
+            wanted << k.id;
+    QCOMPARE(offered, wanted);
+    e->TaskKindBox->setCurrentIndex(e->TaskKindBox->findData(task));
+    QVERIFY(e->TaskKindBox->currentIndex() >= 0);
+    e->TaskGradeBox->setCurrentIndex(grade);
+    e->TaskMakeButton->click();
+    QVERIFY(!e->TaskPanel->isVisible());
+    QVERIFY2(memo().startsWith(QStringLiteral("Задача придумана (%1, %2)").arg(puzzle::taskKind(task)->name, puzzle::gradeName(puzzle::Grade(grade)))), qPrintable(memo()));
+    QVERIFY(!e->Memo1->toPlainText().isEmpty());
+    QVERIFY(!e->HintEdit->toPlainText().isEmpty());
+    QVERIFY(!e->ExplanationEdit->toPlainText().isEmpty());
+    if (typed) {
+        QVERIFY(!e->Edit5->text().isEmpty());
+    } else {
+        QVERIFY(e->RadioGroup1->count() >= 2);
+        QVERIFY(e->RadioGroup1->itemIndex() >= 0);
+        QVERIFY(!e->Memo1->toPlainText().contains(QStringLiteral("Напиши ответ числом")));
+    }
+    const QString explanation = e->ExplanationEdit->toPlainText();
+    e->BitBtn2->click();
+    const int l = level == QStringLiteral("Уровень 1") ? 1 : 4;
+    QCOMPARE(memo(), l == 1 ? QStringLiteral("Вопрос был успешно добавлен!") : QStringLiteral("Вопрос успешно добавлен!"));
+    bank::BankTables b(QStringLiteral("invented"), l);
+    b.open(db(l));
+    const game::Question q = bank::readQuestion(b, 1);
+    b.close();
+    QCOMPARE(q.explanation, explanation.trimmed());
+    QCOMPARE(q.kind, typed ? game::AnswerKind::Typed : game::AnswerKind::Choice);
+    // the explanation ends at the stored answer
+    const QString answer = typed ? q.answer : q.variants.value(q.right - 1);
+    QVERIFY2(q.explanation.contains(answer, Qt::CaseInsensitive), qPrintable(answer + QStringLiteral(" / ") + q.explanation));
+    // the panel closes without a change
+    e->InventButton->click();
+    e->TaskCloseButton->click();
+    QVERIFY(!e->TaskPanel->isVisible());
+    QCOMPARE(e->Memo1->toPlainText(), QString(q.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void TstEditor::savesLevel2And3()
@@ -1248,7 +1393,7 @@ void TstEditor::inventsAPuzzle()
     emptyBanks();
     open();
     TForm6 *e = editor();
-    QVERIFY(!e->InventButton->isVisible()); // Level 1 has no grid
+    QVERIFY(!e->TaskPanel->isVisible()); // Level 1 has no grid: its own is a task of another kind (inventsATask)
     setMode(level, kind);
     QVERIFY(e->InventButton->isVisible());
     e->Edit4->setText(QString::number(size));

@@ -9,7 +9,8 @@
 // type=TEXT (the typed answer), difficulty=TEXT, hint, why, review, wait
 // («Ждать после ошибки» ticked).
 //   build/tools/shots WIDTHxHEIGHT editor[:level=..,kind=..,question=..,variant=..,pick=K,plus1=C.R,fillminus1,
-//                                         return,questions,open=ROW] OUT.png
+//                                         return,questions,open=ROW,invent,taskkind=ID,taskgrade=G,make,
+//                                         hint=..,explanation=..] OUT.png
 //   build/tools/shots WIDTHxHEIGHT results[:games=N,players=P,view=questions|players,level=L,row=R] OUT.png
 //   build/tools/shots WIDTHxHEIGHT training[:step=N,choose,plus=C.R,hint,answer,why,kind=all|ID,next,pick=K,type=TEXT] OUT.png
 // («Тренировка» from step N, puzzles from fixed seeds; kind= chooses «Задачи», next the next puzzle or task,
@@ -186,6 +187,16 @@ int main(int argc, char *argv[])
                 e->StringGrid1->plus();
             } else if (step == QLatin1String("invent"))
                 e->InventButtonClick();
+            else if (step.startsWith(QLatin1String("taskkind="))) // the task panel's kind, by its id
+                e->TaskKindBox->setCurrentIndex(e->TaskKindBox->findData(value));
+            else if (step.startsWith(QLatin1String("taskgrade="))) // and its difficulty, from 0
+                e->TaskGradeBox->setCurrentIndex(value.toInt());
+            else if (step == QLatin1String("make"))
+                e->TaskMakeClick();
+            else if (step.startsWith(QLatin1String("hint=")))
+                e->HintEdit->setPlainText(value);
+            else if (step.startsWith(QLatin1String("explanation=")))
+                e->ExplanationEdit->setPlainText(value);
             else if (step == QLatin1String("fillminus1"))
                 e->StringGrid1->fillEmpty(QStringLiteral("-"));
             else if (step == QLatin1String("return")) { // to the help pages and back
