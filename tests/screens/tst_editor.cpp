@@ -845,10 +845,16 @@ void TstEditor::hintAndExplanation()
     saveLevel1(QStringLiteral("Продолжи ряд: 2, 5, 8, 11"));
     QCOMPARE(memo(), QStringLiteral("Вопрос был успешно добавлен!"));
     auto stored = [this](int level, int number) {
-        bank::BankTables b(QStringLiteral("explained"), level);
-        b.open(db(level));
-        const game::Question q = bank::readQuestion(b, number);
-        b.close();
+        game::Question q;
+        try {
+            bank::BankTables b(QStringLiteral("explained-%1-%2").arg(level).arg(number), level);
+            b.open(db(level));
+            q = bank::readQuestion(b, number);
+            b.close();
+        } catch (const toolkit::Error &e) {
+            qWarning() << "reading the bank:" << e.text();
+            throw;
+        }
         return q;
     };
     QCOMPARE(stored(1, 1).hint, QStringLiteral("Сравни соседние числа."));
