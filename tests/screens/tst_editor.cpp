@@ -852,7 +852,7 @@ void TstEditor::hintAndExplanation()
             q = bank::readQuestion(b, number);
             b.close();
         } catch (const toolkit::Error &e) {
-            qWarning() << "reading the bank:" << e.text();
+            qWarning() << "reading the bank of level" << level << "question" << number << ":" << e.text() << QFileInfo(db(level)).size();
             throw;
         }
         return q;
