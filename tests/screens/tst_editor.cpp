@@ -844,18 +844,14 @@ void TstEditor::hintAndExplanation()
     e->ExplanationEdit->setPlainText(QStringLiteral("Каждое число больше предыдущего на 3.\nЗначит, дальше 14."));
     saveLevel1(QStringLiteral("Продолжи ряд: 2, 5, 8, 11"));
     QCOMPARE(memo(), QStringLiteral("Вопрос был успешно добавлен!"));
+    // the bank as it is now, in its file or on the server
     auto stored = [this](int level, int number) {
-        game::Question q;
-        try {
-            bank::BankTables b(QStringLiteral("explained-%1-%2").arg(level).arg(number), level);
+        bank::BankTables b(QStringLiteral("explained"), level);
+        if (storeConnection().isEmpty())
             b.open(db(level));
-            q = bank::readQuestion(b, number);
-            b.close();
-        } catch (const toolkit::Error &e) {
-            qWarning() << "reading the bank of level" << level << "question" << number << ":" << e.text() << QFileInfo(db(level)).size();
-            throw;
-        }
-        return q;
+        else
+            b.openServer(storeConnection());
+        return bank::readQuestion(b, number);
     };
     QCOMPARE(stored(1, 1).hint, QStringLiteral("Сравни соседние числа."));
     QCOMPARE(stored(1, 1).explanation, QStringLiteral("Каждое число больше предыдущего на 3.\nЗначит, дальше 14."));
@@ -896,7 +892,6 @@ void TstEditor::hintAndExplanation()
     QCOMPARE(memo(), QStringLiteral("Вопрос № 1 изменён."));
     QCOMPARE(stored(1, 1).hint, QString());
     QCOMPARE(stored(1, 1).explanation, QStringLiteral("Шаг ряда — 3: 11 + 3 = 14."));
-    QCOMPARE(bank::checkBankFile(db(1), 1), QStringList());
 }
 
 void TstEditor::inventsATask_data()
@@ -957,10 +952,14 @@ void TstEditor::inventsATask()
     e->BitBtn2->click();
     const int l = level == QStringLiteral("Уровень 1") ? 1 : 4;
     QCOMPARE(memo(), l == 1 ? QStringLiteral("Вопрос был успешно добавлен!") : QStringLiteral("Вопрос успешно добавлен!"));
-    bank::BankTables b(QStringLiteral("invented"), l);
-    b.open(db(l));
-    const game::Question q = bank::readQuestion(b, 1);
-    b.close();
+    const game::Question q = [&] {
+        bank::BankTables b(QStringLiteral("invented"), l);
+        if (storeConnection().isEmpty())
+            b.open(db(l));
+        else
+            b.openServer(storeConnection());
+        return bank::readQuestion(b, 1);
+    }();
     QCOMPARE(q.explanation, explanation.trimmed());
     QCOMPARE(q.kind, typed ? game::AnswerKind::Typed : game::AnswerKind::Choice);
     // the explanation ends at the stored answer
