@@ -2,6 +2,8 @@
 // Renders a screen of the program to a PNG, for looking at layouts:
 //   build/tools/shots WIDTHxHEIGHT main|help7|help8|help9|about|welcome OUT.png
 // (welcome: the box of a first start that brought a first-release bank up)
+//   build/tools/shots WIDTHxHEIGHT servererror:CONNECTION OUT.png
+// (the box Level 2 shows when it opens with server.conf naming CONNECTION)
 //   build/tools/shots WIDTHxHEIGHT level1..level4[:STEP,STEP...] OUT.png
 // Steps play a game on the level's screen: fixed (fixed order), count=N,
 // start, choose=K (variant from 0), answer, skip, tickN (N timer ticks),
@@ -32,6 +34,7 @@
 #include "shell/tform10.h"
 #include "bank/questions.h"
 #include "bank/schema.h"
+#include "bank/server.h"
 #include "bank/store.h"
 #include "bank/upgrade.h"
 #include "shell/tform1.h"
@@ -41,6 +44,8 @@
 #include "toolkit/widgets.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -95,6 +100,21 @@ int main(int argc, char *argv[])
         for (const record::GameRecord &g : sample)
             abilities.learn(g, 7 + int(g.player.size() % 6));
         s.now = [] { return sampleNow(); };
+    }
+    // a banks folder of its own whose server.conf names the connection; the error box's text kept
+    QString errorText;
+    const bool serverError = view.startsWith(QLatin1String("servererror:"));
+    if (serverError) {
+        const QString banks = scratch.filePath(QStringLiteral("db/"));
+        QDir().mkpath(banks);
+        for (int level = 1; level <= 4; ++level)
+            QFile::copy(QStringLiteral(PROGRAM_DIR) + bank::bankPath(level), banks + bank::bankDef(level).file);
+        QFile conf(banks + QLatin1String(bank::kServerConf));
+        conf.open(QIODevice::WriteOnly);
+        conf.write("connection = " + view.mid(12).toUtf8() + "\n");
+        conf.close();
+        s.banksFolder = [banks] { return banks; };
+        s.errorBox = [&errorText](QWidget *, const QString &text) { errorText = text; };
     }
     createScreens();
     Form1->showScreen();
@@ -289,6 +309,19 @@ int main(int argc, char *argv[])
         // the box as the program shows it (toolkit's platformMessageBox), shown without waiting
         QMessageBox box(QMessageBox::Information, QStringLiteral("Мыслебор"), TForm1::welcomeLines().join(QLatin1Char('\n')),
                         QMessageBox::Ok, Form1);
+        box.setTextFormat(Qt::PlainText);
+        box.show();
+        app.processEvents();
+        box.adjustSize();
+        app.processEvents();
+        const QPoint at((screen.width() - box.width()) / 2, (screen.height() - box.height()) / 2);
+        box.render(&p, at);
+    }
+    if (serverError) {
+        static_cast<Screen *>(Form1)->menuItem(QStringLiteral("N21"))->trigger();
+        app.processEvents();
+        // the box as toolkit's platformErrorBox shows it, shown without waiting
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Мыслебор"), errorText, QMessageBox::Ok, Form1);
         box.setTextFormat(Qt::PlainText);
         box.show();
         app.processEvents();

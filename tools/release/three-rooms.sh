@@ -183,7 +183,7 @@ run 'myslebor-bank push /usr/share/myslebor/db "host=school-server dbname=mysleb
 echo "server: the bank, the roles of three rooms, the teacher's login, the school's certificates"
 
 # --- on a computer of each room (one machine here, each computer in turn)
-on_page "apt-get install ./myslebor_1.1-1_amd64.deb"  # the package: installed already
+on_page "apt-get install ./myslebor_*_amd64.deb"  # the package: installed already
 for line in "addgroup teachers" "addgroup pupils" "adduser ivanova" "adduser ivanova teachers" "adduser masha" "adduser masha pupils"; do
   on_page "$line"
   if [ $mode = system ]; then  # adduser asks for a password and a name: none given
