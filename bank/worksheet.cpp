@@ -286,6 +286,11 @@ QByteArray worksheetPdf(const QString &title, const QList<WorksheetItem> &items,
                     s.text(QStringLiteral("%1. Решение — на странице задачи ниже.").arg(i + 1), font(12));
                 } else {
                     s.text(QStringLiteral("%1. %2").arg(i + 1).arg(worksheetKey(q).join(QLatin1Char(' '))), font(12));
+                    // the explanation under its answer, for the teacher to read out or hand back
+                    if (const QString why = q.explanation.trimmed(); !why.isEmpty()) {
+                        s.skip(mm(1));
+                        s.text(why, font(11));
+                    }
                 }
                 s.skip(mm(2));
             }

@@ -9,8 +9,9 @@
 
 // Questions on paper for a lesson: an A4 PDF with the stories large, the
 // grids drawn empty with their headings, the variants with boxes to tick and
-// a line for a typed answer; with the key, the answers and each puzzle's
-// solution in the story's words after them. Needs a QGuiApplication (fonts).
+// a line for a typed answer; with the key, the answers (a choose-one or
+// typed question's explanation under its answer) and each puzzle's solution
+// in the story's words after them. The questions may come from any levels. Needs a QGuiApplication (fonts).
 namespace bank {
 
 struct WorksheetItem {

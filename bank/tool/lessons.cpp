@@ -17,6 +17,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <map>
+#include <memory>
+
 namespace banktool {
 
 namespace {
@@ -47,7 +50,9 @@ QString fileBanks(const QString &dbDir)
 }
 
 // print LEVEL NUMBERS... --out FILE.pdf [--key] [--db DB_DIR]
-// A worksheet of the level's questions named by number ("3", "7-9").
+// A worksheet of the level's questions named by number ("3", "7-9"); a
+// number of another level is named with it ("2:5", "3:1-2"), so that one
+// sheet mixes kinds of task.
 int print(Arguments &a)
 {
     const QString outPath = a.option("--out");
@@ -55,31 +60,49 @@ int print(Arguments &a)
     const bool withKey = a.flag("--key");
     if (outPath.isEmpty() || a.size() < 2)
         return mistyped();
-    bool levelOk = false;
-    const int level = a[0].toInt(&levelOk);
-    if (!levelOk || level < 1 || level > 4)
-        throw toolkit::Error(QStringLiteral("Уровень — число от 1 до 4, а не «%1»").arg(a[0]));
-    bank::BankTables b(QStringLiteral("print"), level);
-    b.open(dbFile(fileBanks(dbDir), level));
-    const int count = bank::questionCount(b);
-    QList<int> numbers;
-    for (const QString &n : a.words().mid(1)) {
+    auto levelOf = [](const QString &text) {
+        bool ok = false;
+        const int level = text.toInt(&ok);
+        if (!ok || level < 1 || level > 4)
+            throw toolkit::Error(QStringLiteral("Уровень — число от 1 до 4, а не «%1»").arg(text));
+        return level;
+    };
+    const int first = levelOf(a[0]);
+    const QString banks = fileBanks(dbDir);
+    // each level's bank opened once, when a question of it is first named
+    std::map<int, std::unique_ptr<bank::BankTables>> tables;
+    auto tablesOf = [&](int level) -> bank::BankTables & {
+        auto &t = tables[level];
+        if (!t) {
+            t = std::make_unique<bank::BankTables>(QStringLiteral("print%1").arg(level), level);
+            t->open(dbFile(banks, level));
+        }
+        return *t;
+    };
+    QList<bank::WorksheetItem> items;
+    for (const QString &word : a.words().mid(1)) {
+        const bool named = word.contains(QLatin1Char(':'));
+        const int level = named ? levelOf(word.section(QLatin1Char(':'), 0, 0)) : first;
+        const QString n = named ? word.section(QLatin1Char(':'), 1) : word;
         const QStringList ends = n.split(QLatin1Char('-'));
         bool ok1 = false, ok2 = false;
         const int from = ends.value(0).toInt(&ok1), to = ends.size() == 2 ? ends[1].toInt(&ok2) : from;
         if (!ok1 || (ends.size() == 2 && !ok2) || ends.size() > 2 || to < from)
-            throw toolkit::Error(QStringLiteral("Номер вопроса — целое число или два через дефис (7-9), а не «%1»").arg(n));
+            throw toolkit::Error(QStringLiteral("Номер вопроса — целое число или два через дефис (7-9), с уровнем впереди для "
+                                                "другого уровня (2:5), а не «%1»").arg(word));
+        bank::BankTables &b = tablesOf(level);
+        const int count = bank::questionCount(b);
         for (int k = from; k <= to; ++k) {
             if (k < 1 || k > count)
                 throw toolkit::Error(QStringLiteral("В банке уровня %1 нет вопроса %2 (вопросов в нём: %3)").arg(level).arg(k).arg(count));
-            numbers << k;
+            items << bank::WorksheetItem{level, bank::readQuestion(b, k)};
         }
     }
-    QList<bank::WorksheetItem> items;
-    for (int k : numbers)
-        items << bank::WorksheetItem{level, bank::readQuestion(b, k)};
-    b.close();
-    bank::writeWorksheet(outPath, QStringLiteral("Мыслебор: %1").arg(game::levelName(level)), items, withKey);
+    for (auto &[level, t] : tables)
+        t->close();
+    const bool mixed = tables.size() > 1;
+    bank::writeWorksheet(outPath, mixed ? QStringLiteral("Мыслебор: задачи для урока") : QStringLiteral("Мыслебор: %1").arg(game::levelName(first)),
+                         items, withKey);
     out() << QDir::toNativeSeparators(outPath) << ": вопросов " << items.size() << (withKey ? ", с ответами\n" : "\n");
     return 0;
 }

@@ -93,9 +93,10 @@ inline const std::vector<toolkit::UsageSection> &usage()
            {"Виды задач для generate --kind и возраст, с которого их дают.",
             "The kinds of task for generate --kind and the age each is offered from."}},
           {{"print LEVEL NUMBERS... --out FILE.pdf [--key] [--db DB_DIR]"},
-           {"Вопросы для урока на листах A4 (номера: 3 5 7-9); с --key в конце ответы и решения.",
-            "Questions for a lesson on A4 sheets (numbers: 3 5 7-9); with --key the answers and solutions at "
-            "the end."}},
+           {"Вопросы для урока на листах A4 (номера: 3 5 7-9; вопрос другого уровня — с его номером впереди: 2:5); "
+            "с --key в конце ответы с пояснениями и решения.",
+            "Questions for a lesson on A4 sheets (numbers: 3 5 7-9; a question of another level with its level "
+            "first: 2:5); with --key the answers with their explanations and the solutions at the end."}},
           {{"export-gift LEVEL FILE [--db DB_DIR]"},
            {"Вопросы уровня 1 или 4 в файл GIFT для Moodle; задачи с таблицами не выгружаются и называются.",
             "The questions of level 1 or 4 as a GIFT file for Moodle; grid puzzles are left out and named."}},

@@ -81,6 +81,7 @@ private slots:
 
     void worksheetHoldsTheQuestions();
     void worksheetKeyAsExplainTellsIt();
+    void worksheetMixesKindsWithExplanations();
     void worksheetNeverSplitsAPuzzle_data();
     void worksheetNeverSplitsAPuzzle();
     void worksheetPrintsEveryWord();
@@ -176,6 +177,56 @@ void TstLessons::worksheetKeyAsExplainTellsIt()
         QVERIFY2(text.indexOf(simple(line), solution) > 0, qPrintable(line));
 }
 
+// One sheet mixes levels and kinds ("2:1" is question 1 of Level 2), in the
+// order asked; with --key each explained question's explanation stands under
+// its answer.
+void TstLessons::worksheetMixesKindsWithExplanations()
+{
+    const QList<game::Question> level1 = readBank(QDir(db()).filePath(QStringLiteral("db1.sqlite")), 1);
+    const QList<game::Question> level2 = readBank(QDir(db()).filePath(QStringLiteral("db2.sqlite")), 2);
+    const QList<game::Question> level4 = readBank(QDir(db()).filePath(QStringLiteral("db4.sqlite")), 4);
+    // two explained questions of Level 1 (a hand-written one and the last, generated) and a typed one of Прозорлин
+    int explained = 0, typed = 0;
+    for (int i = 0; i < level1.size() && !explained; ++i)
+        if (!level1[i].explanation.isEmpty())
+            explained = i + 1;
+    for (int i = 0; i < level4.size() && !typed; ++i)
+        if (level4[i].kind == game::AnswerKind::Typed && !level4[i].explanation.isEmpty())
+            typed = i + 1;
+    QVERIFY(explained > 0 && typed > 0 && !level1.last().explanation.isEmpty());
+    const int last = int(level1.size());
+    const QString pdf = m_dir.filePath(QStringLiteral("смесь.pdf"));
+    const auto said = runTool({QStringLiteral("print"), QStringLiteral("1"), QString::number(explained), QStringLiteral("2:1"),
+                               QStringLiteral("4:%1").arg(typed), QString::number(last), QStringLiteral("--out"), pdf, QStringLiteral("--key"),
+                               QStringLiteral("--db"), db()});
+    QVERIFY2(said.first == 0, qPrintable(said.second));
+    QVERIFY2(said.second.contains(QStringLiteral("вопросов 4, с ответами")), qPrintable(said.second));
+    const QString text = pdfText(pdf);
+    QVERIFY2(text.startsWith(QStringLiteral("Мыслебор: задачи для урока")), qPrintable(text.left(100)));
+    qsizetype at = 0;
+    for (const auto &[level, q] : {std::pair(1, level1[explained - 1]), std::pair(2, level2[0]), std::pair(4, level4[typed - 1]),
+                                   std::pair(1, level1.last())}) {
+        at = text.indexOf(simple(QStringLiteral("%1, вопрос %2 %3").arg(game::levelName(level)).arg(q.number).arg(q.text)), at);
+        QVERIFY2(at >= 0, qPrintable(QStringLiteral("level %1, question %2 missing or out of order").arg(level).arg(q.number)));
+    }
+    const qsizetype answers = text.indexOf(QStringLiteral("Ответы"), at);
+    QVERIFY(answers > at);
+    const QString key = text.mid(answers);
+    auto under = [&](int item, const QString &answer, const QString &explanation) {
+        const qsizetype line = key.indexOf(QStringLiteral("%1. Ответ: %2").arg(item).arg(answer));
+        QVERIFY2(line > 0, qPrintable(QStringLiteral("%1. Ответ: %2").arg(item).arg(answer)));
+        QVERIFY2(key.indexOf(simple(explanation), line) > line, qPrintable(explanation));
+    };
+    under(1, level1[explained - 1].variants[level1[explained - 1].right - 1], level1[explained - 1].explanation);
+    under(3, level4[typed - 1].answer, level4[typed - 1].explanation);
+    under(4, level1.last().variants[level1.last().right - 1], level1.last().explanation);
+    QVERIFY(key.contains(QStringLiteral("2. Решение — на странице задачи ниже.")));
+    // without --key no explanation
+    QCOMPARE(runTool({QStringLiteral("print"), QStringLiteral("1"), QString::number(explained), QStringLiteral("2:1"), QStringLiteral("--out"),
+                      pdf, QStringLiteral("--db"), db()}).first, 0);
+    QVERIFY(!pdfText(pdf).contains(simple(level1[explained - 1].explanation)));
+}
+
 void TstLessons::worksheetNeverSplitsAPuzzle_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -266,6 +317,9 @@ void TstLessons::worksheetRefusals_data()
     QTest::newRow("range backwards") << QStringList{"1", "9-7"} << 1 << "два через дефис";
     QTest::newRow("not a number") << QStringList{"1", "пять"} << 1 << "«пять»";
     QTest::newRow("no level 5") << QStringList{"5", "1"} << 1 << "от 1 до 4";
+    QTest::newRow("another level: no level 7") << QStringList{"1", "3", "7:1"} << 1 << "«7»";
+    QTest::newRow("another level: no such question") << QStringList{"1", "3", "2:999"} << 1 << "В банке уровня 2 нет вопроса 999";
+    QTest::newRow("another level: no number") << QStringList{"1", "2:"} << 1 << "«2:»";
     QTest::newRow("no questions") << QStringList{"1"} << 2 << "Использование";
 }
 
