@@ -106,6 +106,12 @@ int TrainingSession::taskStep(const QString &kind) const
     return m_kindStairs.value(kind).step();
 }
 
+void TrainingSession::moveTaskTo(const QString &kind, int step)
+{
+    const TrainingKind *k = trainingKind(kind);
+    m_kindStairs.insert(kind, Staircase(step, k ? int(k->steps.size()) : 1));
+}
+
 void TrainingSession::startTask(const puzzle::Task &t, const QDateTime &now)
 {
     m_isTask = true;

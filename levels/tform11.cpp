@@ -224,7 +224,7 @@ void TForm11::FormActivate()
     }
     m_chooser = game::Chooser(bank::learnerTarget()); // the teacher's target
     m_chosen = chooseStep();
-    if (m_chosen >= 0)
+    if (m_chosen >= 0 && m_chosenKind.isEmpty())
         m_session.moveTo(m_chosen);
     m_supplier = std::make_unique<game::TrainingSupplier>(themes, seedSource(), history.seen);
     // the themes follow the child's age when it is given
@@ -328,7 +328,16 @@ void TForm11::showStep()
         const game::TrainingKind *k = game::trainingKind(kind);
         const int at = taskStep(kind);
         const int count = k ? int(k->steps.size()) : 0;
-        StepLabel->setText(QStringLiteral("Ступень %1 из %2: %3").arg(at + 1).arg(count).arg(game::taskStepWords(kind, at)));
+        if (ChooseBox->isChecked()) {
+            // the child's stars for the kind, and the task
+            const int n = stars(kind);
+            const puzzle::TaskKind *named = puzzle::taskKind(kind);
+            StepLabel->setText(QStringLiteral("%1 %2: %3")
+                                   .arg(named ? named->name : kind, QString(n, QChar(0x2605)) + QString(5 - n, QChar(0x2606)),
+                                        k && at < k->steps.size() ? puzzle::gradeName(k->steps[at].grade) : QString()));
+        } else {
+            StepLabel->setText(QStringLiteral("Ступень %1 из %2: %3").arg(at + 1).arg(count).arg(game::taskStepWords(kind, at)));
+        }
         for (int i = 0; i < int(steps.size()); ++i) {
             steps[i]->setVisible(i < count);
             if (i < count)
@@ -348,7 +357,7 @@ void TForm11::showStep()
     if (ChooseBox->isChecked()) {
         // the child's stars for the kind, and the puzzle
         const int grids = game::trainingSteps().value(step()).grids;
-        const int n = stars(grids);
+        const int n = stars(game::gridKind(grids));
         StepLabel->setText(QStringLiteral("%1 %2: %3")
                                .arg(grids == 2 ? QStringLiteral("Две таблицы") : QStringLiteral("Одна таблица"),
                                     QString(n, QChar(0x2605)) + QString(5 - n, QChar(0x2606)), game::stepWords(step())));
@@ -366,9 +375,17 @@ void TForm11::showStep()
 void TForm11::nextPuzzle()
 {
     // whose turn it is: the grids, or a kind of task
-    const QString kind = m_turns.value(m_turn++ % qMax(1, int(m_turns.size())));
-    if (!kind.isEmpty())
+    QString kind = m_turns.value(m_turn++ % qMax(1, int(m_turns.size())));
+    // with «Подбирать задачи» the model chooses the kind too, among those chosen
+    if (m_chosen >= 0)
+        kind = m_chosenKind;
+    if (!kind.isEmpty()) {
+        if (m_chosen >= 0) {
+            m_session.moveTaskTo(kind, m_chosen);
+            m_chooser.asked({game::taskStepQuestion(kind, m_chosen), kind, 0, true});
+        }
         return nextTask(kind);
+    }
     if (m_chosen >= 0)
         m_session.moveTo(m_chosen);
     try {
@@ -398,21 +415,47 @@ int TForm11::chooseStep()
         return -1;
     }
     m_learner.startPlayer(m_player, toolkit::playerAge());
+    // every step of the kinds chosen: the grids' (of one and of two tables) and each kind's own
     QList<game::Candidate> candidates;
-    for (const game::TrainingStep &s : game::trainingSteps())
-        candidates << game::Candidate{game::gridQuestion(s.grids, s.size, s.grade), game::gridKind(s.grids), s.effort, true};
-    return m_chooser.choose(m_learner, m_player, candidates);
+    QList<std::pair<QString, int>> where; // each candidate's kind ("" the grids) and step
+    for (const QString &turn : m_turns.isEmpty() ? QStringList{QString()} : m_turns) {
+        if (turn.isEmpty()) {
+            const QList<game::TrainingStep> &all = game::trainingSteps();
+            for (int i = 0; i < all.size(); ++i) {
+                const game::TrainingStep &s = all[i];
+                candidates << game::Candidate{game::gridQuestion(s.grids, s.size, s.grade), game::gridKind(s.grids), s.effort, true};
+                where << std::pair(QString(), i);
+            }
+        } else if (const game::TrainingKind *k = game::trainingKind(turn)) {
+            for (int i = 0; i < k->steps.size(); ++i) {
+                candidates << game::Candidate{game::taskStepQuestion(turn, i), turn, k->steps[i].effort, true};
+                where << std::pair(turn, i);
+            }
+        }
+    }
+    const int at = m_chooser.choose(m_learner, m_player, candidates);
+    if (at < 0)
+        return -1;
+    m_chosenKind = where[at].first;
+    return where[at].second;
 }
 
-int TForm11::stars(int grids) const
+int TForm11::stars(const QString &kind) const
 {
     // a star, and one more for each quarter of the kind's steps the child is right on at least three times in four
     int all = 0, likely = 0;
-    for (const game::TrainingStep &s : game::trainingSteps())
-        if (s.grids == grids) {
+    if (kind == game::kOneGrid || kind == game::kTwoGrids) {
+        for (const game::TrainingStep &s : game::trainingSteps())
+            if (game::gridKind(s.grids) == kind) {
+                ++all;
+                likely += m_learner.chance(m_player, kind, game::gridQuestion(s.grids, s.size, s.grade), s.effort) >= 0.75;
+            }
+    } else if (const game::TrainingKind *k = game::trainingKind(kind)) {
+        for (int i = 0; i < k->steps.size(); ++i) {
             ++all;
-            likely += m_learner.chance(m_player, game::gridKind(grids), game::gridQuestion(s.grids, s.size, s.grade), s.effort) >= 0.75;
+            likely += m_learner.chance(m_player, kind, game::taskStepQuestion(kind, i), k->steps[i].effort) >= 0.75;
         }
+    }
     return all ? 1 + 4 * likely / all : 1;
 }
 
@@ -422,7 +465,7 @@ void TForm11::ChooseClick()
         say(QStringLiteral("Выбор не сохранён: файл %1 не записывается.").arg(toolkit::Services::get().settingsFile()));
     // the next puzzle's step: chosen, or the staircase's from the step shown
     m_chosen = chooseStep();
-    if (m_supplier && m_chosen >= 0)
+    if (m_supplier && m_chosen >= 0 && m_chosenKind.isEmpty())
         m_supplier->prepare({m_chosen});
     showStep();
 }
@@ -494,7 +537,7 @@ void TForm11::AnswerClick()
     game::TrainingSession::Verdict v = task ? m_session.answerTask(VariantsGroup->itemIndex(), AnswerEdit->text(), toolkit::Services::get().now())
                                             : m_session.answer(marks(), toolkit::Services::get().now());
     // with «Подбирать задачи» the staircase does not set the next step: nothing said of it
-    if (ChooseBox->isChecked() && !task)
+    if (ChooseBox->isChecked())
         for (const QString &next : {QStringLiteral(" Следующая задача будет труднее."), QStringLiteral(" Следующая задача будет полегче.")})
             v.line.remove(next);
     if (!v.judged)
@@ -502,11 +545,9 @@ void TForm11::AnswerClick()
     say(v.line);
     recordPuzzle(); // after the verdict, so that a record not kept says so below it
     // with «Подбирать задачи», the next step from what the model has learned of this answer
-    if (!task) {
-        m_chosen = chooseStep();
-        if (m_chosen >= 0)
-            m_supplier->prepare({m_chosen});
-    }
+    m_chosen = chooseStep();
+    if (m_chosen >= 0 && m_chosenKind.isEmpty())
+        m_supplier->prepare({m_chosen});
     AnswerEdit->setReadOnly(true);
     if (readsAloud())
         toolkit::voice().say(toolkit::speechText(v.line));
@@ -604,6 +645,10 @@ void TForm11::KindChange()
         m_turns = game::trainingTurns(choice, toolkit::playerAge());
     }
     m_turn = 0;
+    // with «Подбирать задачи», the next from the kinds now chosen
+    m_chosen = chooseStep();
+    if (m_supplier && m_chosen >= 0 && m_chosenKind.isEmpty())
+        m_supplier->prepare({m_chosen});
     // what is on the screen is of the first turn: it stays, the next turn follows it
     if (open() && m_turns.value(0) == (onTask() ? task().kind : QString())) {
         m_turn = 1;

@@ -116,10 +116,13 @@ private:
     void recordPuzzle();
     static record::Recorder recorder();
     // «Подбирать задачи»: the model read again from the results file, and the
-    // step it chooses next; -1 when the box is off or the file cannot be read
+    // step it chooses next among the steps of the kinds chosen (the grids'
+    // staircase and each kind's, the kinds in turn), its kind in
+    // m_chosenKind; -1 when the box is off or the file cannot be read
     int chooseStep();
-    // 1 to 5: how many of the kind's steps the child is likely to solve
-    int stars(int grids) const;
+    // 1 to 5: how many of the kind's steps the child is likely to solve (the
+    // grids of one or two tables, or a kind of task by its id)
+    int stars(const QString &kind) const;
 
     std::unique_ptr<game::TrainingSupplier> m_supplier;
     game::TrainingSession m_session;
@@ -136,6 +139,7 @@ private:
     QObject *m_enter = nullptr; // Enter answers, or brings the next puzzle
     game::Learner m_learner;
     game::Chooser m_chooser;
-    int m_chosen = -1; // the step chosen for the next puzzle
+    int m_chosen = -1;     // the step chosen for the next puzzle
+    QString m_chosenKind;  // and its kind: "" the grids, or a kind's id
 
 };

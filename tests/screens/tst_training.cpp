@@ -93,6 +93,7 @@ private slots:
     void choosingByTheModel();
     void puzzleNotKeptSaysSo();
     void kindsInTurn();
+    void choosingAmongTheKinds();
 };
 
 void TstTraining::staircase_data()
@@ -629,4 +630,87 @@ void TstTraining::kindsInTurn()
 }
 
 QTEST_MAIN(TstTraining)
+// «Подбирать задачи» with «Все задачи»: the model picks each next task from
+// every kind chosen, the kinds in turn, each at the step whose chance is
+// nearest the target; the title is the kind's stars.
+void TstTraining::choosingAmongTheKinds()
+{
+    FakeServices fake(QSize(1024, 768));
+    TForm11::setSeeds(seedsFrom({171}));
+    QVERIFY(toolkit::setPlayerAge(9));
+    QVERIFY(toolkit::setPlayerChoice(QStringLiteral("chooseTasks"), true));
+    createScreens();
+    Form1->showScreen();
+    Form1->N16Click();
+    auto *t = static_cast<TForm11 *>(Form11);
+    QVERIFY(t->ChooseBox->isChecked());
+    t->KindBox->setCurrentIndex(t->KindBox->findData(game::kAllKinds));
+    t->KindChange();
+    const QStringList turns = game::trainingTurns(game::kAllKinds, 9).mid(1);
+    const int kinds = 2 + int(turns.size()); // one table, two tables, and each kind of task
+    // the step of a kind whose chance is nearest the target, by the model as the file holds it now
+    auto nearest = [](const QString &kind) {
+        game::Learner l;
+        record::ResultsFile file(toolkit::Services::get().resultsFile());
+        record::Abilities(file).load(l);
+        l.startPlayer(toolkit::currentPlayer(), 9);
+        const game::TrainingKind *k = game::trainingKind(kind);
+        int best = -1;
+        double gap = 0;
+        for (int i = 0; k && i < k->steps.size(); ++i) {
+            const double g = std::abs(l.chance(toolkit::currentPlayer(), kind, game::taskStepQuestion(kind, i), k->steps[i].effort) - 0.75);
+            if (best < 0 || g < gap) {
+                best = i;
+                gap = g;
+            }
+        }
+        return best;
+    };
+    QStringList picked;
+    for (int n = 0; n < kinds + 2; ++n) {
+        // the puzzle shown after the first: it was chosen after the answer before
+        if (t->onTask()) {
+            const QString kind = t->task().kind;
+            picked << kind;
+            const int n5 = int(t->StepLabel->text().count(QChar(0x2605)) + t->StepLabel->text().count(QChar(0x2606)));
+            QVERIFY2(t->StepLabel->text().startsWith(puzzle::taskKind(kind)->name + QLatin1Char(' ')) && n5 == 5, qPrintable(t->StepLabel->text()));
+            if (n > 0)
+                QCOMPARE(t->taskStep(kind), nearest(kind));
+            if (t->task().answer == puzzle::TaskAnswer::Choice)
+                t->VariantsGroup->setItemIndex(n % 2 ? t->task().right - 1 : (t->task().right == 1 ? 1 : 0));
+            else
+                t->AnswerEdit->setText(n % 2 ? t->task().typed : QStringLiteral("нет"));
+        } else {
+            const int grids = game::trainingSteps()[t->step()].grids;
+            picked << game::gridKind(grids);
+            QVERIFY2(t->StepLabel->text().startsWith(grids == 2 ? QStringLiteral("Две таблицы ") : QStringLiteral("Одна таблица ")),
+                     qPrintable(t->StepLabel->text()));
+            double chance = 0;
+            if (n > 0)
+                QCOMPARE(t->step(), nearestStep(grids, 0.75, &chance));
+            // a whole answer: one "+" in each row and column of each grid
+            const int size = game::trainingSteps()[t->step()].size;
+            for (LogicGrid *g : {t->Grid1, t->Grid2}) {
+                if (!g->isVisible())
+                    continue;
+                for (int c = 1; c <= size; ++c) {
+                    g->selectCell(c, c);
+                    g->plus();
+                }
+            }
+        }
+        t->AnswerClick();
+        QVERIFY2(!t->open(), qPrintable(t->StatusMemo->toPlainText()));
+        QVERIFY(!t->StatusMemo->toPlainText().contains(QStringLiteral("Следующая задача будет")));
+        t->NextClick();
+    }
+    // after the first, every kind once before any comes again
+    const QStringList round = picked.mid(1, kinds);
+    QCOMPARE(QSet<QString>(round.begin(), round.end()).size(), kinds);
+    // each answer recorded as the step it was given
+    const QList<record::GameRecord> games = record::ResultsFile(toolkit::Services::get().resultsFile()).games({QString(), game::trainingLevel});
+    QCOMPARE(games.size(), kinds + 2);
+    destroyScreens();
+}
+
 #include "tst_training.moc"
