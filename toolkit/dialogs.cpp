@@ -3,6 +3,7 @@
 #include "activation.h"
 #include "services.h"
 
+#include <QEvent>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -33,11 +34,44 @@ void showAsPlainText(QMessageBox &box)
         label->setTextInteractionFlags(Qt::NoTextInteraction);
 }
 
+// A box that finds its size once, as it is shown. A message box measures
+// its word-wrapped text afresh at every layout request (with wrapping off,
+// then on, then its height for the width found: each a layout of every
+// line), and showing one raises several; once shown, with its text and font
+// set, a request changes nothing, and the layout itself still follows it.
+class MeasuredOnce : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::LayoutRequest && m_sized)
+            return QDialog::event(e);
+        return QMessageBox::event(e);
+    }
+    void showEvent(QShowEvent *e) override
+    {
+        QMessageBox::showEvent(e);
+        m_sized = true;
+    }
+    void changeEvent(QEvent *e) override
+    {
+        // a new font or style: measured again
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+            m_sized = false;
+        QMessageBox::changeEvent(e);
+    }
+
+private:
+    bool m_sized = false;
+};
+
 } // namespace
 
 void platformMessageBox(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Information, applicationTitle(), text, QMessageBox::Ok, parent);
+    MeasuredOnce box(QMessageBox::Information, applicationTitle(), text, QMessageBox::Ok, parent);
     showAsPlainText(box);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setAccessibleName(QStringLiteral("Сообщение"));
@@ -46,7 +80,7 @@ void platformMessageBox(QWidget *parent, const QString &text)
 
 void platformErrorBox(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok, parent);
+    MeasuredOnce box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok, parent);
     showAsPlainText(box);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setAccessibleName(QStringLiteral("Ошибка"));
@@ -63,7 +97,7 @@ QString platformInputBox(QWidget *parent, const QString &caption, const QString 
 
 bool platformQuestionBox(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, applicationTitle(), text, QMessageBox::Yes | QMessageBox::No, parent);
+    MeasuredOnce box(QMessageBox::Question, applicationTitle(), text, QMessageBox::Yes | QMessageBox::No, parent);
     showAsPlainText(box);
     box.setObjectName(QStringLiteral("QuestionBox"));
     box.setAccessibleName(QStringLiteral("Вопрос"));

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QProcessEnvironment>
 #include <QString>
-
-class QLocalServer;
 
 namespace toolkit {
 
@@ -28,7 +27,8 @@ signals:
     void woken();
 
 private:
-    QLocalServer *m_server = nullptr;
+    int m_socket = -1; // listening, in the first copy
+    QByteArray m_path; // the socket's file
     bool m_other = false;
 };
 

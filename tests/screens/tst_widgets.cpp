@@ -17,6 +17,12 @@
 #include <QStyle>
 #include <QLabel>
 #include <QMessageBox>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <QPushButton>
 #include <QTimer>
 #include <QRadioButton>
@@ -45,6 +51,7 @@ private slots:
     void boxesShowTheirTextAsItIs();
     void boxesAndMarkersGrowOnTallScreens();
     void secondCopyWakesTheFirst();
+    void crashedCopysSocketTakenOver();
     void oneCopyPerSession_data();
     void oneCopyPerSession();
     void twoSessionsOfOneAccountBothRun();
@@ -339,6 +346,37 @@ void TstWidgets::secondCopyWakesTheFirst()
     }
     SingleInstance next(name + QStringLiteral("-gone"));
     QVERIFY(!next.otherRunning());
+}
+
+// A copy that crashed left its socket behind: the next copy takes it over,
+// and only this account may connect to the new one.
+void TstWidgets::crashedCopysSocketTakenOver()
+{
+    const QString name = QStringLiteral("myslebor-test-crashed-%1").arg(QCoreApplication::applicationPid());
+    const QByteArray path = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + name);
+    {
+        // bound and closed without its file removed, as a crash leaves it
+        const int left = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un at{};
+        at.sun_family = AF_UNIX;
+        std::memcpy(at.sun_path, path.constData(), size_t(path.size()));
+        ::unlink(path.constData());
+        QVERIFY(::bind(left, reinterpret_cast<sockaddr *>(&at), sizeof at) == 0);
+        ::close(left);
+        QVERIFY(QFileInfo::exists(QString::fromLocal8Bit(path)));
+    }
+    SingleInstance next(name);
+    QVERIFY(!next.otherRunning());
+    struct stat st {};
+    QVERIFY(::stat(path.constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 077, mode_t(0));
+    int woken = 0;
+    connect(&next, &SingleInstance::woken, this, [&] { ++woken; });
+    {
+        SingleInstance second(name);
+        QVERIFY(second.otherRunning());
+    }
+    QTRY_COMPARE(woken, 1);
 }
 
 // the environment of a session: XDG_SESSION_ID, DISPLAY, WAYLAND_DISPLAY
