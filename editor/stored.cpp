@@ -129,6 +129,7 @@ void TForm6::createStoredControls()
 
     handle(QuestionsButton, &QPushButton::clicked, this, [this] { QuestionsButtonClick(); });
     handle(QuestionList, &QListWidget::currentRowChanged, this, [this] { QuestionListChange(); });
+    handle(QuestionList, &QListWidget::itemSelectionChanged, this, [this] { showChances(); });
     handle(EditQuestionButton, &QPushButton::clicked, this, [this] { EditQuestionClick(); });
     handle(DeleteQuestionButton, &QPushButton::clicked, this, [this] { DeleteQuestionClick(); });
     handle(ClosePanelButton, &QPushButton::clicked, this, [this] { QuestionsPanel->hide(); });
@@ -232,6 +233,7 @@ void TForm6::fillQuestionList()
     DeleteQuestionButton->setText(QStringLiteral("Удалить вопрос"));
     QuestionList->clear();
     m_stored.clear();
+    m_chances.read(toolkit::Services::get().resultsFile(), toolkit::Services::get().banksFolder());
     QuestionsCaption->setText(QStringLiteral("Вопросы банка «%1»:").arg(editing::levelTexts().value(m_panelLevel - 1)));
     bank::BankTables &bank = data.bank(m_panelLevel);
     int count = 0;
@@ -268,6 +270,22 @@ void TForm6::QuestionListChange()
     if (row < 0 || row >= m_stored.size())
         return;
     QuestionPreview->setPlainText(wholeText(m_panelLevel, m_stored[row], mayWrite(m_panelLevel)));
+    QuestionPreview->appendPlainText(QStringLiteral("\n") + editing::chanceLine(m_chances, m_panelLevel, m_stored[row]));
+}
+
+void TForm6::showChances()
+{
+    QList<int> rows;
+    for (const QModelIndex &i : QuestionList->selectionModel()->selectedRows())
+        rows << i.row();
+    if (rows.size() < 2)
+        return; // one question: its chance stands under it
+    std::sort(rows.begin(), rows.end());
+    QList<game::Question> chosen;
+    for (int row : rows)
+        if (row < m_stored.size())
+            chosen << m_stored[row];
+    say(editing::worksheetLine(m_chances, m_panelLevel, chosen));
 }
 
 void TForm6::loadQuestion(int level, const game::Question &q)

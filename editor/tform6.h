@@ -3,6 +3,7 @@
 
 #include "screen/screen.h"
 
+#include "editor/chances.h"
 #include "editor/draft.h"
 #include "bank/screenbank.h"
 #include "screen/logicgrid.h"
@@ -156,6 +157,9 @@ private:
     // the question the inputs of the mode describe; nothing (the memo saying why) when they are incomplete
     std::optional<game::Question> composed(Mode m);
     QList<game::Question> m_stored; // the panel's questions, as read
+    editing::Chances m_chances;     // what the measure of the class says of them
+    // the chosen questions' chances in the status memo, before they are printed
+    void showChances();
     // a question asked for while the screen was not yet set up: opened
     // when the set-up has opened the banks
     std::optional<std::pair<int, int>> m_toOpen;

@@ -119,6 +119,7 @@ private slots:
     void learnedDifficultyBesideTheConditions();
     void largeFileAnswersCheckedBeforeRead();
     void editorPrintsTheChosenQuestions();
+    void worksheetChancesBeforePrinting();
 
 private:
     std::unique_ptr<FakeServices> fake;
@@ -946,6 +947,45 @@ void TstTeacher::editorPrintsTheChosenQuestions()
     editor->PrintButton->click();
     QVERIFY(!QFile::exists(pdf));
     QVERIFY(fake->errors.isEmpty());
+}
+
+// Before a worksheet is printed: each question's chance for a child of the
+// class's middle ability, as the model learned it, under the question; the
+// worksheet's in the status box when several are chosen.
+void TstTeacher::worksheetChancesBeforePrinting()
+{
+    QList<ChoiceQuestion> bank;
+    for (int n = 1; n <= 3; ++n)
+        bank << ChoiceQuestion{QStringLiteral("Вопрос %1").arg(n), {QStringLiteral("а"), QStringLiteral("б")}, 1};
+    writeLevel1Bank(fake->folder() + QStringLiteral("db/db1.sqlite"), bank);
+    // two children in the middle of the scale; question 1 easy, 2 hard, 3 answered too few times
+    game::Learner l;
+    for (const QString &child : {QStringLiteral("Оля"), QStringLiteral("Коля")})
+        l.setPlayerRatings(child, {{QString(), {0.5, 30}}, {QStringLiteral("choice"), {-0.5, 30}}});
+    const QList<double> difficulty{-1.1, 1.1, 0};
+    const QList<int> answers{12, 9, 4};
+    for (int n = 1; n <= 3; ++n)
+        l.setQuestion(game::storedQuestion(1, n, QString::fromLatin1(game::textFingerprint(bank[n - 1].vopr))), {difficulty[n - 1], answers[n - 1]});
+    record::Abilities(*file).saveAll(l);
+    createScreens();
+    Form1->showScreen();
+    auto *editor = static_cast<TForm6 *>(Form6);
+    Form1->N7Click();
+    editor->ComboBox1->setEditText(QStringLiteral("Уровень 1"));
+    editor->ComboBox1Change();
+    editor->QuestionsButtonClick();
+    QCOMPARE(editor->QuestionList->count(), 3);
+    const QStringList said{QStringLiteral("вероятностью 75 % (из 12 ответов)"), QStringLiteral("вероятностью 25 % (из 9 ответов)"),
+                           QStringLiteral("ответили меньше 5 раз")};
+    for (int row = 0; row < 3; ++row) {
+        editor->QuestionList->setCurrentRow(row);
+        QVERIFY2(editor->QuestionPreview->toPlainText().contains(said[row]), qPrintable(editor->QuestionPreview->toPlainText()));
+    }
+    editor->QuestionList->setCurrentRow(0);
+    editor->QuestionList->item(2)->setSelected(true);
+    editor->QuestionList->item(1)->setSelected(true);
+    QCOMPARE(editor->Memo2->toPlainText(), QStringLiteral("На листе вопросов: 3. Ученик средней силы, по оценке программы, ответит верно: "
+                                                          "№ 1 — 75 %, № 2 — 25 %, № 3 — нет оценки. В среднем 1,0 из 2 оценённых."));
 }
 
 QTEST_MAIN(TstTeacher)
