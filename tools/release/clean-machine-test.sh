@@ -9,7 +9,8 @@
 #  - a fresh root made with debootstrap, the package installed there with
 #    apt (its dependencies from Debian), the program started headless as a
 #    pupil with banks of the pupil's own;
-#  - a school-wide folder made with init-folder for the group of two
+#  - a school-wide folder made as docs/technician/shared-folder.md says (each
+#    line checked to stand there) for the group of two
 #    teachers: they save and rebuild the banks in turn, each still able to
 #    save after the other, a pupil plays and reads but can neither write nor
 #    delete a bank, and each one's record of games is private;
@@ -100,12 +101,22 @@ echo "teacher's change" > "$root/home/pupil/.local/share/myslebor/db/marker"
 in_root chown pupil:pupil /home/pupil/.local/share/myslebor/db/marker
 echo "own banks: installed, started as an ordinary user, banks made"
 
-# --- the school-wide folder: two teachers, a pupil
-in_root groupadd teachers
-in_root useradd -m -G teachers anna
-in_root useradd -m -G teachers boris
-in_root myslebor-bank init-folder /srv/myslebor --group teachers
-echo "banks = /srv/myslebor" > "$root/etc/myslebor.conf"
+# --- the school-wide folder: two teachers, a pupil, as
+# docs/technician/shared-folder.md says, each line as it stands there (adduser
+# asks for a password and a name: none given here)
+page_line() { sed 's/^[[:space:]]*//' "$1" | grep -qxF -- "$2" || fail "not on $1 as the test runs it: $2"; }
+folder_page=docs/technician/shared-folder.md
+for line in "addgroup teachers" "adduser anna" "adduser anna teachers" "adduser boris" "adduser boris teachers" "adduser masha" \
+            "myslebor-bank init-folder /srv/myslebor --group teachers" 'echo "banks = /srv/myslebor" >> /etc/myslebor.conf'; do
+  page_line "$folder_page" "$line"
+  case $line in
+    addgroup*) in_root addgroup --quiet ${line#addgroup } ;;
+    "adduser anna"|"adduser boris"|"adduser masha") in_root adduser --quiet --disabled-password --gecos "" ${line#adduser } ;;
+    adduser*) in_root adduser --quiet ${line#adduser } ;;
+    echo*) in_root sh -c "$line" ;;
+    *) in_root $line >/dev/null ;;
+  esac
+done
 [ "$(mode /srv/myslebor)" = 2775 ] || fail "the school folder is $(mode /srv/myslebor), not 2775"
 printf 'Сколько ног у паука? {=восемь ~шесть ~четыре}\n' > "$root/tmp/one.gift"
 printf 'Сколько дней в неделе? {=семь ~пять}\n' > "$root/tmp/two.gift"
@@ -122,32 +133,31 @@ for n in 1 2 3 4; do
 done
 as anna myslebor-bank import-gift 1 /tmp/two.gift >/dev/null || fail "anna cannot save after boris's rebuild"
 as boris myslebor-bank import-gift 1 /tmp/one.gift >/dev/null || fail "boris cannot save after anna"
-in_root useradd -m ivan   # a pupil of the school: not a teacher
-as ivan myslebor-bank check >/dev/null || fail "a pupil cannot read the school's banks"
+as masha myslebor-bank check >/dev/null || fail "a pupil cannot read the school's banks"
 kept=$(md5sum "$root/srv/myslebor/db1.sqlite")
-said=$(as ivan myslebor-bank import-gift 1 /tmp/one.gift 2>&1) && fail "a pupil added a question"
+said=$(as masha myslebor-bank import-gift 1 /tmp/one.gift 2>&1) && fail "a pupil added a question"
 grep -q "только для чтения" <<<"$said" || fail "a pupil's refused save said: $said"
-as ivan rm -f /srv/myslebor/db1.sqlite 2>/dev/null && fail "a pupil deleted a bank"
-as ivan sh -c 'echo x > /srv/myslebor/new.sqlite' 2>/dev/null && fail "a pupil wrote into the school folder"
+as masha rm -f /srv/myslebor/db1.sqlite 2>/dev/null && fail "a pupil deleted a bank"
+as masha sh -c 'echo x > /srv/myslebor/new.sqlite' 2>/dev/null && fail "a pupil wrote into the school folder"
 [ "$kept" = "$(md5sum "$root/srv/myslebor/db1.sqlite")" ] || fail "a pupil changed a bank"
-for who in anna boris ivan; do
+for who in anna boris masha; do
   starts "$who"
   record=/home/$who/.local/share/myslebor/results.sqlite
   [ -f "$root$record" ] || fail "no record of games for $who"
   [ "$(mode "$record")" = 600 ] && [ "$(mode "/home/$who/.local/share/myslebor")" = 700 ] \
     || fail "$who's record is $(mode "$record") in a folder $(mode "/home/$who/.local/share/myslebor")"
 done
-as ivan cat /home/anna/.local/share/myslebor/results.sqlite >/dev/null 2>&1 && fail "a pupil read a teacher's record"
+as masha cat /home/anna/.local/share/myslebor/results.sqlite >/dev/null 2>&1 && fail "a pupil read a teacher's record"
 as boris cat /home/anna/.local/share/myslebor/results.sqlite >/dev/null 2>&1 && fail "one teacher read another's record"
 # the school folder of the first release after an upgrade: a pupil's start
 # leaves it as it is, the first teacher's start brings it up, group and mode kept
 for n in 1 2 3 4; do gzip -dc tests/fixtures/shipped/1.0-1/db$n.sqlite.gz > "$root/srv/myslebor/db$n.sqlite"; done
 old=$(md5sum "$root/srv/myslebor/db2.sqlite")
-as ivan myslebor-bank explain 2 55 >/dev/null 2>&1 && fail "the first release's school bank has 55 puzzles"
-starts ivan
+as masha myslebor-bank explain 2 55 >/dev/null 2>&1 && fail "the first release's school bank has 55 puzzles"
+starts masha
 [ "$old" = "$(md5sum "$root/srv/myslebor/db2.sqlite")" ] || fail "a pupil's start changed the school's banks"
 starts anna
-as ivan myslebor-bank explain 2 55 >/dev/null 2>&1 || fail "the first teacher's start did not bring the school's banks up"
+as masha myslebor-bank explain 2 55 >/dev/null 2>&1 || fail "the first teacher's start did not bring the school's banks up"
 for n in 1 2 3 4; do
   f=/srv/myslebor/db$n.sqlite
   [ "$(in_root stat -c '%G %a' "$f")" = "teachers 664" ] || fail "after the upgrade $f is $(in_root stat -c '%G %a' "$f")"
