@@ -310,7 +310,7 @@ QString rolesSql(const QString &database, const QList<Room> &rooms)
             << QStringLiteral("GRANT EXECUTE ON FUNCTION %1.take_turn() TO myslebor_teachers;").arg(levelSchema(level));
     sql << QStringLiteral("GRANT SELECT ON results.games TO myslebor_teachers;")
         << QStringLiteral("GRANT SELECT ON results.answers TO myslebor_teachers;")
-        << QStringLiteral("GRANT SELECT ON results.learner_players TO myslebor_teachers;")
+        << QStringLiteral("GRANT SELECT ON results.learner_players, results.learner_weeks TO myslebor_teachers;")
         << QString()
         << QStringLiteral("-- one login per computer and per teacher, never one shared by a room: a login sees and ends only its own")
         << QStringLiteral("-- sessions, holds at most %1 connections, and its temporary files are bounded (only the administrator").arg(kLoginConnections)

@@ -79,7 +79,7 @@ QStringList learnerSql()
         "  surprise double precision;"
         " BEGIN"
         "  IF NEW.outcome NOT IN ('right', 'wrong', 'skipped', 'time') THEN RETURN NULL; END IF;"
-        "  SELECT player, level, difficulty INTO g FROM results.games WHERE id = NEW.game;"
+        "  SELECT player, level, difficulty, ended INTO g FROM results.games WHERE id = NEW.game;"
         "  IF NOT FOUND THEN RETURN NULL; END IF;"
         "  IF g.level = 5 THEN"
         "   SELECT t.question, t.kind, t.effort INTO q, k, effort FROM (VALUES %1) AS t(grids, number, question, kind, effort)"
@@ -98,9 +98,15 @@ QStringList learnerSql()
         "  SELECT value, answers INTO kv, nk FROM learner_players WHERE player = g.player AND kind = k FOR UPDATE;"
         "  SELECT value, answers INTO dv, nq FROM learner_questions WHERE question = q FOR UPDATE;"
         "  surprise := score - 1 / (1 + exp(-greatest(-40, least(40, ov + kv - dv))));"
-        "  UPDATE learner_players SET value = %4, answers = least(answers + 1, %5) WHERE player = g.player AND kind = '';"
+        "  UPDATE learner_players SET value = %4, answers = least(answers + 1, %5) WHERE player = g.player AND kind = ''"
+        "   RETURNING value INTO ov;"
         "  UPDATE learner_players SET value = %6, answers = least(answers + 1, %5) WHERE player = g.player AND kind = k;"
         "  UPDATE learner_questions SET value = %7, answers = least(answers + 1, %5) WHERE question = q;"
+        // the week's values of the player in every kind, as the last answer of the week left them
+        "  INSERT INTO learner_weeks SELECT p.player, p.kind, date_trunc('week', g.ended::timestamptz)::date,"
+        "   CASE WHEN p.kind = '' THEN p.value ELSE p.value + ov END, p.answers"
+        "   FROM (SELECT player, kind, value, answers FROM learner_players WHERE player = g.player) p"
+        "   ON CONFLICT (player, kind, week) DO UPDATE SET value = EXCLUDED.value, answers = EXCLUDED.answers;"
         "  RETURN NULL;"
         " END $f$")
                               .arg(trainingQuestions())
@@ -125,6 +131,9 @@ QStringList learnerSql()
                        " value %1, answers %2, PRIMARY KEY (player, kind))").arg(value, answers),
         QStringLiteral("CREATE TABLE IF NOT EXISTS results.learner_questions (question text PRIMARY KEY, value %1, answers %2)")
             .arg(value, answers),
+        // each player's ability per kind (overall and part added; '' the overall one) by week, for the teachers' chart
+        QStringLiteral("CREATE TABLE IF NOT EXISTS results.learner_weeks (player text NOT NULL, kind text NOT NULL, week date NOT NULL,"
+                       " value double precision NOT NULL, answers %1, PRIMARY KEY (player, kind, week))").arg(answers),
         learn,
         QStringLiteral("REVOKE ALL ON FUNCTION results.learn_answer() FROM PUBLIC"),
         QStringLiteral("DROP TRIGGER IF EXISTS learn ON results.answers"),
@@ -132,7 +141,7 @@ QStringList learnerSql()
         // a question's difficulty is the class's to read; a player's values the teachers'
         QStringLiteral("GRANT SELECT ON results.learner_questions TO PUBLIC"),
         QStringLiteral("DO $d$ BEGIN IF EXISTS (SELECT FROM pg_roles WHERE rolname = 'myslebor_teachers') THEN"
-                       " GRANT SELECT ON results.learner_players TO myslebor_teachers; END IF; END $d$"),
+                       " GRANT SELECT ON results.learner_players, results.learner_weeks TO myslebor_teachers; END IF; END $d$"),
     };
 }
 

@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -81,6 +82,19 @@ game::Rating ratingOf(const ResultsFile &file, const QSqlQuery &q, int valueColu
     return {value, int(std::min<qlonglong>(answers, game::Learner::maxAnswers))};
 }
 
+// whether the results are the classroom server's, with the model's tables
+// (a server upgraded for them) that this login may read (a teacher's)
+bool serverModel(const ResultsFile &file)
+{
+    if (!file.server() || !file.mayReadAll())
+        return false;
+    QSqlQuery q(file.database());
+    return q.exec(QStringLiteral("SELECT to_regclass('results.learner_weeks') IS NOT NULL"
+                                 " AND has_table_privilege('results.learner_players', 'SELECT')"
+                                 " AND has_table_privilege('results.learner_weeks', 'SELECT')"))
+        && q.next() && q.value(0).toBool();
+}
+
 } // namespace
 
 QDate weekOf(const QDateTime &when)
@@ -97,7 +111,7 @@ bool KindAbility::belowClass() const
 QList<KindAbility> kindAbilities(const ResultsFile &file)
 {
     QList<KindAbility> out;
-    if (!hasModel(file))
+    if (!hasModel(file) && !serverModel(file))
         return out;
     QSqlQuery q(file.database());
     q.setForwardOnly(true);
@@ -134,7 +148,7 @@ QList<KindAbility> kindAbilities(const ResultsFile &file)
 QList<WeekAbility> weeklyAbilities(const ResultsFile &file, const QString &player)
 {
     QList<WeekAbility> out;
-    if (!hasModel(file))
+    if (!hasModel(file) && !serverModel(file))
         return out;
     QSqlQuery q(file.database());
     q.setForwardOnly(true);
@@ -162,7 +176,21 @@ QList<WeekAbility> weeklyAbilities(const ResultsFile &file, const QString &playe
 QHash<QString, game::Rating> questionRatings(const ResultsFile &file, const QStringList &questions)
 {
     QHash<QString, game::Rating> out;
-    if (!hasModel(file) || questions.isEmpty())
+    if (questions.isEmpty())
+        return out;
+    if (serverModel(file)) {
+        // the server's, read once: the questions of the class
+        const QSet<QString> wanted(questions.begin(), questions.end());
+        QSqlQuery all(file.database());
+        all.setForwardOnly(true);
+        if (!all.exec(QStringLiteral("SELECT question, value, answers FROM learner_questions")))
+            throw sqlFailure(file, all.lastError());
+        while (all.next())
+            if (wanted.contains(all.value(0).toString()))
+                out.insert(all.value(0).toString(), ratingOf(file, all, 1, QStringLiteral("learner_questions у вопроса «%1»").arg(all.value(0).toString())));
+        return out;
+    }
+    if (!hasModel(file))
         return out;
     QSqlQuery q(file.database());
     if (!q.prepare(QStringLiteral("SELECT value, answers FROM learner_questions WHERE question = ?")))

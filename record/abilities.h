@@ -59,8 +59,9 @@ constexpr double kBelowClass = 0.5;
 // the Monday of the week of this time, as the results file keeps it
 QDate weekOf(const QDateTime &when);
 
-// What the results screen shows of the model, read where it is kept
-// (nothing for a file without the model's tables or on the server).
+// What the results screen shows of the model, read where it is kept: the
+// file's tables, or on the classroom server its own (for a login that may
+// read them, a teacher's); nothing where there are none.
 // Every player's ability per kind beside the class's, by player and kind.
 QList<KindAbility> kindAbilities(const ResultsFile &file);
 // One player's (or, for a null name, the class's mean) ability per kind over

@@ -152,6 +152,33 @@ void TstServerLearner::everyChildTeachesTheServer()
             QVERIFY2(std::abs(got.value - it.value().value) < 1e-9, qPrintable(player + QLatin1Char(' ') + it.key()));
         }
     }
+    // the teacher's views of the server: each child's ability per kind, by week
+    {
+        const auto teacher = record::ResultsFile::onServer(server.connection());
+        const QList<record::KindAbility> kinds = record::kindAbilities(*teacher);
+        int rows = 0;
+        for (const record::KindAbility &k : kinds) {
+            QVERIFY2(std::abs(k.value - expected.ability(k.player, k.kind)) < 1e-9, qPrintable(k.player + QLatin1Char(' ') + k.kind));
+            QCOMPARE(k.answers, expected.answers(k.player, k.kind));
+            ++rows;
+        }
+        int local = 0;
+        for (const QString &p : expected.players())
+            local += int(expected.kinds(p).size());
+        QCOMPARE(rows, local);
+        const QList<record::WeekAbility> weeks = record::weeklyAbilities(*teacher, QStringLiteral("Оля"));
+        QCOMPARE(weeks.size(), int(expected.kinds(QStringLiteral("Оля")).size())); // one week, each kind
+        for (const record::WeekAbility &w : weeks) {
+            QCOMPARE(w.week, record::weekOf(first.first().ended));
+            QVERIFY(std::abs(w.value - expected.ability(QStringLiteral("Оля"), w.kind)) < 1e-9);
+        }
+        const QString key = game::storedQuestion(2, 4, shared);
+        QCOMPARE(record::questionRatings(*teacher, {key}).value(key).answers, 3);
+        // a pupil's login sees none of it
+        const auto pupil = record::ResultsFile::onServer(server.connectionAs(QStringLiteral("pupil31")));
+        QVERIFY(record::kindAbilities(*pupil).isEmpty());
+        QVERIFY(record::weeklyAbilities(*pupil, QStringLiteral("Оля")).isEmpty());
+    }
     // sent again (as after a crash before the mark): stored once, learned once
     QVERIFY(QSqlQuery(one.database()).exec(QStringLiteral("UPDATE games SET sent = 0")));
     QCOMPARE(one.sendPending(server.connectionAs(QStringLiteral("pupil31"))), 3);
