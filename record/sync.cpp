@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -40,10 +41,11 @@ public:
         if (!m_jobs.contains(job))
             m_jobs << job;
         if (!m_thread.joinable()) {
-            m_thread = std::thread([this, generation = m_generation] { work(generation); });
+            m_worker = std::make_shared<Worker>();
+            m_thread = std::thread([this, generation = m_generation, worker = m_worker] { work(generation, *worker); });
             static const bool registered = [] {
-                qAddPostRoutine([] { Sender::get().stop(); });
-                std::atexit([] { Sender::get().stop(); });
+                qAddPostRoutine([] { Sender::get().stop(kStopMs); });
+                std::atexit([] { Sender::get().stop(kStopMs); });
                 return true;
             }();
             Q_UNUSED(registered);
@@ -63,53 +65,126 @@ public:
         return m_busy > 0 || !m_jobs.isEmpty();
     }
 
-    // The send under way finishes (the server's own time limits bound it);
-    // the games of those not begun stay unsent in their files.
-    void stop()
+    // Those not begun are dropped, their games left unsent in their files.
+    // A send waiting on the network is waited for `ms`, then left to
+    // itself: it touches no file after that, its games stay unsent (a game
+    // the server had by then is confirmed again next time, never stored
+    // twice). One writing the file is waited for to its end.
+    void stop(int ms)
     {
         std::thread ending;
+        std::shared_ptr<Worker> worker;
         {
             const std::lock_guard hold(m_lock);
             ++m_generation;
             m_jobs.clear();
             ending = std::move(m_thread);
+            worker = std::move(m_worker);
             m_wake.notify_all();
         }
-        if (ending.joinable())
+        if (!ending.joinable())
+            return;
+        {
+            std::unique_lock hold(m_lock);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+            while (!worker->done && !worker->left) {
+                if (std::chrono::steady_clock::now() < deadline)
+                    m_idle.wait_until(hold, deadline);
+                else if (worker->network)
+                    worker->left = true;
+                else
+                    m_idle.wait(hold);
+            }
+        }
+        if (worker->left)
+            ending.detach();
+        else
             ending.join();
         m_idle.notify_all();
     }
+
+    static constexpr int kStopMs = 2000;
 
 private:
     struct Job {
         QString results, connection;
         bool operator==(const Job &o) const { return results == o.results && connection == o.connection; }
     };
+    // a thread's state, shared with the stop (under m_lock)
+    struct Worker {
+        bool network = false; // waiting on the server
+        bool left = false;    // left to itself by the stop
+        bool done = false;
+    };
 
-    void work(int generation)
+    // After the network: false if the stop has left this thread (the file
+    // then not touched again, not even closed: the program is ending).
+    bool backFromNetwork(Worker &worker)
+    {
+        const std::lock_guard hold(m_lock);
+        worker.network = false;
+        m_idle.notify_all();
+        return !worker.left;
+    }
+
+    void send(const Job &job, Worker &worker)
+    {
+        // a file gone meanwhile (a folder cleared) is not made again here
+        if (!QFileInfo::exists(job.results))
+            return;
+        auto file = std::make_unique<ResultsFile>(job.results);
+        const QList<GameRecord> games = file->unsent();
+        if (games.isEmpty())
+            return;
+        {
+            const std::lock_guard hold(m_lock);
+            worker.network = true;
+            m_idle.notify_all();
+        }
+        // first the server, then the mark, as sendPending does
+        QStringList refused, confirmed;
+        try {
+            confirmed = sendToServer(job.connection, games, &refused);
+        } catch (...) {
+            if (!backFromNetwork(worker))
+                (void)file.release();
+            throw;
+        }
+        if (!backFromNetwork(worker)) {
+            (void)file.release();
+            return;
+        }
+        file->markSent(confirmed);
+    }
+
+    void work(int generation, Worker &worker)
     {
         for (;;) {
             Job job;
             {
                 std::unique_lock hold(m_lock);
                 m_wake.wait(hold, [&] { return generation != m_generation || !m_jobs.isEmpty(); });
-                if (generation != m_generation)
+                if (generation != m_generation) {
+                    worker.done = true;
+                    m_idle.notify_all();
                     return;
+                }
                 job = m_jobs.takeFirst();
                 ++m_busy;
             }
             try {
-                // a file gone meanwhile (a folder cleared) is not made again here
-                if (QFileInfo::exists(job.results)) {
-                    ResultsFile file(job.results);
-                    sendPending(file, job.connection);
-                }
+                send(job, worker);
             } catch (...) {
                 // the games wait in the file for the next time
             }
             {
                 const std::lock_guard hold(m_lock);
                 --m_busy;
+                if (worker.left) {
+                    worker.done = true;
+                    m_idle.notify_all();
+                    return;
+                }
             }
             m_idle.notify_all();
         }
@@ -121,6 +196,7 @@ private:
     int m_busy = 0;       // sends under way
     int m_generation = 0; // a thread sends while it is of the current one
     std::thread m_thread;
+    std::shared_ptr<Worker> m_worker; // the current thread's
 };
 
 } // namespace
@@ -200,9 +276,9 @@ bool sending()
     return Sender::get().busy();
 }
 
-void stopSending()
+void stopSending(int ms)
 {
-    Sender::get().stop();
+    Sender::get().stop(ms);
 }
 
 void sendWhenServerSet(ResultsFile &file, const QString &banksFolder)

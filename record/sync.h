@@ -38,9 +38,11 @@ void sendLater(const QString &resultsFile, const QString &banksFolder);
 bool waitForSending(int ms = 30000);
 // whether a send is asked for or under way
 bool sending();
-// The send under way finishes (connect_timeout and the server's limits
-// bound it); those not begun are dropped, their games left unsent. Runs by
-// itself as the application ends.
-void stopSending();
+// Those not begun are dropped, their games left unsent; the send under way
+// is waited for `ms` while it waits on the server, then left to itself (it
+// marks nothing after that: its games stay unsent for the next time); one
+// writing the file is waited for to its end. Runs by itself, with two
+// seconds, as the application ends.
+void stopSending(int ms = 2000);
 
 } // namespace record

@@ -41,6 +41,7 @@
 #include <thread>
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -1160,7 +1161,9 @@ void TstServer::resultsWaitForTheServer()
 // connection and never answers, keeping a game returns while the send still
 // waits, the game kept in the file and not marked sent. The program's end
 // finishes the send under way and drops those not begun: their games stay
-// unsent and go with the next game, once each.
+// unsent and go with the next game, once each; a send still waiting on a
+// server that never answers is left to itself after a moment, marking
+// nothing.
 void TstServer::gameEndWaitsForNoServer()
 {
     // a listening socket nobody answers on
@@ -1187,8 +1190,14 @@ void TstServer::gameEndWaitsForNoServer()
     s.seconds = 30;
     s.answers.append({1, "aaaaaaaaaaaa", game::AnswerKind::Choice, game::Outcome::Wrong, 30, 0, QStringLiteral("2")});
     const QString results = banks + QStringLiteral("results.sqlite"), otherResults = other + QStringLiteral("results.sqlite");
+    // the sender's connection reaches the socket, and waits there
+    auto connected = [](int listening) {
+        pollfd p{listening, POLLIN, 0};
+        return ::poll(&p, 1, 30000) == 1;
+    };
     record::Recorder(results, banks).keep(s, QStringLiteral("Оля"));
     QVERIFY(record::sending()); // returned while the send waits for the server
+    QVERIFY(connected(silent));
     QCOMPARE(record::ResultsFile(results).pendingCount(), 1);
     // another file's game asked to go meanwhile: it waits behind the first
     record::Recorder(otherResults, other).keep(s, QStringLiteral("Петя"));
@@ -1201,6 +1210,21 @@ void TstServer::gameEndWaitsForNoServer()
     QVERIFY(!record::sending());
     QCOMPARE(record::ResultsFile(results).pendingCount(), 1);
     QCOMPARE(record::ResultsFile(otherResults).pendingCount(), 1);
+    // a server that never answers: the end waits a moment, then leaves the
+    // send to itself, which marks nothing when the server goes at last
+    const int never = ::socket(AF_INET, SOCK_STREAM, 0);
+    at.sin_port = 0;
+    size = sizeof at;
+    QVERIFY(never >= 0 && ::bind(never, reinterpret_cast<sockaddr *>(&at), size) == 0 && ::listen(never, 8) == 0);
+    QVERIFY(::getsockname(never, reinterpret_cast<sockaddr *>(&at), &size) == 0);
+    writeServerConf(banks, QStringLiteral("host=127.0.0.1 port=%1 dbname=x user=x connect_timeout=60").arg(ntohs(at.sin_port)));
+    record::Recorder(results, banks).keep(s, QStringLiteral("Оля"));
+    QVERIFY(connected(never));
+    record::stopSending(100);
+    QVERIFY(record::sending()); // left waiting on the server
+    ::close(never);
+    QVERIFY(record::waitForSending());
+    QCOMPARE(record::ResultsFile(results).pendingCount(), 2);
     // the next time, with a server that answers, the waiting game goes with the new one
     TestDatabase server;
     writeServerConf(other, server.connection());
