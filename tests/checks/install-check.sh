@@ -101,7 +101,7 @@ done
 mkdir -p "$work/old-folder"
 for n in 1 2 3 4; do gzip -dc "$src/tests/fixtures/shipped/1.0-1/db$n.sqlite.gz" >"$work/old-folder/db$n.sqlite"; done
 said=$("$root/bin/myslebor-bank" update "$work/old-folder" 2>&1) || fail "update: $said"
-grep -q "В банки добавлены новые вопросы: уровень 2 — 30, уровень 3 — 15, Прозорлин — 10." <<<"$said" || fail "update said: $said"
+grep -q "В банки добавлены новые вопросы: уровень 1 — 180, уровень 2 — 30, уровень 3 — 15, Прозорлин — 58." <<<"$said" || fail "update said: $said"
 said=$("$root/bin/myslebor-bank" update "$work/old-folder" 2>&1) || fail "update again: $said"
 [ "$(grep -c 'добавлено вопросов: 0, обновлено: 0' <<<"$said")" = 4 ] || fail "update again said: $said"
 

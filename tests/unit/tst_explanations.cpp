@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QDir>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -207,9 +208,21 @@ void TstExplanations::generatedAppended()
         QVERIFY(QFile::copy(QStringLiteral(SOURCE_DIR "assets/bank/") + name, src + QLatin1Char('/') + name));
     puzzle::TaskData data{QJsonDocument::fromJson(shipped(QStringLiteral("themes.json"))).object(),
                           QJsonDocument::fromJson(shipped(QStringLiteral("words.json"))).object()};
+    // of each kind the first from seed 7 on that neither level holds yet (the shipped pack holds tasks of every kind)
+    QSet<QString> held;
+    for (int level : {1, 4})
+        for (const QString &key : bank::sourceQuestionKeys(src, level))
+            held << key;
     QList<puzzle::Task> tasks;
     for (const puzzle::TaskKind &k : puzzle::taskKinds())
-        tasks << k.make(data, puzzle::Grade::Medium, 7);
+        for (quint32 seed = 7;; ++seed) {
+            const puzzle::Task t = k.make(data, puzzle::Grade::Medium, seed);
+            if (!held.contains(bank::taskQuestionKey(bank::taskQuestionSource(t, 1)))
+                && !held.contains(bank::taskQuestionKey(bank::taskQuestionSource(t, 4)))) {
+                tasks << t;
+                break;
+            }
+        }
     const QByteArray before = readFile(src + QStringLiteral("/level1.json"));
     QMap<int, QList<int>> numbers;
     for (int level : {1, 4})

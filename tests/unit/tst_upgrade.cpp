@@ -354,7 +354,7 @@ private slots:
         const bank::Location dataFolder{data, QString(), bank::Location::Installed};
         const QString folder = unpack(releaseNames().first(), fresh()) + QLatin1Char('/');
         const bank::Location user{folder, QString(), bank::Location::User};
-        QVERIFY(bank::upgradeAtStart(user, dataFolder, version).startsWith(QStringLiteral("В банки добавлены новые вопросы: уровень 2 — ")));
+        QVERIFY(bank::upgradeAtStart(user, dataFolder, version).startsWith(QStringLiteral("В банки добавлены новые вопросы: уровень 1 — 180, уровень 2 — ")));
         QCOMPARE(bank::upgradeAtStart(user, dataFolder, version), QString());
         // a school's folder a pupil only reads
         const QString school = unpack(releaseNames().first(), fresh()) + QLatin1Char('/');
@@ -410,7 +410,7 @@ private slots:
         QVERIFY(tool.waitForFinished(60000));
         const QString said = QString::fromUtf8(tool.readAllStandardOutput());
         QCOMPARE(tool.exitCode(), 0);
-        QVERIFY2(said.contains(QStringLiteral("В банки добавлены новые вопросы: уровень 2 — 30, уровень 3 — 15, Прозорлин — 10.")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("В банки добавлены новые вопросы: уровень 1 — 180, уровень 2 — 30, уровень 3 — 15, Прозорлин — 58.")), qPrintable(said));
         // as the banks the tool itself ships (the program folder's, which a
         // developer's build keeps while the sources move on)
         for (int level = 1; level <= 4; ++level) {
