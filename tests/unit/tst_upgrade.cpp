@@ -403,14 +403,20 @@ private slots:
         pushed.close();
         // brought up once, then replaced by the first release's banks: the record goes with the old questions
         bank::upgradeServerBanks(db.connection(), shippedDir, version);
-        tool.start(QStringLiteral(PROGRAM_DIR "myslebor-bank"), {QStringLiteral("push"), unpack(releaseNames().first(), fresh()), db.connection(), QStringLiteral("--overwrite")});
+        const QString first = unpack(releaseNames().first(), fresh());
+        tool.start(QStringLiteral(PROGRAM_DIR "myslebor-bank"), {QStringLiteral("push"), first, db.connection(), QStringLiteral("--overwrite")});
         QVERIFY(tool.waitForFinished(60000));
         QCOMPARE(tool.exitCode(), 0);
         tool.start(QStringLiteral(PROGRAM_DIR "myslebor-bank"), {QStringLiteral("update"), db.connection()});
         QVERIFY(tool.waitForFinished(60000));
         const QString said = QString::fromUtf8(tool.readAllStandardOutput());
         QCOMPARE(tool.exitCode(), 0);
-        QVERIFY2(said.contains(QStringLiteral("В банки добавлены новые вопросы: уровень 1 — 180, уровень 2 — 30, уровень 3 — 15, Прозорлин — 58.")), qPrintable(said));
+        // the questions the tool's banks hold beyond the first release's, said level by level
+        bank::UpgradeReport expected;
+        for (int level = 1; level <= 4; ++level)
+            expected.levels << bank::LevelUpgrade{level, int(questionsIn(QStringLiteral(PROGRAM_DIR "db"), level).size() - questionsIn(first, level).size()), 0, 0};
+        QVERIFY(expected.added() > 0);
+        QVERIFY2(said.contains(expected.welcomeLine()), qPrintable(said + QStringLiteral(" / ") + expected.welcomeLine()));
         // as the banks the tool itself ships (the program folder's, which a
         // developer's build keeps while the sources move on)
         for (int level = 1; level <= 4; ++level) {
