@@ -33,6 +33,7 @@ PlayersView::PlayersView(QWidget *parent)
     chart->hide();
     abilityChart = look::named(new toolkit::LineChart(parent), QStringLiteral("AbilityChart"), QStringLiteral("Сила по видам задач по неделям"));
     abilityChart->setEmptyText(QStringLiteral("Оценок силы ещё нет: они появляются после игр этой версии программы."));
+    abilityChart->setCeiling(100); // a chance in per cent
     abilityChart->setToolTip(QStringLiteral("Вероятность верного ответа на вопрос средней трудности, по оценке программы, "
                                             "в конце каждой недели; по одной линии на вид задач"));
     abilityChart->hide();
@@ -88,13 +89,15 @@ void PlayersView::show(const record::ResultsFile &games, const record::ResultsFi
                        "на вопрос средней трудности у ученика и в среднем у класса (из %1 ответов и больше, не меньше трёх учеников)")
             .arg(record::kClassAnswers));
     // the kinds below the class, by player, read where the model keeps them
-    QHash<QString, QStringList> below;
+    QHash<QString, QStringList> below, belowKinds;
     QString unread;
     try {
         for (const record::KindAbility &a : record::kindAbilities(games))
-            if (a.belowClass())
+            if (a.belowClass()) {
                 below[a.player] << QStringLiteral("%1: %2 против %3").arg(kindName(a.kind), percent(game::logistic(a.value)),
                                                                          percent(game::logistic(a.classMean)));
+                belowKinds[a.player] << kindName(a.kind);
+            }
     } catch (const toolkit::Error &e) {
         unread = e.text();
     }
@@ -106,7 +109,10 @@ void PlayersView::show(const record::ResultsFile &games, const record::ResultsFi
         QStringList missed;
         for (const record::PlayerStats::Missed &m : p.missedMost)
             missed << QStringLiteral("уровень %1, № %2 (%3)").arg(m.level).arg(m.number).arg(m.times);
-        const QStringList marks = record::playerMarks(p, now);
+        QStringList marks = record::playerMarks(p, now);
+        // the kinds where the measure of the child is well below the class's (the figures in the last column)
+        if (belowKinds.contains(p.player))
+            marks << QStringLiteral("слабее класса: ") + belowKinds.value(p.player).join(QStringLiteral(", "));
         QList<QStandardItem *> row{
             cell(p.player),
             cell(marks.join(QStringLiteral("; ")), int(marks.size())),
@@ -124,8 +130,6 @@ void PlayersView::show(const record::ResultsFile &games, const record::ResultsFi
         if (!marks.isEmpty())
             for (QStandardItem *item : row)
                 item->setBackground(results::kTroubleRow);
-        else if (below.contains(p.player))
-            row.last()->setBackground(results::kTroubleRow);
         model->appendRow(row);
     }
     results::fitColumns(grid);

@@ -776,8 +776,12 @@ void TstTeacher::abilityBesideTheClass()
         if (m->item(row, 0)->text() == QStringLiteral("Петя")) {
             petya = row;
             QVERIFY2(below.startsWith(QStringLiteral("таблица: ")) && below.contains(QStringLiteral(" против ")), qPrintable(below));
+            // said where the teacher looks first, the row marked
+            QVERIFY2(m->item(row, 1)->text().contains(QStringLiteral("слабее класса: таблица")), qPrintable(m->item(row, 1)->text()));
+            QCOMPARE(m->item(row, 0)->background().color(), QColor(255, 226, 220));
         } else {
             QCOMPARE(below, QString());
+            QVERIFY(!m->item(row, 1)->text().contains(QStringLiteral("слабее класса")));
         }
     }
     QVERIFY(petya >= 0);
