@@ -112,6 +112,12 @@ void TrainingSession::moveTaskTo(const QString &kind, int step)
     m_kindStairs.insert(kind, Staircase(step, k ? int(k->steps.size()) : 1));
 }
 
+void TrainingSession::setTaskStep(const QString &kind, int step)
+{
+    if (const TrainingKind *k = trainingKind(kind))
+        m_kindStairs.insert(kind, Staircase(step, int(k->steps.size())));
+}
+
 void TrainingSession::startTask(const puzzle::Task &t, const QDateTime &now)
 {
     m_isTask = true;

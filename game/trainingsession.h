@@ -50,6 +50,8 @@ public:
     // ---- the other kinds of task
     // the step (from 0) a kind's staircase stands on
     int taskStep(const QString &kind) const;
+    // a kind's staircase goes on from this step (from 0)
+    void setTaskStep(const QString &kind, int step);
     // a kind's staircase put on this step (as moveTo for the grids)
     void moveTaskTo(const QString &kind, int step);
     // A new task of its kind's current step, shown at `now`.

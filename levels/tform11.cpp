@@ -217,6 +217,9 @@ void TForm11::FormActivate()
     }
     m_session = game::TrainingSession(qMax(0, history.lastStep - 1));
     m_seen = history.seen;
+    // and each kind of task where they stopped
+    for (auto it = history.kindSteps.cbegin(); it != history.kindSteps.cend(); ++it)
+        m_session.setTaskStep(it.key(), it.value() - 1);
     m_taskData = {themes, QJsonObject()};
     {
         const QSignalBlocker quiet(ChooseBox);

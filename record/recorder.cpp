@@ -132,7 +132,7 @@ game::Learner Recorder::learner(bool classQuestions) const
 TrainingHistory Recorder::training(const QString &player) const
 {
     ResultsFile file(m_results);
-    return {file.lastTrainingStep(player), file.trainingSeen(player)};
+    return {file.lastTrainingStep(player), file.trainingSeen(player), file.lastTaskSteps(player)};
 }
 
 } // namespace record

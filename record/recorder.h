@@ -7,6 +7,7 @@
 #include "game/summary.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -31,6 +32,7 @@ AnswerRecord answerRecord(const game::AskedQuestion &a);
 struct TrainingHistory {
     int lastStep = 0;      // the step (from 1) of their last puzzle; 0 for none
     QSet<QByteArray> seen; // the puzzles they have seen
+    QHash<QString, int> kindSteps; // of each kind of task they have played, the step (from 1) of their last task
 };
 
 class Recorder {

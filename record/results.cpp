@@ -211,6 +211,28 @@ int ResultsFile::lastTrainingStep(const QString &player) const
     return q.next() ? int(std::clamp<qint64>(q.value(0).toLongLong(), 0, game::trainingSteps().size())) : 0;
 }
 
+QHash<QString, int> ResultsFile::lastTaskSteps(const QString &player) const
+{
+    QHash<QString, int> out;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT answers.number FROM games JOIN answers ON answers.game = games.no"
+                             " WHERE games.player = :player AND games.level = :level AND answers.kind IN ('choice', 'typed')"
+                             " ORDER BY games.started DESC, games.ended DESC, games.no DESC"));
+    q.bindValue(QStringLiteral(":player"), player);
+    q.bindValue(QStringLiteral(":level"), game::trainingLevel);
+    if (!q.exec())
+        throw Error(QStringLiteral("Файл результатов %1: %2").arg(fileName(m_path), explainSqlError(q.lastError(), m_path)));
+    // the newest of each kind; a number that names no kind's step (a damaged or forged row) is passed over
+    while (q.next()) {
+        QString kind;
+        int step = 0;
+        if (game::taskStepOf(q.value(0).toInt(), &kind, &step) && !out.contains(kind))
+            out.insert(kind, step + 1);
+    }
+    return out;
+}
+
 std::unique_ptr<ResultsFile> ResultsFile::onServer(const QString &connection)
 {
     static std::atomic<int> serial{0};

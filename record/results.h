@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
@@ -80,6 +81,9 @@ public:
     void noteTrainingSeen(const QString &player, const QByteArray &fingerprint);
     // the step (from 1) of the player's last training puzzle; 0 for none
     int lastTrainingStep(const QString &player) const;
+    // of each kind of task beyond the grids, the step (from 1) of the
+    // player's last training task of it; a kind not played is not there
+    QHash<QString, int> lastTaskSteps(const QString &player) const;
     // the filtered games' scores over time: each game while there are at
     // most maxGames, else the mean score of each level's games per day
     QList<ScorePoint> scores(const ResultsFilter &f, int maxGames = 300) const;

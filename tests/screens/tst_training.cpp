@@ -94,6 +94,7 @@ private slots:
     void puzzleNotKeptSaysSo();
     void kindsInTurn();
     void choosingAmongTheKinds();
+    void aKindGoesOnWhereItStopped();
 };
 
 void TstTraining::staircase_data()
@@ -626,6 +627,60 @@ void TstTraining::kindsInTurn()
     QCOMPARE(t->step(), 2);
     QVERIFY(t->onTask());
     QCOMPARE(t->task().kind, QStringLiteral("sets"));
+    destroyScreens();
+}
+
+// A returning player's kind of task starts at the step of their last task
+// of it (the newest row of the kind, a row naming no kind's step passed
+// over); a kind not played starts at its first step.
+void TstTraining::aKindGoesOnWhereItStopped()
+{
+    FakeServices fake(QSize(1024, 768));
+    TForm11::setSeeds(seedsFrom({171}));
+    {
+        QList<record::GameRecord> games;
+        const QList<std::tuple<QString, int, int>> rows{// kind, step from 1, minutes after nine
+                                                        {QStringLiteral("sets"), 3, 0},
+                                                        {QStringLiteral("sequence"), 3, 1},
+                                                        {QStringLiteral("sets"), 2, 2},
+                                                        {QString(), 1, 3}}; // a number that names no step
+        for (const auto &[kind, step, minute] : rows) {
+            record::GameRecord g;
+            g.id = QStringLiteral("task%1").arg(minute);
+            g.started = g.ended = QDateTime(QDate(2026, 12, 1), QTime(9, minute));
+            g.player = toolkit::currentPlayer();
+            g.computer = QStringLiteral("к");
+            g.level = game::trainingLevel;
+            g.difficulty = step;
+            g.asked = 1;
+            g.right = 1;
+            record::AnswerRecord a;
+            a.number = kind.isEmpty() ? 991 : game::taskStepNumber(kind, step - 1);
+            a.fingerprint = QStringLiteral("f%1").arg(minute);
+            a.kind = kind == QLatin1String("sets") ? QStringLiteral("typed") : QStringLiteral("choice");
+            a.outcome = game::Outcome::Right;
+            g.answers << a;
+            games << g;
+        }
+        record::ResultsFile(toolkit::Services::get().resultsFile()).record(games);
+        QCOMPARE(record::ResultsFile(toolkit::Services::get().resultsFile()).lastTaskSteps(toolkit::currentPlayer()),
+                 (QHash<QString, int>{{QStringLiteral("sets"), 2}, {QStringLiteral("sequence"), 3}}));
+    }
+    createScreens();
+    Form1->showScreen();
+    Form1->N16Click();
+    auto *t = static_cast<TForm11 *>(Form11);
+    QCOMPARE(t->step(), 0); // the grids' staircase: no grid played
+    for (const auto &[kind, words] : {std::pair(QStringLiteral("sequence"), QStringLiteral("Ступень 3 из 3: ")),
+                                      std::pair(QStringLiteral("sets"), QStringLiteral("Ступень 2 из 3: ")),
+                                      std::pair(QStringLiteral("knights"), QStringLiteral("Ступень 1 из 3: "))}) {
+        t->KindBox->setCurrentIndex(t->KindBox->findData(kind));
+        t->KindChange();
+        QVERIFY(t->onTask());
+        QCOMPARE(t->task().kind, kind);
+        QVERIFY2(t->StepLabel->text().startsWith(words + game::taskStepWords(kind, t->taskStep(kind))), qPrintable(t->StepLabel->text()));
+        QCOMPARE(t->task().grade, game::trainingKind(kind)->steps[t->taskStep(kind)].grade);
+    }
     destroyScreens();
 }
 

@@ -528,6 +528,12 @@ void TstTrainingSession::taskOnItsKindsStairs()
         steps << v.stepAfter;
     }
     QCOMPARE(steps, (QList<int>{0, 1, 1, 2, 2, top}));
+    // set where a returning player stopped, within the kind's steps
+    s.setTaskStep(QStringLiteral("sets"), 1);
+    QCOMPARE(s.taskStep(QStringLiteral("sets")), 1);
+    s.setTaskStep(QStringLiteral("sets"), 40);
+    QCOMPARE(s.taskStep(QStringLiteral("sets")), top);
+    s.setTaskStep(QStringLiteral("sets"), 0);
     QCOMPARE(s.taskStep(QStringLiteral("sets")), 0);
     s.startTask(typedTask(), kShown);
     QCOMPARE(s.answerTask(-1, QStringLiteral("0"), kShown).stepAfter, 0);
