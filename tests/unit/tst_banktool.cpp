@@ -134,6 +134,12 @@ void TstBankTool::mistyped_data()
     QTest::newRow("--db without a folder") << "check --db" << 1 << "После --db нужна папка банков";
     QTest::newRow("--db without a folder: explain") << "explain 2 13 --db" << 1 << "После --db нужна папка банков";
     QTest::newRow("too many words") << "explain 2 13 {db} {a}" << 2 << "Использование:";
+    // the rooms of init-server and upgrade-server: a pair for each, refused before any server is asked
+    QTest::newRow("a room without its computers") << "init-server host=/nonexistent --room class5" << 1 << "у каждого класса своя пара";
+    QTest::newRow("a room named twice") << "init-server host=/nonexistent --room class5 --computers 2 --room class5 --computers 3" << 1
+                                        << "у каждого класса своя пара";
+    QTest::newRow("no computers") << "upgrade-server host=/nonexistent --room class5 --computers 0" << 1 << "N — от 1 до 99";
+    QTest::newRow("a room's name") << "init-server host=/nonexistent --room Class-5 --computers 2" << 1 << "строчные латинские буквы";
 }
 
 void TstBankTool::mistyped()
