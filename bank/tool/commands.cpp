@@ -32,6 +32,9 @@ const std::vector<Command> &commands()
         {"upgrade-server", upgradeServer},
         {"push", push},
         {"pull", pull},
+        {"district-join", districtJoin},
+        {"district-leave", districtLeave},
+        {"district-state", districtState},
     };
     return table;
 }

@@ -92,5 +92,9 @@ int initServer(Arguments &a);
 int upgradeServer(Arguments &a);
 int push(Arguments &a);
 int pull(Arguments &a);
+// district.cpp: a district of schools by logical replication
+int districtJoin(Arguments &a);
+int districtLeave(Arguments &a);
+int districtState(Arguments &a);
 
 } // namespace banktool

@@ -137,7 +137,32 @@ inline const std::vector<toolkit::UsageSection> &usage()
            {"Проверяет банки на сервере так же, как check проверяет файлы, и называет настройки, которые входы "
             "учеников задали себе на сервере.",
             "Checks the banks on the server as check checks files, and names the defaults pupils' logins set for "
-            "themselves on the server."}}},
+            "themselves on the server."}},
+          {{"district-join КОД --school CONNINFO --district CONNINFO [--role ИМЯ]",
+            "district-join CODE --school CONNINFO --district CONNINFO [--role NAME]"},
+           {"Школа вступает в район (логическая репликация PostgreSQL): её результаты с кодом школы идут на сервер "
+            "района, вопросы района — в базу myslebor_district на сервере школы, где их только читают. Сначала "
+            "проверяет оба сервера (wal_level = logical, роль репликации, по умолчанию myslebor_replication, "
+            "свободный слот) и при отказе ничего не меняет; школа, которая уже в районе, остаётся как была. "
+            "--school-link и --district-link — как серверы подключаются друг к другу (без пароля: он в ~/.pgpass).",
+            "Joins a school to a district (PostgreSQL's logical replication): its results, tagged with the school's "
+            "code, go to the district's server, the district's questions into the database myslebor_district on "
+            "the school's server, where they are only read. Checks both servers first (wal_level = logical, the "
+            "replication role, myslebor_replication by default, a free slot) and changes nothing when it refuses; "
+            "a school already joined stays as it is. --school-link and --district-link: how the servers connect "
+            "to each other (without a password: it lives in ~/.pgpass)."}},
+          {{"district-leave КОД --school CONNINFO --district CONNINFO",
+            "district-leave CODE --school CONNINFO --district CONNINFO"},
+           {"Школа выходит из района: подписки, слоты, публикация и база вопросов района на сервере школы "
+            "убираются; полученные районом игры остаются у района.",
+            "The school leaves the district: the subscriptions, slots, publication and the database of the "
+            "district's questions on the school's server go; the games the district received stay there."}},
+          {{"district-state CONNINFO [КОД]", "district-state CONNINFO [CODE]"},
+           {"Состояние района по каждой школе: подписка включена и работает ли, когда пришло последнее сообщение, "
+            "сколько игр получено и когда пришла последняя (и через сколько секунд после записи в школе).",
+            "The district's state for each school: whether its subscription is on and working, when the last "
+            "message came, how many games arrived and when the last one did (and how many seconds after it was "
+            "stored at the school)."}}},
          true},
         {{"Параметры", "Options"},
          {},
