@@ -65,7 +65,7 @@ void checkServer(ServerSession &s, const QString &what, const QString &role, int
                                    "(её пароль — в ~/.pgpass учётной записи postgres на другом сервере). Ничего не изменено")
                         .arg(what, role));
     if (r.front().value(0) != QLatin1String("t") || r.front().value(1) != QLatin1String("t"))
-        throw Error(QStringLiteral("На %1 роль %2 должна входить и реплицировать: ALTER ROLE %2 LOGIN REPLICATION. Ничего не изменено")
+        throw Error(QStringLiteral("На %1 роль %2 должна иметь права LOGIN и REPLICATION: ALTER ROLE %2 LOGIN REPLICATION. Ничего не изменено")
                         .arg(what, role));
     const int freeSlots = one(s, QStringLiteral("SELECT current_setting('max_replication_slots')::int - count(*) FROM pg_catalog.pg_replication_slots")).toInt();
     if (freeSlots < slotsNeeded)

@@ -172,7 +172,7 @@ void TstDistrict::refusalsChangeNothing_data()
     QTest::newRow("wal_level not logical") << "s1" << "plain" << "district" << "" << "wal_level = replica, а для района нужен logical";
     QTest::newRow("district down") << "s1" << "school" << "down" << "" << "Сервер района";
     QTest::newRow("no replication role") << "s1" << "school" << "district" << "myslebor_nobody" << "нет роли myslebor_nobody";
-    QTest::newRow("role cannot replicate") << "s1" << "school" << "district" << "myslebor_pupils" << "должна входить и реплицировать";
+    QTest::newRow("role cannot replicate") << "s1" << "school" << "district" << "myslebor_pupils" << "должна иметь права LOGIN и REPLICATION";
     QTest::newRow("code not a name") << "School-1" << "school" << "district" << "" << "Код школы";
     QTest::newRow("code with a quote") << "s1'; DROP TABLE results.games; --" << "school" << "district" << "" << "Код школы";
 }
