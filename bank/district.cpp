@@ -5,6 +5,8 @@
 #include "districtsql.h"
 #include "server.h"
 #include "serverbank.h"
+#include "questions.h"
+#include "store.h"
 
 #include "toolkit/error.h"
 
@@ -366,6 +368,40 @@ QStringList districtState(const QString &districtConnection, const QString &code
         out << line;
     }
     return out;
+}
+
+QString copyDistrictQuestions(int level, const QList<int> &numbers, const QString &from, const QString &to)
+{
+    if (numbers.isEmpty())
+        throw Error(QStringLiteral("Не названо ни одного вопроса района"));
+    BankTables district(QStringLiteral("district-from"), level);
+    district.openServer(from);
+    const int count = questionCount(district);
+    QList<game::Question> questions;
+    for (int n : numbers) {
+        if (n < 1 || n > count)
+            throw Error(QStringLiteral("У района нет вопроса %1 уровня %2 (их %3). Ничего не добавлено").arg(n).arg(level).arg(count));
+        questions << readQuestion(district, n);
+    }
+    district.close();
+    BankTables school(QStringLiteral("district-to"), level);
+    school.openServer(to);
+    Connection &c = school.connection();
+    QStringList added;
+    c.begin();
+    try {
+        for (const game::Question &q : questions)
+            added << QString::number(appendQuestion(school, q));
+        c.commit();
+    } catch (const Error &e) {
+        c.rollback();
+        throw Error(QStringLiteral("Ничего не добавлено: %1").arg(e.text()));
+    }
+    QStringList given;
+    for (int n : numbers)
+        given << QString::number(n);
+    return QStringLiteral("Уровень %1: вопросы района %2 добавлены в банк школы под номерами %3")
+        .arg(level).arg(given.join(QStringLiteral(", ")), added.join(QStringLiteral(", ")));
 }
 
 } // namespace bank

@@ -41,6 +41,12 @@ QStringList leaveDistrict(const QString &code, const QString &school, const QStr
 // the last game received and how long it took to arrive.
 QStringList districtState(const QString &district, const QString &code = QString());
 
+// A teacher's choice of the district's questions of a level (numbers as the
+// district's bank has them, in the database myslebor_district of the school's
+// server) appended to the school's own bank after its questions, all of them
+// or none. Returns one line: which became which.
+QString copyDistrictQuestions(int level, const QList<int> &numbers, const QString &from, const QString &to);
+
 // the connection a server gives the other for replication: host, port and
 // database (or service) of the administrator's connection, the role as user
 QString linkFor(const QString &admin, const QString &role);

@@ -35,6 +35,7 @@ const std::vector<Command> &commands()
         {"district-join", districtJoin},
         {"district-leave", districtLeave},
         {"district-state", districtState},
+        {"district-copy", districtCopy},
     };
     return table;
 }

@@ -96,5 +96,6 @@ int pull(Arguments &a);
 int districtJoin(Arguments &a);
 int districtLeave(Arguments &a);
 int districtState(Arguments &a);
+int districtCopy(Arguments &a);
 
 } // namespace banktool

@@ -59,4 +59,27 @@ int districtState(Arguments &a)
     return 0;
 }
 
+// district-copy LEVEL NUMBER... --from CONNINFO --to CONNINFO; a number may be a range "5-7"
+int districtCopy(Arguments &a)
+{
+    const QString from = a.option("--from");
+    const QString to = a.option("--to");
+    if (a.size() < 2 || from.isEmpty() || to.isEmpty())
+        throw toolkit::Error(QStringLiteral("Ожидается: district-copy УРОВЕНЬ НОМЕР... --from CONNINFO --to CONNINFO"));
+    const int level = levelArgument(a[0]);
+    QList<int> numbers;
+    for (qsizetype i = 1; i < a.size(); ++i) {
+        const QStringList range = a[i].split(QLatin1Char('-'));
+        bool ok1 = false, ok2 = false;
+        const int first = range.value(0).toInt(&ok1);
+        const int last = range.size() == 2 ? range[1].toInt(&ok2) : (ok2 = ok1, first);
+        if (range.size() > 2 || !ok1 || !ok2 || first < 1 || last < first || last - first > 1000)
+            throw toolkit::Error(QStringLiteral("Номер вопроса — число или промежуток «5-7», а не «%1»").arg(a[i]));
+        for (int n = first; n <= last; ++n)
+            numbers << n;
+    }
+    out() << bank::copyDistrictQuestions(level, numbers, from, to) << "\n";
+    return 0;
+}
+
 } // namespace banktool

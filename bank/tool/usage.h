@@ -162,7 +162,15 @@ inline const std::vector<toolkit::UsageSection> &usage()
             "сколько игр получено и когда пришла последняя (и через сколько секунд после записи в школе).",
             "The district's state for each school: whether its subscription is on and working, when the last "
             "message came, how many games arrived and when the last one did (and how many seconds after it was "
-            "stored at the school)."}}},
+            "stored at the school)."}},
+          {{"district-copy УРОВЕНЬ НОМЕР... --from CONNINFO --to CONNINFO",
+            "district-copy LEVEL NUMBER... --from CONNINFO --to CONNINFO"},
+           {"Учитель выбирает вопросы района (номер или промежуток 5-7) из базы myslebor_district сервера школы "
+            "(--from) и добавляет их в конец банка школы (--to), все вместе или ни одного; дальше уровень "
+            "показывает их рядом с вопросами школы.",
+            "A teacher picks the district's questions (a number or a range 5-7) from the database myslebor_district "
+            "of the school's server (--from) and appends them to the school's bank (--to), all of them or none; "
+            "the level then shows them beside the school's own."}}},
          true},
         {{"Параметры", "Options"},
          {},

@@ -3,7 +3,7 @@
 // logical, one at replica): each refusal of district-join changes nothing
 // on either server; a school joins, its games arrive at the district tagged
 // with its code, the district's questions arrive in the school's copy, which
-// its teachers read but cannot change; joined again changes nothing; the
+// its teachers read and copy into their own bank but cannot change; joined again changes nothing; the
 // state names it; it leaves, and leaving again changes nothing.
 #include "bank/district.h"
 #include "bank/districtsql.h"
@@ -149,9 +149,13 @@ void TstDistrict::initTestCase()
         rows(c->connection(), QStringLiteral("CREATE ROLE myslebor_replication LOGIN REPLICATION"));
     }
     // the school's pupils and teachers, as the roles' SQL makes them
-    for (const QString &line : bank::rolesSql(QStringLiteral("postgres")).split(QLatin1Char('\n')))
-        if (!line.isEmpty() && !line.startsWith(QLatin1String("--")))
-            rows(m_school.connection(), QString(line).remove(QLatin1Char(';')));
+    QProcess psql;
+    psql.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                                        QStringLiteral("-d"), m_school.connection(), QStringLiteral("-f"), QStringLiteral("-")});
+    psql.write(bank::rolesSql(QStringLiteral("postgres")).toUtf8());
+    psql.closeWriteChannel();
+    QVERIFY(psql.waitForFinished(60000));
+    QVERIFY2(psql.exitCode() == 0, psql.readAllStandardError().constData());
     rows(m_school.connection(), QStringLiteral("CREATE ROLE teacher_ivanova LOGIN IN ROLE myslebor_teachers"));
 }
 
@@ -250,6 +254,19 @@ void TstDistrict::joinCarriesBothWays()
     }
     // the school's own bank untouched
     QCOMPARE(value(school, QStringLiteral("SELECT count(*) FROM level1.table1")), QStringLiteral("0"));
+    // the teacher copies the district's question into her school's bank; a number the district lacks adds nothing
+    const QString own = m_school.connection(QStringLiteral("postgres"), QStringLiteral("teacher_ivanova"));
+    try {
+        bank::copyDistrictQuestions(1, {1, 2}, teacher, own);
+        QFAIL("copied a question the district lacks");
+    } catch (const toolkit::Error &e) {
+        QVERIFY2(e.text().contains(QStringLiteral("нет вопроса 2")), qPrintable(e.text()));
+    }
+    QCOMPARE(value(school, QStringLiteral("SELECT count(*) FROM level1.table1")), QStringLiteral("0"));
+    QVERIFY(bank::copyDistrictQuestions(1, {1}, teacher, own).contains(QStringLiteral("под номерами 1")));
+    QCOMPARE(value(school, QStringLiteral("SELECT vopr || ' ' || kolv || ' ' || prav FROM level1.table1 WHERE nomv = 1")),
+             QStringLiteral("Сколько будет 2 + 2? 2 1"));
+    QCOMPARE(value(school, QStringLiteral("SELECT string_agg(var, ',' ORDER BY nomotv) FROM level1.table2 WHERE nomv = 1")), QStringLiteral("4,5"));
     // joined again, once every table is copied: nothing changes
     QVERIFY(eventually(district, QStringLiteral("SELECT count(*) FROM pg_subscription_rel WHERE srsubstate <> 'r'"), QStringLiteral("0")));
     QVERIFY(eventually(copy, QStringLiteral("SELECT count(*) FROM pg_subscription_rel WHERE srsubstate <> 'r'"), QStringLiteral("0")));
