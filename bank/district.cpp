@@ -209,6 +209,13 @@ QStringList joinDistrict(const DistrictJoin &join)
                 throw Error(QStringLiteral("В таблице %1 на %2 нет столбца %3, который есть у школы: обновите сервер района "
                                            "(«myslebor-bank upgrade-server»). Ничего не изменено").arg(table, atDistrict, c));
     }
+    // each school's questions come through a sender of the district's own
+    if (one(*district, QStringLiteral("SELECT current_setting('max_wal_senders')::int - count(*) FROM pg_catalog.pg_stat_replication")).toInt() < 1)
+        throw Error(QStringLiteral("На %1 заняты все отправители WAL (max_wal_senders): увеличьте его в postgresql.conf и перезапустите "
+                                   "сервер. Ничего не изменено").arg(atDistrict));
+    // PostgreSQL takes a subscription beyond its workers, but never starts it
+    const int workers = one(*district, QStringLiteral("SELECT current_setting('max_logical_replication_workers')::int")).toInt();
+    const int subscriptions = one(*district, QStringLiteral("SELECT count(*) FROM pg_catalog.pg_subscription")).toInt();
     const bool pupils = exists(*school, QStringLiteral("SELECT FROM pg_catalog.pg_roles WHERE rolname = 'myslebor_pupils'"));
 
     // the steps, each undone in turn when a later one fails
@@ -291,6 +298,10 @@ QStringList joinDistrict(const DistrictJoin &join)
         throw Error(QStringLiteral("Школа не вступила в район, сделанное отменено: %1").arg(e.text()));
     }
     done << QStringLiteral("Школа %1 в районе").arg(join.code);
+    if (subscriptions + 1 > workers)
+        done << QStringLiteral("Внимание: на %1 max_logical_replication_workers = %2, а подписок на школы теперь %3: лишние не работают, "
+                               "пока его не увеличат (и max_worker_processes) и не перезапустят сервер")
+                    .arg(atDistrict).arg(workers).arg(subscriptions + 1);
     return done;
 }
 

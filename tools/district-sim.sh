@@ -166,10 +166,15 @@ declare -A from to
 
 failures=()
 echo "phase: everyone plays (${phase} s, ${clients} players at each school, ${rate} games/s each)"
+s1=$(conn "${dir[s1]}")
+wal0=$(sql "$s1" "SELECT pg_current_wal_lsn()"); games0=$(count_at s1)
 from[base]=$(stamp); play base; to[base]=$(stamp)
+wal_per_game=$(sql "$s1" "SELECT round(pg_wal_lsn_diff(pg_current_wal_lsn(), '$wal0') / greatest(count(*) - $games0, 1)) FROM results.games")
 echo "phase: the district stopped"
 bash "$0" cluster-halt "$district"
 from[away]=$(stamp); play away; to[away]=$(stamp)
+held=$(sql "$s1" "SELECT pg_size_pretty(pg_wal_lsn_diff(pg_current_wal_lsn(), restart_lsn)) FROM pg_replication_slots WHERE slot_name = 'myslebor_school_s1'")
+echo "  WAL the slot of s1 held while the district was away: $held"
 bash "$0" cluster-resume "$district"
 back=$(catch_up) || failures+=("the district did not catch up within ${wait_max} s after it returned")
 echo "  the district started again: every game there after $back s"
@@ -248,8 +253,11 @@ echo "the district's question in every school's copy after: ${question_seconds[*
 echo
 echo "the district's state:"
 "$tool" district-state "$D" | sed 's/^/  /'
-row_bytes=$(sql "$D" "SELECT round(avg(pg_column_size(g.*))) || ' ' || (SELECT round(avg(pg_column_size(a.*))) FROM results.answers a) FROM results.games g")
-echo "measured row sizes (bytes, games / answers): $row_bytes"
+sql "$D" "VACUUM ANALYZE results.games, results.answers"
+echo "measured sizes at the district (bytes a row: its values / with the table's pages and indexes):"
+echo "  a game:    $(sql "$D" "SELECT round(avg(pg_column_size(g.*))) || ' / ' || round(pg_total_relation_size('results.games') / count(*)::numeric) FROM results.games g")"
+echo "  an answer: $(sql "$D" "SELECT round(avg(pg_column_size(a.*))) || ' / ' || round(pg_total_relation_size('results.answers') / count(*)::numeric) FROM results.answers a")"
+echo "  WAL a game of ten answers makes at its school: $wal_per_game bytes"
 
 if [ ${#failures[@]} -gt 0 ]; then
   printf 'FAILED: %s\n' "${failures[@]}" >&2
