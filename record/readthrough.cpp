@@ -144,9 +144,11 @@ QString ReadThrough::check(QSqlDatabase &db, const QString &path)
         ++readThroughCount();
         checks = whole ? QStringList{QStringLiteral("PRAGMA quick_check")}
                        : QStringList{QStringLiteral("PRAGMA quick_check(games)"), QStringLiteral("PRAGMA quick_check(daily)")};
-        // the count of missed questions, read as the players are shown
-        if (!whole && db.tables().contains(QStringLiteral("missed")))
-            checks << QStringLiteral("PRAGMA quick_check(missed)");
+        // the counts kept per day, read as the players are shown
+        if (!whole)
+            for (const QString &count : {QStringLiteral("missed"), QStringLiteral("played")})
+                if (db.tables().contains(count))
+                    checks << QStringLiteral("PRAGMA quick_check(%1)").arg(count);
     }
     for (const QString &sql : checks) {
         if (!q.exec(sql) || !q.next())

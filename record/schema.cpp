@@ -131,6 +131,52 @@ const char *const kMissed[] = {
     " WHERE a.outcome IN ('wrong', 'time') GROUP BY substr(g.started, 1, 10), g.player, a.level, a.number",
 };
 
+// Each player's games per level and day with their questions asked and
+// answered right: the spans of «Ученики» and the chart of the right share
+// without reading a month's games; kept as `missed` is, by a trigger on the
+// games.
+const char *const kPlayed[] = {
+    "CREATE TABLE played ("
+    " day TEXT NOT NULL,"
+    " player TEXT NOT NULL,"
+    " level INTEGER NOT NULL,"
+    " games INTEGER NOT NULL,"
+    " asked INTEGER NOT NULL,"
+    " right_answers INTEGER NOT NULL,"
+    " PRIMARY KEY (day, player, level)) WITHOUT ROWID",
+    "CREATE TRIGGER played_counted AFTER INSERT ON games BEGIN"
+    " INSERT INTO played (day, player, level, games, asked, right_answers)"
+    " VALUES (substr(NEW.started, 1, 10), NEW.player, NEW.level, 1, NEW.asked, NEW.right_answers)"
+    " ON CONFLICT (day, player, level) DO UPDATE SET games = games + 1, asked = asked + excluded.asked,"
+    " right_answers = right_answers + excluded.right_answers;"
+    " END",
+    "INSERT INTO played (day, player, level, games, asked, right_answers)"
+    " SELECT substr(started, 1, 10), player, level, count(*), sum(asked), sum(right_answers) FROM games"
+    " GROUP BY substr(started, 1, 10), player, level",
+};
+
+// a count kept by a trigger: its table, the trigger, the table it counts, what makes them
+struct Count {
+    const char *table, *trigger, *on;
+    const char *const *make;
+    int steps;
+};
+const Count kCounts[] = {
+    {"missed", "missed_counted", "answers", kMissed, int(std::size(kMissed))},
+    {"played", "played_counted", "games", kPlayed, int(std::size(kPlayed))},
+};
+
+bool counts(const QSqlDatabase &db, const Count &c)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE (type = 'table' AND name = ?)"
+                             " OR (type = 'trigger' AND name = ? AND tbl_name = ?)"));
+    q.addBindValue(QString::fromLatin1(c.table));
+    q.addBindValue(QString::fromLatin1(c.trigger));
+    q.addBindValue(QString::fromLatin1(c.on));
+    return q.exec() && q.next() && q.value(0).toInt() == 2;
+}
+
 } // namespace
 
 const QList<ResultsSchema::Column> &ResultsSchema::shownColumns()
@@ -184,12 +230,12 @@ void addIndexes(QSqlDatabase &db, const QString &path)
     own.done();
 }
 
-// The count of missed questions made where it is missing, as the indexes
-// are: in a write transaction of its own, the answers read through first; a
-// file that cannot take it is read without it.
-void addMissed(QSqlDatabase &db, const QString &path)
+// A count made where it is missing, as the indexes are: in a write
+// transaction of its own, the answers read through first; a file that
+// cannot take it is read without it.
+void addCount(QSqlDatabase &db, const QString &path, const Count &c)
 {
-    if (ResultsSchema::countsMissed(db))
+    if (counts(db, c))
         return;
     try {
         ReadThrough::checkAnswers(db, path);
@@ -200,12 +246,12 @@ void addMissed(QSqlDatabase &db, const QString &path)
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return;
     // made meanwhile by another copy of the program, or half there (a table of that name alone)
-    if (ResultsSchema::countsMissed(db) || db.tables().contains(QStringLiteral("missed"))) {
+    if (counts(db, c) || db.tables().contains(QString::fromLatin1(c.table))) {
         q.exec(QStringLiteral("ROLLBACK"));
         return;
     }
-    for (const char *sql : kMissed)
-        if (!q.exec(QString::fromLatin1(sql))) {
+    for (int i = 0; i < c.steps; ++i)
+        if (!q.exec(QString::fromLatin1(c.make[i]))) {
             q.exec(QStringLiteral("ROLLBACK"));
             return;
         }
@@ -304,16 +350,19 @@ QString ResultsSchema::prepare(QSqlDatabase &db, const QString &path)
     if (const QString why = checkFields(db); !why.isEmpty())
         return why;
     addIndexes(db, path);
-    addMissed(db, path);
+    for (const Count &c : kCounts)
+        addCount(db, path, c);
     return {};
 }
 
 bool ResultsSchema::countsMissed(const QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    return q.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE (type = 'table' AND name = 'missed')"
-                                 " OR (type = 'trigger' AND name = 'missed_counted' AND tbl_name = 'answers')"))
-        && q.next() && q.value(0).toInt() == 2;
+    return counts(db, kCounts[0]);
+}
+
+bool ResultsSchema::countsPlayed(const QSqlDatabase &db)
+{
+    return counts(db, kCounts[1]);
 }
 
 } // namespace record

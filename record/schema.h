@@ -17,6 +17,9 @@ public:
     // whether the file counts each player's missed questions per day as
     // answers are stored (the table `missed` and its trigger)
     static bool countsMissed(const QSqlDatabase &db);
+    // whether it counts each player's games, questions and right answers per
+    // level and day as games are stored (the table `played` and its trigger)
+    static bool countsPlayed(const QSqlDatabase &db);
 
     // a column of the games table the results table shows
     struct Column {

@@ -34,6 +34,16 @@ QString gamesWhere(const ResultsFilter &f, QStringList parts = {})
     return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
 }
 
+// the same conditions on a count kept per day (`alias`: its table's name in the query)
+QString countedWhere(const ResultsFilter &f, const QString &alias, QStringList parts = {})
+{
+    if (!f.player.isNull())
+        parts << alias + QStringLiteral(".player = :player");
+    if (f.level != 0)
+        parts << alias + QStringLiteral(".level = :level");
+    return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
 // the query's failure, naming the file (or the server)
 Error unreadable(const ResultsFile &file, const QSqlQuery &q)
 {
@@ -237,17 +247,38 @@ QList<PlayerStats> playerStats(const ResultsFile &file, const ResultsFilter &f, 
         played[name][q.value(1).toInt()].second += q.value(2).toLongLong();
     }
     finished(file, q);
-    // the figures of the spans, over the games of the last 30 days alone
-    q.prepare(QStringLiteral(
-                  "SELECT g.player, g.level, count(*),"
-                  " sum(CASE WHEN g.started >= :since7 THEN 1 ELSE 0 END),"
-                  " sum(CASE WHEN g.started >= :since7 THEN g.asked ELSE 0 END),"
-                  " sum(CASE WHEN g.started >= :since7 THEN g.right_answers ELSE 0 END),"
-                  " sum(CASE WHEN g.started < :since7 THEN g.asked ELSE 0 END),"
-                  " sum(CASE WHEN g.started < :since7 THEN g.right_answers ELSE 0 END)"
-                  " FROM games g")
-              + gamesWhere(f, {QStringLiteral("g.started >= :since30")}) + QStringLiteral(" GROUP BY g.player, g.level"));
-    run(file, q, f, spans);
+    // the figures of the spans, over the games of the last 30 days alone:
+    // in a file that counts them per day, the whole days from the counts and
+    // the two days the spans begin on from their games
+    const QString spanFigures = QStringLiteral(
+        "count(*),"
+        " sum(CASE WHEN g.started >= :since7 THEN 1 ELSE 0 END),"
+        " sum(CASE WHEN g.started >= :since7 THEN g.asked ELSE 0 END),"
+        " sum(CASE WHEN g.started >= :since7 THEN g.right_answers ELSE 0 END),"
+        " sum(CASE WHEN g.started < :since7 THEN g.asked ELSE 0 END),"
+        " sum(CASE WHEN g.started < :since7 THEN g.right_answers ELSE 0 END)"
+        " FROM games g");
+    QList<QPair<QString, QVariant>> spanValues = spans;
+    if (!file.server() && ResultsSchema::countsPlayed(file.database())) {
+        q.prepare(QStringLiteral("SELECT player, level, sum(n), sum(n7), sum(a7), sum(r7), sum(ab), sum(rb) FROM ("
+                                 "SELECT p.player, p.level, p.games AS n,"
+                                 " CASE WHEN p.day > :day7 THEN p.games ELSE 0 END AS n7,"
+                                 " CASE WHEN p.day > :day7 THEN p.asked ELSE 0 END AS a7,"
+                                 " CASE WHEN p.day > :day7 THEN p.right_answers ELSE 0 END AS r7,"
+                                 " CASE WHEN p.day < :day7 THEN p.asked ELSE 0 END AS ab,"
+                                 " CASE WHEN p.day < :day7 THEN p.right_answers ELSE 0 END AS rb"
+                                 " FROM played p")
+                  + countedWhere(f, QStringLiteral("p"), {QStringLiteral("p.day > :day30"), QStringLiteral("p.day <> :day7")})
+                  + QStringLiteral(" UNION ALL SELECT g.player, g.level, ") + spanFigures
+                  + gamesWhere(f, {QStringLiteral("g.started >= :since30"), QStringLiteral("substr(g.started, 1, 10) IN (:day30, :day7)")})
+                  + QStringLiteral(" GROUP BY g.player, g.level) GROUP BY player, level"));
+        spanValues << QPair<QString, QVariant>(QStringLiteral(":day7"), since7.left(10))
+                   << QPair<QString, QVariant>(QStringLiteral(":day30"), since30.left(10));
+    } else {
+        q.prepare(QStringLiteral("SELECT g.player, g.level, ") + spanFigures + gamesWhere(f, {QStringLiteral("g.started >= :since30")})
+                  + QStringLiteral(" GROUP BY g.player, g.level"));
+    }
+    run(file, q, f, spanValues);
     while (q.next()) {
         const QString name = q.value(0).toString();
         const auto it = players.find(name);
@@ -282,14 +313,10 @@ QList<PlayerStats> playerStats(const ResultsFile &file, const ResultsFilter &f, 
     const QString missedWhere = QStringLiteral(" AND a.level BETWEEN 1 AND 4 AND a.outcome IN ('wrong', 'time')");
     QList<QPair<QString, QVariant>> missedSpan{{QStringLiteral(":since30"), since30}};
     if (!file.server() && ResultsSchema::countsMissed(file.database())) {
-        QStringList counted{QStringLiteral("m.day > :day30"), QStringLiteral("m.level BETWEEN 1 AND 4")};
-        if (!f.player.isNull())
-            counted << QStringLiteral("m.player = :player");
-        if (f.level != 0)
-            counted << QStringLiteral("m.level = :level");
         q.prepare(QStringLiteral("SELECT player, level, number, sum(times) AS times FROM"
-                                 " (SELECT m.player, m.level, m.number, m.times FROM missed m WHERE ")
-                  + counted.join(QStringLiteral(" AND ")) + QStringLiteral(" UNION ALL SELECT g.player, a.level, a.number, 1")
+                                 " (SELECT m.player, m.level, m.number, m.times FROM missed m")
+                  + countedWhere(f, QStringLiteral("m"), {QStringLiteral("m.day > :day30"), QStringLiteral("m.level BETWEEN 1 AND 4")})
+                  + QStringLiteral(" UNION ALL SELECT g.player, a.level, a.number, 1")
                   + file.gamesWithAnswers()
                   + gamesWhere(f, {QStringLiteral("g.started >= :since30"), QStringLiteral("substr(g.started, 1, 10) = :day30")})
                   + missedWhere + QStringLiteral(") GROUP BY player, level, number ORDER BY player, times DESC, level, number"));
@@ -327,9 +354,22 @@ QList<ScorePoint> rightShareByDay(const ResultsFile &file, const ResultsFilter &
 {
     QSqlQuery q(file.database());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT g.level, substr(g.started, 1, 10) AS day, sum(g.right_answers), sum(g.asked) FROM games g")
-              + gamesWhere(f, {QStringLiteral("g.started >= :since30")}) + QStringLiteral(" GROUP BY g.level, day ORDER BY day"));
-    run(file, q, f, {{QStringLiteral(":since30"), stamp(now.addDays(-30))}});
+    const QString since30 = stamp(now.addDays(-30));
+    QList<QPair<QString, QVariant>> values{{QStringLiteral(":since30"), since30}};
+    // in a file that counts them per day, the whole days from the counts and
+    // the first day from its games
+    if (!file.server() && ResultsSchema::countsPlayed(file.database())) {
+        q.prepare(QStringLiteral("SELECT level, day, sum(r), sum(a) FROM (SELECT p.level, p.day, p.right_answers AS r, p.asked AS a FROM played p")
+                  + countedWhere(f, QStringLiteral("p"), {QStringLiteral("p.day > :day30")})
+                  + QStringLiteral(" UNION ALL SELECT g.level, substr(g.started, 1, 10), g.right_answers, g.asked FROM games g")
+                  + gamesWhere(f, {QStringLiteral("g.started >= :since30"), QStringLiteral("substr(g.started, 1, 10) = :day30")})
+                  + QStringLiteral(") GROUP BY level, day ORDER BY day, level"));
+        values << QPair<QString, QVariant>(QStringLiteral(":day30"), since30.left(10));
+    } else {
+        q.prepare(QStringLiteral("SELECT g.level, substr(g.started, 1, 10) AS day, sum(g.right_answers), sum(g.asked) FROM games g")
+                  + gamesWhere(f, {QStringLiteral("g.started >= :since30")}) + QStringLiteral(" GROUP BY g.level, day ORDER BY day"));
+    }
+    run(file, q, f, values);
     QList<ScorePoint> points;
     while (q.next()) {
         const qint64 asked = q.value(3).toLongLong();

@@ -273,10 +273,11 @@ void TstTeacher::playerFigures()
     QCOMPARE(level2[0].games30, 2);
 }
 
-// The questions missed most, from the count kept per day as answers are
-// stored: the same as counted from every answer of the 30 days, around the
-// first day's moment, under each filter, for answers another program stored
-// by hand, and in a file whose count is made at its opening.
+// The questions missed most, the spans and the chart, from the counts kept
+// per day as games and answers are stored: the same as counted from every
+// game and answer of the 30 days, around the moments the 30 and the 7 days
+// begin, under each filter, for a game another program stored by hand, and
+// in a file whose counts are made at its opening.
 void TstTeacher::missedCountedAsStored_data()
 {
     QTest::addColumn<QString>("player");
@@ -302,6 +303,10 @@ void TstTeacher::missedCountedAsStored()
         played(QStringLiteral("Коля"), 2, since.addSecs(60), times(1, 2, O::Wrong)),
         played(QStringLiteral("Коля"), 2, kNow.addDays(-3), times(2, 2, O::Wrong) + times(2, 6, O::Wrong)),
         played(QStringLiteral("Коля"), game::trainingLevel, kNow.addDays(-3), times(2, 7, O::Wrong)),
+        // the first day of the 7: before its moment and after it
+        played(QStringLiteral("Коля"), 2, kNow.addDays(-7).addSecs(-60), times(2, 6, O::Right) + times(1, 6, O::Wrong)),
+        played(QStringLiteral("Коля"), 2, kNow.addDays(-7).addSecs(60), times(3, 6, O::Right)),
+        played(QStringLiteral("Оля"), 1, kNow.addDays(-7).addSecs(7200), times(1, 3, O::Right) + times(1, 5, O::Skipped)),
     });
     // a game stored by another program, statement by statement
     {
@@ -317,7 +322,7 @@ void TstTeacher::missedCountedAsStored()
                                .arg(no.toLongLong())
                                .arg(pos)));
     }
-    QVERIFY(record::ResultsSchema::countsMissed(file->database()));
+    QVERIFY(record::ResultsSchema::countsMissed(file->database()) && record::ResultsSchema::countsPlayed(file->database()));
     auto missedOf = [&](const record::ResultsFile &from) {
         QStringList said;
         for (const record::PlayerStats &p : record::playerStats(from, {player, level}, kNow))
@@ -325,6 +330,25 @@ void TstTeacher::missedCountedAsStored()
                 said << QStringLiteral("%1 %2 %3 %4").arg(p.player).arg(m.level).arg(m.number).arg(m.times);
         return said;
     };
+    // the spans and the chart
+    auto spansOf = [&](const record::ResultsFile &from) {
+        QStringList said;
+        for (const record::PlayerStats &p : record::playerStats(from, {player, level}, kNow))
+            said << QStringLiteral("%1: %2 %3 / %4 %5 %6 %7 / %8 %9")
+                        .arg(p.player)
+                        .arg(p.games7)
+                        .arg(p.games30)
+                        .arg(p.asked7)
+                        .arg(p.right7)
+                        .arg(p.askedBefore)
+                        .arg(p.rightBefore)
+                        .arg(p.favouriteLevel)
+                        .arg(p.lastPlayed.toString(Qt::ISODate));
+        for (const record::ScorePoint &c : record::rightShareByDay(from, {player, level}, kNow))
+            said << QStringLiteral("%1 %2 %3").arg(c.level).arg(c.when.toString(Qt::ISODate)).arg(c.score);
+        return said;
+    };
+    const QStringList spans = spansOf(*file);
     const QStringList counted = missedOf(*file);
     const QString path = file->path();
     file.reset();
@@ -334,9 +358,10 @@ void TstTeacher::missedCountedAsStored()
     {
         record::ResultsFile f(bare);
         QSqlQuery q(f.database());
-        QVERIFY(q.exec(QStringLiteral("DROP TRIGGER missed_counted")));
-        QVERIFY(!record::ResultsSchema::countsMissed(f.database()));
+        QVERIFY(q.exec(QStringLiteral("DROP TRIGGER missed_counted")) && q.exec(QStringLiteral("DROP TRIGGER played_counted")));
+        QVERIFY(!record::ResultsSchema::countsMissed(f.database()) && !record::ResultsSchema::countsPlayed(f.database()));
         QCOMPARE(missedOf(f), counted);
+        QCOMPARE(spansOf(f), spans);
     }
     // a file without the count gets it at its opening, with every answer so far
     const QString older = path + QStringLiteral(".older");
@@ -344,17 +369,19 @@ void TstTeacher::missedCountedAsStored()
     {
         record::ResultsFile f(older);
         QSqlQuery q(f.database());
-        QVERIFY(q.exec(QStringLiteral("DROP TRIGGER missed_counted")) && q.exec(QStringLiteral("DROP TABLE missed")));
+        for (const char *sql : {"DROP TRIGGER missed_counted", "DROP TABLE missed", "DROP TRIGGER played_counted", "DROP TABLE played"})
+            QVERIFY(q.exec(QString::fromLatin1(sql)));
     }
     {
         record::ResultsFile f(older);
-        QVERIFY(record::ResultsSchema::countsMissed(f.database()));
+        QVERIFY(record::ResultsSchema::countsMissed(f.database()) && record::ResultsSchema::countsPlayed(f.database()));
         QCOMPARE(missedOf(f), counted);
+        QCOMPARE(spansOf(f), spans);
     }
     // what the answers say, by hand
     QStringList expected;
     if (player.isNull() && level != 1)
-        expected << QStringLiteral("Коля 2 2 3") << QStringLiteral("Коля 2 6 2");
+        expected << QStringLiteral("Коля 2 2 3") << QStringLiteral("Коля 2 6 3");
     if (player.isNull() || player == QStringLiteral("Оля"))
         expected << (level == 2 ? QStringList{QStringLiteral("Оля 2 1 2"), QStringLiteral("Оля 2 2 1")}
                      : level == 1 ? QStringList{QStringLiteral("Оля 1 3 3"), QStringLiteral("Оля 1 5 3")}
