@@ -12,6 +12,8 @@ QString filterClause(const ResultsFilter &f)
         parts << QStringLiteral("player = :player");
     if (f.level != 0)
         parts << QStringLiteral("level = :level");
+    if (!f.school.isNull())
+        parts << QStringLiteral("school = :school");
     return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
 }
 
@@ -21,6 +23,8 @@ void bindFilter(QSqlQuery &q, const ResultsFilter &f)
         q.bindValue(QStringLiteral(":player"), f.player);
     if (f.level != 0)
         q.bindValue(QStringLiteral(":level"), f.level);
+    if (!f.school.isNull())
+        q.bindValue(QStringLiteral(":school"), f.school);
 }
 
 } // namespace record

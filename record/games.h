@@ -42,10 +42,12 @@ struct GameRecord {
     bool operator==(const GameRecord &) const = default;
 };
 
-// which games a view shows: one player's or all (empty), one level or all (0)
+// which games a view shows: one player's or all (empty), one level or all (0),
+// one school's or all (null)
 struct ResultsFilter {
     QString player;
     int level = 0;
+    QString school; // one school's games on a district's server, or every school's (null)
 };
 
 // A point of the score chart: one game, or the mean of a day's games when

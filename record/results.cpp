@@ -525,6 +525,27 @@ QStringList ResultsFile::players() const
     return names;
 }
 
+QStringList ResultsFile::schools() const
+{
+    if (!m_server)
+        return {};
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    // a school's code on every game and when each arrived: a district's
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_attribute WHERE attrelid = to_regclass('results.games')"
+                               " AND attname IN ('school', 'arrived') AND NOT attisdropped"))
+        || !q.next())
+        throw Error(QStringLiteral("Результаты на сервере %1 не читаются: %2").arg(m_path, explainSqlError(q.lastError(), m_path)));
+    if (q.value(0).toInt() < 2)
+        return {};
+    if (!q.exec(QStringLiteral("SELECT school FROM games WHERE school <> '' GROUP BY school ORDER BY school")))
+        throw Error(QStringLiteral("Результаты на сервере %1 не читаются: %2").arg(m_path, explainSqlError(q.lastError(), m_path)));
+    QStringList codes;
+    while (q.next())
+        codes << q.value(0).toString();
+    return codes;
+}
+
 QList<ScorePoint> ResultsFile::scores(const ResultsFilter &f, int maxGames) const
 {
     auto failed = [this](const QSqlQuery &q) {

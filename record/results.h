@@ -64,6 +64,9 @@ public:
     qint64 count() const;
     // every player's name, in alphabetical order
     QStringList players() const;
+    // the schools whose games a district's server holds, by code; none
+    // elsewhere (a file, a school's own server)
+    QStringList schools() const;
 
     // The games not yet on the classroom server sent there (sync.h).
     int sendPending(const QString &connection);

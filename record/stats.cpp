@@ -31,6 +31,8 @@ QString gamesWhere(const ResultsFilter &f, QStringList parts = {})
         parts << QStringLiteral("g.player = :player");
     if (f.level != 0)
         parts << QStringLiteral("g.level = :level");
+    if (!f.school.isNull())
+        parts << QStringLiteral("g.school = :school");
     return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
 }
 
@@ -58,6 +60,8 @@ void run(const ResultsFile &file, QSqlQuery &q, const ResultsFilter &f, const QL
         q.bindValue(QStringLiteral(":player"), f.player);
     if (f.level != 0)
         q.bindValue(QStringLiteral(":level"), f.level);
+    if (!f.school.isNull())
+        q.bindValue(QStringLiteral(":school"), f.school);
     for (const auto &[name, value] : more)
         q.bindValue(name, value);
     if (!q.exec())

@@ -60,6 +60,9 @@ void TForm10::createControls()
     LevelFilter->addItem(QStringLiteral("Все уровни"), 0);
     for (int level = 1; level <= game::trainingLevel; ++level)
         LevelFilter->addItem(game::levelName(level), level);
+    SchoolFilter = look::named(new QComboBox(c), QStringLiteral("SchoolFilter"), QStringLiteral("Игры какой школы показать"));
+    SchoolFilter->setToolTip(QStringLiteral("Игры школ района на сервере района: всех или одной школы"));
+    SchoolFilter->hide();
     Label1->setBuddy(PlayerEdit);
     Label2->setBuddy(PlayerFilter);
     ExportButton = look::named(new QPushButton(look::icon(QStyle::SP_DialogSaveButton), QStringLiteral("Сохранить в CSV"), c),
@@ -117,11 +120,12 @@ void TForm10::createControls()
     handle(AgeBox, &QSpinBox::valueChanged, this, [this] { AgeChange(); });
     handle(PlayerFilter, &QComboBox::currentIndexChanged, this, [this] { filterChange(); });
     handle(LevelFilter, &QComboBox::currentIndexChanged, this, [this] { filterChange(); });
+    handle(SchoolFilter, &QComboBox::currentIndexChanged, this, [this] { filterChange(); });
     handle(ExportButton, &QPushButton::clicked, this, [this] { ExportButtonClick(); });
 
     // Tab from the fields to the views' tabs, then into the view shown and
     // its button (the hidden views are passed over), and round again
-    const QWidgetList order{PlayerEdit, AgeBox, ExportButton, PlayerFilter, LevelFilter, ViewTabs,
+    const QWidgetList order{PlayerEdit, AgeBox, ExportButton, PlayerFilter, LevelFilter, SchoolFilter, ViewTabs,
                             ResultsGrid, QuestionsGrid, OpenQuestionButton, PlayersGrid};
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
@@ -194,7 +198,29 @@ void TForm10::fillPlayers()
         PlayerFilter->addItem(name, name);
     const int keep = all ? 0 : PlayerFilter->findData(chosen);
     PlayerFilter->setCurrentIndex(qMax(0, keep));
+    fillSchools();
     m_filling = false;
+}
+
+// On a district's server: every school's games, or one school's
+void TForm10::fillSchools()
+{
+    const QString chosen = SchoolFilter->currentData().toString();
+    const QStringList schools = shown()->schools();
+    SchoolFilter->clear();
+    SchoolFilter->addItem(QStringLiteral("Все школы"));
+    for (const QString &code : schools)
+        SchoolFilter->addItem(code, code);
+    SchoolFilter->setCurrentIndex(qMax(0, chosen.isEmpty() ? 0 : SchoolFilter->findData(chosen)));
+    SchoolFilter->setVisible(!schools.isEmpty());
+    // the filter says it: the games of the district's schools on its server
+    if (!schools.isEmpty())
+        SourceLabel->clear();
+    // the note on where the games come from after the last filter shown
+    const QWidget *last = schools.isEmpty() ? LevelFilter : SchoolFilter;
+    const int right = SourceLabel->x() + SourceLabel->width();
+    const int left = last->x() + last->width() + int(t(0.02L));
+    SourceLabel->setGeometry(left, SourceLabel->y(), right - left, SourceLabel->height());
 }
 
 record::ResultsFilter TForm10::filter() const
@@ -203,6 +229,8 @@ record::ResultsFilter TForm10::filter() const
     if (PlayerFilter->currentIndex() > 0)
         f.player = PlayerFilter->currentData().toString();
     f.level = LevelFilter->currentData().toInt();
+    if (SchoolFilter->currentIndex() > 0)
+        f.school = SchoolFilter->currentData().toString();
     return f;
 }
 
@@ -367,7 +395,7 @@ void TForm10::layOut()
     const int w = screenWidth - 2 * m;
     const int row1 = int(t(0.03L)), row2 = int(t(0.09L));
     const QFont reading = look::readingFont(screenHeight);
-    for (QWidget *x : QWidgetList{PlayerEdit, AgeBox, PlayerFilter, LevelFilter})
+    for (QWidget *x : QWidgetList{PlayerEdit, AgeBox, PlayerFilter, LevelFilter, SchoolFilter})
         x->setFont(reading);
     // the table and the chart a little smaller, so that a whole game fits a row
     QFont small = reading;
@@ -394,7 +422,9 @@ void TForm10::layOut()
     AgeBox->setGeometry(ageLeft + AgeLabel->width() + int(t(0.01L)), row1, int(t(0.1L)), fieldHeight);
     const int savedLeft = AgeBox->x() + AgeBox->width() + int(t(0.02L));
     SavedLabel->setGeometry(savedLeft, row1, ExportButton->x() - int(t(0.02L)) - savedLeft, fieldHeight);
-    const int sourceLeft = LevelFilter->x() + LevelFilter->width() + int(t(0.02L));
+    SchoolFilter->setGeometry(LevelFilter->x() + LevelFilter->width() + int(t(0.02L)), row2, int(t(0.26L)), fieldHeight);
+    const QWidget *lastFilter = SchoolFilter->isVisibleTo(this) ? SchoolFilter : LevelFilter;
+    const int sourceLeft = lastFilter->x() + lastFilter->width() + int(t(0.02L));
     SourceLabel->setGeometry(sourceLeft, row2, m + w - sourceLeft, fieldHeight);
 
     // the views' tabs, then the view below them

@@ -63,6 +63,7 @@ public:
     QLabel *Label2 = nullptr;          // "Показать:"
     QComboBox *PlayerFilter = nullptr; // "Все игроки" and each name
     QComboBox *LevelFilter = nullptr;  // "Все уровни", the four levels
+    QComboBox *SchoolFilter = nullptr; // on a district's server: "Все школы" and each school's code
     QTableView *ResultsGrid = nullptr;
     toolkit::LineChart *ResultsChart = nullptr;
     QPushButton *ExportButton = nullptr;
@@ -84,6 +85,7 @@ protected:
 private:
     void layOut();
     void fillPlayers();
+    void fillSchools();
     void showGames();
     void placeColumns();
     void showPlayerGames(const QString &player, int level);

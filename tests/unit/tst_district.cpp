@@ -9,6 +9,8 @@
 #include "bank/districtsql.h"
 #include "bank/server.h"
 #include "bank/serverbank.h"
+#include "record/results.h"
+#include "record/stats.h"
 #include "toolkit/error.h"
 
 #include <QElapsedTimer>
@@ -232,6 +234,25 @@ void TstDistrict::joinCarriesBothWays()
     QVERIFY(eventually(district, QStringLiteral("SELECT string_agg(school || ':' || id, ',' ORDER BY id) FROM results.games"),
                        QStringLiteral("s1:after-join,s1:before-join")));
     QVERIFY(eventually(district, QStringLiteral("SELECT count(*) FROM results.answers WHERE school = 's1'"), QStringLiteral("4")));
+    // the district's results screen: its schools, and one school's games, players and questions
+    {
+        const auto results = record::ResultsFile::onServer(district);
+        QCOMPARE(results->schools(), QStringList{QStringLiteral("s1")});
+        QCOMPARE(record::ResultsFile::onServer(school)->schools(), QStringList{});
+        record::ResultsFilter f;
+        f.school = QStringLiteral("s1");
+        QCOMPARE(results->games(f).size(), 2);
+        f.level = 1;
+        const QList<record::PlayerStats> players = record::playerStats(*results, f, QDateTime::currentDateTime());
+        QCOMPARE(players.size(), 1);
+        QCOMPARE(players.first().player, QStringLiteral("Маша"));
+        QCOMPARE(players.first().games30, qint64(2));
+        QCOMPARE(record::questionStats(*results, f).size(), 2);
+        f.school = QStringLiteral("s9");
+        QCOMPARE(results->games(f).size(), 0);
+        QVERIFY(record::playerStats(*results, f, QDateTime::currentDateTime()).isEmpty());
+        QVERIFY(record::questionStats(*results, f).isEmpty());
+    }
     // the district's question in the school's copy, read by its teacher, not changed by her
     {
         bank::ServerSession editor(district);

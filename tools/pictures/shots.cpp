@@ -13,7 +13,7 @@
 //   build/tools/shots WIDTHxHEIGHT editor[:level=..,kind=..,question=..,variant=..,pick=K,plus1=C.R,fillminus1,
 //                                         return,questions,open=ROW,invent,taskkind=ID,taskgrade=G,make,
 //                                         hint=..,explanation=..] OUT.png
-//   build/tools/shots WIDTHxHEIGHT results[:games=N,players=P,view=questions|players,level=L,row=R] OUT.png
+//   build/tools/shots WIDTHxHEIGHT results[:games=N,players=P,view=questions|players,level=L,row=R,server=CONNINFO,school=CODE] OUT.png
 //   build/tools/shots WIDTHxHEIGHT training[:step=N,choose,plus=C.R,hint,answer,why,kind=all|ID,next,pick=K,type=TEXT] OUT.png
 // («Тренировка» from step N, puzzles from fixed seeds; kind= chooses «Задачи», next the next puzzle or task,
 // pick= a task's variant from 0, type= a task's typed answer)
@@ -82,7 +82,19 @@ int main(int argc, char *argv[])
     auto option = [&view](const char *name) {
         return view.section(QLatin1String(name) + QLatin1Char('='), 1).section(QLatin1Char(','), 0, 0);
     };
-    if (view.startsWith(QLatin1String("results"))) {
+    // server=CONNINFO: the results of that server (a district's, say) instead of sample games
+    const QString resultsServer = view.startsWith(QLatin1String("results")) ? option("server") : QString();
+    if (!resultsServer.isEmpty()) {
+        const QString banks = scratch.filePath(QStringLiteral("db/"));
+        QDir().mkpath(banks);
+        for (int level = 1; level <= 4; ++level)
+            QFile::copy(QStringLiteral(PROGRAM_DIR) + bank::bankPath(level), banks + bank::bankDef(level).file);
+        QFile conf(banks + QLatin1String(bank::kServerConf));
+        conf.open(QIODevice::WriteOnly);
+        conf.write("connection = " + resultsServer.toUtf8() + "\n");
+        conf.close();
+        s.banksFolder = [banks] { return banks; };
+    } else if (view.startsWith(QLatin1String("results"))) {
         const int games = option("games").toInt(), players = option("players").toInt();
         QHash<int, QStringList> fingerprints;
         for (int level = 1; level <= 4; ++level) {
@@ -283,6 +295,8 @@ int main(int argc, char *argv[])
         target->showScreen();
         if (const QString level = option("level"); !level.isEmpty())
             r->LevelFilter->setCurrentIndex(level.toInt());
+        if (const QString school = option("school"); !school.isEmpty())
+            r->SchoolFilter->setCurrentIndex(r->SchoolFilter->findData(school));
         if (const QString v = option("view"); !v.isEmpty())
             r->ViewTabs->setCurrentIndex(v == QLatin1String("questions") ? TForm10::Questions : TForm10::Players);
         if (const QString row = option("row"); !row.isEmpty())
