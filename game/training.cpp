@@ -148,7 +148,8 @@ QStringList trainingTurns(const QString &choice, int age)
 
 QByteArray taskFingerprint(const puzzle::Task &t)
 {
-    return QCryptographicHash::hash(t.story.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    // the variants too: the odd one out asks every time in the same words
+    return QCryptographicHash::hash((t.story + t.variants).join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
 }
 
 puzzle::Task makeTrainingTask(const puzzle::TaskData &data, const QString &kind, int step, const std::function<quint32()> &seeds,

@@ -77,7 +77,7 @@ inline const QString kAllKinds = QStringLiteral("all");
 // kind offered at this age (0: not given, every kind); an unknown kind: the grids.
 QStringList trainingTurns(const QString &choice, int age);
 
-// What tells one task from another: its story.
+// What tells one task from another: its story and its variants.
 QByteArray taskFingerprint(const puzzle::Task &t);
 // A task of the kind and step, from the seeds, none whose fingerprint is in
 // `seen`. Raises a toolkit::Error when the kind cannot make a new one.

@@ -195,12 +195,14 @@ void TForm11::FormActivate()
 {
     readScreenSize();
     layOut();
-    // another player starts on the grids, as everyone does at first
-    if (toolkit::currentPlayer() != m_player) {
-        KindBox->setCurrentIndex(0);
-        m_turns = {QString()};
-    }
     m_player = toolkit::currentPlayer();
+    // «Задачи» as this player left it (the grids until they choose; a kind this program does not know: the grids)
+    {
+        const QSignalBlocker quiet(KindBox);
+        KindBox->setCurrentIndex(qMax(0, KindBox->findData(toolkit::playerText(QStringLiteral("trainingTasks")))));
+    }
+    m_turns = KindBox->currentIndex() == 0 ? QStringList{QString()}
+                                           : game::trainingTurns(KindBox->currentData().toString(), toolkit::playerAge());
     m_turn = 0;
     m_wordsRead = false;
     StatusMemo->clear();
@@ -389,6 +391,11 @@ void TForm11::nextPuzzle()
         }
         return nextTask(kind);
     }
+    nextGrids();
+}
+
+void TForm11::nextGrids()
+{
     if (m_chosen >= 0)
         m_session.moveTo(m_chosen);
     try {
@@ -633,6 +640,8 @@ void TForm11::readWords()
 void TForm11::KindChange()
 {
     const QString choice = KindBox->currentData().toString();
+    if (!toolkit::setPlayerText(QStringLiteral("trainingTasks"), choice))
+        say(QStringLiteral("Выбор не сохранён: файл %1 не записывается.").arg(toolkit::Services::get().settingsFile()));
     if (choice.isEmpty()) {
         m_turns = {QString()};
     } else {
@@ -643,6 +652,7 @@ void TForm11::KindChange()
             const QSignalBlocker quiet(KindBox);
             KindBox->setCurrentIndex(0);
             m_turns = {QString()};
+            toolkit::setPlayerText(QStringLiteral("trainingTasks"), QString());
             return say(e.text());
         }
         m_turns = game::trainingTurns(choice, toolkit::playerAge());
@@ -677,6 +687,9 @@ void TForm11::nextTask(const QString &kind)
         readWords();
         t = game::makeTrainingTask(m_taskData, kind, m_session.taskStep(kind), seedSource(), m_seen);
     } catch (const toolkit::Error &e) {
+        // a grid puzzle this time (its step the staircase's), and what went wrong said below it
+        m_chosen = -1;
+        nextGrids();
         say(e.text());
         return;
     }

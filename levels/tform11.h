@@ -100,6 +100,8 @@ private:
     void layOut();
     void showStep();
     void nextPuzzle();
+    // a grid puzzle of the step chosen or the staircase's
+    void nextGrids();
     void putPuzzle();
     // a task of another kind, made at once (it takes well under a millisecond)
     void nextTask(const QString &kind);

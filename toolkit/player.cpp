@@ -116,4 +116,18 @@ bool setPlayerChoice(const QString &key, bool on)
     return s.status() == QSettings::NoError;
 }
 
+QString playerText(const QString &key, const QString &fallback)
+{
+    const QSettings s(Services::get().settingsFile(), QSettings::IniFormat);
+    return s.value(choiceKey(key), fallback).toString();
+}
+
+bool setPlayerText(const QString &key, const QString &value)
+{
+    QSettings s(Services::get().settingsFile(), QSettings::IniFormat);
+    s.setValue(choiceKey(key), value);
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
+
 } // namespace toolkit

@@ -26,6 +26,10 @@ QString playerNameProblem(const QString &name);
 bool playerChoice(const QString &key, bool fallback);
 // Returns false when the settings file could not be written.
 bool setPlayerChoice(const QString &key, bool on);
+// A choice among several the current player made, as a text, kept the same
+// way; `fallback` until they make it.
+QString playerText(const QString &key, const QString &fallback = QString());
+bool setPlayerText(const QString &key, const QString &value);
 
 // The current player's age, when they gave one (0: not given); kept per
 // player in the same file. An age outside 5..18 is not kept.

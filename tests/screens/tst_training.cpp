@@ -621,12 +621,24 @@ void TstTraining::kindsInTurn()
     }
     QCOMPARE(kinds, turns + QStringList{QStringLiteral("sets")});
     QCOMPARE(games[3].hints, 2);
-    // another visit: the grids' step where it was, the kind chosen still
-    Form11->hide();
-    Form1->N16Click();
+    // another visit (the screen's activation set-up run as coming back to it
+    // runs it): the grids' step where it was, the kind chosen still (kept for the player)
+    t->FormActivate();
     QCOMPARE(t->step(), 2);
     QVERIFY(t->onTask());
     QCOMPARE(t->task().kind, QStringLiteral("sets"));
+    QCOMPARE(toolkit::playerText(QStringLiteral("trainingTasks")), QStringLiteral("sets"));
+    // another player: the grids, as at first; the first one back: their kind
+    // (the screen's activation set-up run as coming back to it runs it)
+    const QString first = toolkit::currentPlayer();
+    QVERIFY(toolkit::setCurrentPlayer(QStringLiteral("Петя")));
+    t->FormActivate();
+    QCOMPARE(t->KindBox->currentIndex(), 0);
+    QVERIFY(!t->onTask());
+    QVERIFY(toolkit::setCurrentPlayer(first));
+    t->FormActivate();
+    QCOMPARE(t->KindBox->currentData().toString(), QStringLiteral("sets"));
+    QVERIFY(t->onTask());
     destroyScreens();
 }
 

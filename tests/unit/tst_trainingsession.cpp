@@ -591,6 +591,13 @@ void TstTrainingSession::noTaskTwice()
     QVERIFY(game::taskFingerprint(b) != game::taskFingerprint(a));
     QCOMPARE(b.kind, QStringLiteral("counting"));
     QCOMPARE(b.grade, game::trainingKind(QStringLiteral("counting"))->steps[1].grade);
+    // the odd one out asks in the same words every time: its variants tell one from another
+    next = 50;
+    const puzzle::Task w = game::makeTrainingTask(data, QStringLiteral("oddword"), 0, seeds, {});
+    next = 50;
+    const puzzle::Task w2 = game::makeTrainingTask(data, QStringLiteral("oddword"), 0, seeds, {game::taskFingerprint(w)});
+    QCOMPARE(w2.story, w.story);
+    QVERIFY(w2.variants != w.variants);
     auto same = [] { return quint32(7); };
     const puzzle::Task c = game::makeTrainingTask(data, QStringLiteral("counting"), 0, same, {});
     QVERIFY_THROWS_EXCEPTION(toolkit::Error, game::makeTrainingTask(data, QStringLiteral("counting"), 0, same, {game::taskFingerprint(c)}));
