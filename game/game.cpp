@@ -184,7 +184,7 @@ void Game::next()
     m_shownAt = m_now();
     AskedQuestion asked;
     asked.number = m_current;
-    asked.fingerprint = textFingerprint(m_question.text);
+    asked.fingerprint = questionFingerprint(m_question);
     asked.kind = m_question.kind;
     m_summary.answers << asked;
     emit questionShown(m_question);

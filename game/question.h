@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -57,6 +58,51 @@ inline QByteArray textFingerprint(const QString &text)
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return QCryptographicHash::hash(t.trimmed().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+}
+
+// The fingerprint the record of answers keeps of a question asked: its
+// text's fingerprint, ":", and 16 hex digits of SHA-1 over what the child is
+// asked and what counts as right: the text (line ends as stored or typed
+// alike), the kind, the variants and the right one, the grids with their
+// solutions, the typed answer, an unknown kind's stored kind and size. Not
+// its number, points or time, nor what the program keeps beside it (hint,
+// explanation, structured clues): a question whose variants were changed, or
+// another one of the same text, has another fingerprint; one whose points
+// were changed keeps its own. (Answers recorded before the content was
+// fingerprinted keep the text's fingerprint alone.)
+inline QByteArray questionFingerprint(const Question &q)
+{
+    auto grid = [](const Grid &g) {
+        QJsonArray solution;
+        for (int row : g.solution)
+            solution << row;
+        return QJsonArray{QJsonArray::fromStringList(g.columns), QJsonArray::fromStringList(g.rows), solution};
+    };
+    QString text = q.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const bool grids = q.kind == AnswerKind::OneGrid || q.kind == AnswerKind::TwoGrids;
+    const QJsonArray content{text.trimmed(),
+                             int(q.kind),
+                             q.kindCode.isNull() ? QJsonValue() : QJsonValue(q.kindCode.toString()),
+                             QJsonArray::fromStringList(q.variants),
+                             q.kind == AnswerKind::Choice ? q.right : 0,
+                             grids ? grid(q.grid1) : QJsonArray(),
+                             q.kind == AnswerKind::TwoGrids ? grid(q.grid2) : QJsonArray(),
+                             q.answer,
+                             q.size.isNull() ? QJsonValue() : QJsonValue(q.size.toInt())};
+    const QByteArray bytes = QJsonDocument(content).toJson(QJsonDocument::Compact);
+    return textFingerprint(q.text) + ':' + QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(16);
+}
+
+// the text's part of a recorded fingerprint (all of one recorded before the
+// content was fingerprinted), and its content's part ("" for such a one)
+inline QString fingerprintOfText(const QString &fingerprint)
+{
+    return fingerprint.section(QLatin1Char(':'), 0, 0);
+}
+inline QString fingerprintOfContent(const QString &fingerprint)
+{
+    return fingerprint.section(QLatin1Char(':'), 1);
 }
 
 // The puzzle a grid question and its clues describe (a clue not understood

@@ -26,7 +26,7 @@ enum class Outcome {
 // One question asked in a game, for the record of answers.
 struct AskedQuestion {
     int number = 0;         // its number in the level's bank
-    QByteArray fingerprint; // of its text: a renumbered bank does not mix questions up
+    QByteArray fingerprint; // of its text and content (questionFingerprint): a renumbered or changed bank does not mix questions up
     AnswerKind kind = AnswerKind::Choice;
     Outcome outcome = Outcome::Unanswered;
     qint64 seconds = 0;     // from its showing to its outcome

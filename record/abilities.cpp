@@ -3,6 +3,7 @@
 #include "results.h"
 #include "bank/files.h"
 #include "game/names.h"
+#include "game/question.h"
 #include "game/training.h"
 
 #include "toolkit/error.h"
@@ -224,7 +225,8 @@ ModelQuestion modelQuestion(const GameRecord &g, const AnswerRecord &a)
     }
     if (a.kind == QLatin1String("other") || a.kind.isEmpty())
         return {};
-    return {game::storedQuestion(g.level, a.number, a.fingerprint), a.kind, 0};
+    // by its text's part, as before the content was fingerprinted: what was learned of it stays its own
+    return {game::storedQuestion(g.level, a.number, game::fingerprintOfText(a.fingerprint)), a.kind, 0};
 }
 
 double modelScore(const AnswerRecord &a)

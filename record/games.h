@@ -17,7 +17,7 @@ enum class Ending { AllAsked, EndOfTable, TimeOver, Abandoned };
 // One question asked in a game, in the order asked.
 struct AnswerRecord {
     int number = 0;      // the question's number in its level's bank
-    QString fingerprint; // of its text (a renumbered bank does not mix questions up)
+    QString fingerprint; // of its text and content, or of its text alone when an earlier version recorded it (game::questionFingerprint)
     QString kind;        // its kind's code (kindCode)
     game::Outcome outcome = game::Outcome::Unanswered;
     qint64 seconds = 0;

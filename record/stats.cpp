@@ -6,6 +6,7 @@
 
 #include "bank/files.h"
 #include "game/names.h"
+#include "game/question.h"
 #include "toolkit/error.h"
 
 #include <QCollator>
@@ -13,6 +14,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QMap>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -128,6 +130,38 @@ QList<QuestionStats> countedQuestionStats(const ResultsFile &file, const Results
             g.times[q.value(4).toLongLong()] += n;
     }
     finished(file, q);
+    // Answers an earlier version recorded name their question by its text
+    // alone: they count with the answers of today's fingerprint (text and
+    // content) at their number and of their text, when there is exactly one
+    // such; with none or several they stay apart.
+    using Key = QPair<int, QString>;
+    QHash<Key, Key> into;
+    {
+        QHash<Key, QList<Key>> byText; // (number, text's part) of the fingerprints with content
+        for (auto it = questions.cbegin(); it != questions.cend(); ++it)
+            if (!game::fingerprintOfContent(it.key().second).isEmpty())
+                byText[{it.key().first, game::fingerprintOfText(it.key().second)}] << it.key();
+        for (auto it = questions.cbegin(); it != questions.cend(); ++it)
+            if (game::fingerprintOfContent(it.key().second).isEmpty())
+                if (const QList<Key> now = byText.value(it.key()); now.size() == 1)
+                    into.insert(it.key(), now[0]);
+    }
+    QSet<Key> merged;
+    for (auto it = into.cbegin(); it != into.cend(); ++it) {
+        const Gathered old = questions.take(it.key());
+        Gathered &g = questions[it.value()];
+        g.stats.asked += old.stats.asked;
+        g.stats.right += old.stats.right;
+        if (old.stats.kind < g.stats.kind)
+            g.stats.kind = old.stats.kind;
+        g.hints += old.hints;
+        for (auto t = old.times.cbegin(); t != old.times.cend(); ++t)
+            g.times[t.key()] += t.value();
+        merged << it.value();
+    }
+    // a merged question's wrong answers counted over both fingerprints (on
+    // the server, over the most common of each)
+    QHash<Key, QHash<QString, qint64>> wrongOfMerged;
     // the wrong answer given most often; of equals, the first in the order of its characters
     if (file.server())
         q.prepare(QStringLiteral("SELECT DISTINCT ON (number, fingerprint) number, fingerprint, given, n FROM"
@@ -138,19 +172,27 @@ QList<QuestionStats> countedQuestionStats(const ResultsFile &file, const Results
         q.prepare(QStringLiteral("SELECT a.number, a.fingerprint, a.given, count(*)") + from
                   + QStringLiteral(" AND a.outcome = 'wrong' GROUP BY a.number, a.fingerprint, a.given"));
     run(file, q, f);
-    while (q.next()) {
-        const auto it = questions.find({q.value(0).toInt(), q.value(1).toString()});
-        if (it == questions.end())
-            continue;
-        QuestionStats &s = it->stats;
-        const QString given = q.value(2).toString();
-        const qint64 n = q.value(3).toLongLong();
+    auto offer = [](QuestionStats &s, const QString &given, qint64 n) {
         if (n > s.commonWrongCount || (n == s.commonWrongCount && given < s.commonWrong)) {
             s.commonWrong = given;
             s.commonWrongCount = n;
         }
+    };
+    while (q.next()) {
+        Key key{q.value(0).toInt(), q.value(1).toString()};
+        key = into.value(key, key);
+        const auto it = questions.find(key);
+        if (it == questions.end())
+            continue;
+        if (merged.contains(key))
+            wrongOfMerged[key][q.value(2).toString()] += q.value(3).toLongLong();
+        else
+            offer(it->stats, q.value(2).toString(), q.value(3).toLongLong());
     }
     finished(file, q);
+    for (auto it = wrongOfMerged.cbegin(); it != wrongOfMerged.cend(); ++it)
+        for (auto w = it.value().cbegin(); w != it.value().cend(); ++w)
+            offer(questions[it.key()].stats, w.key(), w.value());
     QList<QuestionStats> out;
     out.reserve(questions.size());
     for (Gathered &g : questions) {

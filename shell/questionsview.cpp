@@ -101,8 +101,8 @@ void QuestionsView::show(const record::ResultsFile &games, const record::Results
     // today's bank of the level: each question's text, and where a changed or moved one stands now
     QHash<int, game::Question> questionOf; // by number
     QHash<int, QString> textOf;      // by number
-    QHash<int, QString> printOf;     // the fingerprint of the text, by number
-    QHash<QString, QList<int>> numbersOf; // by the fingerprint of the text, in bank order
+    QHash<int, QString> printOf;     // the fingerprint of the text and content, by number
+    QHash<QString, QList<int>> numbersOf; // by either fingerprint (text alone, text and content), in bank order
     QHash<int, puzzle::Reasoning> reasoned; // a grid puzzle with conditions the solver follows, by number
     QString unread;
     try {
@@ -118,9 +118,10 @@ void QuestionsView::show(const record::ResultsFile &games, const record::Results
             const game::Question q = bank::readQuestion(b, n);
             questionOf.insert(q.number, q);
             textOf.insert(q.number, QString(q.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-            const QString print = QString::fromLatin1(game::textFingerprint(q.text));
+            const QString print = QString::fromLatin1(game::questionFingerprint(q));
             printOf.insert(q.number, print);
             numbersOf[print] << q.number;
+            numbersOf[game::fingerprintOfText(print)] << q.number;
             if ((q.kind == game::AnswerKind::OneGrid || q.kind == game::AnswerKind::TwoGrids) && !q.clues.isEmpty()) {
                 const puzzle::Reasoning r = puzzle::reason(game::puzzleOf(q));
                 if (r.solved)
@@ -134,7 +135,7 @@ void QuestionsView::show(const record::ResultsFile &games, const record::Results
     // each question's difficulty as the model learned it from the class
     QStringList keys;
     for (const record::QuestionStats &q : stats)
-        keys << game::storedQuestion(f.level, q.number, q.fingerprint);
+        keys << game::storedQuestion(f.level, q.number, game::fingerprintOfText(q.fingerprint)); // as the model keys it
     QHash<QString, game::Rating> learned;
     QString modelUnread;
     try {
@@ -146,17 +147,32 @@ void QuestionsView::show(const record::ResultsFile &games, const record::Results
     int hard = 0, easy = 0;
     QList<std::pair<double, int>> gaps; // learned less expected difficulty, by row
     for (const record::QuestionStats &q : stats) {
-        // a question is where it was asked while its number still holds its
-        // text, however many others share that text; moved only otherwise
+        // A question is where it was asked while its number still holds it
+        // (its text and content; an earlier version's answers know the text
+        // alone), however many others share its text; moved only otherwise.
+        // One whose number holds its text with other variants or another
+        // answer was changed after these answers.
+        const bool whole = !game::fingerprintOfContent(q.fingerprint).isEmpty();
+        const QString textPrint = game::fingerprintOfText(q.fingerprint);
+        const QString here = printOf.value(q.number);
         const QList<int> same = numbersOf.value(q.fingerprint);
-        const int now = printOf.value(q.number) == q.fingerprint ? q.number : same.value(0, 0);
-        QString text = now ? firstLine(textOf.value(now)) : QStringLiteral("(в банке уже нет вопроса с этим текстом)");
-        if (now && now != q.number) {
+        int now = 0;
+        QString mark;
+        if (whole ? here == q.fingerprint : game::fingerprintOfText(here) == q.fingerprint) {
+            now = q.number;
+        } else if (!same.isEmpty()) {
+            now = same[0];
             QStringList numbers;
             for (int n : same)
                 numbers << QStringLiteral("№ %1").arg(n);
-            text = QStringLiteral("(теперь %1) ").arg(numbers.join(QStringLiteral(" или "))) + text;
+            mark = QStringLiteral("(теперь %1) ").arg(numbers.join(QStringLiteral(" или ")));
+        } else if (whole && game::fingerprintOfText(here) == textPrint) {
+            now = q.number;
+            mark = QStringLiteral("(изменён после этих ответов) ");
         }
+        const QString text = now ? mark + firstLine(textOf.value(now))
+                           : whole ? QStringLiteral("(в банке уже нет этого вопроса)")
+                                   : QStringLiteral("(в банке уже нет вопроса с этим текстом)");
         const record::QuestionFlag flag = record::flagOf(q);
         hard += flag == record::QuestionFlag::TooHard;
         easy += flag == record::QuestionFlag::TooEasy;
@@ -179,7 +195,7 @@ void QuestionsView::show(const record::ResultsFile &games, const record::Results
         // the solver's grade where the question stands now, and the learned difficulty
         const auto reasoning = reasoned.constFind(now);
         const bool graded = now && reasoning != reasoned.cend();
-        const game::Rating r = learned.value(game::storedQuestion(f.level, q.number, q.fingerprint));
+        const game::Rating r = learned.value(game::storedQuestion(f.level, q.number, game::fingerprintOfText(q.fingerprint)));
         const bool known = r.answers >= kLearnedAnswers;
         const double chance = game::logistic(-r.value);
         row << cell(QStringLiteral("%1 / %2").arg(graded ? puzzle::gradeName(reasoning->grade) : QStringLiteral("—"),
@@ -252,7 +268,7 @@ bool QuestionsView::chosen(int *level, int *number)
     *level = first->data(kLevelRole).toInt();
     *number = first->data(kNumberRole).toInt();
     if (*number == 0) {
-        note->setText(QStringLiteral("Вопроса с этим текстом в банке уже нет: его изменили или удалили."));
+        note->setText(QStringLiteral("Этого вопроса в банке уже нет: его изменили или удалили."));
         placeNote();
         return false;
     }

@@ -10,6 +10,7 @@
 #include "record/sync.h"
 #include "levels/quizscreen.h"
 #include "app/application.h"
+#include "game/question.h"
 #include "screen/forms.h"
 #include "shell/tform10.h"
 #include "toolkit/chart.h"
@@ -250,7 +251,9 @@ void TstResults::eachEndStoresItsRow()
         got << record::outcomeCode(a.outcome);
         total += a.seconds;
         QVERIFY(a.number >= 1);
-        QCOMPARE(a.fingerprint.size(), 12);
+        // the question's text and content
+        QCOMPARE(game::fingerprintOfText(a.fingerprint).size(), 12);
+        QCOMPARE(game::fingerprintOfContent(a.fingerprint).size(), 16);
     }
     QCOMPARE(got.join(QLatin1Char(' ')), outcomes);
     QCOMPARE(total, seconds);

@@ -109,6 +109,7 @@ private slots:
     void questionsView();
     void questionOpensInTheEditor();
     void questionsOfOneTextOpenFirstTime();
+    void questionKnownByItsContent();
     void playersView();
     void viewsByKeyboard();
     void playersAndGamesByKeyboard();
@@ -551,6 +552,70 @@ void TstTeacher::questionsOfOneTextOpenFirstTime()
     QCOMPARE(editor->QuestionList->count(), 17);
     QCOMPARE(editor->QuestionList->currentRow(), 2);
     QVERIFY(editor->QuestionList->currentItem()->text().startsWith(QStringLiteral("3. ")));
+}
+
+// A question is known by its text and content: of four with one text, one
+// swapped with another of that text stands where it went, one changed in
+// place is said to be changed; an earlier version's answers, which know the
+// text alone, count with today's answers to the same question.
+void TstTeacher::questionKnownByItsContent()
+{
+    QList<ChoiceQuestion> asked;
+    for (int n = 1; n <= 17; ++n)
+        asked << ChoiceQuestion{QStringLiteral("Вопрос %1").arg(n), {QStringLiteral("а%1").arg(n), QStringLiteral("б")}, 1};
+    for (int n : {1, 3, 4, 12, 17})
+        asked[n - 1].vopr = QStringLiteral("Какое слово лишнее?");
+    // the bank as the answers found it, and their fingerprints
+    const QString path = fake->folder() + QStringLiteral("db/db1.sqlite");
+    writeLevel1Bank(path, asked);
+    QHash<int, QString> print;
+    {
+        bank::BankTables b(QStringLiteral("peek"), 1);
+        b.open(path);
+        for (int n : {1, 3, 12})
+            print[n] = QString::fromLatin1(game::questionFingerprint(bank::readQuestion(b, n)));
+        b.close();
+    }
+    const QString textOnly = QString::fromLatin1(game::textFingerprint(QStringLiteral("Какое слово лишнее?")));
+    file->record({played(QStringLiteral("Оля"), 1, kNow.addDays(-30),
+                         {answer(1, O::Wrong, 10, QStringLiteral("б"), 0, textOnly), answer(1, O::Right, 10, {}, 0, textOnly),
+                          answer(17, O::Right, 10, {}, 0, textOnly)}),
+                  played(QStringLiteral("Оля"), 1, kNow.addDays(-1),
+                         {answer(1, O::Wrong, 10, QStringLiteral("б"), 0, print[1]), answer(1, O::Right, 10, {}, 0, print[1]),
+                          answer(1, O::Right, 10, {}, 0, print[1]), answer(3, O::Wrong, 10, {}, 0, print[3]),
+                          answer(12, O::Right, 10, {}, 0, print[12])})});
+    // today: 3 and 4 (one text) swapped, 12 with another variant
+    QList<ChoiceQuestion> today = asked;
+    std::swap(today[2], today[3]);
+    today[11].variants[1] = QStringLiteral("в");
+    writeLevel1Bank(path, today);
+    createScreens();
+    Form1->showScreen();
+    Form1->N4Click();
+    auto *r = static_cast<TForm10 *>(Form10);
+    r->LevelFilter->setCurrentIndex(1);
+    r->ViewTabs->setCurrentIndex(TForm10::Questions);
+    QStandardItemModel *m = r->questionsModel();
+    QHash<int, int> rowOf;
+    for (int row = 0; row < m->rowCount(); ++row) {
+        const int number = m->item(row, 0)->text().toInt();
+        QVERIFY2(!rowOf.contains(number), "a question in two rows");
+        rowOf[number] = row;
+    }
+    QCOMPARE(rowOf.keys().size(), 4);
+    QCOMPARE(m->item(rowOf[1], 1)->text(), QStringLiteral("Какое слово лишнее?"));
+    QCOMPARE(m->item(rowOf[1], 4)->text(), QStringLiteral("5")); // 2 answers of the earlier version, 3 of today's
+    QCOMPARE(m->item(rowOf[1], 2)->text(), QStringLiteral("60 %"));
+    QCOMPARE(m->item(rowOf[1], 7)->text(), QStringLiteral("б (2)"));
+    QCOMPARE(m->item(rowOf[3], 1)->text(), QStringLiteral("(теперь № 4) Какое слово лишнее?"));
+    QCOMPARE(m->item(rowOf[12], 1)->text(), QStringLiteral("(изменён после этих ответов) Какое слово лишнее?"));
+    QCOMPARE(m->item(rowOf[17], 1)->text(), QStringLiteral("Какое слово лишнее?"));
+    // the one asked as 3 opens as 4
+    r->QuestionsGrid->selectRow(rowOf[3]);
+    r->OpenQuestionButton->click();
+    auto *editor = static_cast<TForm6 *>(Form6);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->QuestionList->currentRow(), 3);
 }
 
 // «Ученики»: one row a player, the one who needs help marked; the chart

@@ -175,6 +175,8 @@ private slots:
     void everyQuestionAskedIsKept_data();
     void everyQuestionAskedIsKept();
     void marksInShort();
+    void questionFingerprints_data();
+    void questionFingerprints();
     void marksInWords_data();
     void marksInWords();
 };
@@ -1012,10 +1014,80 @@ void TstGame::everyQuestionAskedIsKept()
     QCOMPARE(asked[0].given, wrongGiven);
     QCOMPARE(asked[0].kind, AnswerKind(kind));
     QVERIFY(asked[2].given.isEmpty());
-    // the fingerprint follows the text, whatever its line ends
-    QCOMPARE(asked[2].fingerprint, game::textFingerprint(QStringLiteral("Третий\nвопрос")));
+    // the fingerprint follows the text, whatever its line ends, and the content
+    game::Question third = bank.questions[2];
+    third.text = QStringLiteral("Третий\nвопрос");
+    QCOMPARE(asked[2].fingerprint, game::questionFingerprint(third));
+    QCOMPARE(game::fingerprintOfText(QString::fromLatin1(asked[2].fingerprint)), QString::fromLatin1(game::textFingerprint(third.text)));
     QVERIFY(asked[0].fingerprint != asked[1].fingerprint);
-    QCOMPARE(asked[0].fingerprint.size(), 12);
+    QCOMPARE(asked[0].fingerprint.size(), 29);
+}
+
+// What the record knows a question by: the same for the same question
+// however its line ends are stored, another for any change to what the
+// child is asked or what counts as right, the same for a change of points,
+// time or what is kept beside it.
+void TstGame::questionFingerprints_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("same");
+    const int choice = int(AnswerKind::Choice), grid = int(AnswerKind::OneGrid), two = int(AnswerKind::TwoGrids), typed = int(AnswerKind::Typed);
+    QTest::newRow("line ends") << choice << "crlf" << true;
+    QTest::newRow("points") << choice << "points" << true;
+    QTest::newRow("time") << choice << "time" << true;
+    QTest::newRow("hint and explanation") << choice << "hint" << true;
+    QTest::newRow("number") << choice << "number" << true;
+    QTest::newRow("text") << choice << "text" << false;
+    QTest::newRow("a variant") << choice << "variant" << false;
+    QTest::newRow("variants reordered") << choice << "order" << false;
+    QTest::newRow("the right variant") << choice << "right" << false;
+    QTest::newRow("a grid's heading") << grid << "heading" << false;
+    QTest::newRow("a grid's solution") << grid << "solution" << false;
+    QTest::newRow("the second grid's solution") << two << "solution2" << false;
+    QTest::newRow("the second grid of a one-grid question") << grid << "solution2" << true;
+    QTest::newRow("the typed answer") << typed << "answer" << false;
+    QTest::newRow("the kind") << choice << "kind" << false;
+}
+
+void TstGame::questionFingerprints()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, change);
+    QFETCH(bool, same);
+    game::Question q;
+    q.number = 3;
+    q.kind = AnswerKind(kind);
+    q.text = QStringLiteral("Какое слово лишнее?\r\nПодумай.");
+    q.points = 5;
+    q.time = 30;
+    if (q.kind == AnswerKind::Choice)
+        q.variants = QStringList{"кот", "пёс", "стол"}, q.right = 3;
+    q.grid1 = {{"Аня", "Оля"}, {"кот", "пёс"}, {2, 1}};
+    q.grid2 = {{"Аня", "Оля"}, {"дом", "сад"}, {1, 2}};
+    if (q.kind == AnswerKind::Typed)
+        q.answer = QStringLiteral("стол");
+    game::Question c = q;
+    if (change == "crlf") c.text = QStringLiteral("Какое слово лишнее?\nПодумай.");
+    if (change == "points") c.points = 9;
+    if (change == "time") c.time = 60;
+    if (change == "hint") c.hint = QStringLiteral("Что не живое?"), c.explanation = QStringLiteral("Стол не живой.");
+    if (change == "number") c.number = 17;
+    if (change == "text") c.text = QStringLiteral("Какое слово здесь лишнее?\r\nПодумай.");
+    if (change == "variant") c.variants[1] = QStringLiteral("ёж");
+    if (change == "order") c.variants = QStringList{"пёс", "кот", "стол"};
+    if (change == "right") c.right = 2;
+    if (change == "heading") c.grid1.rows[0] = QStringLiteral("кошка");
+    if (change == "solution") c.grid1.solution = {1, 2};
+    if (change == "solution2") c.grid2.solution = {2, 1};
+    if (change == "answer") c.answer = QStringLiteral("стул");
+    if (change == "kind") c.kind = AnswerKind::Typed;
+    const QByteArray a = game::questionFingerprint(q), b = game::questionFingerprint(c);
+    QCOMPARE(a == b, same);
+    // the text's part follows the text alone
+    QCOMPARE(game::fingerprintOfText(QString::fromLatin1(b)), QString::fromLatin1(game::textFingerprint(c.text)));
+    QCOMPARE(game::fingerprintOfContent(QString::fromLatin1(b)).size(), 16);
+    QCOMPARE(game::fingerprintOfContent(QString::fromLatin1(game::textFingerprint(c.text))), QString());
 }
 
 void TstGame::marksInShort()

@@ -101,7 +101,7 @@ int main(int argc, char *argv[])
             bank::BankTables b(QStringLiteral("shots-bank"), level);
             b.open(QStringLiteral(PROGRAM_DIR) + bank::bankPath(level));
             for (int n = 1, count = bank::questionCount(b); n <= count; ++n)
-                fingerprints[level] << QString::fromLatin1(game::textFingerprint(bank::readQuestion(b, n).text));
+                fingerprints[level] << QString::fromLatin1(game::questionFingerprint(bank::readQuestion(b, n)));
             b.close();
         }
         const QList<record::GameRecord> sample = sampleGames(games > 0 ? games : 40, 7, players > 0 ? players : 6, fingerprints);
