@@ -19,24 +19,37 @@ const QList<TrainingStep> &trainingSteps()
     static const QList<TrainingStep> steps{
         {1, 3, Grade::Easy, 4},    //    8
         {1, 4, Grade::Easy, 5},    //   18
-        {1, 5, Grade::Easy, 8},    //   36
-        {2, 3, Grade::Easy, 8},    //   19
+        {1, 5, Grade::Easy, 8},    //   44
+        {2, 3, Grade::Easy, 8},    //   17
         {1, 3, Grade::Medium, 9},  //   12
+        {2, 4, Grade::Easy, 11},   //   37
         {1, 3, Grade::Hard, 12},   //   15
-        {2, 4, Grade::Easy, 12},   //   37
-        {1, 4, Grade::Medium, 14}, //   35
-        {2, 5, Grade::Easy, 14},   //   90
-        {1, 4, Grade::Hard, 16},   //   46
-        {1, 5, Grade::Medium, 17}, //  115
-        {2, 3, Grade::Medium, 20}, //   26
-        {1, 5, Grade::Hard, 26},   //  165
-        {2, 4, Grade::Medium, 27}, //   82
-        {2, 3, Grade::Hard, 28},   //   47
-        {2, 5, Grade::Medium, 34}, //  221
-        {2, 4, Grade::Hard, 47},   //  220
-        {2, 5, Grade::Hard, 82},   // 1220
+        {1, 4, Grade::Medium, 13}, //   38
+        {2, 5, Grade::Easy, 14},   //   99
+        {1, 4, Grade::Hard, 16},   //   44
+        {1, 5, Grade::Medium, 17}, //   95
+        {2, 3, Grade::Medium, 18}, //   26
+        {1, 5, Grade::Hard, 26},   //  148
+        {2, 4, Grade::Medium, 26}, //   87
+        {2, 3, Grade::Hard, 27},   //   51
+        {2, 5, Grade::Medium, 34}, //  294
+        {2, 4, Grade::Hard, 34},   //  219
+        {2, 5, Grade::Hard, 52},   // 1163
     };
     return steps;
+}
+
+puzzle::Request requestOf(int step)
+{
+    const TrainingStep s = trainingSteps().value(step);
+    puzzle::Request r;
+    r.level = s.grids == 2 ? 3 : 2;
+    r.size = s.size;
+    r.difficulty = s.grade;
+    r.count = 1;
+    if (r.level == 3 && r.size == 5)
+        r.boxLines = 0; // two 5 x 5 grids' stories may be longer than a box, and scroll
+    return r;
 }
 
 QString stepWords(int step)
@@ -277,29 +290,38 @@ void TrainingSupplier::run()
 // called with the lock held; the lock is let go while the generator works
 puzzle::Generated TrainingSupplier::make(int step)
 {
-    const TrainingStep s = trainingSteps()[step];
-    puzzle::Request r;
-    r.level = s.grids == 2 ? 3 : 2;
-    r.size = s.size;
-    r.difficulty = s.grade;
-    r.count = 1;
+    puzzle::Request r = requestOf(step);
     // a puzzle seen before is made again with another seed
     for (int attempt = 0; attempt < 20; ++attempt) {
         r.seed = m_seeds();
         const QStringList allowed = m_allowed;
+        const QStringList last = m_lastThemes;
         const QSet<QByteArray> seen = m_seen;
         m_mutex.unlock();
         puzzle::Generated g;
         try {
-            r.themes = allowed;
-            g = puzzle::generate(m_themes, r).first();
+            // no theme of the puzzle made last, where the others can make one
+            QStringList fresh = allowed.isEmpty() ? puzzle::themeNames(m_themes, true) + puzzle::themeNames(m_themes, false) : allowed;
+            for (const QString &t : last)
+                fresh.removeAll(t);
+            if (fresh.isEmpty()) // the empty list would mean every theme
+                fresh = allowed;
+            try {
+                r.themes = fresh;
+                g = puzzle::generate(m_themes, r).first();
+            } catch (const toolkit::Error &) {
+                r.themes = allowed;
+                g = puzzle::generate(m_themes, r).first();
+            }
         } catch (...) {
             m_mutex.lock();
             throw;
         }
         m_mutex.lock();
-        if (!seen.contains(fingerprint(g)) && !m_seen.contains(fingerprint(g)))
+        if (!seen.contains(fingerprint(g)) && !m_seen.contains(fingerprint(g))) {
+            m_lastThemes = g.themes;
             return g;
+        }
     }
     throw toolkit::Error(QStringLiteral("Новая задача не составилась: все, что получались, уже были"));
 }

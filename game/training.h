@@ -38,6 +38,8 @@ const QList<TrainingStep> &trainingSteps();
 // in the same words, the number of grids always said, so that no step reads
 // as smaller than the one before (the step's number tells the climb)
 QString stepWords(int step);
+// what the generator is asked for a puzzle of the step (one, its seed and themes left to the caller)
+puzzle::Request requestOf(int step);
 
 // One step of a kind of task beyond the grids: its grade, and the mean
 // effort the kind measures on its tasks of that grade.
@@ -136,6 +138,7 @@ private:
     QHash<int, QString> m_failed;
     QSet<QByteArray> m_seen;
     QStringList m_allowed;
+    QStringList m_lastThemes; // of the puzzle made last: the next is told with others
     bool m_stop = false;
     std::thread m_worker;
 };

@@ -26,7 +26,20 @@ struct Request {
     quint32 seed = 1;
     QString theme;    // a theme of the file; empty: any that fits
     QStringList themes; // the themes it may use besides (empty: all)
+    // the lines of its level's question box at 1024 x 768 the story must
+    // fit in (kBoxLines); 0 for a story of any length (two 5 x 5 grids of
+    // «Тренировка», which may scroll)
+    int boxLines = 6;
 };
+
+// The lines of the question box at 1024 x 768 at the smallest reading size
+// (14 pixels), and the letters of one of its lines, about: Level 3's box is
+// wider than the others'.
+inline constexpr int kBoxLines = 6;
+int boxLetters(int level);
+// The lines a story takes in its level's question box at 1024 x 768,
+// estimated: each of its lines wrapped at the words, boxLetters a line.
+int storyLines(const QStringList &story, int level);
 
 struct Generated {
     QJsonObject question; // in the level's source form
@@ -53,7 +66,8 @@ QJsonObject readThemes(const QByteArray &text, const QString &fileName);
 
 // Makes the puzzles; the same request (seed included) gives the same
 // puzzles. Raises an Error saying what cannot be made (an unknown theme, a
-// size the themes do not have, a difficulty not reached).
+// size the themes do not have, a difficulty not reached, a story longer
+// than the box).
 QList<Generated> generate(const QJsonObject &themes, const Request &r);
 
 // The sentence a clue gives in a puzzle told with these themes (one per

@@ -40,6 +40,7 @@ Maker::Maker(const QJsonObject &themes, const Request &r)
 
 Generated Maker::make()
 {
+    int told = 0, tooLong = 0; // the stories told, and those longer than the box
     for (int attempt = 0; attempt < 5000; ++attempt) {
         Words w = words();
         Puzzle p;
@@ -61,13 +62,15 @@ Generated Maker::make()
         if (!clues(p, w, answer))
             continue;
         Generated out = Writer(m_r, m_random).write(p, w, answer);
-        // a story the question box shows whole: six lines at 1024 x 768 (Level 3
-        // on the larger screens); two 5 x 5 grids take more than a box holds, and scroll
-        int lines = 0;
-        for (const QString &l : out.story)
-            lines += int((l.size() + lineWidth(m_r.level) - 1) / lineWidth(m_r.level));
-        if (!(m_r.level == 3 && m_r.size == 5) && lines > 6)
+        // a story the question box shows whole at 1024 x 768: told again
+        // without its reason to solve where that makes it fit
+        ++told;
+        if (m_r.boxLines > 0 && storyLines(out.story, m_r.level) > m_r.boxLines)
+            out = Writer(m_r, m_random).write(p, w, answer, false);
+        if (m_r.boxLines > 0 && storyLines(out.story, m_r.level) > m_r.boxLines) {
+            ++tooLong;
             continue;
+        }
         out.reasoning = reason(out.puzzle);
         if (!out.reasoning.solved || out.reasoning.grade != m_r.difficulty)
             continue;
@@ -86,7 +89,10 @@ Generated Maker::make()
     for (const Theme &t : m_fit)
         if (t.name == m_r.theme)
             named = &t;
-    if (named && !named->ordered() && m_r.difficulty != Grade::Easy && m_r.level != 3)
+    if (told > 0 && 2 * tooLong > told)
+        why += QStringLiteral(": рассказ такой задачи не помещается в окне вопроса на экране 1024 x 768, "
+                              "и его пришлось бы прокручивать; попробуйте таблицу меньше или задачу легче");
+    else if (named && !named->ordered() && m_r.difficulty != Grade::Easy && m_r.level != 3)
         why += QStringLiteral(": в теме «%1» нет порядка, сравнивать в ней нечего, и такая задача требует столько условий, "
                               "что её рассказ не помещается на экране; такую задачу дают темы с порядком: %2")
                    .arg(m_r.theme, orderedNames().join(QStringLiteral(", ")));
@@ -127,6 +133,11 @@ Words Maker::words()
     const bool wantOrder = m_r.level != 3 && m_r.difficulty != Grade::Easy && pick(m_random, 4) != 0;
     for (const Theme &t : fit)
         if (chosen.size() < (m_r.level == 3 ? 2 : 1) && t.name != m_r.theme && (!wantOrder || t.ordered()))
+            chosen << t;
+    // no theme with an order among those allowed: any other
+    for (const Theme &t : fit)
+        if (chosen.size() < (m_r.level == 3 ? 2 : 1) && t.name != m_r.theme
+            && std::none_of(chosen.begin(), chosen.end(), [&](const Theme &c) { return c.name == t.name; }))
             chosen << t;
     if (m_r.level == 3 && pick(m_random, 2))
         std::swap(chosen[0], chosen[1]);

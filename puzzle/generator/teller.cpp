@@ -204,9 +204,9 @@ QString Teller::opening(int g, const QString &what, const QString &f) const
     return {};
 }
 
-QString Teller::pattern(int g, const char *key) const
+QString Teller::pattern(int g, const char *key, int variant) const
 {
-    return fill(m_w.themes[g].pattern(key), [&](const QString &what, const QString &f) { return opening(g, what, f); });
+    return fill(m_w.themes[g].pattern(key, variant), [&](const QString &what, const QString &f) { return opening(g, what, f); });
 }
 
 QString Teller::sentence(const Clue &c, bool extreme, bool flip) const

@@ -42,8 +42,9 @@ public:
     QString say(int g, const char *key, const QList<Who> &people, const QList<QJsonObject> &things) const;
     // the opening's and the question's insertions
     QString opening(int g, const QString &what, const QString &f) const;
-    // a pattern of grid g's theme with the opening's insertions only
-    QString pattern(int g, const char *key) const;
+    // a pattern of grid g's theme with the opening's insertions only (of
+    // its ways of saying it, the one `variant` names)
+    QString pattern(int g, const char *key, int variant = 0) const;
     // one clue in one sentence; `flip` tells a clue of two things from its second
     QString sentence(const Clue &c, bool extreme, bool flip) const;
 

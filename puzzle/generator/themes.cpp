@@ -39,6 +39,7 @@ struct PatternRule {
     const char *people; // insertions of people, space-separated
     const char *things; // insertions of things
     const char *agreed; // insertions of words that agree: each, kids, one, other
+    bool optional = false;
 };
 
 const PatternRule kPatterns[] = {
@@ -46,6 +47,7 @@ const PatternRule kPatterns[] = {
     {"also", false, "", "things last", "each kids"},
     {"question", false, "", "", "each kids"},
     {"question_also", false, "", "", "each kids"},
+    {"reason", false, "", "", "each kids", true}, // a small reason to solve, before the question
     {"is", false, "a", "b", ""},
     {"not", false, "a", "b", ""},
     {"not_many", false, "a", "bs", ""},
@@ -152,8 +154,17 @@ void checkWhole(const QJsonObject &themes)
             if (rule.orderedOnly && !ordered)
                 continue;
             const QString key = QString::fromLatin1(rule.key);
-            checkPattern(def[key].toString(), QStringLiteral("%1, «%2»").arg(theme, key), split(rule.people), split(rule.things),
-                         split(rule.agreed), names, things, theme);
+            if (rule.optional && !def.contains(key))
+                continue;
+            // a pattern, or a list of its ways of saying it
+            const QJsonValue v = def[key];
+            const QJsonArray variants = v.isArray() ? v.toArray() : QJsonArray{v};
+            if (variants.isEmpty())
+                throw themesError(QStringLiteral("%1, «%2»").arg(theme, key), QStringLiteral("нет образца предложения"));
+            for (int i = 0; i < variants.size(); ++i)
+                checkPattern(variants[i].toString(),
+                             v.isArray() ? QStringLiteral("%1, «%2»[%3]").arg(theme, key).arg(i) : QStringLiteral("%1, «%2»").arg(theme, key),
+                             split(rule.people), split(rule.things), split(rule.agreed), names, things, theme);
         }
         // the one who has a thing: "хозяйка кошки", else "та, которая любит бананы"
         const QJsonObject owner = def[QStringLiteral("owner")].toObject();

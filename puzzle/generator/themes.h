@@ -19,7 +19,22 @@ struct Theme {
     QJsonObject def;
     bool ordered() const { return def[QStringLiteral("ordered")].toBool(); }
     QJsonArray things() const { return def[QStringLiteral("things")].toArray(); }
-    QString pattern(const char *key) const { return def[QLatin1String(key)].toString(); }
+    // a pattern's ways of saying it: one string, or a list of them
+    QStringList patterns(const char *key) const
+    {
+        const QJsonValue v = def[QLatin1String(key)];
+        QStringList out;
+        if (!v.isArray())
+            return {v.toString()};
+        for (const QJsonValue &x : v.toArray())
+            out << x.toString();
+        return out;
+    }
+    QString pattern(const char *key, int variant = 0) const
+    {
+        const QStringList all = patterns(key);
+        return all.isEmpty() ? QString() : all[variant % all.size()];
+    }
 };
 
 // the themes of the file, by name

@@ -26,14 +26,19 @@ QString withOr(QString s)
 
 } // namespace
 
-Generated Writer::write(const Puzzle &p, const Words &w, const Assignment &answer)
+Generated Writer::write(const Puzzle &p, const Words &w, const Assignment &answer, bool reason)
 {
     const Teller teller(p, w, answer);
     const int clueCount = int(p.clues.size());
     Generated out;
-    out.story << teller.pattern(0, "opening");
+    // one of the theme's ways of saying a pattern, drawn where it has several
+    const auto variant = [&](int g, const char *key) {
+        const int n = int(w.themes[g].patterns(key).size());
+        return n > 1 ? pick(m_random, n) : 0;
+    };
+    out.story << teller.pattern(0, "opening", variant(0, "opening"));
     for (int g = 1; g < w.themes.size(); ++g)
-        out.story.last() += QLatin1Char(' ') + teller.pattern(g, "also");
+        out.story.last() += QLatin1Char(' ') + teller.pattern(g, "also", variant(g, "also"));
     QStringList said(p.clues.size()); // the sentence that tells each clue
     const auto gridOf = [&](const QString &h) {
         const Entity e = entityOf(p, h);
@@ -114,7 +119,7 @@ Generated Writer::write(const Puzzle &p, const Words &w, const Assignment &answe
     // sentences gathered into lines as long as the question box's
     QString line;
     for (const QString &text : sentences) {
-        if (!line.isEmpty() && line.size() + 1 + text.size() > lineWidth(m_r.level)) {
+        if (!line.isEmpty() && line.size() + 1 + text.size() > boxLetters(m_r.level)) {
             out.story << line;
             line.clear();
         }
@@ -122,8 +127,12 @@ Generated Writer::write(const Puzzle &p, const Words &w, const Assignment &answe
     }
     if (!line.isEmpty())
         out.story << line;
-    out.story << (w.themes.size() == 2 ? teller.pattern(0, "question") + QLatin1Char(' ') + teller.pattern(1, "question_also")
-                                       : teller.pattern(0, "question"));
+    // the reason to solve, of the first grid's theme, before the question
+    const bool why = reason && w.themes[0].def.contains(QStringLiteral("reason"));
+    const QString because = why ? teller.pattern(0, "reason", variant(0, "reason")) + QLatin1Char(' ') : QString();
+    out.story << because
+            + (w.themes.size() == 2 ? teller.pattern(0, "question") + QLatin1Char(' ') + teller.pattern(1, "question_also")
+                                    : teller.pattern(0, "question"));
 
     auto grid = [&](int g) {
         QJsonArray solution;
@@ -159,3 +168,34 @@ Generated Writer::write(const Puzzle &p, const Words &w, const Assignment &answe
 }
 
 } // namespace puzzle::generator
+
+namespace puzzle {
+
+int boxLetters(int level)
+{
+    // measured: at 14 pixels Level 3's box at 1024 x 768 holds a line of 98
+    // letters and wraps one of 103; a little less, for the wide letters
+    return level == 3 ? 94 : 95;
+}
+
+int storyLines(const QStringList &story, int level)
+{
+    const int width = boxLetters(level);
+    int lines = 0;
+    for (const QString &line : story) {
+        int used = 0; // the letters of the screen line being filled
+        ++lines;
+        for (const QString &word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const int need = used == 0 ? int(word.size()) : used + 1 + int(word.size());
+            if (used > 0 && need > width) {
+                ++lines;
+                used = int(word.size());
+            } else {
+                used = need;
+            }
+        }
+    }
+    return lines;
+}
+
+} // namespace puzzle

@@ -16,12 +16,6 @@ inline int pick(std::mt19937 &random, int n)
     return int(random() % quint32(n));
 }
 
-// the letters of one line of the question box, about: Level 3's box is wider
-inline int lineWidth(int level)
-{
-    return level == 3 ? 140 : 95;
-}
-
 // Writes a made puzzle out: its story (the opening, the clues told with
 // what is said of one person or thing twice said once, gathered into the
 // question box's lines, and the question), the question in the level's
@@ -30,7 +24,9 @@ class Writer {
 public:
     Writer(const Request &r, std::mt19937 &random) : m_r(r), m_random(random) {}
 
-    Generated write(const Puzzle &p, const Words &w, const Assignment &answer);
+    // `reason`: the story's small reason to solve (the theme's "reason",
+    // a lost list, a surprise) before its question, where the theme has one
+    Generated write(const Puzzle &p, const Words &w, const Assignment &answer, bool reason = true);
 
 private:
     const Request &m_r;

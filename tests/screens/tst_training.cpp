@@ -87,6 +87,7 @@ private slots:
     void stepsInOrderOfEffort();
     void workerHasThePuzzleReady();
     void noPuzzleTwiceForAPlayer();
+    void noThemeTwiceInARow();
     void fivePuzzlesByKeyboard();
     void themesFollowTheAge();
     void wrongAnswerStepsDownAndShowsWhy();
@@ -136,10 +137,7 @@ void TstTraining::stepsInOrderOfEffort()
     QCOMPARE(game::stepWords(17), QStringLiteral("две таблицы 5 x 5, сложная"));
     int previous = 0;
     for (int i = 0; i < steps.size(); ++i) {
-        puzzle::Request r;
-        r.level = steps[i].grids == 2 ? 3 : 2;
-        r.size = steps[i].size;
-        r.difficulty = steps[i].grade;
+        puzzle::Request r = game::requestOf(i);
         r.count = 41;
         r.seed = quint32(300 + 100 * steps[i].grids + 10 * steps[i].size + int(steps[i].grade)); // the step's own, wherever it stands
         QList<int> effort;
@@ -194,6 +192,29 @@ void TstTraining::noPuzzleTwiceForAPlayer()
     // a fresh player gets it
     game::TrainingSupplier fresh(themes(), seedsFrom({5}));
     QCOMPARE(game::fingerprint(fresh.take(0)), first);
+}
+
+// The next puzzle is told in other themes than the one before it: at steps
+// of one grid and of two for the themes of every age, and at steps of one
+// grid for two themes allowed, in turn
+void TstTraining::noThemeTwiceInARow()
+{
+    for (const QStringList &allowed : {QStringList(), QStringList{QStringLiteral("фрукты"), QStringLiteral("спорт")}}) {
+        game::TrainingSupplier supplier(themes(), seedsFrom({60}));
+        supplier.setThemes(allowed);
+        const QList<int> steps = allowed.isEmpty() ? QList<int>{0, 0, 4, 4, 6, 8} : QList<int>{0, 1, 4, 6};
+        for (int step : steps) {
+            QStringList before;
+            for (int i = 0; i < 4; ++i) {
+                const puzzle::Generated g = supplier.take(step);
+                for (const QString &t : g.themes) {
+                    QVERIFY2(!before.contains(t), qPrintable(t + QLatin1String(" twice in a row")));
+                    QVERIFY(allowed.isEmpty() || allowed.contains(t));
+                }
+                before = g.themes;
+            }
+        }
+    }
 }
 
 // Five puzzles played with the keys alone: arrows and Space fill the grids,

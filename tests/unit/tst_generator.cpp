@@ -79,6 +79,8 @@ QList<puzzle::Generated> make(int level, int size, Grade difficulty, int count, 
     r.count = count;
     r.seed = seed;
     r.theme = theme;
+    if (level == 3 && size == 5)
+        r.boxLines = 0; // as «Тренировка» asks: two 5 x 5 grids' stories may scroll there
     return puzzle::generate(themes(), r);
 }
 
@@ -111,6 +113,7 @@ private slots:
     void generateRefusesBadInput();
     void refusals_data();
     void refusals();
+    void storiesFitTheBox();
 };
 
 void TstGenerator::soundPuzzles_data()
@@ -581,7 +584,7 @@ void TstGenerator::everyThemeEveryDifficulty()
 {
     const QStringList ordered = puzzle::themeNames(themes(), true);
     QCOMPARE(ordered.size(), 5);
-    QCOMPARE(puzzle::themeNames(themes(), false).size(), 8);
+    QCOMPARE(puzzle::themeNames(themes(), false).size(), 10);
     for (const QString &theme : themes()[QStringLiteral("themes")].toObject().keys())
         for (int level : {2, 3, 4})
             for (int size : {3, 4, 5})
@@ -922,6 +925,51 @@ void TstGenerator::refusals()
         QFAIL("made");
     } catch (const toolkit::Error &e) {
         QVERIFY2(e.text().contains(message), qPrintable(e.text()));
+    }
+}
+
+// A story is kept only when its level's box at 1024 x 768 shows it whole (the
+// estimate; tst_looks measures the shipped ones on the screen); a request
+// no story fits is refused, and the refusal says why.
+void TstGenerator::storiesFitTheBox()
+{
+    // the estimate: lines wrapped at the words
+    QCOMPARE(puzzle::storyLines({QString(94, QLatin1Char('a'))}, 3), 1);
+    QCOMPARE(puzzle::storyLines({QString(47, QLatin1Char('a')) + QLatin1Char(' ') + QString(47, QLatin1Char('b'))}, 3), 2);
+    QCOMPARE(puzzle::storyLines({QStringLiteral("Вика старше Зины."), QString()}, 3), 2);
+    for (int level : {2, 3, 4})
+        for (int size : {3, 4})
+            for (Grade g : {Grade::Easy, Grade::Hard}) {
+                puzzle::Request r;
+                r.level = level;
+                r.size = size;
+                r.difficulty = g;
+                r.count = 10;
+                r.seed = 77 + level + size;
+                for (const auto &made : puzzle::generate(themes(), r))
+                    QVERIFY2(puzzle::storyLines(made.story, level) <= puzzle::kBoxLines, qPrintable(made.story.join(QLatin1Char('\n'))));
+            }
+    // only themes without an order allowed, for a puzzle that would like one: made all the same
+    {
+        puzzle::Request only;
+        only.level = 2;
+        only.size = 3;
+        only.difficulty = Grade::Medium;
+        only.count = 20;
+        only.themes = QStringList{QStringLiteral("фрукты"), QStringLiteral("спорт")};
+        for (const auto &made : puzzle::generate(themes(), only))
+            QVERIFY(only.themes.contains(made.themes.value(0)));
+    }
+    // a box of three lines: no story of two grids fits (its opening takes two)
+    puzzle::Request r;
+    r.level = 3;
+    r.size = 4;
+    r.boxLines = 3;
+    try {
+        puzzle::generate(themes(), r);
+        QFAIL("made");
+    } catch (const toolkit::Error &e) {
+        QVERIFY2(e.text().contains(QStringLiteral("не помещается в окне вопроса на экране 1024 x 768")), qPrintable(e.text()));
     }
 }
 

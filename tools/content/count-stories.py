@@ -17,7 +17,11 @@ their stories and keys:
   trials in «средняя» puzzles, the most trials of one puzzle and the
   longest trial in words;
 - key steps, and the steps that name the earlier marks they lean on
-  («Уже отмечено: … (шаг 4)»); the longest key.
+  («Уже отмечено: … (шаг 4)»); the longest key;
+- stories longer than the question box at 1024 x 768 by the generator's own
+  estimate (six lines, wrapped at the words: 94 letters a line on Level 3,
+  95 on the others; tst_looks measures the shipped ones on the screen), and
+  stories told with a small reason to solve before their question.
 
     python3 tools/content/count-stories.py [BUILD_DIR] [PER_KIND]
 
@@ -51,6 +55,23 @@ def puzzles(text):
             (key if in_key else story).append(line.strip())
         out.append((story, key))
     return out
+
+
+def story_lines(story, level):
+    """the lines a story takes in its level's question box at 1024 x 768, as the generator estimates them"""
+    width = 94 if level == 3 else 95
+    lines = 0
+    for line in story:
+        used = 0
+        lines += 1
+        for word in line.split():
+            need = len(word) if used == 0 else used + 1 + len(word)
+            if used > 0 and need > width:
+                lines += 1
+                used = len(word)
+            else:
+                used = need
+    return lines
 
 
 def sentences(text):
@@ -94,6 +115,7 @@ def main():
                     made += [(level, size, difficulty, s, k) for s, k in puzzles(run.stdout)]
     either = leaks_f = leaks_m = leaks_mf = mixed_f = trials = self_marked = 0
     medium_trials = most_trials = longest_trial = steps = naming = longest_key = 0
+    too_long = with_reason = 0
     for level, size, difficulty, story, key in made:
         text = " ".join(story)
         if sum(1 for s in sentences(text) if "либо" in s) >= 3:
@@ -111,6 +133,8 @@ def main():
             mixed_f += 1
         if boys == 1 and girls > 0 and masculine and feminine:
             leaks_mf += 1
+        too_long += story_lines(story, level) > 6
+        with_reason += bool(story) and ". " in story[-1]
         numbered = [line for line in key if re.match(r"\d+\. ", line)]
         steps += len(numbered)
         longest_key = max(longest_key, len(numbered))
@@ -134,6 +158,7 @@ def main():
     print(f"trial steps: {trials}, of them marking «-» into their own «+»: {self_marked}")
     print(f"trials in «средняя» puzzles: {medium_trials}; most trials in one puzzle: {most_trials};"
           f" the longest trial: {longest_trial} words")
+    print(f"stories longer than the box at 1024 x 768 (estimated): {too_long}; told with a reason to solve: {with_reason}")
     print(f"key steps: {steps}, of them naming the earlier marks they lean on: {naming}; the longest key: {longest_key} steps")
 
 
