@@ -22,8 +22,8 @@ const QList<TrainingStep> &trainingSteps()
         {1, 5, Grade::Easy, 8},    //   44
         {2, 3, Grade::Easy, 8},    //   17
         {1, 3, Grade::Medium, 9},  //   12
-        {2, 4, Grade::Easy, 11},   //   37
         {1, 3, Grade::Hard, 12},   //   15
+        {2, 4, Grade::Easy, 12},   //   37
         {1, 4, Grade::Medium, 13}, //   38
         {2, 5, Grade::Easy, 14},   //   99
         {1, 4, Grade::Hard, 16},   //   44
@@ -47,8 +47,11 @@ puzzle::Request requestOf(int step)
     r.size = s.size;
     r.difficulty = s.grade;
     r.count = 1;
-    if (r.level == 3 && r.size == 5)
-        r.boxLines = 0; // two 5 x 5 grids' stories may be longer than a box, and scroll
+    // as long as the training's staircase was measured with: two 4 x 4
+    // grids' stories up to eight lines (the training's box is wider than
+    // Level 3's and scrolls), two 5 x 5 grids' of any length
+    if (r.level == 3 && r.size >= 4)
+        r.boxLines = r.size == 4 ? 8 : 0;
     return r;
 }
 

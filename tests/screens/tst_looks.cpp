@@ -176,7 +176,7 @@ void TstLooks::wholeQuestionInView_data()
         QTest::addRow("level %d, 800 x 600", level) << level << QSize(800, 600) << true;
         // Level 3 at 1024 x 768: the four longest generated stories (seven to nine
         // lines at 14 pixels) are longer than the box; they scroll at the floor
-        QTest::addRow("level %d, 1024 x 768", level) << level << QSize(1024, 768) << false;
+        QTest::addRow("level %d, 1024 x 768", level) << level << QSize(1024, 768) << (level == 3);
         QTest::addRow("level %d, 1920 x 1080", level) << level << QSize(1920, 1080) << false;
     }
 }

@@ -202,7 +202,7 @@ void TstTraining::noThemeTwiceInARow()
     for (const QStringList &allowed : {QStringList(), QStringList{QStringLiteral("фрукты"), QStringLiteral("спорт")}}) {
         game::TrainingSupplier supplier(themes(), seedsFrom({60}));
         supplier.setThemes(allowed);
-        const QList<int> steps = allowed.isEmpty() ? QList<int>{0, 0, 4, 4, 6, 8} : QList<int>{0, 1, 4, 6};
+        const QList<int> steps = allowed.isEmpty() ? QList<int>{0, 0, 4, 4, 6, 8} : QList<int>{0, 1, 4, 5};
         for (int step : steps) {
             QStringList before;
             for (int i = 0; i < 4; ++i) {
