@@ -249,7 +249,7 @@ void QuestionsView::show(const record::ResultsFile &games, const record::Results
             figures += grid->columnWidth(c);
     // the wrong answer up to a third of what is left, the text the rest;
     // neither narrower than its heading in two lines
-    const int rest = qMax(grid->viewport()->width() - figures, grid->width() / 3);
+    const int rest = qMax(0, grid->viewport()->width() - figures);
     grid->setColumnWidth(7, qMax(results::headingWidth(grid, 7), qMin(grid->columnWidth(7), rest / 3)));
     grid->setColumnWidth(1, qMax(results::headingWidth(grid, 1), qMin(grid->columnWidth(1), rest - grid->columnWidth(7))));
     if (sorted >= 0 && sorted < model->columnCount())

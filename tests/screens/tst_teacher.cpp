@@ -789,9 +789,21 @@ void TstTeacher::headingsAndNoteReadable()
     QFETCH(QSize, screen);
     QFETCH(bool, allInView);
     fake->setScreen(screen);
+    // the bank's own questions, with their texts and wrong answers of their size
     QList<record::AnswerRecord> wrong;
-    for (int n = 1; n <= 12; ++n)
-        wrong << times(10, n, O::Wrong, QStringLiteral("+---/-+--/--+-/---+"));
+    {
+        bank::BankTables b(QStringLiteral("peek"), 2);
+        b.open(fake->folder() + QStringLiteral("db/db2.sqlite"));
+        for (int n = 1; n <= 12; ++n) {
+            const game::Question q = bank::readQuestion(b, n);
+            QStringList rows;
+            for (int r = 0; r < q.grid1.size(); ++r)
+                rows << QString(q.grid1.size(), QLatin1Char('+'));
+            for (int i = 0; i < 10; ++i)
+                wrong << answer(n, i < 8 ? O::Wrong : O::Right, 10 + i, rows.join(QLatin1Char('/')), 0, QString::fromLatin1(game::questionFingerprint(q)));
+        }
+        b.close();
+    }
     file->record({played(QStringLiteral("Оля Соколова-Миронова"), 2, kNow.addDays(-1), wrong),
                   played(QStringLiteral("Коля"), 2, kNow.addDays(-20), times(10, 1, O::Right))});
     createScreens();
@@ -813,7 +825,7 @@ void TstTeacher::headingsAndNoteReadable()
     };
     headingsWhole(r->ResultsGrid);
     r->ViewTabs->setCurrentIndex(TForm10::Questions);
-    QCOMPARE(r->questionsModel()->rowCount(), 12);
+    QCOMPARE(r->questionsModel()->rowCount(), 13); // Коля's answers know another text
     headingsWhole(r->QuestionsGrid);
     if (allInView) {
         int total = 0;
