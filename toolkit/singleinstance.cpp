@@ -17,11 +17,10 @@ namespace toolkit {
 
 namespace {
 
-// A local socket in the folder for temporary files, by its name; false if
-// the path is too long for one.
+// A local socket by its name; false if the path is too long for one.
 bool socketAddress(const QString &name, sockaddr_un *address, QByteArray *path)
 {
-    *path = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + name);
+    *path = QFile::encodeName(SingleInstance::socketPath(name));
     std::memset(address, 0, sizeof *address);
     address->sun_family = AF_UNIX;
     if (size_t(path->size()) >= sizeof address->sun_path)
@@ -84,6 +83,19 @@ SingleInstance::~SingleInstance()
         return;
     ::close(m_socket);
     ::unlink(m_path.constData());
+}
+
+QString SingleInstance::socketPath(const QString &name)
+{
+    // the account's own folder for sockets where the session has one (no
+    // other account's copy, nor another test run's, meets ours there); the
+    // folder for temporary files where it has not
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    struct stat st {};
+    const QByteArray folder = QFile::encodeName(runtime);
+    const bool own = !runtime.isEmpty() && ::stat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode)
+                     && st.st_uid == ::getuid();
+    return (own ? runtime : QDir::tempPath()) + QLatin1Char('/') + name;
 }
 
 QString SingleInstance::sessionName(const QProcessEnvironment &env)

@@ -21,6 +21,9 @@ public:
     bool otherRunning() const { return m_other; }
     // the name for this session: the account, the login session and the display
     static QString sessionName(const QProcessEnvironment &env);
+    // the socket's file for a name: in the session's runtime folder when it
+    // has one of this account's, else in the folder for temporary files
+    static QString socketPath(const QString &name);
 
 signals:
     // a second copy asked this one to come to the front

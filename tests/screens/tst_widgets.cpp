@@ -8,7 +8,6 @@
 #include "toolkit/widgets.h"
 
 #include <QApplication>
-#include <QLocalServer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -52,6 +51,7 @@ private slots:
     void boxesAndMarkersGrowOnTallScreens();
     void secondCopyWakesTheFirst();
     void crashedCopysSocketTakenOver();
+    void socketInTheRuntimeFolder();
     void oneCopyPerSession_data();
     void oneCopyPerSession();
     void twoSessionsOfOneAccountBothRun();
@@ -339,7 +339,7 @@ void TstWidgets::secondCopyWakesTheFirst()
     }
     QTRY_COMPARE(woken, 1);
     // a copy that ended leaves the name free for the next
-    QLocalServer::removeServer(name + QStringLiteral("-gone"));
+    QFile::remove(SingleInstance::socketPath(name + QStringLiteral("-gone")));
     {
         SingleInstance gone(name + QStringLiteral("-gone"));
         QVERIFY(!gone.otherRunning());
@@ -353,7 +353,7 @@ void TstWidgets::secondCopyWakesTheFirst()
 void TstWidgets::crashedCopysSocketTakenOver()
 {
     const QString name = QStringLiteral("myslebor-test-crashed-%1").arg(QCoreApplication::applicationPid());
-    const QByteArray path = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + name);
+    const QByteArray path = QFile::encodeName(SingleInstance::socketPath(name));
     {
         // bound and closed without its file removed, as a crash leaves it
         const int left = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -377,6 +377,54 @@ void TstWidgets::crashedCopysSocketTakenOver()
         QVERIFY(second.otherRunning());
     }
     QTRY_COMPARE(woken, 1);
+}
+
+// The socket lives in the session's runtime folder when it has one of this
+// account's, so that two runs with their own folders never meet; a folder
+// that is missing, or not a folder, leaves it in the temporary files.
+void TstWidgets::socketInTheRuntimeFolder()
+{
+    const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+    const bool had = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    const QString name = QStringLiteral("myslebor-test-runtime-%1").arg(QCoreApplication::applicationPid());
+    struct Case {
+        const char *what;
+        QString folder;
+        QString expected;
+    };
+    const QString plain = runtime.filePath(QStringLiteral("a-file"));
+    QFile f(plain);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QList<Case> cases{
+        {"the session's folder", runtime.path(), runtime.filePath(name)},
+        {"a folder that is not there", runtime.filePath(QStringLiteral("gone")), QDir::tempPath() + u'/' + name},
+        {"a file, not a folder", plain, QDir::tempPath() + u'/' + name},
+        {"none", QString(), QDir::tempPath() + u'/' + name},
+    };
+    for (const Case &c : cases) {
+        if (c.folder.isNull())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(c.folder));
+        QCOMPARE(SingleInstance::socketPath(name), c.expected);
+    }
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    {
+        SingleInstance first(name);
+        QVERIFY(!first.otherRunning());
+        QVERIFY2(QFileInfo::exists(runtime.filePath(name)), "the first copy listens in the runtime folder");
+        QVERIFY(!QFileInfo::exists(QDir::tempPath() + u'/' + name));
+        SingleInstance second(name);
+        QVERIFY(second.otherRunning());
+    }
+    QVERIFY(!QFileInfo::exists(runtime.filePath(name)));
+    if (had)
+        qputenv("XDG_RUNTIME_DIR", before);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
 }
 
 // the environment of a session: XDG_SESSION_ID, DISPLAY, WAYLAND_DISPLAY
@@ -437,11 +485,11 @@ void TstWidgets::twoSessionsOfOneAccountBothRun()
         p.setProcessEnvironment(env);
         const QString name = SingleInstance::sessionName(env);
         if (fresh) // a socket left by an earlier run that was killed
-            QLocalServer::removeServer(name);
+            QFile::remove(SingleInstance::socketPath(name));
         p.start(program, {});
         QVERIFY(p.waitForStarted());
         // it listens once it has found no other copy
-        const QString socket = QDir(QDir::tempPath()).filePath(name);
+        const QString socket = SingleInstance::socketPath(name);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket) || p.state() == QProcess::NotRunning, 20000);
     };
     QProcess first, second, third;
