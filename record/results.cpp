@@ -525,19 +525,24 @@ QStringList ResultsFile::players() const
     return names;
 }
 
-QStringList ResultsFile::schools() const
+bool ResultsFile::district() const
 {
     if (!m_server)
-        return {};
+        return false;
     QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    // a school's code on every game and when each arrived: a district's
     if (!q.exec(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_attribute WHERE attrelid = to_regclass('results.games')"
                                " AND attname IN ('school', 'arrived') AND NOT attisdropped"))
         || !q.next())
         throw Error(QStringLiteral("Результаты на сервере %1 не читаются: %2").arg(m_path, explainSqlError(q.lastError(), m_path)));
-    if (q.value(0).toInt() < 2)
+    return q.value(0).toInt() == 2;
+}
+
+QStringList ResultsFile::schools() const
+{
+    if (!district())
         return {};
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT school FROM games WHERE school <> '' GROUP BY school ORDER BY school")))
         throw Error(QStringLiteral("Результаты на сервере %1 не читаются: %2").arg(m_path, explainSqlError(q.lastError(), m_path)));
     QStringList codes;

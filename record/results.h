@@ -67,6 +67,8 @@ public:
     // the schools whose games a district's server holds, by code; none
     // elsewhere (a file, a school's own server)
     QStringList schools() const;
+    // whether the games carry their school's code (a district's server)
+    bool district() const;
 
     // The games not yet on the classroom server sent there (sync.h).
     int sendPending(const QString &connection);

@@ -268,15 +268,21 @@ QList<PlayerStats> playerStats(const ResultsFile &file, const ResultsFilter &f, 
     const QList<QPair<QString, QVariant>> spans{{QStringLiteral(":since7"), since7}, {QStringLiteral(":since30"), since30}};
     QSqlQuery q(file.database());
     q.setForwardOnly(true);
-    QHash<QString, PlayerStats> players;
+    QHash<QString, PlayerStats> players; // by name, on a district's server by school and name
+    const bool bySchool = file.server() && file.district();
+    const QString school = bySchool ? QStringLiteral(", g.school") : QString();
+    // the player of a row: its name (column 0), and its school in column `at`
+    auto who = [bySchool](const QSqlQuery &row, int at) {
+        return bySchool ? row.value(at).toString() + QChar(0x1f) + row.value(0).toString() : row.value(0).toString();
+    };
     QHash<QString, QHash<int, QPair<qint64, qint64>>> played; // per player and level: games in 30 days, all told
     // per player and level, all told: the games and the last one (from the
     // index of each player's games, not the games themselves)
     // (in a file from the count of each player's games per level and day,
     // the last one found by the index of the player's games)
     if (file.server())
-        q.prepare(QStringLiteral("SELECT g.player, g.level, count(*), max(g.started) FROM games g") + gamesWhere(f)
-                  + QStringLiteral(" GROUP BY g.player, g.level"));
+        q.prepare(QStringLiteral("SELECT g.player, g.level, count(*), max(g.started)") + school + QStringLiteral(" FROM games g") + gamesWhere(f)
+                  + QStringLiteral(" GROUP BY g.player, g.level") + school);
     else
         q.prepare(QStringLiteral("SELECT d.player, d.level, sum(d.games),"
                                  " (SELECT max(g.started) FROM games g WHERE g.player = d.player AND g.level = d.level)"
@@ -284,9 +290,11 @@ QList<PlayerStats> playerStats(const ResultsFile &file, const ResultsFilter &f, 
                   + filterClause(f) + QStringLiteral(" GROUP BY d.player, d.level"));
     run(file, q, f);
     while (q.next()) {
-        const QString name = q.value(0).toString();
+        const QString name = who(q, 4);
         PlayerStats &p = players[name];
-        p.player = name;
+        p.player = q.value(0).toString();
+        if (bySchool)
+            p.school = q.value(4).toString();
         const QDateTime last = QDateTime::fromString(q.value(3).toString(), Qt::ISODate);
         if (!p.lastPlayed.isValid() || last > p.lastPlayed)
             p.lastPlayed = last;
@@ -321,12 +329,15 @@ QList<PlayerStats> playerStats(const ResultsFile &file, const ResultsFilter &f, 
         spanValues << QPair<QString, QVariant>(QStringLiteral(":day7"), since7.left(10))
                    << QPair<QString, QVariant>(QStringLiteral(":day30"), since30.left(10));
     } else {
-        q.prepare(QStringLiteral("SELECT g.player, g.level, ") + spanFigures + gamesWhere(f, {QStringLiteral("g.started >= :since30")})
-                  + QStringLiteral(" GROUP BY g.player, g.level"));
+        // on a district's server the school after the figures
+        QString figures = spanFigures;
+        figures.insert(figures.size() - QStringLiteral(" FROM games g").size(), school);
+        q.prepare(QStringLiteral("SELECT g.player, g.level, ") + figures + gamesWhere(f, {QStringLiteral("g.started >= :since30")})
+                  + QStringLiteral(" GROUP BY g.player, g.level") + school);
     }
     run(file, q, f, spanValues);
     while (q.next()) {
-        const QString name = q.value(0).toString();
+        const QString name = who(q, 8);
         const auto it = players.find(name);
         if (it == players.end())
             continue;
@@ -368,13 +379,14 @@ QList<PlayerStats> playerStats(const ResultsFile &file, const ResultsFilter &f, 
                   + missedWhere + QStringLiteral(") GROUP BY player, level, number ORDER BY player, times DESC, level, number"));
         missedSpan << QPair<QString, QVariant>(QStringLiteral(":day30"), since30.left(10));
     } else {
-        q.prepare(QStringLiteral("SELECT g.player, a.level, a.number, count(*) AS times") + file.gamesWithAnswers()
+        q.prepare(QStringLiteral("SELECT g.player, a.level, a.number, count(*) AS times") + school + file.gamesWithAnswers()
                   + gamesWhere(f, {QStringLiteral("g.started >= :since30")}) + missedWhere
-                  + QStringLiteral(" GROUP BY g.player, a.level, a.number ORDER BY g.player, times DESC, a.level, a.number"));
+                  + QStringLiteral(" GROUP BY g.player, a.level, a.number") + school
+                  + QStringLiteral(" ORDER BY g.player, times DESC, a.level, a.number"));
     }
     run(file, q, f, missedSpan);
     while (q.next()) {
-        const auto it = players.find(q.value(0).toString());
+        const auto it = players.find(who(q, 4));
         if (it == players.end() || it->missedMost.size() >= 3)
             continue;
         it->missedMost << PlayerStats::Missed{q.value(1).toInt(), q.value(2).toInt(), q.value(3).toLongLong()};
@@ -382,7 +394,10 @@ QList<PlayerStats> playerStats(const ResultsFile &file, const ResultsFilter &f, 
     finished(file, q);
     QList<PlayerStats> out = players.values();
     QCollator russian{QLocale(QLocale::Russian, QLocale::Russia)};
-    std::sort(out.begin(), out.end(), [&](const PlayerStats &a, const PlayerStats &b) { return russian.compare(a.player, b.player) < 0; });
+    std::sort(out.begin(), out.end(), [&](const PlayerStats &a, const PlayerStats &b) {
+        const int byName = russian.compare(a.player, b.player);
+        return byName != 0 ? byName < 0 : a.school < b.school;
+    });
     return out;
 }
 

@@ -40,6 +40,7 @@ QList<QuestionStats> questionStats(const ResultsFile &file, const ResultsFilter 
 // One player over the last days, as of a given moment.
 struct PlayerStats {
     QString player;
+    QString school; // on a district's server: the player's school (a name is a child of one school)
     qint64 games7 = 0, games30 = 0;
     qint64 asked7 = 0, right7 = 0;       // questions of the last 7 days
     qint64 askedBefore = 0, rightBefore = 0; // of the 23 days before them

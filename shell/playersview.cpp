@@ -13,6 +13,8 @@
 #include "toolkit/chart.h"
 #include "toolkit/error.h"
 
+#include <algorithm>
+
 #include <QHash>
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -70,6 +72,13 @@ QString PlayersView::chosenPlayer() const
     return at.isValid() ? model->item(at.row(), 0)->text() : QString();
 }
 
+QString PlayersView::chosenSchool() const
+{
+    const QModelIndex at = grid->currentIndex();
+    const QStandardItem *heading = model->horizontalHeaderItem(1);
+    return at.isValid() && heading && heading->text() == QLatin1String("Школа") ? model->item(at.row(), 1)->text() : QString();
+}
+
 void PlayersView::show(const record::ResultsFile &games, const record::ResultsFilter &f, const QDateTime &now)
 {
     const QString chosen = grid->currentIndex().isValid() ? model->item(grid->currentIndex().row(), 0)->text() : QString();
@@ -101,7 +110,14 @@ void PlayersView::show(const record::ResultsFile &games, const record::ResultsFi
     } catch (const toolkit::Error &e) {
         unread = e.text();
     }
-    for (const record::PlayerStats &p : record::playerStats(games, f, now)) {
+    // on a district's server each child with its school, in the column after the name
+    const QList<record::PlayerStats> players = record::playerStats(games, f, now);
+    const bool schools = std::any_of(players.begin(), players.end(), [](const record::PlayerStats &p) { return !p.school.isEmpty(); });
+    if (schools) {
+        model->insertColumn(1);
+        model->setHorizontalHeaderItem(1, new QStandardItem(QStringLiteral("Школа")));
+    }
+    for (const record::PlayerStats &p : players) {
         const double trend = p.trend();
         QString trendText = QStringLiteral("—");
         if (p.asked7 >= 5 && p.askedBefore >= 5)
@@ -127,6 +143,8 @@ void PlayersView::show(const record::ResultsFile &games, const record::ResultsFi
             cell(unread.isEmpty() ? below.value(p.player).join(QStringLiteral("; ")) : QStringLiteral("не прочитано: ") + unread,
                  int(below.value(p.player).size())),
         };
+        if (schools)
+            row.insert(1, cell(p.school));
         if (!marks.isEmpty())
             for (QStandardItem *item : row)
                 item->setBackground(results::kTroubleRow);
@@ -134,7 +152,8 @@ void PlayersView::show(const record::ResultsFile &games, const record::ResultsFi
     }
     results::fitColumns(grid);
     // the questions missed most at most a quarter of the table, so that the columns after them are seen
-    grid->setColumnWidth(7, qMin(grid->columnWidth(7), qMax(grid->viewport()->width() / 4, 120)));
+    const int missed = schools ? 8 : 7;
+    grid->setColumnWidth(missed, qMin(grid->columnWidth(missed), qMax(grid->viewport()->width() / 4, 120)));
     if (sorted >= 0 && sorted < model->columnCount())
         grid->sortByColumn(sorted, order);
     // the player chosen before, or the one the filter names

@@ -30,6 +30,8 @@ public:
     void setVisible(bool on);
     // the name on the chosen row ("" when none is chosen)
     QString chosenPlayer() const;
+    // on a district's server the school on the chosen row ("" when none is shown)
+    QString chosenSchool() const;
     // the two charts side by side in this place, in the chart's font
     void placeCharts(const QRect &place);
 

@@ -309,8 +309,14 @@ void TForm10::GameRowOpen(const QModelIndex &row)
 
 void TForm10::PlayerRowOpen()
 {
-    if (const QString player = m_playersView->chosenPlayer(); !player.isEmpty())
+    if (const QString player = m_playersView->chosenPlayer(); !player.isEmpty()) {
+        // the child of that school, not another of the same name
+        if (const QString school = m_playersView->chosenSchool(); !school.isEmpty() && SchoolFilter->findData(school) > 0) {
+            const QSignalBlocker quiet(SchoolFilter);
+            SchoolFilter->setCurrentIndex(SchoolFilter->findData(school));
+        }
         showPlayerGames(player, LevelFilter->currentData().toInt());
+    }
 }
 
 // «Показать:» set to the player (and the level, when one is given), the

@@ -248,6 +248,17 @@ void TstDistrict::joinCarriesBothWays()
         QCOMPARE(players.first().player, QStringLiteral("Маша"));
         QCOMPARE(players.first().games30, qint64(2));
         QCOMPARE(record::questionStats(*results, f).size(), 2);
+        // a child of another school with the same name is another child
+        rows(district, QStringLiteral("INSERT INTO results.games (school, id, started, ended, player, computer, level, difficulty, asked,"
+                                      " right_answers, wrong_answers, skipped, timed_out, score, seconds, ending)"
+                                      " VALUES ('s2', 'other-school', $1, $1, 'Маша', 'pc1', 1, 0, 2, 2, 0, 0, 0, 10, 20, 'all')"),
+             {QDateTime::currentDateTimeUtc().toString(Qt::ISODate)});
+        f.school = QString();
+        QStringList both;
+        for (const record::PlayerStats &p : record::playerStats(*results, f, QDateTime::currentDateTime()))
+            both << QStringLiteral("%1 %2 %3").arg(p.player, p.school).arg(p.games30);
+        QCOMPARE(both, (QStringList{QStringLiteral("Маша s1 2"), QStringLiteral("Маша s2 1")}));
+        rows(district, QStringLiteral("DELETE FROM results.games WHERE school = 's2'"));
         f.school = QStringLiteral("s9");
         QCOMPARE(results->games(f).size(), 0);
         QVERIFY(record::playerStats(*results, f, QDateTime::currentDateTime()).isEmpty());
