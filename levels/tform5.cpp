@@ -69,8 +69,6 @@ void TForm5::clearAnswerControls()
 
 void TForm5::showArea(QWidget *area)
 {
-    // what the child does there: choose a variant, fill the table, type the answer
-    Label2->setText(area == RadioGroup1 ? QStringLiteral("Выбери:") : area == GroupBox3 ? QStringLiteral("Напиши:") : QStringLiteral("Заполни:"));
     placeCaption(Label2, DBMemo1->x() - int(t(0.01L)), area->y());
     for (QWidget *w : QWidgetList{GroupBox2, RadioGroup1, GroupBox3})
         w->setVisible(w == area);

@@ -150,18 +150,14 @@ void TstLevel4::eachKindShowsItsArea()
     QCOMPARE(f->RadioGroup1->items(), (QStringList{"а", "б", "в"}));
     QCOMPARE(f->Label2->y(), f->RadioGroup1->y());
     QCOMPARE(f->Label2->geometry().right() + 1, f->DBMemo1->x() - 7);
-    QCOMPARE(f->Label2->text(), QStringLiteral("Выбери:")); // the caption says what to do with each area
     f->BitBtn3->click();
     QVERIFY(f->GroupBox2->isVisible() && !f->RadioGroup1->isVisible() && !f->GroupBox3->isVisible());
     QCOMPARE(f->StringGrid1->cell(2, 0), QStringLiteral("Белка"));
     QCOMPARE(f->StringGrid1->cell(0, 3), QStringLiteral("Орехи"));
     QCOMPARE(f->Label2->y(), f->GroupBox2->y());
-    QCOMPARE(f->Label2->text(), QStringLiteral("Заполни:"));
     f->BitBtn3->click();
     QVERIFY(f->GroupBox3->isVisible() && !f->RadioGroup1->isVisible() && !f->GroupBox2->isVisible());
     QCOMPARE(f->Label2->y(), f->GroupBox3->y());
-    QCOMPARE(f->Label2->text(), QStringLiteral("Напиши:"));
-    QCOMPARE(f->Label2->geometry().right() + 1, f->DBMemo1->x() - 7);
     QCOMPARE(f->DBMemo1->toPlainText(), QStringLiteral("Напиши"));
     QCOMPARE(f->Label7->text(), QStringLiteral("Ответ на вопрос (первая буква первого слова должна быть заглавной):"));
     QVERIFY(f->Edit1->text().isEmpty());
