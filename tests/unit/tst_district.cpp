@@ -119,6 +119,9 @@ bool eventually(const QString &connection, const QString &sql, const QString &ex
 
 class TstDistrict : public QObject {
     Q_OBJECT
+public:
+    // the clusters go also when a test ended the run early
+    ~TstDistrict() override { cleanupTestCase(); }
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -130,6 +133,7 @@ private slots:
     void leaveTwice();
 
 private:
+    void prepare();
     Cluster m_district, m_school, m_plain;
     bank::DistrictJoin joinOf(const QString &code, const Cluster &school) const
     {
@@ -142,6 +146,15 @@ private:
 };
 
 void TstDistrict::initTestCase()
+{
+    try {
+        prepare();
+    } catch (const toolkit::Error &e) {
+        QFAIL(qPrintable(e.text()));
+    }
+}
+
+void TstDistrict::prepare()
 {
     m_district = startCluster(3, "logical");
     m_school = startCluster(4, "logical");
@@ -163,9 +176,10 @@ void TstDistrict::initTestCase()
 
 void TstDistrict::cleanupTestCase()
 {
-    stopCluster(m_district);
-    stopCluster(m_school);
-    stopCluster(m_plain);
+    for (Cluster *c : {&m_district, &m_school, &m_plain}) {
+        stopCluster(*c);
+        c->dir.clear();
+    }
 }
 
 void TstDistrict::refusalsChangeNothing_data()
