@@ -89,13 +89,13 @@ Generated Maker::make()
     for (const Theme &t : m_fit)
         if (t.name == m_r.theme)
             named = &t;
-    if (told > 0 && 2 * tooLong > told)
-        why += QStringLiteral(": рассказ такой задачи не помещается в окне вопроса на экране 1024 x 768, "
-                              "и его пришлось бы прокручивать; попробуйте таблицу меньше или задачу легче");
-    else if (named && !named->ordered() && m_r.difficulty != Grade::Easy && m_r.level != 3)
+    if (named && !named->ordered() && m_r.difficulty != Grade::Easy && m_r.level != 3)
         why += QStringLiteral(": в теме «%1» нет порядка, сравнивать в ней нечего, и такая задача требует столько условий, "
                               "что её рассказ не помещается на экране; такую задачу дают темы с порядком: %2")
                    .arg(m_r.theme, orderedNames().join(QStringLiteral(", ")));
+    else if (told > 0 && 2 * tooLong > told)
+        why += QStringLiteral(": рассказ такой задачи не помещается в окне вопроса на экране 1024 x 768, "
+                              "и его пришлось бы прокручивать; попробуйте таблицу меньше или задачу легче");
     else
         why += QStringLiteral(": попробуйте другую сложность, размер или тему");
     throw Error(why);

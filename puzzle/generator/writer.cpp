@@ -173,9 +173,10 @@ namespace puzzle {
 
 int boxLetters(int level)
 {
-    // measured: at 14 pixels Level 3's box at 1024 x 768 holds a line of 98
-    // letters and wraps one of 103; a little less, for the wide letters
-    return level == 3 ? 94 : 95;
+    // measured on the shipped stories at 14 pixels: Level 3's box at 1024 x
+    // 768 holds a line of about 98 letters, the others' a little less; less
+    // again, for lines of wide letters (ш, ж, ю, м)
+    return 90;
 }
 
 int storyLines(const QStringList &story, int level)

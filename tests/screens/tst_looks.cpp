@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QApplication>
+#include <QFile>
 #include <memory>
 
 class TstLooks : public QObject {
@@ -45,7 +46,8 @@ private slots:
 
 private:
     // the level's screen on a screen of that size, random order ticked off
-    QuizScreen *openLevel(int level, QSize screen);
+    // shipped: the level's bank as the package ships it instead of the program folder's
+    QuizScreen *openLevel(int level, QSize screen, bool shipped = false);
     QuizScreen *startGame(int level, QSize screen);
     std::unique_ptr<FakeServices> fake;
 };
@@ -56,9 +58,16 @@ void TstLooks::cleanup()
     fake.reset();
 }
 
-QuizScreen *TstLooks::openLevel(int level, QSize screen)
+QuizScreen *TstLooks::openLevel(int level, QSize screen, bool shipped)
 {
     fake = std::make_unique<FakeServices>(screen);
+    if (shipped) { // the level's bank as it ships, built from the sources of this tree
+        const QString bank = fake->folder() + QStringLiteral("db/db%1.sqlite").arg(level);
+        QFile::remove(bank);
+        if (!QFile::copy(QStringLiteral(SHIPPED_DB_DIR "db%1.sqlite").arg(level), bank))
+            qFatal("no shipped bank of level %d", level);
+        QFile::setPermissions(bank, QFile::ReadOwner | QFile::WriteOwner);
+    }
     createScreens();
     Form1->showScreen();
     Screen *screens[] = {Form2, Form3, Form4, Form5};
@@ -174,9 +183,9 @@ void TstLooks::wholeQuestionInView_data()
     QTest::addColumn<bool>("mayScroll"); // at 800 x 600 the floor of 14 pixels comes first
     for (int level = 1; level <= 4; ++level) {
         QTest::addRow("level %d, 800 x 600", level) << level << QSize(800, 600) << true;
-        // Level 3 at 1024 x 768: the four longest generated stories (seven to nine
-        // lines at 14 pixels) are longer than the box; they scroll at the floor
-        QTest::addRow("level %d, 1024 x 768", level) << level << QSize(1024, 768) << (level == 3);
+        // at 1024 x 768 every story fits, Level 3's too (the generator keeps
+        // only what its estimate says fits)
+        QTest::addRow("level %d, 1024 x 768", level) << level << QSize(1024, 768) << false;
         QTest::addRow("level %d, 1920 x 1080", level) << level << QSize(1920, 1080) << false;
     }
 }
@@ -187,7 +196,8 @@ void TstLooks::wholeQuestionInView()
     QFETCH(int, level);
     QFETCH(QSize, screen);
     QFETCH(bool, mayScroll);
-    QuizScreen *quiz = openLevel(level, screen);
+    // the grid levels' banks as they ship (Прозорлин's: the program folder's)
+    QuizScreen *quiz = openLevel(level, screen, level == 2 || level == 3);
     if (level != 4)
         quiz->findChild<QCheckBox *>(QLatin1String("CheckBox1"))->setChecked(false);
     quiz->findChild<QLineEdit *>(QLatin1String(level == 4 ? "Edit2" : "Edit1"))->setText(QStringLiteral("1000"));

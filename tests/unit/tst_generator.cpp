@@ -934,8 +934,8 @@ void TstGenerator::refusals()
 void TstGenerator::storiesFitTheBox()
 {
     // the estimate: lines wrapped at the words
-    QCOMPARE(puzzle::storyLines({QString(94, QLatin1Char('a'))}, 3), 1);
-    QCOMPARE(puzzle::storyLines({QString(47, QLatin1Char('a')) + QLatin1Char(' ') + QString(47, QLatin1Char('b'))}, 3), 2);
+    QCOMPARE(puzzle::storyLines({QString(90, QLatin1Char('a'))}, 3), 1);
+    QCOMPARE(puzzle::storyLines({QString(45, QLatin1Char('a')) + QLatin1Char(' ') + QString(45, QLatin1Char('b'))}, 3), 2);
     QCOMPARE(puzzle::storyLines({QStringLiteral("Вика старше Зины."), QString()}, 3), 2);
     for (int level : {2, 3, 4})
         for (int size : {3, 4})

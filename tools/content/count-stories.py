@@ -19,8 +19,8 @@ their stories and keys:
 - key steps, and the steps that name the earlier marks they lean on
   («Уже отмечено: … (шаг 4)»); the longest key;
 - stories longer than the question box at 1024 x 768 by the generator's own
-  estimate (six lines, wrapped at the words: 94 letters a line on Level 3,
-  95 on the others; tst_looks measures the shipped ones on the screen), and
+  estimate (six lines, wrapped at the words, 90 letters a line; tst_looks
+  measures the shipped ones on the screen), and
   stories told with a small reason to solve before their question.
 
     python3 tools/content/count-stories.py [BUILD_DIR] [PER_KIND]
@@ -59,7 +59,7 @@ def puzzles(text):
 
 def story_lines(story, level):
     """the lines a story takes in its level's question box at 1024 x 768, as the generator estimates them"""
-    width = 94 if level == 3 else 95
+    width = 90
     lines = 0
     for line in story:
         used = 0

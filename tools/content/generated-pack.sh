@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Makes the shipped bank's generated pack again: the hand-written questions
-# of each level are kept (25 of Level 2, 15 of Level 3, 32 of Прозорлин), the
-# rest replaced by puzzles of the generator, the themes taken in turn.
-#   bash tools/content/generated-pack.sh [BUILD_DIR]
+# Makes the shipped bank's generated grid puzzles again: the hand-written
+# questions of each level are kept (25 of Level 2, 15 of Level 3, 32 of
+# Прозорлин), the rest replaced by puzzles of the generator, the themes
+# taken in turn. LEVELS (default "2 3") names the levels made again;
+# Прозорлин's (4) holds more than its tables since its tasks came
+# (tools/content/task-pack.sh), so it is made again only when asked.
+#   [LEVELS="2 3"] bash tools/content/generated-pack.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 tool=${1:-build}/program/myslebor-bank
 src=assets/bank
-python3 - "$src" <<'PY'
+levels=${LEVELS:-2 3}
+python3 - "$src" $levels <<'PY'
 import json, sys
 src = sys.argv[1]
 for level, keep in ((2, 25), (3, 15), (4, 32)):
+    if str(level) not in sys.argv[2:]:
+        continue
     path = f"{src}/level{level}.json"
     d = json.load(open(path, encoding="utf-8"))
     d["questions"] = d["questions"][:keep]
@@ -26,6 +32,7 @@ turn=0
 seed=2026
 # level size difficulty count
 while read -r level size difficulty count; do
+    [[ " $levels " == *" $level "* ]] || continue
     for ((i = 0; i < count; i++)); do
         seed=$((seed + 1))
         # the next theme in turn that makes such a puzzle (a hard 5 x 5 grid needs an order)
