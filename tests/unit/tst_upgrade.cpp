@@ -235,11 +235,14 @@ private slots:
         const bank::UpgradeReport report = bank::upgradeFolder(folder, shippedDir, version);
         const QList<Question> now = questionsIn(folder, level);
         // the worked bank's rows first, in their order: the shipped ones as
-        // shipped now, the teacher's as she left them; then what is new
+        // shipped now (a puzzle this release tells anew, untouched since the
+        // release gave it, in this release's words), the teacher's as she
+        // left them; then what is new
         QCOMPARE(now.size(), worked.size() + shipped.size() - old.size());
         for (int i = 0; i < worked.size(); ++i) {
-            const qsizetype at = fingerprints(shipped).indexOf(bank::contentFingerprint(worked[i]));
-            Question expected = at >= 0 ? shipped[at] : worked[i];
+            const QString fingerprint = bank::contentFingerprint(worked[i]);
+            const qsizetype at = fingerprints(shipped).indexOf(fingerprint), was = fingerprints(old).indexOf(fingerprint);
+            Question expected = at >= 0 ? shipped[at] : was >= 0 && was < shipped.size() ? shipped[was] : worked[i];
             expected.number = i + 1;
             QVERIFY2(now[i] == expected, qPrintable(QStringLiteral("question %1").arg(i + 1)));
         }
