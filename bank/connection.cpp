@@ -152,7 +152,8 @@ void Connection::connectServer(const QString &connection, int level)
     m_db = QSqlDatabase();
     if (QSqlDatabase::contains(m_sqlName))
         QSqlDatabase::removeDatabase(m_sqlName);
-    m_db = openServerDatabase(m_sqlName, connection);
+    // the level's tables are found by their own names within its schema
+    m_db = openServerDatabase(m_sqlName, connection, levelSchema(level));
     try {
         if (!serverHasSchema(m_db, levelSchema(level)))
             throw Error(QStringLiteral("На сервере %1 нет банка вопросов уровня %2: его создаёт команда «myslebor-bank init-server»")
@@ -161,15 +162,6 @@ void Connection::connectServer(const QString &connection, int level)
         m_db.close();
         throw;
     }
-    // the level's tables are found by their own names within its schema
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("SET search_path TO %1").arg(levelSchema(level)))) {
-        const QString why = explain(q.lastError());
-        q = QSqlQuery();
-        m_db.close();
-        throw Error(QStringLiteral("Банк вопросов на сервере не читается: %1").arg(why));
-    }
-    q = QSqlQuery();
     loadColumns();
     snapshot();
 }

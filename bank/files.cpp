@@ -426,7 +426,8 @@ QString explainServerError(const QSqlError &error, const QString &server)
     if ((says({"role"}) && says({"does not exist"})) || (says({"роль"}) && says({"не существует"})))
         return QStringLiteral("на сервере %1 нет такого пользователя: логины компьютеров и учителей создаёт SQL, который печатает «myslebor-bank init-server»").arg(server);
     if (state == QLatin1String("28P01")
-        || says({"password authentication failed", "no password supplied", "не прошёл проверку подлинности (по паролю)"}))
+        || says({"password authentication failed", "no password supplied", "не прошёл проверку подлинности (по паролю)",
+                 "SASL authentication failed"}))
         return QStringLiteral("сервер %1 не принял пароль; пароль берётся из файла ~/.pgpass (права 0600) или из файла служб PostgreSQL").arg(server);
     if (state == QLatin1String("28000") || says({"no pg_hba.conf entry", "в pg_hba.conf нет записи"}))
         return QStringLiteral("сервер %1 не пускает этого пользователя с этого компьютера (настройка pg_hba.conf на сервере)").arg(server);

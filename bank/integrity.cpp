@@ -75,7 +75,7 @@ private:
     struct ReadFailed {};
 
     // a bank on the shared server: its own structure is the server's care
-    bool server() const { return m_db.driverName() == QLatin1String("QPSQL"); }
+    bool server() const { return m_db.driverName() != QLatin1String("QSQLITE"); }
     QString explain(const QSqlError &e) const
     {
         return server() ? explainServerError(e, m_db.connectOptions()) : explainSqlError(e, m_db.databaseName());

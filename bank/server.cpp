@@ -14,7 +14,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <libpq-fe.h>
+#include "libpq.h"
+#include "pgdriver.h"
 
 #include <type_traits>
 
@@ -22,33 +23,13 @@ namespace bank {
 
 using toolkit::Error;
 
-namespace {
-
-// libpq, loaded the first time a server is named: a program that uses only
-// its bank files never loads it (nor the TLS and Kerberos libraries it pulls in)
-struct Libpq {
-    decltype(&PQconninfoParse) parse = nullptr;
-    decltype(&PQconninfoFree) free = nullptr;
-    decltype(&PQfreemem) freemem = nullptr;
-    decltype(&PQconnectdb) connectdb = nullptr;
-    decltype(&PQstatus) status = nullptr;
-    decltype(&PQerrorMessage) errorMessage = nullptr;
-    decltype(&PQfinish) finish = nullptr;
-    decltype(&PQexec) exec = nullptr;
-    decltype(&PQexecParams) execParams = nullptr;
-    decltype(&PQresultStatus) resultStatus = nullptr;
-    decltype(&PQresultErrorField) resultErrorField = nullptr;
-    decltype(&PQclear) clear = nullptr;
-    decltype(&PQntuples) ntuples = nullptr;
-    decltype(&PQnfields) nfields = nullptr;
-    decltype(&PQgetvalue) getvalue = nullptr;
-    decltype(&PQgetisnull) getisnull = nullptr;
-    bool complete() const
-    {
-        return parse && free && freemem && connectdb && status && errorMessage && finish && exec && execParams && resultStatus
-            && resultErrorField && clear && ntuples && nfields && getvalue && getisnull;
-    }
-};
+bool Libpq::complete() const
+{
+    return parse && free && freemem && connectdb && status && errorMessage && finish && exec && execParams && resultStatus
+        && resultErrorField && clear && ntuples && nfields && getvalue && getisnull && getlength && fname && ftype && cmdTuples
+        && transactionStatus && setNoticeProcessor && enterPipelineMode && exitPipelineMode && pipelineSync && sendQueryParams
+        && getResult && unescapeBytea;
+}
 
 const Libpq &libpq()
 {
@@ -56,10 +37,10 @@ const Libpq &libpq()
         Libpq l;
         QLibrary pq(QStringLiteral("pq"), 5);
         if (pq.load()) {
-            l.parse = reinterpret_cast<decltype(&PQconninfoParse)>(pq.resolve("PQconninfoParse"));
-            l.free = reinterpret_cast<decltype(&PQconninfoFree)>(pq.resolve("PQconninfoFree"));
-            l.freemem = reinterpret_cast<decltype(&PQfreemem)>(pq.resolve("PQfreemem"));
             const auto resolve = [&pq](auto &f, const char *name) { f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(pq.resolve(name)); };
+            resolve(l.parse, "PQconninfoParse");
+            resolve(l.free, "PQconninfoFree");
+            resolve(l.freemem, "PQfreemem");
             resolve(l.connectdb, "PQconnectdb");
             resolve(l.status, "PQstatus");
             resolve(l.errorMessage, "PQerrorMessage");
@@ -73,6 +54,18 @@ const Libpq &libpq()
             resolve(l.nfields, "PQnfields");
             resolve(l.getvalue, "PQgetvalue");
             resolve(l.getisnull, "PQgetisnull");
+            resolve(l.getlength, "PQgetlength");
+            resolve(l.fname, "PQfname");
+            resolve(l.ftype, "PQftype");
+            resolve(l.cmdTuples, "PQcmdTuples");
+            resolve(l.transactionStatus, "PQtransactionStatus");
+            resolve(l.setNoticeProcessor, "PQsetNoticeProcessor");
+            resolve(l.enterPipelineMode, "PQenterPipelineMode");
+            resolve(l.exitPipelineMode, "PQexitPipelineMode");
+            resolve(l.pipelineSync, "PQpipelineSync");
+            resolve(l.sendQueryParams, "PQsendQueryParams");
+            resolve(l.getResult, "PQgetResult");
+            resolve(l.unescapeBytea, "PQunescapeBytea");
         }
         return l;
     }();
@@ -80,8 +73,6 @@ const Libpq &libpq()
         throw Error(QStringLiteral("Нет библиотеки PostgreSQL libpq (пакет libpq5): банк на сервере недоступен"));
     return lib;
 }
-
-} // namespace
 
 QString serverConnection(const QString &banksFolder)
 {
@@ -203,15 +194,16 @@ QString describeServer(const QString &connection)
     return parts.join(QLatin1Char(' '));
 }
 
-QSqlDatabase openServerDatabase(const QString &name, const QString &connection)
+QSqlDatabase openServerDatabase(const QString &name, const QString &connection, const QString &schema)
 {
     const QString conninfo = conninfoForServer(connection);
     QString why;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        QSqlDatabase db = QSqlDatabase::addDatabase(registerServerDriver(), name);
         if (!db.isValid()) {
-            why = QStringLiteral("Нет драйвера PostgreSQL для Qt (пакет libqt6sql6-psql): банк на сервере недоступен");
+            why = QStringLiteral("Нет драйвера PostgreSQL: банк на сервере недоступен");
         } else {
+            static_cast<ServerDriver *>(db.driver())->setSchema(schema);
             db.setConnectOptions(conninfo);
             if (db.open())
                 return db;

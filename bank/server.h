@@ -38,9 +38,12 @@ QString hideSecrets(QString text);
 // the same string with its parts as a person reads them ("host=... dbname=...")
 QString describeServer(const QString &connection);
 
-// A Qt connection of that name to the server, open. A missing driver or a
-// server that does not answer raises an Error in Russian; the name is then free.
-QSqlDatabase openServerDatabase(const QString &name, const QString &connection);
+// A Qt connection of that name to the server, open, its statements finding
+// their tables in that schema (set inside each transaction: nothing is kept
+// in the session, so that it works through a pooler too). Every value is
+// bound, no statement prepared by name (bank/pgdriver.h). A server that does
+// not answer raises an Error in Russian; the name is then free.
+QSqlDatabase openServerDatabase(const QString &name, const QString &connection, const QString &schema = QString());
 // whether the server has that schema; a failed read raises an Error
 bool serverHasSchema(const QSqlDatabase &db, const QString &schema);
 

@@ -35,8 +35,7 @@ public:
     {
         static int serial = 0;
         m_name = QStringLiteral("server-admin-%1").arg(++serial);
-        m_db = openServerDatabase(m_name, connection);
-        run(QStringLiteral("SET client_min_messages TO warning")); // no notices in the tool's output
+        m_db = openServerDatabase(m_name, connection); // its notices are not printed
     }
     ~AdminConnection()
     {

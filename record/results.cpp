@@ -240,10 +240,8 @@ std::unique_ptr<ResultsFile> ResultsFile::onServer(const QString &connection)
     r->m_server = true;
     r->m_path = describeServer(connection);
     r->m_name = QStringLiteral("results-server-%1").arg(++serial);
-    r->m_db = openServerDatabase(r->m_name, connection);
-    QSqlQuery q(r->m_db);
-    if (!q.exec(QStringLiteral("SET search_path TO %1").arg(QLatin1String(kResultsSchema))))
-        throw Error(QStringLiteral("Результаты на сервере: %1").arg(explainServerError(q.lastError(), r->m_path)));
+    // the tables found in the results schema, set inside each transaction
+    r->m_db = openServerDatabase(r->m_name, connection, QLatin1String(kResultsSchema));
     return r;
 }
 

@@ -381,8 +381,10 @@ void TstClassroom::classmateGameNeitherSeenNorReplaced()
     USUAL_TIMES(usual);
 }
 
-// One computer's login holds at most a few connections: the rest of the
-// room and the teacher connect, play and save as usual.
+// One computer's login holds at most a few connections of the server: the
+// rest of the room and the teacher connect, play and save as usual. Through
+// PgBouncer the pooler takes every connection and the login's limit bounds
+// the server's connections it opens for them.
 void TstClassroom::roomNotLockedOut()
 {
     Room room("full");
@@ -393,8 +395,19 @@ void TstClassroom::roomNotLockedOut()
         held.push_back(std::make_unique<Psql>(room.as(room.login(2))));
         opened += held.back()->open() ? 1 : 0;
     }
-    QCOMPARE(opened, bank::kLoginConnections);
-    QVERIFY2(held.back()->error().contains(QStringLiteral("too many connections")), qPrintable(held.back()->error()));
+    if (throughPooler()) {
+        QCOMPARE(opened, 3 * bank::kLoginConnections);
+        for (auto &h : held)
+            h->run(QStringLiteral("SELECT 1"));
+        Psql admin(room.server.connection());
+        QString serverSide;
+        QCOMPARE(admin.run(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE usename = '%1'").arg(room.login(2)), &serverSide),
+                 QString());
+        QVERIFY2(serverSide.toInt() >= 1 && serverSide.toInt() <= bank::kLoginConnections, qPrintable(serverSide));
+    } else {
+        QCOMPARE(opened, bank::kLoginConnections);
+        QVERIFY2(held.back()->error().contains(QStringLiteral("too many connections")), qPrintable(held.back()->error()));
+    }
     USUAL_TIMES(usual);
     // a computer's program plays every level within its connections
     fake = std::make_unique<FakeServices>(QSize(1024, 768));

@@ -13,10 +13,25 @@
 #include <QString>
 #include <stdexcept>
 
+// whether this run reaches the cluster through the PgBouncer before it
+// (MYSLEBOR_TEST_POOLED=1: the *_pooled tests)
+inline bool throughPooler()
+{
+    return qEnvironmentVariable("MYSLEBOR_TEST_POOLED") == QLatin1String("1");
+}
+
 // The throwaway PostgreSQL cluster the test command starts (tools/pg-cluster.sh):
-// MYSLEBOR_TEST_PG is its connection string, MYSLEBOR_TEST_PG_DIR its folder.
+// MYSLEBOR_TEST_PG is its connection string, MYSLEBOR_TEST_PG_DIR its folder;
+// MYSLEBOR_TEST_POOLER the PgBouncer's before it, in transaction pooling mode.
 inline QString testCluster()
 {
+    if (throughPooler()) {
+        const QString p = qEnvironmentVariable("MYSLEBOR_TEST_POOLER");
+        if (p.isEmpty())
+            throw std::runtime_error("MYSLEBOR_TEST_POOLER is not set: run the tests through tools/test.sh, "
+                                     "which starts PgBouncer before the throwaway cluster");
+        return p;
+    }
     const QString c = qEnvironmentVariable("MYSLEBOR_TEST_PG");
     if (c.isEmpty())
         throw std::runtime_error("MYSLEBOR_TEST_PG is not set: run the tests through tools/test.sh, "
