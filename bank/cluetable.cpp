@@ -43,7 +43,13 @@ bool keepsClues(int level)
 
 QJsonArray readClues(Connection &c, int number)
 {
-    if (!keepsClues(c.level()) || !hasTable(c))
+    if (!keepsClues(c.level()))
+        return {};
+    if (c.readAhead(number)) {
+        const QVariant clues = c.cluesAhead();
+        return clues.isNull() ? QJsonArray() : QJsonDocument::fromJson(clues.toString().toUtf8()).array();
+    }
+    if (!hasTable(c))
         return {};
     QSqlQuery q(c.database());
     q.setForwardOnly(true);

@@ -155,9 +155,18 @@ void Connection::connectServer(const QString &connection, int level)
     // the level's tables are found by their own names within its schema
     m_db = openServerDatabase(m_sqlName, connection, levelSchema(level));
     try {
-        if (!serverHasSchema(m_db, levelSchema(level)))
+        // the level's schema, and whether the server reads a question in one call of its own
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT EXISTS (SELECT FROM pg_catalog.pg_namespace WHERE nspname = ?), to_regprocedure(?) IS NOT NULL"));
+        q.addBindValue(levelSchema(level));
+        q.addBindValue(levelSchema(level) + QStringLiteral(".question(integer, bigint[])"));
+        if (!q.exec() || !q.next())
+            throw Error(QStringLiteral("Банк вопросов на сервере не читается: %1").arg(explain(q.lastError())));
+        if (!q.value(0).toBool())
             throw Error(QStringLiteral("На сервере %1 нет банка вопросов уровня %2: его создаёт команда «myslebor-bank init-server»")
                             .arg(m_path).arg(level));
+        m_reader = q.value(1).toBool();
     } catch (...) {
         m_db.close();
         throw;
@@ -186,18 +195,22 @@ void Connection::loadColumns()
 void Connection::snapshot()
 {
     m_bounds.clear();
+    m_counts.clear();
     QStringList parts;
     for (const TableDef &t : def().tables)
         if (m_columns.contains(t.name)) // names from the schema only
-            parts << QStringLiteral("SELECT '%1', coalesce(max(pos), 0) FROM \"%1\"").arg(t.name);
+            parts << QStringLiteral("SELECT '%1', coalesce(max(pos), 0), count(*) FROM \"%1\"").arg(t.name);
     if (parts.isEmpty())
         return;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.exec(parts.join(QStringLiteral(" UNION ALL "))))
         throw Error(QStringLiteral("Банк вопросов на сервере не читается: %1").arg(explain(q.lastError())));
-    while (q.next())
+    m_counts.clear();
+    while (q.next()) {
         m_bounds[q.value(0).toString()] = q.value(1).toLongLong();
+        m_counts[q.value(0).toString()] = q.value(2).toLongLong();
+    }
 }
 
 QString Connection::where() const
@@ -250,17 +263,11 @@ void Connection::begin()
         throw Error(m_failure.isEmpty() ? QStringLiteral("банк вопросов не открыт")
                                         : QStringLiteral("банк вопросов не открыт: %1").arg(m_failure));
     if (m_server) {
-        // Writers of a level take turns (readers go on): the number read
-        // inside the unit is the one it writes. The turn is a row only the
-        // teachers' function may lock, held to the end of the transaction.
-        QSqlQuery q(m_db);
+        // BEGIN goes with the unit's first statement; a question saved takes
+        // the level's turn in its one call (save_question), a correction by
+        // takeTurn()
         if (!m_db.transaction())
             throw Error(QStringLiteral("Не удаётся начать запись: %1").arg(explain(m_db.lastError())));
-        if (!q.exec(QStringLiteral("SELECT %1.take_turn()").arg(levelSchema(m_level)))) {
-            const QString why = explain(q.lastError());
-            m_db.rollback();
-            throw Error(QStringLiteral("Не удаётся начать запись: %1").arg(why));
-        }
         return;
     }
     if (!QFile::exists(m_path))
@@ -272,6 +279,18 @@ void Connection::begin()
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
         throw Error(QStringLiteral("Не удаётся начать запись: %1").arg(explainSqlError(q.lastError(), m_path)));
+}
+
+void Connection::takeTurn()
+{
+    if (!m_server)
+        return; // BEGIN IMMEDIATE took the file's write lock
+    // Writers of a level take turns (readers go on): the numbers read inside
+    // the unit are the ones it writes. The turn is a row only the teachers'
+    // function may lock, held to the end of the transaction.
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT %1.take_turn()").arg(levelSchema(m_level))))
+        throw Error(QStringLiteral("Не удаётся начать запись: %1").arg(explain(q.lastError())));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "schema.h"
 
 #include <QHash>
+#include <QVariant>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -44,6 +45,9 @@ public:
     // a kept connection's snapshot of the tables taken anew
     void renew() { snapshot(); }
     bool onServer() const { return m_server; }
+    // the server reads a question whole in one call of its level's function
+    // (a server before it: in one statement of the program's)
+    bool readsInOneCall() const { return m_server && m_reader; }
     // Whether a table of our own is in the bank (on the server: in the
     // level's schema); a failed look raises an Error beginning with `what`.
     bool hasTable(const QString &table, const QString &what);
@@ -60,6 +64,8 @@ public:
     // take them from here instead of asking one by one.
     QStringList columnsOf(const QString &table) const { return m_columns.value(table); }
     qint64 boundOf(const QString &table) const { return m_bounds.value(table); }
+    // the table's rows in that snapshot (-1: not known)
+    qint64 countOf(const QString &table) const { return m_counts.value(table, -1); }
     // a new number each time the connection is made afresh: statements
     // prepared on an older one are prepared again
     int generation() const { return m_generation; }
@@ -71,16 +77,35 @@ public:
         disconnect();
         m_failure = why;
     }
+    // One question's clues and explanation read ahead with its rows (a
+    // question from the server in one round trip): null where there is none.
+    void setReadAhead(int number, const QVariant &clues, const QVariant &explanation)
+    {
+        m_aheadNumber = number;
+        m_aheadClues = clues;
+        m_aheadExplanation = explanation;
+    }
+    void dropReadAhead() { m_aheadNumber = 0; }
+    bool readAhead(int number) const { return number > 0 && number == m_aheadNumber; }
+    QVariant cluesAhead() const { return m_aheadClues; }
+    QVariant explanationAhead() const { return m_aheadExplanation; }
     int level() const { return m_level; }
     QString path() const { return m_path; }
     const BankDef &def() const { return bankDef(m_level); }
     QSqlDatabase database() const { return m_db; }
 
-    // One unit of work: stored whole or not at all. begin() takes the write
-    // lock at once, so what is read inside the unit is what it writes over.
+    // One unit of work: stored whole or not at all. On a file begin() takes
+    // the write lock at once, so what is read inside the unit is what it
+    // writes over; on the server the unit takes the level's turn as it needs
+    // it (takeTurn, or the one call that appends a question).
     void begin();
     void commit();
     void rollback();
+    // Inside a unit of work on the server: the level's turn, held to its end
+    // (other writers of the level wait), for a unit that reads numbers and
+    // writes by them (a correction, a bank replaced). A question appended
+    // takes it in its own one call.
+    void takeTurn();
     // Makes a repeated question number in table1 impossible (an index on an
     // older bank that lacks it); raises an error if the bank already has one.
     void requireUniqueNumbers();
@@ -96,11 +121,14 @@ private:
     QString m_path; // the file, or the server as described to a person
     int m_level = 1;
     bool m_server = false;
+    bool m_reader = false;
     QString m_conninfo;
     QString m_failure; // why the last opening failed, until one succeeds
     int m_generation = 0;
     QHash<QString, QStringList> m_columns;
-    QHash<QString, qint64> m_bounds;
+    QHash<QString, qint64> m_bounds, m_counts;
+    int m_aheadNumber = 0;
+    QVariant m_aheadClues, m_aheadExplanation;
     QSqlDatabase m_db;
     quint64 m_device = 0, m_inode = 0; // the file opened
     std::unique_ptr<QTemporaryDir> m_copy;

@@ -48,7 +48,13 @@ bool keepsExplanations(int level)
 
 Explanation readExplanation(Connection &c, int number)
 {
-    if (!keepsExplanations(c.level()) || !hasTable(c))
+    if (!keepsExplanations(c.level()))
+        return {};
+    if (c.readAhead(number)) {
+        const QStringList pair = c.explanationAhead().toStringList();
+        return pair.size() == 2 ? Explanation{pair[0], pair[1]} : Explanation{};
+    }
+    if (!hasTable(c))
         return {};
     QSqlQuery q(c.database());
     q.setForwardOnly(true);

@@ -16,6 +16,7 @@
 #include <QSqlResult>
 
 #include <memory>
+#include <utility>
 
 namespace bank {
 
@@ -387,6 +388,7 @@ void ServerDriver::close()
     if (m_connection)
         libpq().finish(static_cast<PGconn *>(m_connection));
     m_connection = nullptr;
+    m_pendingBegin = false;
     if (isOpen())
         setOpen(false);
 }
@@ -436,7 +438,11 @@ void *ServerDriver::execute(const QString &sql, const QVariantList &values, QSql
                            QStringLiteral("08003"));
         return nullptr;
     }
-    const bool idle = pq.transactionStatus(c) == PQTRANS_IDLE && !ownsTransaction(sql);
+    // a transaction begun: BEGIN and its settings go first; outside one, the settings
+    const bool pending = m_pendingBegin;
+    m_pendingBegin = false;
+    const bool idle = !pending && pq.transactionStatus(c) == PQTRANS_IDLE && !ownsTransaction(sql);
+    const QString begin = QStringLiteral("BEGIN READ WRITE");
     auto ok = [&pq](PGresult *r) {
         const ExecStatusType s = r ? pq.resultStatus(r) : PGRES_FATAL_ERROR;
         return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
@@ -448,42 +454,55 @@ void *ServerDriver::execute(const QString &sql, const QVariantList &values, QSql
         return nullptr;
     };
     if (values.isEmpty()) {
-        // a statement without values: the simple protocol (it may hold several),
-        // outside a transaction after this transaction's settings
-        const QByteArray text = (idle ? settingsLiteral() + QStringLiteral("; ") + sql : sql).toUtf8();
+        // a statement without values: the simple protocol (it may hold several)
+        const QString prefix = pending ? begin + QStringLiteral("; ") + settingsLiteral() + QStringLiteral("; ")
+                             : idle    ? settingsLiteral() + QStringLiteral("; ")
+                                       : QString();
+        const QByteArray text = (prefix + sql).toUtf8();
+        ++m_roundTrips;
         PGresult *r = pq.exec(c, text.constData());
         return ok(r) ? r : fail(r);
     }
     const QByteArray statement = sql.toUtf8();
     const Values v(values);
     const int n = int(v.pointers.size());
-    if (!idle) {
+    if (!idle && !pending) {
+        ++m_roundTrips;
         PGresult *r = pq.execParams(c, statement.constData(), n, v.types.constData(), v.pointers.constData(), v.lengths.constData(),
                                     v.formats.constData(), 0);
         return ok(r) ? r : fail(r);
     }
-    // outside a transaction: the settings and the statement in one pipeline,
-    // one round trip and one implicit transaction
+    // BEGIN (when begun), the settings and the statement in one pipeline: one
+    // round trip; without BEGIN one implicit transaction
+    QList<QByteArray> before;
+    if (pending)
+        before << begin.toUtf8();
+    before << settingsLiteral().toUtf8();
     if (!pq.enterPipelineMode(c))
         return fail(nullptr);
-    const QByteArray settings = settingsLiteral().toUtf8();
-    const bool sent = pq.sendQueryParams(c, settings.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)
+    ++m_roundTrips;
+    bool sent = true;
+    for (const QByteArray &b : before)
+        sent = sent && pq.sendQueryParams(c, b.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    sent = sent
         && pq.sendQueryParams(c, statement.constData(), n, v.types.constData(), v.pointers.constData(), v.lengths.constData(),
                               v.formats.constData(), 0)
         && pq.pipelineSync(c);
-    PGresult *first = nullptr, *mine = nullptr;
+    QList<PGresult *> results;
     if (sent) {
         // each statement's result, then the end of its results (null), then the sync
-        for (PGresult **slot : {&first, &mine}) {
+        for (qsizetype k = 0; k <= before.size(); ++k) {
+            PGresult *mine = nullptr;
             for (int guard = 0; guard < 8; ++guard) {
                 PGresult *r = pq.getResult(c);
                 if (!r)
                     break;
-                if (!*slot)
-                    *slot = r;
+                if (!mine)
+                    mine = r;
                 else
                     pq.clear(r);
             }
+            results << mine;
         }
         for (int guard = 0; guard < 8; ++guard) {
             PGresult *r = pq.getResult(c);
@@ -496,13 +515,20 @@ void *ServerDriver::execute(const QString &sql, const QVariantList &values, QSql
         }
     }
     pq.exitPipelineMode(c);
-    if (!sent || !ok(first)) {
-        if (mine)
-            pq.clear(mine);
-        return fail(first);
-    }
-    pq.clear(first);
-    return ok(mine) ? mine : fail(mine);
+    // the first that failed says why
+    PGresult *failed = nullptr;
+    bool failure = !sent;
+    for (PGresult *r : results)
+        if (!failure && !ok(r)) {
+            failure = true;
+            failed = r;
+        }
+    for (PGresult *r : results)
+        if (r && r != failed && (failure || r != results.last()))
+            pq.clear(r);
+    if (failure)
+        return fail(failed);
+    return results.last();
 }
 
 bool ServerDriver::simple(const QString &sql, const QString &what)
@@ -513,6 +539,7 @@ bool ServerDriver::simple(const QString &sql, const QString &what)
     }
     const Libpq &pq = libpq();
     const QByteArray text = sql.toUtf8();
+    ++m_roundTrips;
     PGresult *r = pq.exec(static_cast<PGconn *>(m_connection), text.constData());
     const ExecStatusType s = r ? pq.resultStatus(r) : PGRES_FATAL_ERROR;
     if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
@@ -525,19 +552,30 @@ bool ServerDriver::simple(const QString &sql, const QString &what)
     return true;
 }
 
-// BEGIN with this transaction's settings, in one round trip
+// BEGIN goes with the transaction's first statement and its settings, in one round trip
 bool ServerDriver::beginTransaction()
 {
-    return simple(QStringLiteral("BEGIN READ WRITE; ") + settingsLiteral(), QStringLiteral("BEGIN failed"));
+    if (!m_connection) {
+        setLastError(QSqlError(QStringLiteral("BEGIN failed"), QStringLiteral("no connection to the server"), QSqlError::ConnectionError,
+                               QStringLiteral("08003")));
+        return false;
+    }
+    m_pendingBegin = true;
+    return true;
 }
 
+// a transaction with no statement sent has nothing to end
 bool ServerDriver::commitTransaction()
 {
+    if (std::exchange(m_pendingBegin, false))
+        return true;
     return simple(QStringLiteral("COMMIT"), QStringLiteral("COMMIT failed"));
 }
 
 bool ServerDriver::rollbackTransaction()
 {
+    if (std::exchange(m_pendingBegin, false))
+        return true;
     return simple(QStringLiteral("ROLLBACK"), QStringLiteral("ROLLBACK failed"));
 }
 

@@ -15,6 +15,7 @@
 //   are set inside each transaction (set_config(..., true)); a statement
 //   outside a transaction goes in one round trip with them (a pipeline, one
 //   implicit transaction);
+// - a transaction's BEGIN goes with its first statement, in the same round trip;
 // - the server's notices are dropped, not printed.
 // Internal to bank/: openServerDatabase (server.h) makes these connections.
 namespace bank {
@@ -51,12 +52,17 @@ public:
     // it). Outside a transaction the settings go first, in the same round
     // trip. Returns the result (the caller clears it) or null with *error set.
     void *execute(const QString &sql, const QVariantList &values, QSqlError *error) const;
+    // how many times this connection has waited for the server's answer
+    int roundTrips() const { return m_roundTrips; }
     // the text of an error result or of the connection, as a QSqlError
     QSqlError errorOf(void *result, const QString &what, int type) const;
 
 private:
     void *m_connection = nullptr; // PGconn
     QString m_schema;
+    // a transaction begun and not yet sent: BEGIN goes with its first statement
+    mutable bool m_pendingBegin = false;
+    mutable int m_roundTrips = 0;
     // the statement that sets this transaction's search_path and timeouts
     QString settingsLiteral() const;
     bool simple(const QString &sql, const QString &what);

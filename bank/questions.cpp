@@ -5,7 +5,14 @@
 #include "integrity.h"
 #include "game/limits.h"
 
+#include "server.h"
+#include "serversql.h"
 #include "toolkit/error.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlQuery>
 
 namespace bank {
 
@@ -135,10 +142,98 @@ void appendAnswer(Table &t, qint64 number, const QVariant &answer)
     t.post();
 }
 
+// A question from the server in one round trip: for each table of the level
+// the run of rows from the question's first to the row after its last (within
+// the table's snapshot), and its clues and explanation; the tables and the
+// connection then answer the reading below without asking again. Dropped
+// when the reading ends.
+class ReadAhead {
+public:
+    ReadAhead(BankTables &bank, int number) : m_bank(bank)
+    {
+        Connection &c = bank.connection();
+        if (!c.onServer())
+            return;
+        const BankDef &def = bankDef(bank.level());
+        QVariantList values{number};
+        QStringList bounds, marks;
+        for (const TableDef &t : def.tables) {
+            Table &table = bank(t.name);
+            if (!table.active())
+                return;
+            values << table.bound();
+            bounds << QString::number(table.bound());
+            marks << QStringLiteral("$%1").arg(values.size());
+        }
+        QSqlQuery q(c.database());
+        q.setForwardOnly(true);
+        if (c.readsInOneCall()) {
+            // the server's own function, its plan kept
+            q.prepare(QStringLiteral("SELECT %1.question($1, $2::bigint[])").arg(levelSchema(bank.level())));
+            q.addBindValue(number);
+            q.addBindValue(QStringLiteral("{%1}").arg(bounds.join(QLatin1Char(','))));
+        } else {
+            // a server before that function: the same statement
+            const bool clues = keepsClues(bank.level()) && !c.columnsOf(QStringLiteral("clues")).isEmpty();
+            const bool explanations = keepsExplanations(bank.level()) && !c.columnsOf(QStringLiteral("explanations")).isEmpty();
+            q.prepare(questionReadSql(bank.level(), QStringLiteral("$1"), marks, clues, explanations));
+            for (const QVariant &v : values)
+                q.addBindValue(v);
+        }
+        c.run(q, QStringLiteral("Вопрос %1 не читается").arg(number));
+        if (!q.next())
+            return;
+        const QJsonArray parts = QJsonDocument::fromJson(q.value(0).toString().toUtf8()).array();
+        for (size_t i = 0; i < def.tables.size(); ++i) {
+            const TableDef &t = def.tables[i];
+            const QJsonArray run = parts.at(qsizetype(i)).toArray();
+            QList<Table::Row> rows;
+            for (const QJsonValue &r : run.at(1).toArray()) {
+                const QJsonArray cells = r.toArray();
+                Table::Row row;
+                row.rowid = cells.at(0).toInteger();
+                for (size_t f = 0; f < t.fields.size(); ++f) {
+                    const QJsonValue v = cells.at(qsizetype(f) + 1);
+                    row.values << (v.isNull() || v.isUndefined() ? QVariant()
+                                   : t.fields[f].type == FieldType::Integer ? QVariant(int(v.toInteger()))
+                                                                            : QVariant(v.toString()));
+                }
+                rows << row;
+            }
+            bank(t.name).setRun(t.numberField, number, rows, run.at(0).toBool());
+        }
+        const qsizetype extras = qsizetype(def.tables.size());
+        QVariant clues, explanation;
+        if (parts.at(extras).isString())
+            clues = parts.at(extras).toString();
+        if (parts.at(extras + 1).isArray()) {
+            const QJsonArray pair = parts.at(extras + 1).toArray();
+            explanation = QStringList{pair.at(0).toString(), pair.at(1).toString()};
+        }
+        c.setReadAhead(number, clues, explanation);
+        m_active = true;
+    }
+    ~ReadAhead()
+    {
+        if (!m_active)
+            return;
+        m_bank.connection().dropReadAhead();
+        for (const TableDef &t : bankDef(m_bank.level()).tables)
+            m_bank(t.name).dropRun();
+    }
+    ReadAhead(const ReadAhead &) = delete;
+    ReadAhead &operator=(const ReadAhead &) = delete;
+
+private:
+    BankTables &m_bank;
+    bool m_active = false;
+};
+
 } // namespace
 
 game::Question readQuestion(BankTables &bank, int number, Reading reading)
 {
+    const ReadAhead ahead(bank, number);
     const int level = bank.level();
     const TableDef &def = bankDef(level).tables.front();
     Table &t1 = bank(QStringLiteral("table1"));
@@ -226,8 +321,68 @@ void rewriteFrom(BankTables &bank, int number, const QList<game::Question> &ques
 }
 } // namespace
 
+namespace {
+void appendRows(BankTables &bank, const game::Question &q, qint64 number);
+
+// On the server a question is appended in one call of its level's
+// save_question: the rows the tables would post, its clues, hint and
+// explanation; the server numbers it with the level's turn held for that call.
+int saveOnServer(BankTables &bank, const game::Question &q)
+{
+    const BankDef &def = bankDef(bank.level());
+    std::vector<QList<QVariantList>> rows(def.tables.size());
+    struct Collecting {
+        BankTables &bank;
+        ~Collecting()
+        {
+            for (const TableDef &t : bankDef(bank.level()).tables)
+                bank(t.name).collectInto(nullptr);
+        }
+    } collecting{bank};
+    for (size_t i = 0; i < def.tables.size(); ++i)
+        bank(def.tables[i].name).collectInto(&rows[i]);
+    appendRows(bank, q, 0);
+    QJsonObject question;
+    for (size_t i = 0; i < def.tables.size(); ++i) {
+        QJsonArray list;
+        for (const QVariantList &r : rows[i]) {
+            QJsonObject row;
+            for (size_t f = 0; f < def.tables[i].fields.size(); ++f)
+                row.insert(def.tables[i].fields[f].name, QJsonValue::fromVariant(r.value(qsizetype(f))));
+            list << row;
+        }
+        question.insert(def.tables[i].name, list);
+    }
+    if (q.kind == game::AnswerKind::OneGrid || q.kind == game::AnswerKind::TwoGrids) {
+        if (!q.clues.isEmpty())
+            question.insert(QStringLiteral("clues"), QString::fromUtf8(QJsonDocument(q.clues).toJson(QJsonDocument::Compact)));
+    } else if (keepsExplanations(bank.level())) {
+        question.insert(QStringLiteral("hint"), q.hint);
+        question.insert(QStringLiteral("explanation"), q.explanation);
+    }
+    Connection &c = bank.connection();
+    QSqlQuery call(c.database());
+    call.setForwardOnly(true);
+    call.prepare(QStringLiteral("SELECT %1.save_question(?::jsonb)").arg(levelSchema(bank.level())));
+    call.addBindValue(QString::fromUtf8(QJsonDocument(question).toJson(QJsonDocument::Compact)));
+    c.run(call, QStringLiteral("Вопрос не сохраняется"));
+    if (!call.next())
+        throw Error(QStringLiteral("Вопрос не сохраняется: сервер не назвал его номер"));
+    const QJsonObject saved = QJsonDocument::fromJson(call.value(0).toString().toUtf8()).object();
+    const QJsonObject bounds = saved.value(QStringLiteral("bounds")).toObject();
+    for (const TableDef &t : def.tables)
+        bank(t.name).raiseBound(bounds.value(t.name).toInteger());
+    const int number = int(saved.value(QStringLiteral("number")).toInteger());
+    if (number < 1)
+        throw Error(QStringLiteral("Вопрос не сохраняется: сервер не назвал его номер"));
+    return number;
+}
+} // namespace
+
 int appendQuestion(BankTables &bank, const game::Question &q)
 {
+    if (bank.connection().onServer())
+        return saveOnServer(bank, q);
     const int level = bank.level();
     // the next number after the largest; Level 1 numbers by the variants' table
     // too, so that the two always agree
@@ -241,6 +396,7 @@ int appendQuestion(BankTables &bank, const game::Question &q)
 
 void replaceQuestion(BankTables &bank, int number, const game::Question &q)
 {
+    bank.connection().takeTurn();
     QList<game::Question> tail = questionsFrom(bank, number);
     tail[0] = q;
     rewriteFrom(bank, number, tail);
@@ -248,6 +404,7 @@ void replaceQuestion(BankTables &bank, int number, const game::Question &q)
 
 void deleteQuestion(BankTables &bank, int number)
 {
+    bank.connection().takeTurn();
     rewriteFrom(bank, number, questionsFrom(bank, number).mid(1));
 }
 

@@ -215,6 +215,12 @@ QSqlDatabase openServerDatabase(const QString &name, const QString &connection, 
     throw Error(why);
 }
 
+int serverRoundTrips(const QSqlDatabase &db)
+{
+    const auto *d = dynamic_cast<const ServerDriver *>(db.driver());
+    return d ? d->roundTrips() : -1;
+}
+
 bool serverHasSchema(const QSqlDatabase &db, const QString &schema)
 {
     QSqlQuery q(db);

@@ -44,6 +44,9 @@ QString describeServer(const QString &connection);
 // bound, no statement prepared by name (bank/pgdriver.h). A server that does
 // not answer raises an Error in Russian; the name is then free.
 QSqlDatabase openServerDatabase(const QString &name, const QString &connection, const QString &schema = QString());
+// how many times a connection openServerDatabase made has waited for the
+// server's answer (-1 for another connection): what a reading costs
+int serverRoundTrips(const QSqlDatabase &db);
 // whether the server has that schema; a failed read raises an Error
 bool serverHasSchema(const QSqlDatabase &db, const QString &schema);
 

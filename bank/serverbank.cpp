@@ -250,7 +250,8 @@ QString upgradeServer(const QString &connection, int attempts)
                     admin.run(QStringLiteral("GRANT SELECT ON results.answers TO myslebor_teachers"));
                     for (int level = 1; level <= 4; ++level)
                         admin.run(QStringLiteral("GRANT INSERT, DELETE ON ALL TABLES IN SCHEMA %1 TO myslebor_teachers; "
-                                                 "REVOKE INSERT, DELETE ON %1.turn FROM myslebor_teachers")
+                                                 "REVOKE INSERT, DELETE ON %1.turn FROM myslebor_teachers; "
+                                                 "GRANT EXECUTE ON FUNCTION %1.save_question(jsonb) TO myslebor_teachers")
                                       .arg(levelSchema(level)));
                 }
                 clearLoginSettings(admin);
@@ -306,7 +307,8 @@ QString rolesSql(const QString &database, const QList<Room> &rooms)
     for (int level = 1; level <= 4; ++level)
         sql << QStringLiteral("GRANT INSERT, DELETE ON ALL TABLES IN SCHEMA %1 TO myslebor_teachers;").arg(levelSchema(level))
             << QStringLiteral("REVOKE INSERT, DELETE ON %1.turn FROM myslebor_teachers;").arg(levelSchema(level))
-            << QStringLiteral("GRANT EXECUTE ON FUNCTION %1.take_turn() TO myslebor_teachers;").arg(levelSchema(level));
+            << QStringLiteral("GRANT EXECUTE ON FUNCTION %1.take_turn() TO myslebor_teachers;").arg(levelSchema(level))
+            << QStringLiteral("GRANT EXECUTE ON FUNCTION %1.save_question(jsonb) TO myslebor_teachers;").arg(levelSchema(level));
     sql << QStringLiteral("GRANT SELECT ON results.games TO myslebor_teachers;")
         << QStringLiteral("GRANT SELECT ON results.answers TO myslebor_teachers;")
         << QStringLiteral("GRANT SELECT ON results.learner_players, results.learner_weeks TO myslebor_teachers;")
@@ -347,6 +349,7 @@ QStringList pushBanks(const QString &dbDir, const QString &connection, bool over
         Connection &c = server.connection();
         c.begin();
         try {
+            c.takeTurn();
             const int there = questionCount(server);
             if (there > 0 && !overwrite)
                 throw Error(QStringLiteral("На сервере уже есть вопросы уровня %1 (%2): ничего не изменено; "

@@ -224,6 +224,102 @@ QStringList resultsFunctionSql()
     return sql;
 }
 
+QString questionReadSql(int level, const QString &number, const QStringList &bounds, bool clues, bool explanations)
+{
+    const BankDef &def = bankDef(level);
+    QStringList ctes, columns;
+    // names below come from the schema only
+    for (size_t i = 0; i < def.tables.size(); ++i) {
+        const TableDef &t = def.tables[i];
+        const QString bound = bounds.value(qsizetype(i));
+        QStringList fields;
+        for (const FieldDef &f : t.fields)
+            fields << quoted(f.name);
+        ctes << QStringLiteral("b%1 AS (SELECT min(pos) AS lo, max(pos) AS hi FROM %2 WHERE %3 = %5 AND pos <= %4)")
+                    .arg(i).arg(quoted(t.name), quoted(t.numberField), bound, number)
+             << QStringLiteral("n%1 AS (SELECT min(pos) AS nx FROM %2, b%1 WHERE pos > b%1.hi AND pos <= %3)").arg(i).arg(quoted(t.name), bound);
+        columns << QStringLiteral("json_build_array((SELECT nx IS NULL FROM n%1), (SELECT json_agg(json_build_array(pos, %3) ORDER BY pos)"
+                                  " FROM %2, b%1, n%1 WHERE pos BETWEEN b%1.lo AND coalesce(n%1.nx, b%1.hi)))")
+                       .arg(i).arg(quoted(t.name), fields.join(QLatin1Char(',')));
+    }
+    columns << (clues ? QStringLiteral("(SELECT clues FROM clues WHERE nom = %1)").arg(number) : QStringLiteral("NULL"))
+            << (explanations ? QStringLiteral("(SELECT json_build_array(hint, explanation) FROM explanations WHERE nom = %1)").arg(number)
+                             : QStringLiteral("NULL"));
+    return QStringLiteral("WITH %1 SELECT json_build_array(%2)").arg(ctes.join(QStringLiteral(", ")), columns.join(QStringLiteral(", ")));
+}
+
+// A question read in one call whose plan the server keeps (made once for
+// every number), with the caller's rights: whoever may read the tables.
+QStringList questionReaderSql(int level)
+{
+    const QString s = levelSchema(level);
+    QStringList bounds;
+    for (size_t i = 0; i < bankDef(level).tables.size(); ++i)
+        bounds << QStringLiteral("p_bounds[%1]").arg(i + 1);
+    return {
+        QStringLiteral("CREATE OR REPLACE FUNCTION %1.question(p_number integer, p_bounds bigint[]) RETURNS json LANGUAGE plpgsql STABLE"
+                       " SET search_path = %1, pg_catalog, pg_temp SET plan_cache_mode = force_generic_plan AS $f$"
+                       " DECLARE out json;"
+                       " BEGIN %2 INTO out; RETURN out; END $f$")
+            .arg(s, questionReadSql(level, QStringLiteral("p_number"), bounds, level >= 2, level == 1 || level == 4)),
+    };
+}
+
+// A question saved in one call of its level's save_question: the argument
+// holds, for each table of the level, the list of its rows (objects of the
+// table's fields, as the program builds them; the question's number in them is
+// ignored), and the clues ("clues": their JSON text), the hint and the
+// explanation. The level's turn is taken by the statement that numbers the
+// question, and the question gets the next number; the function returns it
+// with the last row of each table, so that the caller's tables see the rows.
+// The check at commit keeps the question whole.
+QStringList saveQuestionSql(int level)
+{
+    const QString s = levelSchema(level);
+    const BankDef &def = bankDef(level);
+    QString number = QStringLiteral("(SELECT coalesce(max(%1), 0) FROM %2.table1)").arg(quoted(def.tables.front().numberField), s);
+    if (level == 1) // Level 1 numbers by the variants' table too, so that the two always agree
+        number = QStringLiteral("greatest(%1, (SELECT coalesce(max(nomv), 0) FROM %2.table2))").arg(number, s);
+    QString inserts;
+    QStringList bounds;
+    for (const TableDef &t : def.tables) {
+        QStringList columns, values;
+        for (const FieldDef &f : t.fields) {
+            columns << quoted(f.name);
+            values << (f.name == t.numberField ? QStringLiteral("n") : QStringLiteral("r.") + quoted(f.name));
+        }
+        inserts += QStringLiteral(
+                       "  IF jsonb_typeof(coalesce(p_question -> '%5', '[]')) <> 'array' THEN"
+                       "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'вопрос: строки таблицы %5 — не список'; END IF;"
+                       "  INSERT INTO %1.%2 (%3) SELECT %4 FROM jsonb_array_elements(coalesce(p_question -> '%5', '[]')) WITH ORDINALITY AS e(v, i)"
+                       "   CROSS JOIN LATERAL jsonb_populate_record(NULL::%1.%2, e.v) AS r ORDER BY e.i;")
+                       .arg(s, quoted(t.name), columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), t.name);
+        bounds << QStringLiteral("'%1', (SELECT coalesce(max(pos), 0) FROM %2.%3)").arg(t.name, s, quoted(t.name));
+    }
+    if (level >= 2)
+        inserts += QStringLiteral("  IF jsonb_typeof(p_question -> 'clues') = 'string' THEN"
+                                  "   INSERT INTO %1.clues (nom, clues) VALUES (n, p_question ->> 'clues'); END IF;").arg(s);
+    if (level == 1 || level == 4)
+        inserts += QStringLiteral("  IF coalesce(p_question ->> 'hint', '') <> '' OR coalesce(p_question ->> 'explanation', '') <> '' THEN"
+                                  "   INSERT INTO %1.explanations (nom, hint, explanation)"
+                                  "   VALUES (n, coalesce(p_question ->> 'hint', ''), coalesce(p_question ->> 'explanation', '')); END IF;").arg(s);
+    return {
+        QStringLiteral("CREATE OR REPLACE FUNCTION %1.save_question(p_question jsonb) RETURNS jsonb LANGUAGE plpgsql SECURITY DEFINER"
+                       " SET search_path = %1, pg_catalog, pg_temp AS $f$"
+                       " DECLARE n integer;"
+                       " BEGIN"
+                       "  IF p_question IS NULL OR jsonb_typeof(p_question) <> 'object' THEN"
+                       "   RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'вопрос: не описание вопроса'; END IF;"
+                       "  PERFORM FROM %1.turn FOR UPDATE;"
+                       "  n := %2 + 1;"
+                       "%3"
+                       "  RETURN jsonb_build_object('number', n, 'bounds', jsonb_build_object(%4));"
+                       " END $f$")
+            .arg(s, number, inserts, bounds.join(QStringLiteral(", "))),
+        QStringLiteral("REVOKE ALL ON FUNCTION %1.save_question(jsonb) FROM PUBLIC").arg(s),
+    };
+}
+
 // A question is checked whole when the transaction that writes it commits,
 // by the rules check keeps (whoever writes it, in the program or outside):
 // its values in range and each block of rows complete, numbered 1..k, in one
@@ -344,7 +440,7 @@ QStringList serverFunctionsSql()
 {
     QStringList sql = resultsFunctionSql();
     for (int level = 1; level <= 4; ++level)
-        sql << turnSql(level) << questionCheckSql(level);
+        sql << turnSql(level) << questionCheckSql(level) << saveQuestionSql(level) << questionReaderSql(level);
     return sql << learnerSql();
 }
 

@@ -23,8 +23,25 @@ Table::Table(const QString &componentName) : m_name(componentName) {}
 
 Table::~Table() = default;
 
+void Table::setRun(const QString &field, qint64 value, const QList<Row> &rows, bool endsTable)
+{
+    m_hasRun = true;
+    m_runField = field;
+    m_runValue = value;
+    m_run = rows;
+    m_runEnds = endsTable;
+}
+
+void Table::dropRun()
+{
+    m_hasRun = false;
+    m_run.clear();
+}
+
 void Table::close()
 {
+    dropRun();
+    m_firstPending = false;
     m_qFirst.reset();
     m_qNext.reset();
     m_qLast.reset();
@@ -49,6 +66,7 @@ void Table::open()
         throw Error(QStringLiteral("%1: нет соединения с базой данных").arg(m_name));
     // statements prepared on this very connection stay; any other are dropped
     const bool keep = m_def && m_preparedFor == m_connection->generation() && m_def->name == m_tableName;
+    dropRun();
     if (keep) {
         m_active = false;
         m_eof = true;
@@ -97,7 +115,22 @@ void Table::open()
     m_sqlCount = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 <= :bound").arg(t, order);
     m_preparedFor = m_connection->generation();
     m_active = true;
+    m_removed = false;
+    if (m_connection->onServer()) {
+        // the snapshot says whether there is a first row; it is read when needed
+        clearRow();
+        m_building = false;
+        m_eof = m_bound == 0;
+        m_firstPending = !m_eof;
+        return;
+    }
     first();
+}
+
+void Table::settle() const
+{
+    if (m_firstPending)
+        const_cast<Table *>(this)->first();
 }
 
 QSqlQuery &Table::query(std::unique_ptr<QSqlQuery> &q, const QString &sql) const
@@ -144,6 +177,7 @@ bool Table::fetch(QSqlQuery &q)
 void Table::first()
 {
     requireActive();
+    m_firstPending = false;
     m_building = false;
     m_eof = !fetch(query(m_qFirst, m_sqlFirst));
     if (m_eof)
@@ -153,10 +187,28 @@ void Table::first()
 void Table::next()
 {
     requireActive();
+    settle();
     m_building = false;
     if (m_rowid == 0) {
         m_eof = true;
         return;
+    }
+    if (m_hasRun) {
+        for (qsizetype i = 0; i < m_run.size(); ++i) {
+            if (m_run[i].rowid != m_rowid)
+                continue;
+            if (i + 1 < m_run.size()) {
+                m_rowid = m_run[i + 1].rowid;
+                m_row = m_run[i + 1].values;
+                m_eof = false;
+                return;
+            }
+            if (m_runEnds) {
+                m_eof = true; // past the last row the table stays on it
+                return;
+            }
+            break;
+        }
     }
     QSqlQuery &q = query(m_qNext, m_sqlNext);
     q.bindValue(QStringLiteral(":cur"), m_rowid);
@@ -166,6 +218,7 @@ void Table::next()
 void Table::last()
 {
     requireActive();
+    m_firstPending = false;
     m_building = false;
     m_eof = !fetch(query(m_qLast, m_sqlLast));
     if (m_eof)
@@ -184,6 +237,8 @@ int Table::fieldIndex(const QString &field) const
 QVariant Table::fieldValue(const QString &field) const
 {
     const int i = fieldIndex(field);
+    if (!m_building)
+        settle();
     if (m_building)
         return m_newRow.value(i);
     if (m_rowid == 0)
@@ -212,6 +267,9 @@ QString Table::fieldText(const QString &field) const
 qint64 Table::recordCount() const
 {
     requireActive();
+    // on the server the snapshot counted the rows it sees
+    if (m_connection->onServer() && !m_removed && m_bound == m_connection->boundOf(m_def->name) && m_connection->countOf(m_def->name) >= 0)
+        return m_connection->countOf(m_def->name);
     QSqlQuery &q = query(m_qCount, m_sqlCount);
     q.bindValue(QStringLiteral(":bound"), m_bound);
     exec(q, m_def->name, *m_connection);
@@ -253,11 +311,14 @@ void Table::removeRowsFrom(const QString &field, qint64 from)
 {
     requireActive();
     fieldIndex(field); // a field of the schema
+    dropRun();
     QSqlQuery q(m_connection->database());
     q.prepare(QStringLiteral("DELETE FROM \"%1\" WHERE \"%2\" >= ?").arg(m_def->name, field));
     q.addBindValue(from);
     exec(q, m_def->name, *m_connection);
     clearRow();
+    m_firstPending = false;
+    m_removed = true; // the snapshot's count no longer holds
     m_eof = true;
 }
 
@@ -265,6 +326,16 @@ bool Table::locate(const QString &field, qint64 value)
 {
     requireActive();
     fieldIndex(field); // a field of the schema
+    if (m_hasRun && field == m_runField && value == m_runValue) {
+        m_firstPending = false;
+        m_building = false;
+        if (m_run.isEmpty())
+            return false; // stays where it was
+        m_rowid = m_run.first().rowid;
+        m_row = m_run.first().values;
+        m_eof = false;
+        return true;
+    }
     if (m_locateField != field) {
         QStringList columns;
         for (const FieldDef &f : m_def->fields)
@@ -278,8 +349,11 @@ bool Table::locate(const QString &field, qint64 value)
     }
     m_building = false;
     m_qLocate->bindValue(QStringLiteral(":value"), value);
-    if (!fetch(*m_qLocate))
-        return false; // stays where it was
+    if (!fetch(*m_qLocate)) {
+        settle(); // stays where it was: on the first row, when it was there
+        return false;
+    }
+    m_firstPending = false;
     m_eof = false;
     return true;
 }
@@ -308,6 +382,12 @@ void Table::post()
     requireActive();
     if (!m_building)
         return;
+    dropRun();
+    if (m_collect) {
+        *m_collect << m_newRow;
+        m_building = false;
+        return;
+    }
     QStringList columns, marks;
     QVariantList values;
     for (int i = 0; i < int(m_def->fields.size()); ++i) {
@@ -332,6 +412,7 @@ void Table::post()
     const qint64 id = m_connection->onServer() ? (q.next() ? q.value(0).toLongLong() : 0) : q.lastInsertId().toLongLong();
     m_bound = qMax(m_bound, id);
     // the new row becomes the current row
+    m_firstPending = false;
     m_rowid = id;
     m_row = m_newRow;
     m_eof = false;

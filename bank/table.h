@@ -59,6 +59,26 @@ public:
     void setField(const QString &field, const QVariant &value);
     void post();
 
+    // A run of rows read ahead with other tables' in one round trip (a
+    // question from the server): from the first row whose field is value (in
+    // table order, within the snapshot) to the row after the last such, and
+    // whether the table ends there. locate(field, value) and next() within
+    // the run ask the server nothing; a row posted or removed drops it.
+    struct Row {
+        qint64 rowid = 0;
+        QVariantList values; // in the schema's order of fields
+    };
+    void setRun(const QString &field, qint64 value, const QList<Row> &rows, bool endsTable);
+    // Rows posted go into that list (fields in the schema's order) instead
+    // of the table, for a question saved in one call; null: into the table.
+    void collectInto(QList<QVariantList> *rows) { m_collect = rows; }
+    // the snapshot sees the table's rows up to that one too (rows written for it)
+    void raiseBound(qint64 rowid) { m_bound = qMax(m_bound, rowid); }
+    void dropRun();
+    // the largest row id the snapshot sees (with the rows this table appended)
+    qint64 bound() const { return m_bound; }
+    const TableDef *def() const { return m_def; }
+
 private:
     void requireActive() const;
     int fieldIndex(const QString &field) const;
@@ -82,6 +102,16 @@ private:
     mutable std::unique_ptr<QSqlQuery> m_qFirst, m_qNext, m_qLast, m_qCount, m_qLocate;
     QString m_sqlFirst, m_sqlNext, m_sqlLast, m_sqlCount;
     QString m_locateField;
+    QList<QVariantList> *m_collect = nullptr;
+    // on the server the first row is read when first needed: opening a
+    // level's tables asks nothing beyond the connection's snapshot
+    bool m_firstPending = false;
+    bool m_removed = false; // rows removed since opening
+    void settle() const;
+    bool m_hasRun = false, m_runEnds = false;
+    QString m_runField;
+    qint64 m_runValue = 0;
+    QList<Row> m_run;
     int m_preparedFor = -1; // the connection generation the statements belong to
 };
 

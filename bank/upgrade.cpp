@@ -224,6 +224,7 @@ UpgradeReport upgradeAll(std::vector<std::unique_ptr<BankTables>> &banks, const 
         for (const auto &b : banks) {
             b->connection().begin();
             begun << &b->connection();
+            b->connection().takeTurn();
         }
         for (size_t i = 0; i < banks.size(); ++i)
             report.levels << upgradeLevel(*banks[i], shipped[int(i)], version);

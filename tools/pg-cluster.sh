@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A throwaway PostgreSQL 15 cluster for tests and benchmarks: a Unix socket in
-# its own folder, no TCP port.
+# its own folder, no TCP port (MYSLEBOR_PG_MAX_CONNECTIONS: its max_connections,
+# default 200).
 #   eval "$(bash tools/pg-cluster.sh start)"   # sets MYSLEBOR_TEST_PG and MYSLEBOR_TEST_PG_DIR
 #   bash tools/pg-cluster.sh stop DIR          # stops it and removes the folder
 #   bash tools/pg-cluster.sh halt DIR | resume DIR   # stops and starts it again (fault tests)
@@ -24,7 +25,7 @@ case "${1:-}" in
     [ "$(id -u)" = 0 ] && chown postgres "$dir"
     as_owner "$bin/initdb" -D "$dir/data" -A trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
       || { cat "$dir/initdb.log" >&2; exit 1; }
-    as_owner "$bin/pg_ctl" -D "$dir/data" -o "-k $dir -p $port -c listen_addresses='' -c max_connections=200 -c fsync=off" \
+    as_owner "$bin/pg_ctl" -D "$dir/data" -o "-k $dir -p $port -c listen_addresses='' -c max_connections=${MYSLEBOR_PG_MAX_CONNECTIONS:-200} -c fsync=off" \
       -l "$dir/log" -w start >/dev/null || { cat "$dir/log" >&2; exit 1; }
     user=$( [ "$(id -u)" = 0 ] && echo postgres || id -un )
     echo "export MYSLEBOR_TEST_PG='host=$dir port=$port user=$user dbname=postgres'"

@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QMutex>
 #include <QSet>
+#include <QSqlQuery>
 #include <QThread>
 
 #include <atomic>
@@ -178,6 +179,8 @@ private slots:
     void initRefusesAServerThatHasABank();
     void gamePlaysFromTheServer();
     void editorAppendsToTheServer();
+    void questionInOneRoundTrip();
+    void saveInOneCall();
     void runningGameKeepsItsQuestions();
     void backToTheFiles();
     void manyAtOnce();
@@ -393,6 +396,109 @@ void TstServer::editorAppendsToTheServer()
     QCOMPARE(q.text, QStringLiteral("Новый вопрос"));
     QCOMPARE(q.variants, (QStringList{"а", "б", "в"}));
     QCOMPARE(q.right, 3);
+    QCOMPARE(bank::checkServer(server.connection()), QStringList());
+}
+
+// Every question of the program's banks, of each level and kind, reads from
+// the server as from its file (as stored and as played), each in one round
+// trip, by the level's function and, on a server made before it, by one
+// statement; and no statement is left prepared in the session.
+void TstServer::questionInOneRoundTrip()
+{
+    TestDatabase server;
+    bank::pushBanks(programBanks(), server.connection(), false);
+    for (const bool reader : {true, false})
+    for (int level = 1; level <= 4; ++level) {
+        if (!reader)
+            QVERIFY(server.sql(QStringLiteral("DROP FUNCTION IF EXISTS %1.question(integer, bigint[])").arg(bank::levelSchema(level))));
+        bank::BankTables file(QStringLiteral("file"), level), onServer(QStringLiteral("server"), level);
+        file.open(programBanks() + QLatin1Char('/') + bank::bankDef(level).file);
+        onServer.openServer(server.connection());
+        QCOMPARE(onServer.connection().readsInOneCall(), reader);
+        const int count = bank::questionCount(file);
+        QCOMPARE(bank::questionCount(onServer), count);
+        const QSqlDatabase db = onServer.connection().database();
+        for (int n = 1; n <= count; ++n)
+            for (const bank::Reading reading : {bank::Reading::Stored, bank::Reading::AsPlayed}) {
+                const int before = bank::serverRoundTrips(db);
+                const game::Question q = bank::readQuestion(onServer, n, reading);
+                QCOMPARE(bank::serverRoundTrips(db) - before, 1);
+                QVERIFY2(q == bank::readQuestion(file, n, reading), qPrintable(QStringLiteral("level %1, question %2").arg(level).arg(n)));
+            }
+        QSqlQuery prepared(db);
+        QVERIFY(prepared.exec(QStringLiteral("SELECT count(*) FROM pg_prepared_statements")) && prepared.next());
+        QCOMPARE(prepared.value(0).toInt(), 0);
+    }
+}
+
+// A question appended on the server is one call in one transaction (its
+// BEGIN goes with it, then COMMIT), numbered next, whole with its clues and
+// explanation; two teachers saving at once get numbers of their own.
+void TstServer::saveInOneCall()
+{
+    TestDatabase server;
+    bank::pushBanks(programBanks(), server.connection(), false);
+    for (int level = 1; level <= 4; ++level) {
+        bank::BankTables file(QStringLiteral("file"), level), teacher(QStringLiteral("teacher"), level);
+        file.open(programBanks() + QLatin1Char('/') + bank::bankDef(level).file);
+        teacher.openServer(server.connection());
+        const int count = bank::questionCount(file);
+        // each kind the level's bank holds, the last of each
+        QMap<int, game::Question> kinds;
+        for (int n = 1; n <= count; ++n) {
+            const game::Question q = bank::readQuestion(file, n);
+            kinds[int(q.kind)] = q;
+        }
+        int expected = count;
+        for (game::Question q : kinds) {
+            ++expected;
+            if (q.kind == game::AnswerKind::Choice || q.kind == game::AnswerKind::Typed) {
+                q.hint = QStringLiteral("Подумай ещё раз");
+                q.explanation = QStringLiteral("Потому что так");
+            }
+            const QSqlDatabase db = teacher.connection().database();
+            const int before = bank::serverRoundTrips(db);
+            teacher.connection().begin();
+            const int number = bank::appendQuestion(teacher, q);
+            teacher.connection().commit();
+            QCOMPARE(bank::serverRoundTrips(db) - before, 2);
+            QCOMPARE(number, expected);
+            QCOMPARE(bank::questionCount(teacher), expected);
+            q.number = number;
+            bank::BankTables reader(QStringLiteral("reader"), level);
+            reader.openServer(server.connection());
+            QCOMPARE(bank::readQuestion(reader, number), q);
+        }
+    }
+    QCOMPARE(bank::checkServer(server.connection()), QStringList());
+    // two teachers at once: each question whole under a number of its own
+    const int start = serverCount(server.connection(), 1);
+    std::atomic<int> failures{0};
+    QList<int> numbers[2];
+    std::vector<std::thread> teachers;
+    for (int t = 0; t < 2; ++t)
+        teachers.emplace_back([&, t] {
+            try {
+                bank::BankTables b(QStringLiteral("teacher%1").arg(t), 1);
+                b.openServer(server.connection());
+                const game::Question q = bank::readQuestion(b, 1);
+                for (int i = 0; i < 10; ++i) {
+                    b.connection().begin();
+                    numbers[t] << bank::appendQuestion(b, q);
+                    b.connection().commit();
+                }
+            } catch (const toolkit::Error &) {
+                ++failures;
+            }
+        });
+    for (std::thread &t : teachers)
+        t.join();
+    QCOMPARE(failures.load(), 0);
+    QSet<int> all(numbers[0].begin(), numbers[0].end());
+    all.unite(QSet<int>(numbers[1].begin(), numbers[1].end()));
+    QCOMPARE(all.size(), 20);
+    QCOMPARE(serverCount(server.connection(), 1), start + 20);
+    QCOMPARE(*std::min_element(all.begin(), all.end()), start + 1);
     QCOMPARE(bank::checkServer(server.connection()), QStringList());
 }
 
@@ -886,6 +992,7 @@ void TstServer::pupilCannotForgeResults()
     QVERIFY(server.sql(QStringLiteral("DROP FUNCTION results.record_game(text, text, text, text, text, integer, integer, integer, integer,"
                                       " integer, integer, integer, integer, integer, text, integer)")));
     QVERIFY(server.sql(QStringLiteral("DROP FUNCTION level1.take_turn()")));
+    QVERIFY(server.sql(QStringLiteral("DROP FUNCTION level1.save_question(jsonb)")));
     openScreens(server.connection());
     playOneGame();
     QCOMPARE(serverGames(server.connection()), 2);

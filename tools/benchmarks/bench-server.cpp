@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The shared bank under a computer room's load: 30 players (threads, each its
-// own connection) opening a level's tables and reading questions with their
-// rows in a loop, and 3 editors saving questions, for some seconds; then the
-// same on bank files on this machine.
-//   bash tools/benchmarks/bench-server.sh [SECONDS]    (a throwaway cluster is started)
-//   build/tools/bench-server CONNINFO [SECONDS] [THINK_MS]
-// Prints p50 and p99 of the first opening (on the server: connecting), of
-// opening again, of reading a question with its rows and of saving one, in
-// milliseconds.
+// The shared bank under a school's load: N players (threads, each its own
+// connection, as each computer holds one) and M editors, for some seconds.
+// The players open their level all at once, as a room does when the lesson
+// starts, read a question every THINK_MS and open the level again every 20
+// questions; the editors save a question every 100 ms.
+//   bash tools/benchmarks/bench-server.sh [SECONDS] [THINK_MS]   (a throwaway cluster and a PgBouncer before it;
+//                                                                  30/100/300 players with 3/5/10 editors, straight and pooled)
+//   build/tools/bench-server CONNINFO --players N --editors M [--pooler HOST:PORT] [--seconds S] [--think MS] [--files]
+// CONNINFO is an administrator's connection to the cluster (a database
+// myslebor_bench is made there); with --pooler the players and editors
+// connect through that PgBouncer instead (host a folder for its Unix socket,
+// or an address). --files runs the same on bank files of this machine.
+// Prints p50 and p99 in milliseconds of connecting (the level opened: the
+// connection, its tables and the first question), of reading a question with
+// its rows, of saving one, and the number of errors.
 #include "bank/files.h"
 #include "bank/questions.h"
 #include "bank/schema.h"
@@ -28,19 +34,29 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
-// between two questions a player waits this long (ms); a child takes seconds
-int kThink = 50;
+struct Options {
+    int players = 30, editors = 3, seconds = 10, think = 50;
+    QString pooler;
+    bool files = false;
+};
 
 struct Samples {
     QMutex lock;
-    QList<double> connect, open, fetch, save;
+    QList<double> connect, fetch, save;
+    QStringList errors;
     void add(QList<double> &to, const QList<double> &from)
     {
         QMutexLocker l(&lock);
         to << from;
+    }
+    void error(const QString &e)
+    {
+        QMutexLocker l(&lock);
+        errors << e;
     }
 };
 
@@ -61,73 +77,93 @@ void openBank(bank::BankTables &b, const QString &where, bool server)
         b.open(where + bank::bankDef(b.level()).file);
 }
 
-void run(const QString &where, bool server, int seconds, const char *title)
+void run(const QString &where, bool server, const Options &o, const char *title)
 {
     Samples s;
     std::atomic<bool> stop{false};
-    std::atomic<int> errors{0};
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    const int everyone = o.players + o.editors;
+    auto start = [&] {
+        ++ready;
+        while (!go)
+            QThread::usleep(200);
+    };
     QList<QThread *> threads;
-    for (int r = 0; r < 30; ++r)
+    for (int r = 0; r < o.players; ++r)
         threads << QThread::create([&, r] {
-            QList<double> connect, open, fetch;
-            try {
-                const int level = 1 + r % 4;
-                bank::BankTables b(QStringLiteral("player%1").arg(r), level);
-                QElapsedTimer t;
-                int k = r;
-                while (!stop) {
+            QList<double> connect, fetch;
+            start();
+            const int level = 1 + r % 4;
+            bank::BankTables b(QStringLiteral("player%1").arg(r), level);
+            QElapsedTimer t;
+            int k = r;
+            while (!stop) {
+                try {
                     t.start();
                     openBank(b, where, server);
                     const int n = bank::questionCount(b);
-                    (connect.isEmpty() ? connect : open) << t.nsecsElapsed() / 1e6;
+                    bank::readQuestion(b, 1 + (k += 7) % n, bank::Reading::AsPlayed);
+                    connect << t.nsecsElapsed() / 1e6;
                     for (int i = 0; i < 20 && !stop; ++i) {
+                        QThread::msleep(o.think);
                         t.start();
                         bank::readQuestion(b, 1 + (k += 7) % n, bank::Reading::AsPlayed);
                         fetch << t.nsecsElapsed() / 1e6;
-                        QThread::msleep(kThink); // far quicker than any child, still not a busy loop
                     }
+                } catch (const toolkit::Error &e) {
+                    s.error(QStringLiteral("player: ") + e.text());
+                    QThread::msleep(o.think);
                 }
-            } catch (const toolkit::Error &e) {
-                ++errors;
-                std::fprintf(stderr, "player: %s\n", qPrintable(e.text()));
             }
             s.add(s.connect, connect);
-            s.add(s.open, open);
             s.add(s.fetch, fetch);
         });
-    for (int w = 0; w < 3; ++w)
+    for (int w = 0; w < o.editors; ++w)
         threads << QThread::create([&, w] {
             QList<double> save;
+            start();
             try {
-                bank::BankTables b(QStringLiteral("editor%1").arg(w), 1);
+                bank::BankTables b(QStringLiteral("editor%1").arg(w), 1 + w % 4);
                 openBank(b, where, server);
                 const game::Question q = bank::readQuestion(b, 1);
                 QElapsedTimer t;
                 while (!stop) {
-                    t.start();
-                    b.connection().begin();
-                    bank::appendQuestion(b, q);
-                    b.connection().commit();
-                    save << t.nsecsElapsed() / 1e6;
+                    try {
+                        t.start();
+                        b.connection().begin();
+                        bank::appendQuestion(b, q);
+                        b.connection().commit();
+                        save << t.nsecsElapsed() / 1e6;
+                    } catch (const toolkit::Error &e) {
+                        b.connection().rollback();
+                        s.error(QStringLiteral("editor: ") + e.text());
+                    }
                     QThread::msleep(100); // a teacher types between saves
                 }
             } catch (const toolkit::Error &e) {
-                ++errors;
-                std::fprintf(stderr, "editor: %s\n", qPrintable(e.text()));
+                s.error(QStringLiteral("editor: ") + e.text());
             }
             s.add(s.save, save);
         });
     for (QThread *t : threads)
         t->start();
-    QThread::sleep(seconds);
+    while (ready < everyone)
+        QThread::msleep(5);
+    go = true; // the whole school at once
+    QThread::sleep(o.seconds);
     stop = true;
     for (QThread *t : threads)
         t->wait();
     qDeleteAll(threads);
-    std::printf("%-26s %8.1f %8.1f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %6lld %5lld %5lld %4d\n", title, percentile(s.connect, 0.5),
-                percentile(s.connect, 0.99), percentile(s.open, 0.5), percentile(s.open, 0.99),
-                percentile(s.fetch, 0.5), percentile(s.fetch, 0.99), percentile(s.save, 0.5), percentile(s.save, 0.99),
-                qint64(s.fetch.size()), qint64(s.open.size()), qint64(s.save.size()), errors.load());
+    std::printf("%-34s %8.1f %8.1f %8.2f %8.2f %8.2f %8.2f %7lld %6lld %6lld %5lld\n", title, percentile(s.connect, 0.5),
+                percentile(s.connect, 0.99), percentile(s.fetch, 0.5), percentile(s.fetch, 0.99), percentile(s.save, 0.5),
+                percentile(s.save, 0.99), qint64(s.fetch.size()), qint64(s.connect.size()), qint64(s.save.size()),
+                qint64(s.errors.size()));
+    s.errors.removeDuplicates();
+    for (const QString &e : s.errors.mid(0, 3))
+        std::fprintf(stderr, "  %s\n", qPrintable(e));
+    std::fflush(stdout);
 }
 
 bool admin(const QString &connection, const QString &sql)
@@ -143,19 +179,41 @@ bool admin(const QString &connection, const QString &sql)
     return ok;
 }
 
+int usage()
+{
+    std::fprintf(stderr, "usage: bench-server CONNINFO --players N --editors M [--pooler HOST:PORT] [--seconds S] [--think MS] [--files]\n");
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench-server CONNINFO [SECONDS]\n");
-        return 2;
-    }
+    if (argc < 2)
+        return usage();
     const QString cluster = QString::fromLocal8Bit(argv[1]);
-    const int seconds = argc > 2 ? atoi(argv[2]) : 10;
-    if (argc > 3)
-        kThink = atoi(argv[3]);
+    Options o;
+    for (int i = 2; i < argc; ++i) {
+        const char *a = argv[i];
+        const bool value = i + 1 < argc;
+        if (!std::strcmp(a, "--players") && value)
+            o.players = atoi(argv[++i]);
+        else if (!std::strcmp(a, "--editors") && value)
+            o.editors = atoi(argv[++i]);
+        else if (!std::strcmp(a, "--seconds") && value)
+            o.seconds = atoi(argv[++i]);
+        else if (!std::strcmp(a, "--think") && value)
+            o.think = atoi(argv[++i]);
+        else if (!std::strcmp(a, "--pooler") && value)
+            o.pooler = QString::fromLocal8Bit(argv[++i]);
+        else if (!std::strcmp(a, "--files"))
+            o.files = true;
+        else
+            return usage();
+    }
+    if (o.players < 1 || o.editors < 0 || o.seconds < 1 || o.think < 0)
+        return usage();
     try {
         admin(cluster, QStringLiteral("DROP DATABASE IF EXISTS myslebor_bench WITH (FORCE)"));
         if (!admin(cluster, QStringLiteral("CREATE DATABASE myslebor_bench")))
@@ -163,15 +221,26 @@ int main(int argc, char *argv[])
         const QString server = cluster + QStringLiteral(" dbname=myslebor_bench");
         bank::initServer(server);
         bank::pushBanks(QStringLiteral(PROGRAM_DIR "db"), server, false);
-        QTemporaryDir files;
-        for (int level = 1; level <= 4; ++level)
-            QFile::copy(QStringLiteral(PROGRAM_DIR "db/") + bank::bankDef(level).file, files.filePath(bank::bankDef(level).file));
-        std::printf("30 players (a question every %d ms, the tables opened again every 20) and 3 editors "
-                    "(a save every 100 ms) for %d s; milliseconds\n", kThink, seconds);
-        std::printf("%-26s %8s %8s %8s %8s %8s %8s %8s %8s %6s %5s %5s %4s\n", "store", "1st p50", "1st p99", "open p50", "open p99",
-                    "read p50", "read p99", "save p50", "save p99", "reads", "opens", "saves", "errs");
-        run(server, true, seconds, "PostgreSQL (Unix socket)");
-        run(files.path() + QLatin1Char('/'), false, seconds, "SQLite files");
+        QString players = server, title = QStringLiteral("PostgreSQL");
+        if (!o.pooler.isEmpty()) {
+            const qsizetype colon = o.pooler.lastIndexOf(QLatin1Char(':'));
+            if (colon <= 0)
+                return usage();
+            players = server + QStringLiteral(" host=%1 port=%2").arg(o.pooler.left(colon), o.pooler.mid(colon + 1));
+            title = QStringLiteral("PgBouncer (transaction mode)");
+        }
+        std::printf("%d players (a question every %d ms, the level opened again every 20) and %d editors "
+                    "(a save every 100 ms) for %d s; milliseconds\n",
+                    o.players, o.think, o.editors, o.seconds);
+        std::printf("%-34s %8s %8s %8s %8s %8s %8s %7s %6s %6s %5s\n", "store", "conn p50", "conn p99", "read p50", "read p99",
+                    "save p50", "save p99", "reads", "opens", "saves", "errs");
+        run(players, true, o, qPrintable(QStringLiteral("%1, %2 + %3").arg(title).arg(o.players).arg(o.editors)));
+        if (o.files) {
+            QTemporaryDir files;
+            for (int level = 1; level <= 4; ++level)
+                QFile::copy(QStringLiteral(PROGRAM_DIR "db/") + bank::bankDef(level).file, files.filePath(bank::bankDef(level).file));
+            run(files.path() + QLatin1Char('/'), false, o, qPrintable(QStringLiteral("SQLite files, %1 + %2").arg(o.players).arg(o.editors)));
+        }
         admin(cluster, QStringLiteral("DROP DATABASE IF EXISTS myslebor_bench WITH (FORCE)"));
     } catch (const toolkit::Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
