@@ -82,6 +82,8 @@ int main(int argc, char *argv[])
                        .arg(games)
                        .arg(perGame)
                        .replace(QStringLiteral("%%"), QStringLiteral("%")))
+        // the server's learning from each answer is not what is measured here: off for the fill
+        && sql(admin, QStringLiteral("ALTER TABLE results.answers DISABLE TRIGGER USER"))
         && sql(admin, QStringLiteral("INSERT INTO results.answers (game, pos, level, number, fingerprint, kind, outcome, seconds, hints, given)"
                                      " SELECT 'g' || i, p, 2, 1 + (i + p) %% 48, 'fp' || (1 + (i + p) %% 48), 'grid',"
                                      " CASE (i * p) %% 3 WHEN 0 THEN 'right' WHEN 1 THEN 'wrong' ELSE 'time' END, (i * 7 + p) %% 120,"
@@ -90,6 +92,7 @@ int main(int argc, char *argv[])
                           .arg(games)
                           .arg(perGame)
                           .replace(QStringLiteral("%%"), QStringLiteral("%")))
+        && sql(admin, QStringLiteral("ALTER TABLE results.answers ENABLE TRIGGER USER"))
         && sql(admin, QStringLiteral("ANALYZE results.games, results.answers"));
     if (!filled)
         return 1;
