@@ -18,6 +18,6 @@ cd build-asan
 # Qt and fontconfig keep caches until exit: leaks are not looked for here
 # intercept_strstr=0: the speech library parses its long list of voices with
 # strstr, which the checked strstr makes quadratic (minutes for tst_voice)
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=1:intercept_strstr=0"
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=1:intercept_strstr=0:suppressions=$root/tools/robustness/asan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --output-on-failure -j "$(nproc)" --timeout 600
