@@ -203,6 +203,23 @@ bool current(const QSqlDatabase &db)
         && db.record(QStringLiteral("games")).contains(QStringLiteral("hints"));
 }
 
+// In the write transaction q has begun: the statements, then the commit, as
+// the program's own write of the file; the first that fails rolls all back.
+void writeWhole(QSqlQuery &q, const QString &path, const char *const *statements, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (!q.exec(QString::fromLatin1(statements[i]))) {
+            q.exec(QStringLiteral("ROLLBACK"));
+            return;
+        }
+    ReadThrough::OwnWrite own(path);
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        q.exec(QStringLiteral("ROLLBACK"));
+        return;
+    }
+    own.done();
+}
+
 // The indexes made where they are missing, in a write transaction of their
 // own. They only make reading quicker: a file that cannot take them (read
 // only, or busy with another copy's write) is read without them.
@@ -216,18 +233,8 @@ void addIndexes(QSqlDatabase &db, const QString &path)
     q.finish();
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return;
-    for (const char *sql : kIndexes)
-        if (!q.exec(QString::fromLatin1(sql))) {
-            q.exec(QStringLiteral("ROLLBACK"));
-            return;
-        }
     // the file was read through before this: it stays known whole
-    ReadThrough::OwnWrite own(path);
-    if (!q.exec(QStringLiteral("COMMIT"))) {
-        q.exec(QStringLiteral("ROLLBACK"));
-        return;
-    }
-    own.done();
+    writeWhole(q, path, kIndexes, kIndexCount);
 }
 
 // A count made where it is missing, as the indexes are: in a write
@@ -250,17 +257,7 @@ void addCount(QSqlDatabase &db, const QString &path, const Count &c)
         q.exec(QStringLiteral("ROLLBACK"));
         return;
     }
-    for (int i = 0; i < c.steps; ++i)
-        if (!q.exec(QString::fromLatin1(c.make[i]))) {
-            q.exec(QStringLiteral("ROLLBACK"));
-            return;
-        }
-    ReadThrough::OwnWrite own(path);
-    if (!q.exec(QStringLiteral("COMMIT"))) {
-        q.exec(QStringLiteral("ROLLBACK"));
-        return;
-    }
-    own.done();
+    writeWhole(q, path, c.make, c.steps);
 }
 
 // The file made or brought up to this version, inside the caller's write
