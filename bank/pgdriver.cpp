@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pgdriver.h"
 
+#include "files.h"
 #include "libpq.h"
 #include "server.h"
 
@@ -369,7 +370,7 @@ bool ServerDriver::open(const QString &, const QString &, const QString &, const
     const QByteArray conninfo = (connOpts + QStringLiteral(" client_encoding='UTF8'")).toUtf8();
     PGconn *c = pq->connectdb(conninfo.constData());
     if (!c || pq->status(c) != CONNECTION_OK) {
-        const QString text = c ? hideSecrets(QString::fromUtf8(pq->errorMessage(c)).trimmed()) : QStringLiteral("нет памяти");
+        const QString text = c ? hideSecrets(decodeServerText(pq->errorMessage(c)).trimmed()) : QStringLiteral("нет памяти");
         if (c)
             pq->finish(c);
         setLastError(QSqlError(text, text, QSqlError::ConnectionError));
@@ -423,7 +424,7 @@ QSqlError ServerDriver::errorOf(void *result, const QString &what, int type) con
     QString code = state ? QString::fromLatin1(state) : QString();
     if (code.isEmpty() && (!c || pq.status(c) != CONNECTION_OK))
         code = QStringLiteral("08006");
-    QString text = primary ? QString::fromUtf8(primary) : (c ? QString::fromUtf8(pq.errorMessage(c)).trimmed() : QString());
+    QString text = primary ? decodeServerText(primary) : (c ? decodeServerText(pq.errorMessage(c)).trimmed() : QString());
     if (text.isEmpty())
         text = QStringLiteral("no connection to the server");
     return QSqlError(what, text, QSqlError::ErrorType(type), code);
