@@ -87,6 +87,14 @@ bool adminSqlAs(const TestDatabase &server, const QString &login, const QString 
     return ok;
 }
 
+// the questions of a level in the program folder's bank, which the tests push
+int shippedCount(int level)
+{
+    bank::BankTables b(QStringLiteral("shipped"), level);
+    b.open(programBanks() + QStringLiteral("/db%1.sqlite").arg(level));
+    return bank::questionCount(b);
+}
+
 int serverCount(const QString &connection, int level)
 {
     bank::BankTables b(QStringLiteral("count"), level);
@@ -327,9 +335,9 @@ void TstServer::pushPullRoundTrip()
     } catch (const toolkit::Error &e) {
         QVERIFY2(e.text().contains(QStringLiteral("--overwrite")), qPrintable(e.text()));
     }
-    QCOMPARE(serverCount(server.connection(), 1), 42);
+    QCOMPARE(serverCount(server.connection(), 1), shippedCount(1));
     bank::pushBanks(programBanks(), server.connection(), true);
-    QCOMPARE(serverCount(server.connection(), 1), 42);
+    QCOMPARE(serverCount(server.connection(), 1), shippedCount(1));
     // pulling over existing files needs --overwrite too
     try {
         bank::pullBanks(server.connection(), pulled.path(), false);
@@ -391,8 +399,8 @@ void TstServer::editorAppendsToTheServer()
     QCOMPARE(e->Memo2->toPlainText(), QStringLiteral("Вопрос был успешно добавлен!"));
     bank::BankTables b(QStringLiteral("expect"), 1);
     b.openServer(server.connection());
-    QCOMPARE(bank::questionCount(b), 43);
-    const game::Question q = bank::readQuestion(b, 43);
+    QCOMPARE(bank::questionCount(b), shippedCount(1) + 1);
+    const game::Question q = bank::readQuestion(b, shippedCount(1) + 1);
     QCOMPARE(q.text, QStringLiteral("Новый вопрос"));
     QCOMPARE(q.variants, (QStringList{"а", "б", "в"}));
     QCOMPARE(q.right, 3);
@@ -731,7 +739,7 @@ void TstServer::busyBankSaidAndNothingStored()
         typeQuestion(e, QStringLiteral("Вопрос при ученике"), {QStringLiteral("а"), QStringLiteral("б")});
         e->BitBtn2Click();
         QCOMPARE(e->Memo2->toPlainText(), QStringLiteral("Вопрос был успешно добавлен!"));
-        QCOMPARE(serverCount(server.connection(), 1), 43);
+        QCOMPARE(serverCount(server.connection(), 1), shippedCount(1) + 1);
 
         QVERIFY(teacher.transaction());
         QVERIFY2(byTeacher.exec(QStringLiteral("SELECT level1.take_turn()")), qPrintable(byTeacher.lastError().text()));
@@ -742,11 +750,11 @@ void TstServer::busyBankSaidAndNothingStored()
         QVERIFY(clock.elapsed() < 3000 + 1000 * bank::kLockSeconds);
         const QString memo = e->Memo2->toPlainText();
         QVERIFY2(memo.startsWith(QStringLiteral("Вопрос не добавлен: ")) && memo.contains(QStringLiteral("занят")), qPrintable(memo));
-        QCOMPARE(serverCount(server.connection(), 1), 43);
+        QCOMPARE(serverCount(server.connection(), 1), shippedCount(1) + 1);
         teacher.rollback();
         e->BitBtn2Click();
         QCOMPARE(e->Memo2->toPlainText(), QStringLiteral("Вопрос был успешно добавлен!"));
-        QCOMPARE(serverCount(server.connection(), 1), 44);
+        QCOMPARE(serverCount(server.connection(), 1), shippedCount(1) + 2);
         byPupil = QSqlQuery();
         byTeacher = QSqlQuery();
         pupil.close();
@@ -767,55 +775,62 @@ void TstServer::teacherCannotStoreABrokenQuestion()
     QVERIFY(pupilLogin(server, QStringLiteral("pupil9")).isEmpty());
     QVERIFY(server.sql(QStringLiteral("DO $$ BEGIN CREATE ROLE teacher9 LOGIN IN ROLE myslebor_teachers; "
                                       "EXCEPTION WHEN duplicate_object THEN NULL; END $$")));
+    // the numbers after the last question of each level, and one far beyond
+    const auto numbered = [](QString sql) {
+        return sql.replace(QStringLiteral("{1}"), QString::number(shippedCount(1) + 1))
+            .replace(QStringLiteral("{2}"), QString::number(shippedCount(2) + 1))
+            .replace(QStringLiteral("{4}"), QString::number(shippedCount(4) + 1))
+            .replace(QStringLiteral("{far}"), QString::number(shippedCount(1) + 35));
+    };
     const QStringList broken = {
         // three variants promised, two given
-        "INSERT INTO level1.table1 (nomv, vopr, kolv, prav, och, vrem) VALUES (43, '?', 3, 1, 5, 30);"
-        "INSERT INTO level1.table2 (nomv, nomotv, var) VALUES (43, 1, 'а'), (43, 2, 'б')",
+        "INSERT INTO level1.table1 (nomv, vopr, kolv, prav, och, vrem) VALUES ({1}, '?', 3, 1, 5, 30);"
+        "INSERT INTO level1.table2 (nomv, nomotv, var) VALUES ({1}, 1, 'а'), ({1}, 2, 'б')",
         // the right variant beyond the variants
-        "INSERT INTO level1.table1 (nomv, vopr, kolv, prav, och, vrem) VALUES (43, '?', 2, 9, 5, 30);"
-        "INSERT INTO level1.table2 (nomv, nomotv, var) VALUES (43, 1, 'а'), (43, 2, 'б')",
+        "INSERT INTO level1.table1 (nomv, vopr, kolv, prav, och, vrem) VALUES ({1}, '?', 2, 9, 5, 30);"
+        "INSERT INTO level1.table2 (nomv, nomotv, var) VALUES ({1}, 1, 'а'), ({1}, 2, 'б')",
         // variants numbered out of order
-        "INSERT INTO level1.table2 (nomv, nomotv, var) VALUES (43, 2, 'б'), (43, 1, 'а');"
-        "INSERT INTO level1.table1 (nomv, vopr, kolv, prav, och, vrem) VALUES (43, '?', 2, 1, 5, 30)",
+        "INSERT INTO level1.table2 (nomv, nomotv, var) VALUES ({1}, 2, 'б'), ({1}, 1, 'а');"
+        "INSERT INTO level1.table1 (nomv, vopr, kolv, prav, och, vrem) VALUES ({1}, '?', 2, 1, 5, 30)",
         // variants of a question that is not there
-        "INSERT INTO level1.table2 (nomv, nomotv, var) VALUES (77, 1, 'а')",
+        "INSERT INTO level1.table2 (nomv, nomotv, var) VALUES ({far}, 1, 'а')",
         // no time at all
-        "INSERT INTO level1.table1 (nomv, vopr, kolv, prav, och, vrem) VALUES (43, '?', 1, 1, 5, NULL);"
-        "INSERT INTO level1.table2 (nomv, nomotv, var) VALUES (43, 1, 'а')",
+        "INSERT INTO level1.table1 (nomv, vopr, kolv, prav, och, vrem) VALUES ({1}, '?', 1, 1, 5, NULL);"
+        "INSERT INTO level1.table2 (nomv, nomotv, var) VALUES ({1}, 1, 'а')",
         // a grid whose solution names row 99
-        "INSERT INTO level2.table1 (nom, vopr, kol, och, vrem) VALUES (56, '?', 2, 5, 60);"
-        "INSERT INTO level2.naim (nomvopr, nomnaim, naimg, naimv) VALUES (56, 1, 'А', 'а'), (56, 2, 'Б', 'б');"
-        "INSERT INTO level2.nomotv (nomvopr, nomstr, nomprotv) VALUES (56, 1, 1), (56, 2, 99)",
+        "INSERT INTO level2.table1 (nom, vopr, kol, och, vrem) VALUES ({2}, '?', 2, 5, 60);"
+        "INSERT INTO level2.naim (nomvopr, nomnaim, naimg, naimv) VALUES ({2}, 1, 'А', 'а'), ({2}, 2, 'Б', 'б');"
+        "INSERT INTO level2.nomotv (nomvopr, nomstr, nomprotv) VALUES ({2}, 1, 1), ({2}, 2, 99)",
         // a question deleted from the middle: the numbers after it would have a gap
         "DELETE FROM level1.table2 WHERE nomv = 5; DELETE FROM level1.table1 WHERE nomv = 5",
         // Прозорлин: a typed answer with a table's rows beside it
-        "INSERT INTO level4.table1 (nomv, vopr, kind, kol, och) VALUES (43, '?', '#text', NULL, 5);"
-        "INSERT INTO level4.otvtext (nomv, prav) VALUES (43, 'Да');"
-        "INSERT INTO level4.naimtab (nomv, nomn, naimg, naimv) VALUES (43, 1, 'А', 'а')",
+        "INSERT INTO level4.table1 (nomv, vopr, kind, kol, och) VALUES ({4}, '?', '#text', NULL, 5);"
+        "INSERT INTO level4.otvtext (nomv, prav) VALUES ({4}, 'Да');"
+        "INSERT INTO level4.naimtab (nomv, nomn, naimg, naimv) VALUES ({4}, 1, 'А', 'а')",
     };
     for (const QString &statements : broken) {
         QString error;
-        QVERIFY2(!adminSqlAs(server, QStringLiteral("teacher9"), QStringLiteral("BEGIN;") + statements + QStringLiteral(";COMMIT"), &error),
+        QVERIFY2(!adminSqlAs(server, QStringLiteral("teacher9"), QStringLiteral("BEGIN;") + numbered(statements) + QStringLiteral(";COMMIT"), &error),
                  qPrintable(statements));
         QVERIFY2(error.contains(QStringLiteral("вопрос ")), qPrintable(error));
     }
-    QCOMPARE(serverCount(server.connection(), 1), 42);
+    QCOMPARE(serverCount(server.connection(), 1), shippedCount(1));
     QCOMPARE(bank::checkServer(server.connection()), QStringList());
     // a sound question typed outside the program is stored, and the class plays on
     QString error;
     QVERIFY2(adminSqlAs(server, QStringLiteral("teacher9"),
-                        QStringLiteral("BEGIN; SELECT level1.take_turn();"
-                                       "INSERT INTO level1.table1 (nomv, vopr, kolv, prav, och, vrem) VALUES (43, '?', 2, 2, 5, 30);"
-                                       "INSERT INTO level1.table2 (nomv, nomotv, var) VALUES (43, 1, 'а'), (43, 2, 'б'); COMMIT"),
+                        numbered(QStringLiteral("BEGIN; SELECT level1.take_turn();"
+                                       "INSERT INTO level1.table1 (nomv, vopr, kolv, prav, och, vrem) VALUES ({1}, '?', 2, 2, 5, 30);"
+                                       "INSERT INTO level1.table2 (nomv, nomotv, var) VALUES ({1}, 1, 'а'), ({1}, 2, 'б'); COMMIT")),
                         &error),
              qPrintable(error));
     // and the last question deleted outside the program leaves the numbers whole
     QVERIFY2(adminSqlAs(server, QStringLiteral("teacher9"),
-                        QStringLiteral("BEGIN; SELECT level1.take_turn(); DELETE FROM level1.table2 WHERE nomv = 43;"
-                                       "DELETE FROM level1.table1 WHERE nomv = 43; COMMIT"),
+                        numbered(QStringLiteral("BEGIN; SELECT level1.take_turn(); DELETE FROM level1.table2 WHERE nomv = {1};"
+                                       "DELETE FROM level1.table1 WHERE nomv = {1}; COMMIT")),
                         &error),
              qPrintable(error));
-    QCOMPARE(serverCount(server.connection(), 1), 42);
+    QCOMPARE(serverCount(server.connection(), 1), shippedCount(1));
     openScreens(server.connectionAs(QStringLiteral("pupil9")));
     Form1->N11Click();
     QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
@@ -839,7 +854,7 @@ void TstServer::pupilsMayNotAppend()
     e->BitBtn2Click();
     const QString memo = e->Memo2->toPlainText();
     QVERIFY2(memo.startsWith(QStringLiteral("Вопрос не добавлен: ")) && memo.contains(QStringLiteral("нет на это права")), qPrintable(memo));
-    QCOMPARE(serverCount(server.connection(), 1), 42);
+    QCOMPARE(serverCount(server.connection(), 1), shippedCount(1));
 }
 
 // The server stops under a running game and under a save: the game stops
@@ -880,7 +895,7 @@ void TstServer::serverGoneMidGameAndSave()
     QVERIFY2(e->Memo2->toPlainText().startsWith(QStringLiteral("Вопрос не добавлен: ")), qPrintable(e->Memo2->toPlainText()));
     QVERIFY(fake->errors.isEmpty());
     QVERIFY(cluster.control("resume"));
-    QCOMPARE(serverCount(connection, 1), 42);
+    QCOMPARE(serverCount(connection, 1), shippedCount(1));
     QCOMPARE(bank::checkServer(connection), QStringList());
     // the next activation connects again and plays
     Form6->N21Click();

@@ -40,4 +40,5 @@ for kind in "${kinds[@]}"; do
         "$tool" generate --level 4 --kind "$kind" --count "$count" --difficulty "$difficulty" --seed $((seed + 1000)) "$src" >/dev/null
     done
 done
+python3 tools/content/fit-level4.py "$src/level4.json" "$src/explanations.json" >/dev/null
 echo "Задачи уровня 1 и «Прозорлина» составлены заново в $src"
