@@ -427,7 +427,7 @@ void TstClassroom::roomNotLockedOut()
         q->skipClick();
         QCOMPARE(q->game().phase(), game::Phase::Ended);
         QVERIFY2(fake->errors.isEmpty(), qPrintable(fake->errors.join(QLatin1Char('\n'))));
-        QVERIFY(record::waitForSending());
+        QVERIFY(record::waitForSending(sendingWait()));
     }
     record::ResultsFile mine(toolkit::Services::get().resultsFile());
     try {
@@ -467,7 +467,7 @@ void TstClassroom::othersGamesNotStopped()
     for (int i = 0; i < 3; ++i)
         level2->skipClick();
     QCOMPARE(level2->game().phase(), game::Phase::Ended);
-    QVERIFY(record::waitForSending()); // the game went to the server off the screen's thread
+    QVERIFY(record::waitForSending(sendingWait())); // the game went to the server off the screen's thread
     const QString memo = level2->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
     QVERIFY2(!memo.contains(QStringLiteral("связь с сервером")), qPrintable(memo));
     QCOMPARE(record::ResultsFile(toolkit::Services::get().resultsFile()).pendingCount(), 0);

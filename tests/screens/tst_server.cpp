@@ -944,7 +944,7 @@ void TstServer::playOneGame()
     level2->startClick();
     level2->skipClick();
     QCOMPARE(level2->game().phase(), game::Phase::Ended);
-    QVERIFY(record::waitForSending()); // the game went to the server off the screen's thread
+    QVERIFY(record::waitForSending(sendingWait())); // the game went to the server off the screen's thread
     Form3->N9Click(); // away
 }
 
@@ -1257,7 +1257,7 @@ void TstServer::resultsWaitForTheServer()
     QVERIFY(cluster.control("halt"));
     level2->skipClick();
     QCOMPARE(level2->game().phase(), game::Phase::Ended);
-    QVERIFY(record::waitForSending());
+    QVERIFY(record::waitForSending(sendingWait()));
     const QString memo = level2->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
     QCOMPARE(memo, QStringLiteral("Вы ответили на все вопросы! Ваш результат 0 очков!"));
     QCOMPARE(record::ResultsFile(toolkit::Services::get().resultsFile()).pendingCount(), 1);
@@ -1345,17 +1345,17 @@ void TstServer::gameEndWaitsForNoServer()
     record::stopSending(100);
     QVERIFY(record::sending()); // left waiting on the server
     ::close(never);
-    QVERIFY(record::waitForSending());
+    QVERIFY(record::waitForSending(sendingWait()));
     QCOMPARE(record::ResultsFile(results).pendingCount(), 2);
     // the next time, with a server that answers, the waiting game goes with the new one
     TestDatabase server;
     writeServerConf(other, server.connection());
     record::Recorder(otherResults, other).keep(s, QStringLiteral("Петя"));
-    QVERIFY(record::waitForSending());
+    QVERIFY(record::waitForSending(sendingWait()));
     QCOMPARE(record::ResultsFile(otherResults).pendingCount(), 0);
     QCOMPARE(serverGames(server.connection()), 2);
     record::Recorder(otherResults, other).keep(s, QStringLiteral("Петя"));
-    QVERIFY(record::waitForSending());
+    QVERIFY(record::waitForSending(sendingWait()));
     QCOMPARE(serverGames(server.connection()), 3);
 }
 

@@ -20,6 +20,15 @@ inline bool throughPooler()
     return qEnvironmentVariable("MYSLEBOR_TEST_POOLED") == QLatin1String("1");
 }
 
+// How long a test waits for the games it kept to reach the server, in ms.
+// Through the test command's PgBouncer, with every other test of the run
+// beside it, a send has been seen to wait a minute for the pooler (cause not
+// yet found); the direct run keeps the program's own half minute.
+inline int sendingWait()
+{
+    return throughPooler() ? 180000 : 30000;
+}
+
 // The throwaway PostgreSQL cluster the test command starts (tools/pg-cluster.sh):
 // MYSLEBOR_TEST_PG is its connection string, MYSLEBOR_TEST_PG_DIR its folder;
 // MYSLEBOR_TEST_POOLER the PgBouncer's before it, in transaction pooling mode.
