@@ -137,10 +137,6 @@ void TForm11::createControls()
     StatusCaption = look::caption(c, QStringLiteral("StatusCaption"), QStringLiteral("Состояние:"));
     StatusMemo = look::memo(c, QStringLiteral("StatusMemo"), QStringLiteral("Состояние"));
     StatusMemo->setReadOnly(true);
-    // the training's rule of the grids, which is not the levels' own: there
-    // every answer cell is filled, and Level 2 wants one "+" a row and column
-    StatusMemo->setPlaceholderText(QStringLiteral("Здесь достаточно поставить по одному «+» в каждой строке и каждом столбце, "
-                                                  "остальные клетки можно не заполнять. На уровнях заполняй все клетки: «+» или «-»."));
     HintButton = button(QStringLiteral("HintButton"), QStringLiteral("Подсказка"));
     HintButton->setIcon(look::icon(QStyle::SP_MessageBoxQuestion));
     HintButton->setToolTip(QStringLiteral("Что сделать дальше (F2); очки за задачу уменьшатся вдвое"));
@@ -327,6 +323,12 @@ void TForm11::layOut()
 
 void TForm11::showStep()
 {
+    // the training's rule of the grids, which is not the levels' own: there
+    // every answer cell is filled, and Level 2 wants one "+" a row and column;
+    // a task of another kind has no grid to say it of
+    StatusMemo->setPlaceholderText(onTask() ? QString()
+                                            : QStringLiteral("Здесь достаточно поставить по одному «+» в каждой строке и каждом столбце, "
+                                                             "остальные клетки можно не заполнять. На уровнях заполняй все клетки: «+» или «-»."));
     if (onTask()) {
         // the kind's own staircase: its steps, the current one filled
         const QString kind = task().kind;

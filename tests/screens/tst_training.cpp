@@ -607,6 +607,7 @@ void TstTraining::kindsInTurn()
     QVERIFY(t->Grid1->isVisible() && !t->VariantsGroup->isVisible());
     QCOMPARE(t->step(), 2);
     QVERIFY(t->StepLabel->text().startsWith(QStringLiteral("Ступень 3 из 18")));
+    QVERIFY2(t->StatusMemo->placeholderText().contains(QStringLiteral("«+» в каждой строке")), qPrintable(t->StatusMemo->placeholderText()));
 
     // one kind of typed answers: the grid puzzle not begun gives way to it
     t->KindBox->setCurrentIndex(t->KindBox->findData(QStringLiteral("sets")));
@@ -614,6 +615,7 @@ void TstTraining::kindsInTurn()
     QVERIFY(t->onTask());
     QCOMPARE(t->task().kind, QStringLiteral("sets"));
     QVERIFY(t->AnswerEdit->isVisible() && !t->VariantsGroup->isVisible());
+    QVERIFY2(t->StatusMemo->placeholderText().isEmpty(), qPrintable(t->StatusMemo->placeholderText())); // no grid, no rule of one
     QCOMPARE(QApplication::focusWidget(), t->AnswerEdit);
     press(Qt::Key_Return);
     QCOMPARE(t->StatusMemo->toPlainText(), QStringLiteral("Напиши ответ в поле «Ответ»."));
