@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
@@ -456,6 +458,18 @@ QString explainServerError(const QSqlError &error, const QString &server)
                  "не удалось подключиться", "неожиданно закрыл соединение", "нет соединения с сервером", "закрытие подключения", "тайм-аут"}))
         return QStringLiteral("связь с сервером %1 потеряна или сервер не отвечает (%2)").arg(server, text.trimmed());
     return QStringLiteral("сервер %1: %2").arg(server, text.trimmed());
+}
+
+QJsonObject readJsonObject(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw toolkit::Error(QStringLiteral("Файл %1 не читается: %2").arg(path, f.errorString()));
+    QJsonParseError e;
+    const QJsonDocument d = QJsonDocument::fromJson(f.readAll(), &e);
+    if (!d.isObject())
+        throw toolkit::Error(QStringLiteral("Файл %1 не читается: %2").arg(path, e.errorString()));
+    return d.object();
 }
 
 } // namespace bank

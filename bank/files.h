@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QJsonObject>
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,10 @@ void replaceBankFile(const QString &temp, const QString &target);
 QStringList initSchoolFolder(const QString &folder, const QString &group, const QString &shippedFolder);
 
 // Says in Russian what an SQLite error means for the file at path.
+// the JSON object a source file of ours holds; a file that cannot be read,
+// or holds no object, is refused with the reason
+QJsonObject readJsonObject(const QString &path);
+
 QString explainSqlError(const QSqlError &error, const QString &path);
 // the same for the shared server (server: as describeServer() gives it), in
 // the server's and libpq's English or Russian

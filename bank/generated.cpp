@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "generated.h"
+#include "files.h"
 #include "source.h"
 
 #include "toolkit/error.h"
@@ -19,18 +20,6 @@ using puzzle::Generated;
 using toolkit::Error;
 
 namespace {
-
-QJsonObject readObject(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Файл %1 не читается: %2").arg(path, f.errorString()));
-    QJsonParseError e;
-    const QJsonDocument d = QJsonDocument::fromJson(f.readAll(), &e);
-    if (!d.isObject())
-        throw Error(QStringLiteral("Файл %1 не читается: %2").arg(path, e.errorString()));
-    return d.object();
-}
 
 // what makes two puzzles the same: their text, or their grids with the answer
 QString storyKey(const QJsonObject &q)
@@ -66,7 +55,7 @@ void refuseDuplicates(const QString &srcDir, int level, const QList<Generated> &
         const QString path = srcDir + QStringLiteral("/level%1.json").arg(l);
         if (!QFile::exists(path))
             continue;
-        const QJsonArray questions = readObject(path)[QStringLiteral("questions")].toArray();
+        const QJsonArray questions = readJsonObject(path)[QStringLiteral("questions")].toArray();
         for (int i = 0; i < questions.size(); ++i) {
             const QJsonObject q = questions[i].toObject();
             stories.insert(storyKey(q), Place{l, i + 1});
@@ -96,8 +85,8 @@ QList<int> appendGenerated(const QString &srcDir, int level, const QList<Generat
 {
     const QString sourcePath = srcDir + QStringLiteral("/level%1.json").arg(level);
     const QString cluePath = srcDir + QStringLiteral("/clues/level%1.json").arg(level);
-    QJsonObject source = readObject(sourcePath);
-    QJsonObject clueFile = QFile::exists(cluePath) ? readObject(cluePath) : QJsonObject{{QStringLiteral("level"), level}};
+    QJsonObject source = readJsonObject(sourcePath);
+    QJsonObject clueFile = QFile::exists(cluePath) ? readJsonObject(cluePath) : QJsonObject{{QStringLiteral("level"), level}};
     if (!source[QStringLiteral("questions")].isArray())
         throw Error(QStringLiteral("Файл %1: «questions» — не список вопросов").arg(sourcePath));
     if (clueFile.contains(QStringLiteral("clues")) && !clueFile[QStringLiteral("clues")].isObject())

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "generatedtasks.h"
+#include "files.h"
 #include "explanations.h"
 #include "source.h"
 
@@ -17,18 +18,6 @@ namespace bank {
 using toolkit::Error;
 
 namespace {
-
-QJsonObject readObject(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Файл %1 не читается: %2").arg(path, f.errorString()));
-    QJsonParseError e;
-    const QJsonDocument d = QJsonDocument::fromJson(f.readAll(), &e);
-    if (!d.isObject())
-        throw Error(QStringLiteral("Файл %1 не читается: %2").arg(path, e.errorString()));
-    return d.object();
-}
 
 QString textOf(const QJsonValue &vopr)
 {
@@ -77,7 +66,7 @@ QString taskQuestionKey(const QJsonObject &question)
 QStringList sourceQuestionKeys(const QString &srcDir, int level)
 {
     QStringList out;
-    for (const QJsonValue &v : readObject(srcDir + QLatin1Char('/') + sourceName(level))[QStringLiteral("questions")].toArray())
+    for (const QJsonValue &v : readJsonObject(srcDir + QLatin1Char('/') + sourceName(level))[QStringLiteral("questions")].toArray())
         out << taskQuestionKey(v.toObject());
     return out;
 }
@@ -86,7 +75,7 @@ QList<int> appendGeneratedTasks(const QString &srcDir, int level, const QList<pu
 {
     const QString sourcePath = srcDir + QLatin1Char('/') + sourceName(level);
     const QString explanationPath = srcDir + QLatin1Char('/') + explanationSourceName();
-    QJsonObject source = readObject(sourcePath);
+    QJsonObject source = readJsonObject(sourcePath);
     if (!source[QStringLiteral("questions")].isArray())
         throw Error(QStringLiteral("Файл %1: «questions» — не список вопросов").arg(sourcePath));
     QByteArray explanationJson;

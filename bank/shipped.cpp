@@ -29,18 +29,7 @@ QJsonObject gridValue(const game::Grid &g)
 
 bool hasTable(Connection &c, const QString &table)
 {
-    QSqlQuery q(c.database());
-    q.setForwardOnly(true);
-    if (c.onServer()) {
-        q.prepare(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"));
-        q.addBindValue(table);
-    } else {
-        q.prepare(QStringLiteral("SELECT count(*) > 0 FROM sqlite_master WHERE type = 'table' AND name = ?"));
-        q.addBindValue(table);
-    }
-    if (!q.exec())
-        throw Error(QStringLiteral("Сведения о поставленных вопросах не читаются: %1").arg(c.explain(q.lastError())));
-    return q.next() && q.value(0).toBool();
+    return c.hasTable(table, QStringLiteral("Сведения о поставленных вопросах не читаются"));
 }
 
 void run(Connection &c, QSqlQuery &q, const QString &what)

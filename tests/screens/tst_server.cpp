@@ -152,24 +152,6 @@ void typeQuestion(TForm6 *e, const QString &text, const QStringList &variants, i
     e->Edit3->setText(QStringLiteral("5"));
 }
 
-// runs the SQL init-server prints for the roles, and makes a pupils' login
-QString pupilLogin(const TestDatabase &server, const QString &login)
-{
-    QString error;
-    for (const QString &statement : bank::rolesSql(server.name()).split(QLatin1Char('\n'))) {
-        if (statement.isEmpty() || statement.startsWith(QLatin1String("--")))
-            continue;
-        const QString sql = statement.startsWith(QLatin1String("CREATE ROLE"))
-            ? QStringLiteral("DO $$ BEGIN %1 EXCEPTION WHEN duplicate_object THEN NULL; END $$").arg(statement)
-            : statement;
-        if (!server.sql(sql, &error))
-            return statement + QLatin1String(": ") + error;
-    }
-    server.sql(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN IN ROLE myslebor_pupils; EXCEPTION WHEN duplicate_object THEN NULL; END $$")
-                   .arg(login));
-    return {};
-}
-
 } // namespace
 
 class TstServer : public QObject {
